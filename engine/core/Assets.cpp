@@ -1,0 +1,96 @@
+#include "engine/core/Assets.h"
+
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+struct State {
+    std::filesystem::path root = "content";
+    std::unordered_map<std::type_index, Assets::Loader> loaders;
+    std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
+};
+
+State& state() {
+    static State s;
+    return s;
+}
+
+std::string normalise(std::string_view path) {
+    std::string p(path);
+    for (auto& ch : p)
+        if (ch == '\\') ch = '/';
+    while (!p.empty() && p.front() == '/') p.erase(p.begin());
+    return p;
+}
+
+}  // namespace
+
+void Assets::setContentRoot(std::filesystem::path root) {
+    state().root = std::move(root);
+    clearCache();
+}
+
+const std::filesystem::path& Assets::contentRoot() { return state().root; }
+
+std::optional<std::filesystem::path> Assets::resolve(std::string_view path, std::initializer_list<const char*> endings) {
+    std::string p = normalise(path);
+    if (p.empty() || p.find("..") != std::string::npos) return std::nullopt;  // stay inside content/
+    std::filesystem::path base = state().root / p;
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(base, ec)) return base;
+    for (const char* e : endings) {
+        std::filesystem::path withEnding = base;
+        withEnding += e;
+        if (std::filesystem::is_regular_file(withEnding, ec)) return withEnding;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> Assets::readText(std::string_view path) {
+    auto file = resolve(path, {".json", ".txt", ".bytes"});
+    if (!file) {
+        log::warn("text asset '{}' not found under {}", path, state().root.string());
+        return std::nullopt;
+    }
+    std::ifstream in(*file, std::ios::binary);
+    if (!in) {
+        log::warn("text asset '{}': cannot read {}", path, file->string());
+        return std::nullopt;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void Assets::registerErased(std::type_index type, Loader loader) { state().loaders[type] = std::move(loader); }
+
+std::shared_ptr<void> Assets::loadErased(std::type_index type, std::string_view path) {
+    State& s = state();
+    std::string key = normalise(path);
+    auto ck = std::make_pair(type, key);
+    if (auto it = s.cache.find(ck); it != s.cache.end()) return it->second;
+    auto lit = s.loaders.find(type);
+    if (lit == s.loaders.end()) {
+        log::error("asset '{}': no loader is registered for type {}", key, type.name());
+        s.cache[ck] = nullptr;
+        return nullptr;
+    }
+    std::shared_ptr<void> obj = lit->second(key);
+    if (!obj) log::warn("asset '{}' could not be loaded", key);
+    s.cache[ck] = obj;  // failures are cached too: one log line, not one per frame
+    return obj;
+}
+
+void Assets::putErased(std::type_index type, std::string_view path, std::shared_ptr<void> object) {
+    state().cache[std::make_pair(type, normalise(path))] = std::move(object);
+}
+
+void Assets::clearCache() { state().cache.clear(); }
+
+}  // namespace engine

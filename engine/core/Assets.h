@@ -1,0 +1,52 @@
+#pragma once
+// Assets: content loaded by path and shared. Each module registers a loader for its types
+// (meshes, textures, materials, sounds, prefabs, ...); Assets::load<T>(path) returns the cached
+// object or loads it. A missing or broken asset is logged once and loads as null.
+//
+// Paths are relative to the content root, with or without their file ending:
+// "Sounds/Coin", "Data/EnemyHPDataLevel", "Prefabs/Enemies/small_0".
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <typeindex>
+
+namespace engine {
+
+class Assets {
+public:
+    using Loader = std::function<std::shared_ptr<void>(const std::string& path)>;
+
+    static void setContentRoot(std::filesystem::path root);
+    static const std::filesystem::path& contentRoot();
+
+    // Finds the file for a content path: the path itself, or the path with one of `endings`.
+    static std::optional<std::filesystem::path> resolve(std::string_view path,
+                                                        std::initializer_list<const char*> endings = {});
+    // The whole text of a content file ("Data/EnemyHPDataLevel" finds Data/EnemyHPDataLevel.json).
+    static std::optional<std::string> readText(std::string_view path);
+
+    template <class T>
+    static void registerLoader(std::function<std::shared_ptr<T>(const std::string& path)> loader) {
+        registerErased(typeid(T), [loader](const std::string& p) { return std::static_pointer_cast<void>(loader(p)); });
+    }
+    template <class T>
+    static std::shared_ptr<T> load(std::string_view path) {
+        return std::static_pointer_cast<T>(loadErased(typeid(T), path));
+    }
+    // Adds an object made in code under a path, so content can refer to it.
+    template <class T>
+    static void put(std::string_view path, std::shared_ptr<T> object) {
+        putErased(typeid(T), path, std::static_pointer_cast<void>(std::move(object)));
+    }
+    static void clearCache();
+
+private:
+    static void registerErased(std::type_index type, Loader loader);
+    static std::shared_ptr<void> loadErased(std::type_index type, std::string_view path);
+    static void putErased(std::type_index type, std::string_view path, std::shared_ptr<void> object);
+};
+
+}  // namespace engine

@@ -1,0 +1,305 @@
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/RoutineScheduler.h"
+
+namespace engine {
+
+World* World::current_ = nullptr;
+
+World::World() : routines_(std::make_unique<RoutineScheduler>()), invokes_(std::make_unique<InvokeQueue>()) {
+    ENGINE_ASSERT(current_ == nullptr, "only one World may exist at a time");
+    current_ = this;
+}
+
+World::~World() {
+    // Tear down as a scene unload would: every hook runs while the world still exists.
+    while (!roots_.empty()) destroyNow(roots_.back().get());
+    services_.clear();
+    routines_.reset();
+    current_ = nullptr;
+}
+
+World& World::current() {
+    ENGINE_ASSERT(current_ != nullptr, "no World exists");
+    return *current_;
+}
+World* World::currentOrNull() { return current_; }
+
+// ---- nodes
+
+Node& World::create(std::string name, Node* parent) {
+    std::unique_ptr<Node> owned(new Node(*this, std::move(name)));
+    Node& n = *owned;
+    if (parent) {
+        n.parent_ = parent;
+        n.activeInHierarchy_ = parent->activeInHierarchy_;
+        parent->children_.push_back(std::move(owned));
+    } else {
+        n.sceneId_ = activeScene_;
+        roots_.push_back(std::move(owned));
+    }
+    return n;
+}
+
+std::unique_ptr<Node> World::detach(Node* node) {
+    auto& list = node->parent_ ? node->parent_->children_ : roots_;
+    auto it = std::find_if(list.begin(), list.end(), [node](auto& p) { return p.get() == node; });
+    ENGINE_ASSERT(it != list.end(), "node is not in its parent's list");
+    std::unique_ptr<Node> owned = std::move(*it);
+    list.erase(it);
+    node->parent_ = nullptr;
+    return owned;
+}
+
+Node* World::find(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (auto& r : roots_)
+        if (r->name() == first) {
+            if (slash == std::string_view::npos) return r.get();
+            return r->find(path.substr(slash + 1));
+        }
+    return nullptr;
+}
+
+void World::destroy(Node* node) {
+    if (!node || node->destroyPending_) return;
+    node->destroyPending_ = true;
+    destroyNodes_.push_back(node);
+}
+
+void World::destroy(Component* c) {
+    if (!c || c->destroyPending_) return;
+    c->destroyPending_ = true;
+    destroyComponents_.push_back(c);
+}
+
+void World::destroyImmediate(Node* node) {
+    if (node) destroyNow(node);
+}
+
+void World::sendDestroy(Node& node) {
+    // Children first stay valid while the parent's hooks run; we go top-down like an unload.
+    for (size_t i = 0; i < node.components_.size(); ++i) {
+        Component& c = *node.components_[i];
+        disable(c);
+        routines_->stopAll(&c);
+        invokes_->cancel(&c, nullptr);
+        if (c.awoken_) {
+            c.awoken_ = false;
+            c.onDestroy();
+        }
+        if (c.slot_ >= 0) {
+            behaviours_[c.slot_] = nullptr;
+            c.slot_ = -1;
+        }
+    }
+    for (size_t i = 0; i < node.children_.size(); ++i) sendDestroy(*node.children_[i]);
+}
+
+void World::destroyNow(Node* node) {
+    Ref<Node> ref(node);
+    node->destroyPending_ = true;
+    sendDestroy(*node);
+    if (!ref) return;  // a hook destroyed it already
+    std::unique_ptr<Node> owned = detach(node);
+    owned.reset();
+}
+
+void World::destroyComponentNow(Component* c) {
+    disable(*c);
+    routines_->stopAll(c);
+    invokes_->cancel(c, nullptr);
+    if (c->awoken_) {
+        c->awoken_ = false;
+        c->onDestroy();
+    }
+    if (c->slot_ >= 0) {
+        behaviours_[c->slot_] = nullptr;
+        c->slot_ = -1;
+    }
+    c->node_->removeComponent(c);
+}
+
+void World::flushDestroys() {
+    // Destroy hooks may destroy more; keep going until nothing is left.
+    for (int pass = 0; pass < 64 && (!destroyNodes_.empty() || !destroyComponents_.empty()); ++pass) {
+        auto comps = std::move(destroyComponents_);
+        destroyComponents_.clear();
+        for (auto& r : comps)
+            if (Component* c = r.get()) destroyComponentNow(c);
+        auto nodes = std::move(destroyNodes_);
+        destroyNodes_.clear();
+        for (auto& r : nodes)
+            if (Node* n = r.get()) destroyNow(n);
+    }
+}
+
+void World::dontDestroyOnLoad(Node* node) {
+    if (!node) return;
+    Node* r = node->root();
+    r->sceneId_ = 0;
+}
+
+void World::beginScene(std::string name) {
+    for (size_t i = roots_.size(); i-- > 0;) {
+        if (i >= roots_.size()) continue;
+        if (roots_[i]->sceneId_ != 0) destroyNow(roots_[i].get());
+    }
+    activeScene_ = nextSceneId_++;
+    activeSceneName_ = std::move(name);
+}
+
+// ---- component lifecycle
+
+void World::componentAttached(Component& c) {
+    if (c.node_->activeInHierarchy_) activate(c);
+}
+
+void World::activate(Component& c) {
+    if (c.destroyPending_) return;
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        c.awake();
+    }
+    if (c.enabled_ && c.awoken_ && c.node_->activeInHierarchy_) enable(c);
+}
+
+void World::enable(Component& c) {
+    if (c.enabledCalled_ || c.destroyPending_) return;
+    c.enabledCalled_ = true;
+    if (c.slot_ < 0) {
+        c.slot_ = static_cast<int>(behaviours_.size());
+        behaviours_.push_back(&c);
+    }
+    if (!c.started_) pendingStart_.push_back(&c);
+    c.onEnable();
+}
+
+void World::disable(Component& c) {
+    if (!c.enabledCalled_) return;
+    c.enabledCalled_ = false;
+    if (c.slot_ >= 0) {
+        behaviours_[c.slot_] = nullptr;
+        c.slot_ = -1;
+    }
+    c.onDisable();
+    routines_->stopAll(&c);
+}
+
+void World::runStarts() {
+    for (int pass = 0; pass < 16 && !pendingStart_.empty(); ++pass) {
+        auto list = std::move(pendingStart_);
+        pendingStart_.clear();
+        for (auto& r : list) {
+            Component* c = r.get();
+            if (!c || c->started_ || !c->enabledCalled_) continue;
+            c->started_ = true;
+            c->start();
+        }
+    }
+}
+
+// ---- frame loop
+
+void World::addStageHandler(Stage stage, int order, std::function<void()> handler) {
+    auto& list = stages_[static_cast<int>(stage)];
+    list.push_back({order, std::move(handler)});
+    std::stable_sort(list.begin(), list.end(), [](const Handler& a, const Handler& b) { return a.order < b.order; });
+}
+
+void World::runStage(Stage s) {
+    auto& list = stages_[static_cast<int>(s)];
+    for (size_t i = 0; i < list.size(); ++i) list[i].fn();
+}
+
+void World::step(double realDelta) {
+    inFrame_ = true;
+    if (firstStep_) {
+        firstStep_ = false;
+        time_.deltaTime = 0;
+        time_.unscaledDeltaTime = 0;
+    } else {
+        double clamped = std::min<double>(realDelta, time_.maximumDeltaTime);
+        time_.unscaledDeltaTime = static_cast<float>(realDelta);
+        time_.deltaTime = static_cast<float>(clamped * time_.timeScale);
+        time_.time += time_.deltaTime;
+        time_.unscaledTime += realDelta;
+        ++time_.frameCount;
+        fixedAccumulator_ += time_.deltaTime;
+    }
+    time_.realtimeSinceStartup += realDelta;
+
+    runStarts();
+
+    // Fixed steps: at most a few per frame, so a long stall does not snowball.
+    const double fixedDt = time_.fixedDeltaTime;
+    int steps = 0;
+    while (fixedDt > 0 && fixedAccumulator_ + 1e-7 >= fixedDt && steps < 5) {
+        fixedAccumulator_ -= fixedDt;
+        ++steps;
+        size_t n = behaviours_.size();
+        for (size_t i = 0; i < n; ++i)
+            if (Component* c = behaviours_[i]; c && c->started_) c->fixedUpdate();
+        runStage(Stage::Fixed);
+    }
+    if (steps == 5) fixedAccumulator_ = 0;
+
+    runStage(Stage::Input);
+
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = behaviours_[i]; c && c->started_) c->update();
+
+    invokes_->run(time_);
+    routines_->resumeTimed(time_);
+    runStage(Stage::Tween);
+    runStage(Stage::Animate);
+
+    n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i)
+        if (Component* c = behaviours_[i]; c && c->started_) c->lateUpdate();
+
+    runStage(Stage::LateAnimate);
+    runStage(Stage::Render);
+    routines_->resumeEndOfFrame(time_);
+    runStage(Stage::EndFrame);
+    flushDestroys();
+
+    auto callbacks = std::move(endOfFrame_);
+    endOfFrame_.clear();
+    for (auto& fn : callbacks) fn();
+    flushDestroys();
+
+    // Compact the behaviour list now and then so holes do not pile up.
+    if (behaviours_.size() > 64) {
+        size_t live = 0;
+        for (Component* c : behaviours_) live += c != nullptr;
+        if (live * 2 < behaviours_.size()) {
+            std::vector<Component*> packed;
+            packed.reserve(live);
+            for (Component* c : behaviours_)
+                if (c) {
+                    c->slot_ = static_cast<int>(packed.size());
+                    packed.push_back(c);
+                }
+            behaviours_ = std::move(packed);
+        }
+    }
+    inFrame_ = false;
+}
+
+void World::sendApplicationPause(bool paused) {
+    std::vector<Ref<Component>> all;
+    for (Component* c : behaviours_)
+        if (c) all.push_back(c);
+    for (auto& r : all)
+        if (Component* c = r.get()) c->onApplicationPause(paused);
+    for (auto& [type, s] : services_) s->onApplicationPause(paused);
+}
+
+}  // namespace engine

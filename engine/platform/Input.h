@@ -1,0 +1,62 @@
+#pragma once
+// Input: the primary pointer (mouse or first finger) and the keyboard, as state per frame.
+// The window feeds it from SDL events; tests and autoplay feed it the same way, so a tap from
+// a test takes exactly the path of a real finger.
+//
+// Coordinates are window pixels with (0, 0) at the top left; `screenPosition()` gives the
+// bottom-left origin that cameras and UI use (y up).
+#include <string>
+#include <unordered_set>
+
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+
+namespace engine {
+
+class Input : public Service {
+public:
+    explicit Input(World& world);
+
+    // ---- fed by the window (or a test), any time during a frame; applied at Stage::Input
+    void feedPointerDown(vec2 windowPx);
+    void feedPointerMove(vec2 windowPx);
+    void feedPointerUp(vec2 windowPx);
+    void feedKeyDown(const std::string& key);  // SDL key names: "Space", "R", "Escape", "F11"
+    void feedKeyUp(const std::string& key);
+    void setScreenSize(int width, int height);  // pixels of the drawable
+
+    // ---- read by the game during the frame
+    bool pointerDown() const { return down_; }   // went down this frame
+    bool pointerHeld() const { return held_; }
+    bool pointerUp() const { return up_; }       // went up this frame
+    vec2 pointerPosition() const { return pos_; }      // window pixels, y down
+    vec2 screenPosition() const { return {pos_.x, float(height_) - pos_.y}; }  // y up
+    vec2 pointerDelta() const { return delta_; }       // window pixels since last frame
+    bool keyDown(const std::string& key) const { return keysDown_.count(key) != 0; }
+    bool keyHeld(const std::string& key) const { return keysHeld_.count(key) != 0; }
+    int screenWidth() const { return width_; }
+    int screenHeight() const { return height_; }
+    // Frames since the last pointer or key activity (idle interstitials read this).
+    float secondsSinceActivity() const;
+
+    // A consumer (the UI) marks the pointer-down of this frame as taken, e.g. by a button.
+    void setPointerOverUi(bool over) { overUi_ = over; }
+    bool pointerOverUi() const { return overUi_; }
+
+private:
+    void applyFrame();
+    struct Pending {
+        enum Kind { Down, Move, Up, KeyDown, KeyUp } kind;
+        vec2 pos;
+        std::string key;
+    };
+    std::vector<Pending> pending_;
+    bool down_ = false, held_ = false, up_ = false, overUi_ = false;
+    vec2 pos_{0.f}, lastPos_{0.f}, delta_{0.f};
+    int width_ = 540, height_ = 960;
+    double lastActivity_ = 0;
+    World& world_;
+    std::unordered_set<std::string> keysDown_, keysHeld_;
+};
+
+}  // namespace engine

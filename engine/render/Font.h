@@ -1,0 +1,97 @@
+#pragma once
+// Font: DejaVu Sans (regular or bold) rasterised with stb_truetype into one glyph atlas per
+// pixel size. Fonts are CPU objects: layout and measuring work in headless runs too.
+//
+// Units are pixels. Layout boxes use the UI's screen space: bottom-left origin, y up.
+// Covered characters: ASCII, Latin-1, Latin Extended-A, general punctuation (dashes, quotes,
+// ellipsis), the euro sign and a few symbols; anything else draws as '?'.
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+// A rectangle in pixels; (x, y) is its bottom-left corner.
+struct PixelRect {
+    float x = 0, y = 0, width = 0, height = 0;
+    float right() const { return x + width; }
+    float top() const { return y + height; }
+    bool contains(vec2 p) const { return p.x >= x && p.x < right() && p.y >= y && p.y < top(); }
+    // The overlap of two rectangles (zero-sized when they do not meet).
+    PixelRect intersect(const PixelRect& o) const;
+    bool operator==(const PixelRect&) const = default;
+};
+
+enum class TextAlign {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight,
+};
+
+struct Glyph {
+    char32_t codepoint = 0;
+    float advance = 0;  // pen move after this glyph
+    PixelRect box;      // relative to the pen on the baseline, y up (may be empty: space)
+    PixelRect uv;       // in the atlas, 0..1
+};
+
+// One glyph placed by layout(): where to draw it and which part of the atlas to use.
+struct GlyphQuad {
+    PixelRect rect;
+    PixelRect uv;
+    int line = 0;
+};
+
+class Font {
+public:
+    // Cached per (size, bold) for the whole run; never null. A missing font file logs once and
+    // gives a font without glyphs (text measures as empty, lineHeight() is still the size).
+    static std::shared_ptr<Font> get(int pixelSize, bool bold = false);
+    // Where the .ttf files are (defaults: /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf and
+    // DejaVuSans-Bold.ttf). Only fonts made after the call use the new files.
+    static void setFontFiles(std::string regular, std::string bold);
+
+    ~Font();
+    Font(const Font&) = delete;
+    Font& operator=(const Font&) = delete;
+
+    int size() const { return size_; }
+    bool bold() const { return bold_; }
+    bool valid() const { return !glyphs_.empty(); }
+    float ascent() const { return ascent_; }    // above the baseline, > 0
+    float descent() const { return descent_; }  // below the baseline, > 0
+    float lineHeight() const { return lineHeight_; }  // baseline to baseline
+    // The glyph for a character ('?' for a missing one; null only for an invalid font).
+    const Glyph* glyph(char32_t c) const;
+    float kerning(char32_t left, char32_t right) const;
+    const std::shared_ptr<Texture>& atlas() const { return atlas_; }
+
+    // Width of the widest line and height of all lines (lineHeight() each). maxWidth > 0 wraps
+    // at word boundaries the way layout() does. '\n' always breaks a line.
+    vec2 measure(std::string_view utf8, float maxWidth = 0) const;
+    // Glyph quads for text in `box`, aligned as asked; with `wrap` lines break at spaces to fit
+    // the box width (a word longer than the box breaks between characters). Text that does
+    // not fit vertically overflows the box; clip it when that matters. lineSpacing scales
+    // lineHeight().
+    std::vector<GlyphQuad> layout(std::string_view utf8, const PixelRect& box, TextAlign align,
+                                  bool wrap, float lineSpacing = 1.f) const;
+
+    // The text split into lines the way layout() breaks them (for tests and best fit).
+    std::vector<std::u32string> breakLines(std::string_view utf8, float maxWidth) const;
+
+private:
+    Font() = default;
+    struct Impl;
+    int size_ = 0;
+    bool bold_ = false;
+    float ascent_ = 0, descent_ = 0, lineHeight_ = 0;
+    std::vector<Glyph> glyphs_;  // sorted by codepoint
+    std::unique_ptr<Impl> impl_;
+    std::shared_ptr<Texture> atlas_;
+};
+
+}  // namespace engine

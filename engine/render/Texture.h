@@ -1,0 +1,78 @@
+#pragma once
+// Texture: an RGBA8 image kept on the CPU and, once a GL renderer draws it, on the GPU.
+//
+// Pixels are stored top row first (as image files are); texture coordinates put (0, 0) at the
+// image's bottom-left and (1, 1) at its top-right, matching the y-up screen the UI draws in.
+// The CPU copy is always there, so headless runs can read sizes and pixels (native size,
+// alpha tests) without a GPU. Changing pixels bumps version(); the renderer re-uploads.
+//
+// Content loads textures through Assets: Assets::load<Texture>("Textures/Knife") finds
+// Textures/Knife.png under the content root (Texture::registerLoader() installs the loader;
+// the Renderer calls it, and calling it twice is harmless). An unreadable file logs and
+// loads as null.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class TextureFilter { Linear, Nearest };
+enum class TextureWrap { Clamp, Repeat };
+
+class Texture {
+public:
+    // `rgba` holds width * height * 4 bytes, top row first. A size mismatch logs and gives
+    // a 1 x 1 magenta texture so the fault is visible on screen.
+    static std::shared_ptr<Texture> fromPixels(int width, int height, std::vector<uint8_t> rgba,
+                                               std::string name = {});
+    // PNG (or anything stb_image reads) from a file / from memory; null and a log line on failure.
+    static std::shared_ptr<Texture> fromFile(const std::string& file);
+    static std::shared_ptr<Texture> fromMemory(const uint8_t* data, size_t size, std::string name = {});
+    // One shared 1 x 1 white texture (what a null texture means when drawing).
+    static const std::shared_ptr<Texture>& white();
+    static void registerLoader();
+
+    ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    const std::string& name() const { return name_; }
+    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // (x, y) with y = 0 at the top row; out of range gives transparent black.
+    Color pixel(int x, int y) const;
+    // Replaces the whole image (size may change); same rules as fromPixels.
+    void setPixels(int width, int height, std::vector<uint8_t> rgba);
+
+    TextureFilter filter() const { return filter_; }
+    void setFilter(TextureFilter f) { filter_ = f; ++version_; }
+    TextureWrap wrap() const { return wrap_; }
+    void setWrap(TextureWrap w) { wrap_ = w; ++version_; }
+    uint64_t version() const { return version_; }
+
+    // PNG encoding (face photos are saved this way). Slow for big images: never per frame.
+    bool writePng(const std::string& file) const;
+    std::vector<uint8_t> encodePng() const;
+
+    // ---- for the GL renderer only: the GPU object and the version it holds.
+    unsigned gpuHandle() const { return gpuHandle_; }
+    uint64_t gpuVersion() const { return gpuVersion_; }
+    void setGpu(unsigned handle, uint64_t version) const { gpuHandle_ = handle; gpuVersion_ = version; }
+
+private:
+    Texture() = default;
+    int width_ = 0, height_ = 0;
+    std::string name_;
+    std::vector<uint8_t> pixels_;
+    TextureFilter filter_ = TextureFilter::Linear;
+    TextureWrap wrap_ = TextureWrap::Clamp;
+    uint64_t version_ = 1;
+    mutable unsigned gpuHandle_ = 0;
+    mutable uint64_t gpuVersion_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,164 @@
+#include "engine/store/PreferenceStore.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/core/Log.h"
+
+namespace fs = std::filesystem;
+using engine::PreferenceStore;
+
+namespace {
+
+class PreferenceStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("throwline_store_" + std::to_string(::getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        previous_ = engine::log::setSink([this](engine::log::Level level, std::string_view line) {
+            if (level >= engine::log::Level::Warn) logged_.emplace_back(line);
+        });
+    }
+    void TearDown() override {
+        engine::log::setSink(previous_);
+        fs::remove_all(dir_);
+    }
+    fs::path file() const { return dir_ / "prefs.db"; }
+    static std::string readAll(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        return ss.str();
+    }
+
+    fs::path dir_;
+    std::vector<std::string> logged_;
+    engine::log::Sink previous_;
+};
+
+TEST_F(PreferenceStoreTest, ValuesSurviveReopenAndDeletesStick) {
+    const std::string withNul("a\0b", 3);
+    {
+        PreferenceStore store(file());
+        EXPECT_FALSE(store.recoveredFromCorruption());
+        store.setInt("Diamond", 1250);
+        store.setInt("Negative", -7);
+        store.setFloat("Volume", 0.35f);
+        store.setString("DataSave", R"({"Level":3,"KnifeChoose":"knife_2"})");
+        store.setString("Unicode", "Gáme ✓");
+        store.setString("", "empty key");
+        store.setString(withNul, withNul);
+        store.setString("Gone", "x");
+        store.deleteKey("Gone");
+        store.setInt("Volume2", 1);
+        store.setFloat("Volume2", 2.5f);  // a rewrite may change the kind
+    }
+    PreferenceStore store(file());
+    EXPECT_EQ(store.getInt("Diamond"), 1250);
+    EXPECT_EQ(store.getInt("Negative"), -7);
+    EXPECT_FLOAT_EQ(store.getFloat("Volume"), 0.35f);
+    EXPECT_EQ(store.getString("DataSave"), R"({"Level":3,"KnifeChoose":"knife_2"})");
+    EXPECT_EQ(store.getString("Unicode"), "Gáme ✓");
+    EXPECT_EQ(store.getString(""), "empty key");
+    EXPECT_EQ(store.getString(withNul), withNul);
+    EXPECT_FALSE(store.hasKey("Gone"));
+    EXPECT_FLOAT_EQ(store.getFloat("Volume2"), 2.5f);
+    EXPECT_EQ(store.getInt("Volume2", -1), -1);
+    EXPECT_EQ(store.keys().size(), 8u);
+
+    store.deleteAll();
+    store.flush();
+    EXPECT_TRUE(store.keys().empty());
+    PreferenceStore again(file());
+    EXPECT_FALSE(again.hasKey("Diamond"));
+    EXPECT_TRUE(logged_.empty());
+}
+
+TEST_F(PreferenceStoreTest, ReadingAnotherKindGivesTheDefault) {
+    PreferenceStore store(file());
+    store.setInt("i", 5);
+    store.setFloat("f", 1.5f);
+    store.setString("s", "12");
+
+    EXPECT_TRUE(store.hasKey("i"));
+    EXPECT_FLOAT_EQ(store.getFloat("i", -1.f), -1.f);
+    EXPECT_EQ(store.getString("i", "d"), "d");
+    EXPECT_EQ(store.getInt("f", -1), -1);
+    EXPECT_EQ(store.getString("f", "d"), "d");
+    EXPECT_EQ(store.getInt("s", -1), -1);  // no parsing of texts that look like numbers
+    EXPECT_FLOAT_EQ(store.getFloat("s", -1.f), -1.f);
+    // Missing keys read as the default too, and are not created by reading.
+    EXPECT_EQ(store.getInt("missing", 42), 42);
+    EXPECT_FALSE(store.hasKey("missing"));
+}
+
+TEST_F(PreferenceStoreTest, TextFileInPlaceIsKeptAsideAndStoreStartsFresh) {
+    const std::string garbage = "this is not a database, it is the player's diary\n";
+    for (int round = 1; round <= 2; ++round) {
+        { std::ofstream(file(), std::ios::binary) << garbage << round; }
+        logged_.clear();
+        PreferenceStore store(file());
+        EXPECT_TRUE(store.recoveredFromCorruption());
+        ASSERT_EQ(logged_.size(), 1u) << "one clear line per recovery";
+        EXPECT_NE(logged_[0].find("prefs.db"), std::string::npos) << logged_[0];
+
+        // The original bytes are kept, each recovery under a name of its own.
+        fs::path aside = file();
+        aside += ".corrupt-" + std::to_string(round);
+        EXPECT_EQ(readAll(aside), garbage + std::to_string(round));
+
+        store.setInt("Level", round);
+        EXPECT_EQ(store.getInt("Level"), round);
+    }
+    PreferenceStore store(file());
+    EXPECT_FALSE(store.recoveredFromCorruption());
+    EXPECT_EQ(store.getInt("Level"), 2);
+}
+
+TEST_F(PreferenceStoreTest, UncreatableLocationStillGivesAWorkingStore) {
+    { std::ofstream(dir_ / "notADir") << "x"; }
+    PreferenceStore store(dir_ / "notADir" / "prefs.db");
+    EXPECT_FALSE(logged_.empty());
+    store.setString("k", "v");
+    EXPECT_EQ(store.getString("k"), "v");
+    EXPECT_EQ(readAll(dir_ / "notADir"), "x");
+}
+
+// The process dies the instant the write returns: no destructor, no close, no exit handlers.
+TEST_F(PreferenceStoreTest, WriteIsDurableWhenTheProcessIsKilledRightAfter) {
+    for (int kill = 0; kill < 2; ++kill) {
+        fs::remove(file());
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto* store = new PreferenceStore(file());  // leaked on purpose: never closed
+            store->setInt("Diamond", 100);
+            store->setString("DataSave", "{\"Level\":9}");
+            store->setInt("Diamond", 777);
+            if (kill) ::raise(SIGKILL);
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        if (kill) {
+            ASSERT_TRUE(WIFSIGNALED(status));
+        } else {
+            ASSERT_TRUE(WIFEXITED(status));
+        }
+        PreferenceStore store(file());
+        EXPECT_FALSE(store.recoveredFromCorruption());
+        EXPECT_EQ(store.getInt("Diamond"), 777);
+        EXPECT_EQ(store.getString("DataSave"), "{\"Level\":9}");
+    }
+}
+
+}  // namespace
