@@ -1,1 +1,23 @@
-int main() { return 0; }
+// throwline: the game executable. Parses the command line, then hands over to GameApp.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+
+#include "app/GameApp.h"
+
+int main(int argc, char** argv) {
+    GameOptions opt;
+    CLI::App cli{"Throwline: tap to throw, save the hostages, beat the boss."};
+    cli.add_flag("--headless", opt.headless, "No window, no GL, no audio device (null renderer and audio)");
+    cli.add_option("--frames", opt.frames, "Run N frames, then exit cleanly")->check(CLI::PositiveNumber);
+    cli.add_option("--seconds", opt.seconds, "Run S seconds of game time, then exit cleanly")->check(CLI::PositiveNumber);
+    cli.add_option("--data-dir", opt.dataDir, "Where saves live (default $XDG_DATA_HOME/throwline)");
+    cli.add_option("--content", opt.contentDir, "The content folder");
+    cli.add_option("--seed", opt.seed, "Seed the random generator");
+    cli.add_option("--scene", opt.scene, "The scene to open");
+    cli.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame");
+    cli.add_option("--size", opt.size, "Window or offscreen size, WxH")->default_val("540x960");
+    cli.add_option("--autoplay", opt.autoplay, "Play N levels as a player would, printing one JSON line per level");
+    CLI11_PARSE(cli, argc, argv);
+    return runGame(opt);
+}

@@ -7,36 +7,42 @@
 namespace engine::wav {
 namespace {
 
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-void put16(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void putTag(std::vector<uint8_t>& out, const char (&tag)[5]) { out.insert(out.end(), tag, tag + 4); }
+// Writes little-endian fields at a cursor into a buffer sized up front (WAV is little-endian
+// whatever the machine is).
+struct Writer {
+    uint8_t* p;
+    void u32(uint32_t v) {
+        for (int i = 0; i < 4; ++i) *p++ = static_cast<uint8_t>(v >> (8 * i));
+    }
+    void u16(uint16_t v) {
+        *p++ = static_cast<uint8_t>(v);
+        *p++ = static_cast<uint8_t>(v >> 8);
+    }
+    void tag(const char* t) {
+        for (int i = 0; i < 4; ++i) *p++ = static_cast<uint8_t>(t[i]);
+    }
+};
 
 }  // namespace
 
 std::vector<uint8_t> encode16(std::span<const int16_t> samples, int channels, int sampleRate) {
     const uint32_t dataBytes = static_cast<uint32_t>(samples.size() * 2);
-    std::vector<uint8_t> out;
-    out.reserve(44 + dataBytes);
-    putTag(out, "RIFF");
-    put32(out, 36 + dataBytes);
-    putTag(out, "WAVE");
-    putTag(out, "fmt ");
-    put32(out, 16);
-    put16(out, 1);  // PCM
-    put16(out, static_cast<uint16_t>(channels));
-    put32(out, static_cast<uint32_t>(sampleRate));
-    put32(out, static_cast<uint32_t>(sampleRate * channels * 2));
-    put16(out, static_cast<uint16_t>(channels * 2));
-    put16(out, 16);
-    putTag(out, "data");
-    put32(out, dataBytes);
-    // WAV is little-endian whatever the machine is, so write byte by byte.
-    for (int16_t s : samples) put16(out, static_cast<uint16_t>(s));
+    std::vector<uint8_t> out(44 + size_t(dataBytes));
+    Writer w{out.data()};
+    w.tag("RIFF");
+    w.u32(36 + dataBytes);
+    w.tag("WAVE");
+    w.tag("fmt ");
+    w.u32(16);
+    w.u16(1);  // PCM
+    w.u16(static_cast<uint16_t>(channels));
+    w.u32(static_cast<uint32_t>(sampleRate));
+    w.u32(static_cast<uint32_t>(sampleRate * channels * 2));
+    w.u16(static_cast<uint16_t>(channels * 2));
+    w.u16(16);
+    w.tag("data");
+    w.u32(dataBytes);
+    for (int16_t s : samples) w.u16(static_cast<uint16_t>(s));
     return out;
 }
 

@@ -5,8 +5,16 @@
 //
 // Coordinates are window pixels with (0, 0) at the top left; `screenPosition()` gives the
 // bottom-left origin that cameras and UI use (y up).
+//
+// Events fed during a frame are applied together at Stage::Input (order kOrderApply, before
+// the UI routes the pointer). Each frame applies at most one press or release of the pointer
+// (and of each key): a tap whose press and release arrive within one frame shows as
+// pointerDown() (and pointerHeld()) this frame and pointerUp() the next, so game code that
+// polls pointerDown() in update never misses it and the UI sees a real press and release.
+#include <memory>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
@@ -15,6 +23,8 @@ namespace engine {
 
 class Input : public Service {
 public:
+    static constexpr int kOrderApply = -100;  // Stage::Input order of applying fed events
+
     explicit Input(World& world);
 
     // ---- fed by the window (or a test), any time during a frame; applied at Stage::Input
@@ -24,6 +34,8 @@ public:
     void feedKeyDown(const std::string& key);  // SDL key names: "Space", "R", "Escape", "F11"
     void feedKeyUp(const std::string& key);
     void setScreenSize(int width, int height);  // pixels of the drawable
+    // A press and a release at one spot (tests and autoplay): down this frame, up the next.
+    void tap(vec2 windowPx);
 
     // ---- read by the game during the frame
     bool pointerDown() const { return down_; }   // went down this frame
@@ -36,10 +48,11 @@ public:
     bool keyHeld(const std::string& key) const { return keysHeld_.count(key) != 0; }
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
-    // Frames since the last pointer or key activity (idle interstitials read this).
+    // Real seconds since the last pointer or key activity (idle interstitials read this).
     float secondsSinceActivity() const;
 
     // A consumer (the UI) marks the pointer-down of this frame as taken, e.g. by a button.
+    // It stays set for that press, up to and including the frame of its release.
     void setPointerOverUi(bool over) { overUi_ = over; }
     bool pointerOverUi() const { return overUi_; }
 
@@ -57,6 +70,7 @@ private:
     double lastActivity_ = 0;
     World& world_;
     std::unordered_set<std::string> keysDown_, keysHeld_;
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace engine

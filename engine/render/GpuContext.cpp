@@ -1,9 +1,12 @@
 #include "engine/render/GpuContext.h"
 
+#include <SDL.h>
+
 namespace engine::gpu {
 namespace {
 bool gAlive = false;
 }
-bool contextAlive() { return gAlive; }
+// Asking SDL too covers a window closed before the last mesh or texture let go.
+bool contextAlive() { return gAlive && SDL_GL_GetCurrentContext() != nullptr; }
 void setContextAlive(bool alive) { gAlive = alive; }
 }  // namespace engine::gpu

@@ -89,7 +89,9 @@ float evaluateEase(Ease ease, float t) {
         case Ease::InOutBack:
             return inOut(t, [](float x) { return (kBackInOut + 1) * x * x * x - kBackInOut * x * x; });
         case Ease::InElastic: return elasticIn(t);
-        case Ease::OutElastic: return 1 - elasticIn(1 - t);
+        case Ease::OutElastic:
+            if (t <= 0 || t >= 1) return t;
+            return std::pow(2.f, -10 * t) * std::sin((t * 10 - 0.75f) * (2 * kPi / 3)) + 1;
         case Ease::InOutElastic: {
             if (t <= 0 || t >= 1) return t;
             constexpr float c5 = 2 * kPi / 4.5f;

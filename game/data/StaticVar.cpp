@@ -107,14 +107,14 @@ std::string StaticVar::loadText(std::string_view path) {
     return *text;
 }
 
-nlohmann::json StaticVar::getSave(keySaveGame key) {
+nlohmann::ordered_json StaticVar::getSave(keySaveGame key) {
     if (!SaveGame::instance) {
         engine::log::error("StaticVar::getSave({}): no SaveGame in the scene", keyName(key));
         return nullptr;
     }
     auto text = SaveGame::instance->getKey(key);
     if (!text || text->empty()) return nullptr;
-    auto tree = nlohmann::json::parse(*text, nullptr, false);
+    auto tree = nlohmann::ordered_json::parse(*text, nullptr, false);
     if (tree.is_discarded()) {
         engine::log::error("StaticVar::getSave({}): the stored text is not valid JSON", keyName(key));
         return nullptr;

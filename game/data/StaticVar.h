@@ -142,8 +142,9 @@ public:
     // Parsed JSON, or null (logged) when the asset is missing or broken.
     static nlohmann::json loadTextData(std::string_view path);
     static std::string loadText(std::string_view path);  // empty when missing
-    // The stored text of `key` parsed as JSON; null (logged) when absent or broken.
-    static nlohmann::json getSave(keySaveGame key);
+    // The stored text of `key` parsed as JSON, members in stored order; null (logged) when
+    // absent or broken.
+    static nlohmann::ordered_json getSave(keySaveGame key);
 
     // ---- 2D vectors and nodes
     static engine::vec2 Rotate(engine::vec2 v, float degrees);

@@ -1,0 +1,24 @@
+#pragma once
+// Autoplay: plays the game as a player would. Each frame it looks at what is on screen (the
+// live enemies of the current chapter, projected through the gameplay camera) and taps an
+// enemy's head through engine::Input, exactly like a finger; it never calls game operations.
+// It prints one JSON line per level and a summary with frame-time statistics.
+#include <memory>
+
+namespace engine {
+class World;
+}
+
+class Autoplay {
+public:
+    Autoplay(engine::World& world, int levels);
+    ~Autoplay();
+    void afterFrame();
+    bool finished() const;
+    int exitCode() const;
+    void printSummary();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};

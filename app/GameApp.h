@@ -1,0 +1,22 @@
+#pragma once
+// The game application: sets up the world with every engine service, opens the window (or
+// runs headless), loads the first scene and runs the frame loop until asked to stop.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+struct GameOptions {
+    bool headless = false;
+    int frames = 0;          // 0: no limit
+    double seconds = 0;      // 0: no limit
+    std::string dataDir;     // empty: the XDG default
+    std::string contentDir;  // empty: the source tree's content/
+    std::optional<uint64_t> seed;
+    std::string scene;       // empty: the start scene
+    std::string screenshot;  // empty: none
+    std::string size = "540x960";
+    int autoplay = 0;        // levels to play; 0: a human plays
+};
+
+// Runs the game; returns the process exit code.
+int runGame(const GameOptions& options);

@@ -1,0 +1,72 @@
+#pragma once
+// SceneLoader: loads content/Scenes/<Name>.json in the background while the current scene
+// keeps running, then switches to it.
+//
+//   auto op = world.service<SceneLoader>().loadSceneAsync("Gameplay");
+//   op->allowSceneActivation = false;        // optional: hold the finished load
+//   ... each frame: bar = op->progress();    // 0 .. 0.9 while loading, 0.9 held, 1 when shown
+//   op->allowSceneActivation = true;         // switches at the start of the next frame
+//
+// The file is read and parsed on a worker thread; its nodes are checked on the main thread a
+// few per frame (nested prefabs load through Assets, which is main-thread only). The switch
+// happens in the input stage of a frame: World::beginScene destroys the old scene's nodes
+// (except those kept with dontDestroyOnLoad), then the new tree is built and activated.
+// A scene that fails to load is logged with the file and the place, leaves the running scene
+// alone when the problem is found before the switch, and finishes with failed() true.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace engine {
+
+class SceneLoadOperation {
+public:
+    ~SceneLoadOperation();
+    // 0..0.9 while loading, 0.9 while held by allowSceneActivation, 1 once the scene is shown.
+    float progress() const { return progress_; }
+    bool isDone() const { return done_; }
+    bool failed() const { return failed_; }
+    const std::string& sceneName() const { return name_; }
+    // When false, the load stops at 0.9 and waits; set it true to switch.
+    bool allowSceneActivation = true;
+
+private:
+    friend class SceneLoader;
+    struct Work;
+    std::string name_;
+    float progress_ = 0;
+    bool done_ = false;
+    bool failed_ = false;
+    std::unique_ptr<Work> work_;
+};
+
+class SceneLoader : public Service {
+public:
+    explicit SceneLoader(World& world);
+    ~SceneLoader() override;
+
+    // Starts loading content/Scenes/<name>.json. Loads run one after another in call order.
+    std::shared_ptr<SceneLoadOperation> loadSceneAsync(std::string name);
+    // By position in content/Scenes/BuildOrder.json (an array of scene names).
+    std::shared_ptr<SceneLoadOperation> loadSceneAsync(int buildIndex);
+    // Loads and switches at once (start-up, tools, tests). False when the scene is broken.
+    bool loadScene(const std::string& name);
+
+    // The scene names of content/Scenes/BuildOrder.json (empty when there is none).
+    static std::vector<std::string> buildOrder();
+
+private:
+    void tick();
+    // Advances `op` by one frame's worth of work; true when it is finished.
+    bool advance(SceneLoadOperation& op);
+    bool activate(SceneLoadOperation& op);
+    void fail(SceneLoadOperation& op);
+
+    World& world_;
+    std::vector<std::shared_ptr<SceneLoadOperation>> queue_;
+    bool blocking_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,153 @@
+#include "engine/content/TreeBuilder.h"
+
+#include <algorithm>
+
+#include "engine/content/JsonFields.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+namespace engine::content {
+namespace {
+
+Node* childByPart(Node* cur, std::string_view part) {
+    if (part.front() == '#') {
+        auto digits = part.substr(1);
+        if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return nullptr;
+        size_t i = std::stoul(std::string(digits));
+        return i < static_cast<size_t>(cur->childCount()) ? cur->children()[i].get() : nullptr;
+    }
+    for (auto& c : cur->children())
+        if (c->name() == part) return c.get();
+    return nullptr;
+}
+
+// Follows a content node path (see content/README.md) from the root `rootUp` levels above `from`.
+Node* resolvePath(Node* from, int rootUp, std::string_view path, const std::vector<Node*>& batch, World& world,
+                  std::string& why) {
+    Node* cur = from;
+    if (!path.empty() && path.front() == '/') {
+        path.remove_prefix(1);
+        size_t slash = path.find('/');
+        std::string_view top = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        cur = nullptr;
+        for (Node* r : batch)
+            if (r->name() == top) {
+                cur = r;
+                break;
+            }
+        if (!cur)
+            for (auto& r : world.roots())
+                if (r->name() == top) {
+                    cur = r.get();
+                    break;
+                }
+        if (!cur) {
+            why = fmt::format("the scene has no top-level node \"{}\"", top);
+            return nullptr;
+        }
+    } else {
+        for (int i = 0; i < rootUp && cur; ++i) cur = cur->parent();
+    }
+    while (!path.empty() && cur) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (!cur->parent()) {
+                why = fmt::format("\"..\" goes above the top-level node \"{}\"", cur->name());
+                return nullptr;
+            }
+            cur = cur->parent();
+            continue;
+        }
+        Node* next = childByPart(cur, part);
+        if (!next) {
+            why = fmt::format("\"{}\" has no child \"{}\"", cur->name(), part);
+            return nullptr;
+        }
+        cur = next;
+    }
+    return cur;
+}
+
+void applyTransform(const NodePlan& plan, Node& node) {
+    node.setTag(plan.tag);
+    node.setLayer(plan.layer);
+    node.setLocalPosition(plan.position);
+    node.setLocalRotation(plan.rotation);
+    node.setLocalScale(plan.scale);
+}
+
+}  // namespace
+
+void TreeBuilder::createTree(const NodePlan& plan, Node& node) {
+    applyTransform(plan, node);
+    for (auto& cp : plan.components) {
+        Component* c = ComponentRegistry::instance().create(cp.type, node);
+        if (!c) {
+            problems_.add(cp.origin, fmt::format("unknown component type \"{}\"", cp.type));
+            continue;
+        }
+        if (!cp.enabled) c->setEnabled(false);
+        pending_.push_back({c, &cp, &node});
+    }
+    for (auto& childPlan : plan.children) {
+        Node& child = node.createChild(childPlan.name);
+        child.setActive(childPlan.active);
+        createTree(childPlan, child);
+    }
+}
+
+std::vector<Node*> TreeBuilder::build(const std::vector<const NodePlan*>& plans, Node* parent,
+                                      const std::pair<vec3, quat>* place) {
+    pending_.clear();
+    problems_ = {};
+    std::vector<Node*> roots;
+    for (const NodePlan* plan : plans) {
+        Node& root = world_.create(plan->name, parent);
+        // Inactive from the first moment: no hook runs before every field is in place.
+        root.setActive(false);
+        roots.push_back(&root);
+        createTree(*plan, root);
+    }
+    if (place && !roots.empty()) {
+        roots.front()->setPosition(place->first);
+        roots.front()->setRotation(place->second);
+    }
+
+    std::vector<RefRequest> refs;
+    for (auto& p : pending_) {
+        JsonFields f(p.plan->fields, p.plan->origin, &p.plan->keyOrigins, p.node, p.plan->rootUp, refs, problems_);
+        p.component->fields(f);
+        f.warnUnvisited(p.plan->type);
+    }
+    for (auto& r : refs) {
+        std::vector<Node*> found;
+        for (size_t i = 0; i < r.paths.size(); ++i) {
+            if (r.paths[i].empty()) {
+                found.push_back(nullptr);
+                continue;
+            }
+            std::string why;
+            Node* n = resolvePath(r.from, r.rootUp, r.paths[i], roots, world_, why);
+            if (!n) problems_.add(r.places[i], fmt::format("no node at \"{}\" ({})", r.paths[i], why));
+            found.push_back(n);
+        }
+        if (r.many) r.assignMany(std::move(found));
+        else r.assignOne(found.front());
+    }
+
+    if (!problems_.empty()) {
+        problems_.logAll();
+        for (Node* r : roots) world_.destroyImmediate(r);
+        return {};
+    }
+    for (size_t i = 0; i < roots.size(); ++i) roots[i]->setActive(plans[i]->active);
+    return roots;
+}
+
+}  // namespace engine::content

@@ -1,0 +1,30 @@
+#pragma once
+// PhysicsSettings: the knobs of the simulation that content or the game sets once.
+//
+// World scale: people are about 10 units tall and knives fly at 200-300 units per second, so
+// gravity is ten times the real one and the sleep thresholds are scaled to match.
+#include <array>
+#include <cstdint>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+struct PhysicsSettings {
+    vec3 gravity{0.f, -98.1f, 0.f};    // units per second squared
+    float fixedDeltaTime = 1.f / 60.f;  // seconds per physics step (copied into Time::fixedDeltaTime)
+    int solverIterations = 10;
+    float sleepLinearThreshold = 1.5f;   // units per second below which a body may fall asleep
+    float sleepAngularThreshold = 1.0f;  // radians per second
+    // Row i holds the layers that layer i collides with (bit j = layer j). Two layers collide
+    // only when each row allows the other, so an asymmetric table errs on the side of "no".
+    std::array<uint32_t, 32> collisionMatrix = allLayers();
+
+    static constexpr std::array<uint32_t, 32> allLayers() {
+        std::array<uint32_t, 32> rows{};
+        for (auto& r : rows) r = ~0u;
+        return rows;
+    }
+};
+
+}  // namespace engine

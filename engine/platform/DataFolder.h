@@ -1,0 +1,22 @@
+#pragma once
+// DataFolder: where the game keeps what it writes (preference store, face images, analytics
+// log, screenshots): $XDG_DATA_HOME/throwline, by default ~/.local/share/throwline. The app's
+// --data-dir and the tests override it; every test uses a fresh temporary folder.
+#include <filesystem>
+#include <string>
+
+namespace engine {
+
+class DataFolder {
+public:
+    // The folder, created on first use. When it cannot be created the current directory is
+    // used instead, with a log line, so nothing is lost silently.
+    static const std::filesystem::path& path();
+    // A file inside the folder ("Slot_0_TextureCustom.png"); subfolders are created.
+    static std::filesystem::path file(const std::string& name);
+    static void setOverride(std::filesystem::path folder);  // empty: back to the default
+    // The default without any override: from XDG_DATA_HOME, else HOME.
+    static std::filesystem::path defaultPath();
+};
+
+}  // namespace engine

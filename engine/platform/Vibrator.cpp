@@ -1,0 +1,31 @@
+#include "engine/platform/Vibrator.h"
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+void Vibrator::vibrate(int64_t milliseconds) {
+    if (milliseconds <= 0) return;
+    vibrate({0, milliseconds}, -1);
+}
+
+void Vibrator::vibrate(std::vector<int64_t> pattern, int repeat) {
+    if (pattern.empty()) return;
+    if (repeat >= static_cast<int>(pattern.size())) {
+        log::warn("vibrator: repeat index {} is outside a pattern of {}; playing it once", repeat, pattern.size());
+        repeat = -1;
+    }
+    log::debug("vibrator: {} step(s), repeat {}", pattern.size(), repeat);
+    history_.push_back({std::move(pattern), repeat, world_.time().unscaledTime, world_.time().frameCount});
+}
+
+void Vibrator::cancel() { ++cancels_; }
+
+int64_t Vibrator::totalBuzzMilliseconds() const {
+    int64_t total = 0;
+    for (const auto& r : history_)
+        for (size_t i = 1; i < r.pattern.size(); i += 2) total += r.pattern[i];
+    return total;
+}
+
+}  // namespace engine

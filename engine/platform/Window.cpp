@@ -1,0 +1,256 @@
+#include "engine/platform/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/platform/Input.h"
+
+namespace engine {
+
+struct Window::Impl {
+    WindowOptions options;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    bool videoInit = false;
+    bool offscreen = false;
+    bool open = false;
+    bool fullscreen = false;
+    bool minimised = false;
+    bool focused = true;
+    bool pausedSent = false;
+    SDL_FingerID primaryFinger = -1;
+    bool fingerDown = false;
+
+    vec2 toDrawable(float wx, float wy) const {
+        int ww = 0, wh = 0, dw = 0, dh = 0;
+        SDL_GetWindowSize(window, &ww, &wh);
+        SDL_GL_GetDrawableSize(window, &dw, &dh);
+        const float sx = ww > 0 ? float(dw) / float(ww) : 1.f, sy = wh > 0 ? float(dh) / float(wh) : 1.f;
+        return {wx * sx, wy * sy};
+    }
+
+    void updatePause(World& world) {
+        const bool paused = minimised || !focused;
+        if (paused != pausedSent) {
+            pausedSent = paused;
+            world.sendApplicationPause(paused);
+        }
+    }
+};
+
+Window::Window() : impl_(std::make_unique<Impl>()) {}
+Window::~Window() { close(); }
+
+bool Window::isOpen() const { return impl_->open; }
+bool Window::headless() const { return impl_->options.headless; }
+bool Window::offscreen() const { return impl_->offscreen; }
+
+bool Window::open(const WindowOptions& options) {
+    close();
+    Impl& m = *impl_;
+    m.options = options;
+    m.options.width = std::max(options.width, 1);
+    m.options.height = std::max(options.height, 1);
+    if (options.headless) {
+        m.open = true;
+        return true;
+    }
+
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const bool noDisplay = !(display && *display) && !(wayland && *wayland);
+    if (options.offscreen || (noDisplay && !(driver && *driver))) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+        m.offscreen = true;
+    } else {
+        m.offscreen = driver && std::string(driver) == "offscreen";
+    }
+    // Touches drive the pointer themselves; without these SDL would also send a made-up
+    // mouse click for each finger (and a finger for each click), and a tap would count twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        log::error("window: SDL video does not start ({}); try --headless", SDL_GetError());
+        return false;
+    }
+    m.videoInit = true;
+
+    int w = m.options.width, h = m.options.height;
+    if (!m.offscreen) {
+        // Keep the portrait shape on small screens: shrink to 90% of the usable height.
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && h > usable.h * 9 / 10) {
+            const float s = float(usable.h) * 0.9f / float(h);
+            w = std::max(1, int(float(w) * s));
+            h = std::max(1, int(float(h) * s));
+        }
+    }
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (m.offscreen) flags |= SDL_WINDOW_HIDDEN;
+
+    struct Attempt {
+        int profile, major, minor;
+        const char* name;
+    };
+    const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, "OpenGL 3.3 core"},
+                                {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, "OpenGL ES 3.0"}};
+    for (const Attempt& a : attempts) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+        m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+        if (!m.window) continue;
+        m.context = SDL_GL_CreateContext(m.window);
+        if (m.context) {
+            log::info("window: {} x {} with {} ({})", w, h, a.name, m.offscreen ? "offscreen" : SDL_GetCurrentVideoDriver());
+            break;
+        }
+        SDL_DestroyWindow(m.window);
+        m.window = nullptr;
+    }
+    if (!m.window || !m.context) {
+        log::error("window: no OpenGL 3.3 or ES 3.0 context ({}); try --headless", SDL_GetError());
+        close();
+        return false;
+    }
+    SDL_GL_MakeCurrent(m.window, m.context);
+    if (SDL_GL_SetSwapInterval(options.vsync && !m.offscreen ? 1 : 0) != 0 && options.vsync && !m.offscreen)
+        log::warn("window: vsync is not available ({})", SDL_GetError());
+    m.open = true;
+    m.minimised = false;
+    m.focused = true;
+    m.pausedSent = false;
+    return true;
+}
+
+void Window::close() {
+    Impl& m = *impl_;
+    if (m.context) SDL_GL_DeleteContext(m.context);
+    if (m.window) SDL_DestroyWindow(m.window);
+    m.context = nullptr;
+    m.window = nullptr;
+    if (m.videoInit) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    m.videoInit = false;
+    m.open = false;
+}
+
+glm::ivec2 Window::drawableSize() const {
+    const Impl& m = *impl_;
+    if (!m.window) return {m.options.width, m.options.height};
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(m.window, &w, &h);
+    return {w, h};
+}
+
+glm::ivec2 Window::windowSize() const {
+    const Impl& m = *impl_;
+    if (!m.window) return {m.options.width, m.options.height};
+    int w = 0, h = 0;
+    SDL_GetWindowSize(m.window, &w, &h);
+    return {w, h};
+}
+
+void Window::setFullscreen(bool on) {
+    Impl& m = *impl_;
+    if (!m.window || m.offscreen) return;
+    if (SDL_SetWindowFullscreen(m.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) m.fullscreen = on;
+    else log::warn("window: cannot switch fullscreen ({})", SDL_GetError());
+}
+
+bool Window::fullscreen() const { return impl_->fullscreen; }
+
+void Window::setTitle(const std::string& title) {
+    if (impl_->window) SDL_SetWindowTitle(impl_->window, title.c_str());
+}
+
+void Window::swap() {
+    if (impl_->window) SDL_GL_SwapWindow(impl_->window);
+}
+
+bool Window::pumpEvents(World& world) {
+    Impl& m = *impl_;
+    Input& input = world.service<Input>();
+    const glm::ivec2 size = drawableSize();
+    if (input.screenWidth() != size.x || input.screenHeight() != size.y) input.setScreenSize(size.x, size.y);
+    if (!m.window) return !world.quitRequested();
+
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: world.requestQuit(); break;
+            case SDL_WINDOWEVENT:
+                switch (e.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                        const glm::ivec2 s = drawableSize();
+                        input.setScreenSize(s.x, s.y);
+                        break;
+                    }
+                    case SDL_WINDOWEVENT_MINIMIZED: m.minimised = true; break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                    case SDL_WINDOWEVENT_SHOWN: m.minimised = false; break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: m.focused = false; break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: m.focused = true; break;
+                    case SDL_WINDOWEVENT_CLOSE: world.requestQuit(); break;
+                    default: break;
+                }
+                m.updatePause(world);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    input.feedPointerDown(m.toDrawable(float(e.button.x), float(e.button.y)));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+                    input.feedPointerUp(m.toDrawable(float(e.button.x), float(e.button.y)));
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    input.feedPointerMove(m.toDrawable(float(e.motion.x), float(e.motion.y)));
+                break;
+            case SDL_FINGERDOWN:
+                // The first finger down is the pointer until it lifts; other fingers are ignored.
+                if (!m.fingerDown) {
+                    m.fingerDown = true;
+                    m.primaryFinger = e.tfinger.fingerId;
+                    input.feedPointerDown({e.tfinger.x * float(size.x), e.tfinger.y * float(size.y)});
+                }
+                break;
+            case SDL_FINGERMOTION:
+                if (m.fingerDown && e.tfinger.fingerId == m.primaryFinger)
+                    input.feedPointerMove({e.tfinger.x * float(size.x), e.tfinger.y * float(size.y)});
+                break;
+            case SDL_FINGERUP:
+                if (m.fingerDown && e.tfinger.fingerId == m.primaryFinger) {
+                    m.fingerDown = false;
+                    input.feedPointerUp({e.tfinger.x * float(size.x), e.tfinger.y * float(size.y)});
+                }
+                break;
+            case SDL_KEYDOWN:
+                if (e.key.repeat) break;
+                if (e.key.keysym.sym == SDLK_F11) setFullscreen(!m.fullscreen);
+                input.feedKeyDown(SDL_GetKeyName(e.key.keysym.sym));
+                break;
+            case SDL_KEYUP: input.feedKeyUp(SDL_GetKeyName(e.key.keysym.sym)); break;
+            default: break;
+        }
+    }
+    return !world.quitRequested();
+}
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#pragma once
+// Window: the SDL window with its GL context, or nothing at all in headless runs.
+//
+// open() makes a window of the asked size (portrait 540 x 960 by default, shrunk to fit the
+// display, drawn at the display's pixel density) with an OpenGL 3.3 core context, falling
+// back to OpenGL ES 3.0. With no DISPLAY and no WAYLAND_DISPLAY (or `offscreen`) it uses
+// SDL's offscreen video driver (EGL), so the same renderer draws with no display at all.
+// `headless` opens no SDL video whatsoever: the Renderer made afterwards is the null one.
+//
+// pumpEvents() feeds engine::Input: mouse and the first finger both drive the primary
+// pointer, in drawable pixels (top-left origin); keys by SDL key name. It keeps Input's
+// screen size equal to the drawable, toggles fullscreen on F11, and tells the world when
+// the window is minimised or loses focus (World::sendApplicationPause). F12 reaches Input
+// like any key; the Renderer takes the screenshot.
+#include <memory>
+#include <string>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class World;
+
+struct WindowOptions {
+    int width = 540;
+    int height = 960;
+    std::string title = "Throwline";
+    bool offscreen = false;  // force SDL's offscreen driver even with a display
+    bool headless = false;   // no SDL video, no GL
+    bool vsync = true;
+    bool resizable = true;
+};
+
+class Window {
+public:
+    Window();
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    // False (with a log line) when no window or context could be made.
+    bool open(const WindowOptions& options);
+    void close();
+    bool isOpen() const;
+    bool headless() const;
+    bool offscreen() const;  // drawing with the offscreen driver
+
+    // Handles every pending event; false once the user (or the world) asked to quit.
+    bool pumpEvents(World& world);
+    void swap();
+
+    // Pixels of the GL drawable (headless: the asked size).
+    glm::ivec2 drawableSize() const;
+    // Window size in screen coordinates (differs from the drawable on high-density displays).
+    glm::ivec2 windowSize() const;
+    void setFullscreen(bool on);
+    bool fullscreen() const;
+    void setTitle(const std::string& title);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

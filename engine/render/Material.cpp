@@ -1,0 +1,107 @@
+#include "engine/render/Material.h"
+
+#include <cctype>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+
+namespace {
+
+using nlohmann::json;
+
+bool parseColor(const json& j, Color& out) {
+    if (j.is_string()) {
+        std::string s = j.get<std::string>();
+        if (!s.empty() && s[0] == '#') s.erase(0, 1);
+        if (s.size() != 6 && s.size() != 8) return false;
+        for (char ch : s)
+            if (!std::isxdigit(static_cast<unsigned char>(ch))) return false;
+        unsigned long v = std::stoul(s, nullptr, 16);
+        if (s.size() == 6) out = Color::fromHex(unsigned(v));
+        else out = Color::fromHex(unsigned(v >> 8), float(v & 0xFF) / 255.f);
+        return true;
+    }
+    if (!j.is_array() || j.size() < 3 || j.size() > 4) return false;
+    float c[4] = {1, 1, 1, 1};
+    for (size_t i = 0; i < j.size(); ++i) {
+        if (!j[i].is_number()) return false;
+        c[i] = j[i].get<float>();
+    }
+    out = {c[0], c[1], c[2], c[3]};
+    return true;
+}
+
+bool parseVec2(const json& j, vec2& out) {
+    if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number()) return false;
+    out = {j[0].get<float>(), j[1].get<float>()};
+    return true;
+}
+
+}  // namespace
+
+std::shared_ptr<Material> Material::fromJson(std::string_view text, const std::string& name) {
+    json j = json::parse(text, nullptr, false);
+    auto m = std::make_shared<Material>();
+    m->name = name;
+    if (j.is_discarded() || !j.is_object()) {
+        log::error("Material '{}': not a JSON object; using plain white", name);
+        return m;
+    }
+    auto bad = [&](const char* key, const char* want) {
+        log::warn("Material '{}': \"{}\" should be {}; keeping the default", name, key, want);
+    };
+    for (auto& [key, v] : j.items()) {
+        if (key == "color") {
+            if (!parseColor(v, m->color)) bad("color", "[r, g, b(, a)] or \"#rrggbb(aa)\"");
+        } else if (key == "texture") {
+            if (v.is_string()) m->texture = v.get<std::string>().empty() ? nullptr : Assets::load<Texture>(v.get<std::string>());
+            else bad("texture", "a texture path");
+        } else if (key == "lit" || key == "dead" || key == "doubleSided" || key == "castShadows") {
+            if (!v.is_boolean()) {
+                bad(key.c_str(), "true or false");
+                continue;
+            }
+            bool b = v.get<bool>();
+            if (key == "lit") m->lit = b;
+            else if (key == "dead") m->dead = b;
+            else if (key == "doubleSided") m->doubleSided = b;
+            else m->castShadows = b;
+        } else if (key == "blend") {
+            std::string s = v.is_string() ? v.get<std::string>() : "";
+            if (s == "opaque") m->blend = BlendMode::Opaque;
+            else if (s == "transparent") m->blend = BlendMode::Transparent;
+            else if (s == "additive") m->blend = BlendMode::Additive;
+            else bad("blend", "\"opaque\", \"transparent\" or \"additive\"");
+        } else if (key == "tiling") {
+            if (!parseVec2(v, m->tiling)) bad("tiling", "[x, y]");
+        } else if (key == "offset") {
+            if (!parseVec2(v, m->offset)) bad("offset", "[x, y]");
+        } else if (key == "alphaCutoff") {
+            if (v.is_number()) m->alphaCutoff = v.get<float>();
+            else bad("alphaCutoff", "a number");
+        } else {
+            log::warn("Material '{}': unknown member \"{}\" ignored", name, key);
+        }
+    }
+    return m;
+}
+
+void Material::registerLoader() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    Assets::registerLoader<Material>([](const std::string& path) -> std::shared_ptr<Material> {
+        auto file = Assets::resolve(path, {".mat.json", ".json"});
+        if (!file) {
+            log::error("Material '{}': no such material file under the content folder", path);
+            return nullptr;
+        }
+        auto text = Assets::readText(file->lexically_relative(Assets::contentRoot()).generic_string());
+        return text ? fromJson(*text, path) : nullptr;
+    });
+}
+
+}  // namespace engine

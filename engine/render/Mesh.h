@@ -1,0 +1,90 @@
+#pragma once
+// Mesh: triangles with positions, normals and texture coordinates, split into sub-meshes
+// (one material each). Kept on the CPU (physics builds convex hulls from it, headless runs
+// need bounds); the GL renderer uploads it on first draw and again after setData().
+//
+// Built-in shapes follow the usual game-engine sizes: a 1-unit cube, a sphere of diameter 1,
+// a capsule and a cylinder 2 units tall and 1 wide along Y, a 10 x 10 plane on XZ facing +Y,
+// and a 1 x 1 quad on XY facing -Z (toward a camera that looks along +Z).
+//
+// Content: Assets::load<Mesh>("Primitives/Cube" | "Primitives/Sphere" | "Primitives/Capsule" |
+// "Primitives/Cylinder" | "Primitives/Plane" | "Primitives/Quad") gives the shared built-ins;
+// any other path is a JSON mesh file (path + ".mesh.json" or ".json"):
+//   { "positions": [x, y, z, ...], "normals": [...], "uvs": [u, v, ...],
+//     "indices": [i, ...], "submeshes": [ { "start": 0, "count": 36 }, ... ] }
+// normals, uvs and submeshes may be left out (smooth normals are computed; one sub-mesh).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+struct MeshVertex {
+    vec3 position{0.f};
+    vec3 normal{0, 1, 0};
+    vec2 uv{0.f};
+};
+
+struct SubMesh {
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+};
+
+struct Bounds {
+    vec3 min{0.f}, max{0.f};
+    vec3 center() const { return (min + max) * 0.5f; }
+    vec3 extents() const { return (max - min) * 0.5f; }
+};
+
+class Mesh {
+public:
+    // Indices are a triangle list. An index past the vertex count, or a count not a multiple
+    // of 3, logs and the mesh comes out empty.
+    static std::shared_ptr<Mesh> create(std::vector<MeshVertex> vertices, std::vector<uint32_t> indices,
+                                        std::string name = {}, std::vector<SubMesh> subMeshes = {});
+    static std::shared_ptr<Mesh> box(vec3 size = vec3(1.f));
+    static std::shared_ptr<Mesh> sphere(float radius = 0.5f, int segments = 24, int rings = 16);
+    static std::shared_ptr<Mesh> capsule(float radius = 0.5f, float height = 2.f, int segments = 24, int rings = 8);
+    static std::shared_ptr<Mesh> cylinder(float radius = 0.5f, float height = 2.f, int segments = 24);
+    static std::shared_ptr<Mesh> plane(float width = 10.f, float depth = 10.f, int divisions = 1);
+    static std::shared_ptr<Mesh> quad(float width = 1.f, float height = 1.f);
+    // A JSON mesh (format above); null and a log line naming `name` when it is broken.
+    static std::shared_ptr<Mesh> fromJson(std::string_view text, const std::string& name);
+    static void registerLoader();
+
+    ~Mesh();
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    const std::string& name() const { return name_; }
+    const std::vector<MeshVertex>& vertices() const { return vertices_; }
+    const std::vector<uint32_t>& indices() const { return indices_; }
+    const std::vector<SubMesh>& subMeshes() const { return subMeshes_; }
+    const Bounds& bounds() const { return bounds_; }
+    size_t triangleCount() const { return indices_.size() / 3; }
+    void setData(std::vector<MeshVertex> vertices, std::vector<uint32_t> indices, std::vector<SubMesh> subMeshes = {});
+    uint64_t version() const { return version_; }
+
+    // ---- for the GL renderer only
+    struct Gpu {
+        unsigned vao = 0, vbo = 0, ibo = 0;
+        uint64_t version = 0;
+    };
+    Gpu& gpu() const { return gpu_; }
+
+private:
+    Mesh() = default;
+    std::string name_;
+    std::vector<MeshVertex> vertices_;
+    std::vector<uint32_t> indices_;
+    std::vector<SubMesh> subMeshes_;
+    Bounds bounds_;
+    uint64_t version_ = 0;
+    mutable Gpu gpu_;
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/core/Fields.h"
+#include "engine/render/ActiveList.h"
+
+namespace engine {
+
+using Renderers = detail::ActiveList<MeshRenderer>;
+
+MeshRenderer::~MeshRenderer() { Renderers::remove(this); }
+
+void MeshRenderer::fields(Fields& f) {
+    f("mesh", mesh);
+    f("materials", materials);
+    std::shared_ptr<Material> one;
+    f("material", one);
+    if (one) materials = {one};
+    // A plain colour needs no material file: content says "color" and gets a lit material.
+    Color color{-1, -1, -1, -1};
+    f("color", color);
+    if (color.r >= 0 && materials.empty()) materials = {Material::create(color)};
+    f("castShadows", castShadows);
+    f("receiveShadows", receiveShadows);
+}
+
+void MeshRenderer::onEnable() { Renderers::add(this); }
+void MeshRenderer::onDisable() { Renderers::remove(this); }
+const std::vector<MeshRenderer*>& MeshRenderer::all() { return Renderers::items(); }
+
+void MeshRenderer::setSharedMaterial(std::shared_ptr<Material> m) {
+    if (materials.empty()) materials.push_back(std::move(m));
+    else materials[0] = std::move(m);
+    if (!instanced_.empty()) instanced_[0] = false;
+}
+
+Material* MeshRenderer::materialInstance(size_t index) {
+    if (index >= materials.size() || !materials[index]) return nullptr;
+    if (instanced_.size() < materials.size()) instanced_.resize(materials.size(), false);
+    if (!instanced_[index]) {
+        materials[index] = materials[index]->clone();
+        instanced_[index] = true;
+    }
+    return materials[index].get();
+}
+
+const Material* MeshRenderer::materialFor(size_t subMesh) const {
+    if (materials.empty()) return nullptr;
+    return materials[std::min(subMesh, materials.size() - 1)].get();
+}
+
+Bounds MeshRenderer::worldBounds() const {
+    const vec3 p = node().position();
+    if (!mesh || mesh->vertices().empty()) return {p, p};
+    const Bounds& b = mesh->bounds();
+    const mat4& m = node().localToWorld();
+    // The box of the transformed box: centre moves, extents through |M|.
+    const vec3 c = vec3(m * vec4(b.center(), 1.f));
+    const vec3 e = b.extents();
+    vec3 ext{0.f};
+    for (int i = 0; i < 3; ++i)
+        ext[i] = std::abs(m[0][i]) * e.x + std::abs(m[1][i]) * e.y + std::abs(m[2][i]) * e.z;
+    return {c - ext, c + ext};
+}
+
+}  // namespace engine

@@ -1,0 +1,845 @@
+#include "engine/render/Renderer.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <cmath>
+#include <ctime>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GpuContext.h"
+#include "engine/render/Light.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Shaders.h"
+#include "engine/render/Skybox.h"
+#include "engine/render/UiBatch.h"
+
+namespace engine {
+
+namespace {
+
+struct Program {
+    GLuint id = 0;
+    bool ok() const { return id != 0; }
+    GLint loc(const char* name) const { return glGetUniformLocation(id, name); }
+};
+
+GLuint compileShader(GLenum type, const std::string& src, const char* what) {
+    GLuint s = glCreateShader(type);
+    const char* p = src.c_str();
+    glShaderSource(s, 1, &p, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char info[2048] = {};
+        glGetShaderInfoLog(s, sizeof info, nullptr, info);
+        log::error("renderer: shader '{}' does not compile: {}", what, info);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+Program linkProgram(const std::string& prefix, const char* vs, const char* fs, const char* what) {
+    Program prog;
+    GLuint v = compileShader(GL_VERTEX_SHADER, prefix + vs, what);
+    GLuint f = compileShader(GL_FRAGMENT_SHADER, prefix + fs, what);
+    if (!v || !f) {
+        if (v) glDeleteShader(v);
+        if (f) glDeleteShader(f);
+        return prog;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char info[2048] = {};
+        glGetProgramInfoLog(p, sizeof info, nullptr, info);
+        log::error("renderer: shader program '{}' does not link: {}", what, info);
+        glDeleteProgram(p);
+        return prog;
+    }
+    prog.id = p;
+    return prog;
+}
+
+// Frustum planes (a, b, c, d) pointing inward, from a view-projection matrix.
+struct Frustum {
+    vec4 planes[6];
+    explicit Frustum(const mat4& m) {
+        const mat4 t = glm::transpose(m);
+        planes[0] = t[3] + t[0];
+        planes[1] = t[3] - t[0];
+        planes[2] = t[3] + t[1];
+        planes[3] = t[3] - t[1];
+        planes[4] = t[3] + t[2];
+        planes[5] = t[3] - t[2];
+    }
+    bool visible(const Bounds& b) const {
+        const vec3 c = b.center(), e = b.extents();
+        for (const vec4& p : planes) {
+            const float r = e.x * std::abs(p.x) + e.y * std::abs(p.y) + e.z * std::abs(p.z);
+            if (glm::dot(vec3(p), c) + p.w + r < 0) return false;
+        }
+        return true;
+    }
+};
+
+struct DrawItem {
+    const Material* material;
+    const Mesh* mesh;
+    uint32_t subMesh;
+    bool receiveShadows;
+    mat4 model;
+    float distance;  // from the camera, for blended draws
+};
+
+struct ColorVertex {
+    vec3 position;
+    vec2 uv;
+    Color color;
+};
+
+const Material& fallbackMaterial() {
+    static const Material m(Color(0.8f, 0.8f, 0.8f, 1.f), nullptr, "default");
+    return m;
+}
+
+std::string timestampName() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[64];
+    std::strftime(buf, sizeof buf, "throwline-%Y%m%d-%H%M%S", &tm);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::system_clock::now().time_since_epoch()).count() % 1000;
+    return fmt::format("screenshots/{}-{:03}.png", buf, ms);
+}
+
+}  // namespace
+
+struct Renderer::Impl {
+    World& world;
+    UiBatch& ui;
+    bool gpu = false;
+    bool es = false;
+    RenderStats stats, current;
+    std::vector<std::string> pendingShots;
+    bool capturedThisFrame = false;
+    bool warnedNullShot = false;
+
+    Program mesh, shadow, sky, uiProg, particle;
+    struct {
+        GLint viewProj, lightViewProj, uvTransform, color, texture, shadowMap, lightDir, lightColor, ambient, lit, dead,
+            alphaCutoff, shadowStrength, receiveShadows;
+    } mu{};
+    GLint shadowViewProj = -1;
+    struct {
+        GLint invViewProj, orthographic, top, horizon, bottom, exponent;
+    } su{};
+    GLint uiScreen = -1, uiTexture = -1, particleViewProj = -1, particleTexture = -1;
+
+    GLuint instanceVbo = 0;
+    size_t instanceCapacity = 0;
+    GLuint emptyVao = 0;
+    GLuint uiVao = 0, uiVbo = 0;
+    size_t uiCapacity = 0;
+    GLuint particleVao = 0, particleVbo = 0;
+    size_t particleCapacity = 0;
+    GLuint shadowFbo = 0, shadowTex = 0;
+    int shadowSize = 0;
+    std::vector<DrawItem> items;
+    std::vector<mat4> instanceData;
+    std::vector<ColorVertex> particleVerts;
+
+    Impl(World& w) : world(w), ui(w.service<UiBatch>()) {}
+
+    // ---------------------------------------------------------------- setup
+    bool initGl() {
+        es = !epoxy_is_desktop_gl();
+        const int version = epoxy_gl_version();
+        if ((!es && version < 33) || (es && version < 30)) {
+            log::error("renderer: OpenGL {} {}.{} is too old (3.3 core or ES 3.0 needed); drawing nothing",
+                       es ? "ES" : "", version / 10, version % 10);
+            return false;
+        }
+        const std::string prefix = es ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n"
+                                      : "#version 330 core\n";
+        mesh = linkProgram(prefix, shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
+        shadow = linkProgram(prefix, shaders::kMeshVertex, shaders::kShadowFragment, "shadow");
+        sky = linkProgram(prefix, shaders::kSkyVertex, shaders::kSkyFragment, "sky");
+        uiProg = linkProgram(prefix, shaders::kUiVertex, shaders::kTexturedColorFragment, "ui");
+        particle = linkProgram(prefix, shaders::kParticleVertex, shaders::kTexturedColorFragment, "particle");
+        if (!mesh.ok() || !shadow.ok() || !sky.ok() || !uiProg.ok() || !particle.ok()) return false;
+
+        mu = {mesh.loc("u_viewProj"),     mesh.loc("u_lightViewProj"), mesh.loc("u_uvTransform"),
+              mesh.loc("u_color"),        mesh.loc("u_texture"),       mesh.loc("u_shadowMap"),
+              mesh.loc("u_lightDir"),     mesh.loc("u_lightColor"),    mesh.loc("u_ambient"),
+              mesh.loc("u_lit"),          mesh.loc("u_dead"),          mesh.loc("u_alphaCutoff"),
+              mesh.loc("u_shadowStrength"), mesh.loc("u_receiveShadows")};
+        shadowViewProj = shadow.loc("u_viewProj");
+        su = {sky.loc("u_invViewProj"), sky.loc("u_orthographic"), sky.loc("u_top"),
+              sky.loc("u_horizon"),     sky.loc("u_bottom"),       sky.loc("u_exponent")};
+        uiScreen = uiProg.loc("u_screen");
+        uiTexture = uiProg.loc("u_texture");
+        particleViewProj = particle.loc("u_viewProj");
+        particleTexture = particle.loc("u_texture");
+
+        glGenBuffers(1, &instanceVbo);
+        glGenVertexArrays(1, &emptyVao);
+        makeColorVao(uiVao, uiVbo, true);
+        makeColorVao(particleVao, particleVbo, false);
+        return true;
+    }
+
+    static void makeColorVao(GLuint& vao, GLuint& vbo, bool flat) {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        if (flat) {
+            const GLsizei stride = sizeof(UiVertex);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(UiVertex, position));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(UiVertex, uv));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(UiVertex, color));
+        } else {
+            const GLsizei stride = sizeof(ColorVertex);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ColorVertex, position));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ColorVertex, uv));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ColorVertex, color));
+        }
+        glBindVertexArray(0);
+    }
+
+    void releaseGl() {
+        for (Program* p : {&mesh, &shadow, &sky, &uiProg, &particle})
+            if (p->id) glDeleteProgram(p->id);
+        GLuint buffers[] = {instanceVbo, uiVbo, particleVbo};
+        glDeleteBuffers(3, buffers);
+        GLuint vaos[] = {emptyVao, uiVao, particleVao};
+        glDeleteVertexArrays(3, vaos);
+        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
+        if (shadowTex) glDeleteTextures(1, &shadowTex);
+    }
+
+    // ---------------------------------------------------------------- uploads
+    GLuint textureId(const Texture* t) {
+        if (!t) t = Texture::white().get();
+        if (t->gpuHandle() && t->gpuVersion() == t->version()) return t->gpuHandle();
+        GLuint id = t->gpuHandle();
+        if (!id) glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        // Stored top row first; GL wants the bottom row first so uv (0, 0) is bottom-left.
+        const int w = t->width(), h = t->height();
+        std::vector<uint8_t> flipped(t->pixels().size());
+        const size_t row = size_t(w) * 4;
+        for (int y = 0; y < h; ++y)
+            std::memcpy(&flipped[size_t(h - 1 - y) * row], &t->pixels()[size_t(y) * row], row);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+        const GLint filter = t->filter() == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST;
+        const GLint wrap = t->wrap() == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        t->setGpu(id, t->version());
+        return id;
+    }
+
+    void ensureMesh(const Mesh& m) {
+        Mesh::Gpu& g = m.gpu();
+        if (g.vao && g.version == m.version()) return;
+        if (!g.vao) {
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(1, &g.vbo);
+            glGenBuffers(1, &g.ibo);
+        }
+        glBindVertexArray(g.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(m.vertices().size() * sizeof(MeshVertex)), m.vertices().data(),
+                     GL_STATIC_DRAW);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(m.indices().size() * sizeof(uint32_t)), m.indices().data(),
+                     GL_STATIC_DRAW);
+        const GLsizei stride = sizeof(MeshVertex);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, position));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, normal));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, uv));
+        for (GLuint i = 0; i < 4; ++i) {
+            glEnableVertexAttribArray(3 + i);
+            glVertexAttribDivisor(3 + i, 1);
+        }
+        glBindVertexArray(0);
+        g.version = m.version();
+    }
+
+    void uploadInstances() {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        const size_t bytes = instanceData.size() * sizeof(mat4);
+        if (bytes > instanceCapacity) {
+            instanceCapacity = std::max(bytes, instanceCapacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity), nullptr, GL_STREAM_DRAW);
+        } else {
+            // Orphaning lets the driver hand out fresh memory instead of waiting on last frame.
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instanceCapacity), nullptr, GL_STREAM_DRAW);
+        }
+        if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), instanceData.data());
+    }
+
+    void bindMesh(const Mesh& m, size_t firstInstance) {
+        glBindVertexArray(m.gpu().vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+        for (GLuint i = 0; i < 4; ++i)
+            glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(mat4),
+                                  (void*)(firstInstance * sizeof(mat4) + i * sizeof(vec4)));
+    }
+
+    void drawSubMesh(const Mesh& m, uint32_t sub, GLsizei instances) {
+        const SubMesh& s = m.subMeshes()[sub];
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(s.indexCount), GL_UNSIGNED_INT,
+                                (void*)(size_t(s.firstIndex) * sizeof(uint32_t)), instances);
+        ++current.drawCalls;
+    }
+
+    // ---------------------------------------------------------------- frame
+    vec2 drawableSize() const {
+        int w = 0, h = 0;
+        if (SDL_Window* win = SDL_GL_GetCurrentWindow()) SDL_GL_GetDrawableSize(win, &w, &h);
+        if (w <= 0 || h <= 0) return {0, 0};
+        return {float(w), float(h)};
+    }
+
+    void collect(const Camera& cam, const Frustum& frustum) {
+        items.clear();
+        const vec3 camPos = cam.node().position();
+        for (MeshRenderer* r : MeshRenderer::all()) {
+            if (&r->world() != &world || !r->isActiveAndEnabled() || !r->mesh || r->mesh->indices().empty()) continue;
+            if (!(cam.cullingMask & (1u << (r->node().layer() & 31)))) continue;
+            if (!frustum.visible(r->worldBounds())) continue;
+            const mat4& model = r->node().localToWorld();
+            const float dist = glm::length(vec3(model[3]) - camPos);
+            const auto& subs = r->mesh->subMeshes();
+            for (uint32_t i = 0; i < subs.size(); ++i) {
+                const Material* mat = r->materialFor(i);
+                items.push_back({mat ? mat : &fallbackMaterial(), r->mesh.get(), i, r->receiveShadows, model, dist});
+            }
+        }
+    }
+
+    Light* mainLight() const {
+        for (Light* l : Light::all())
+            if (&l->world() == &world && l->isActiveAndEnabled()) return l;
+        return nullptr;
+    }
+
+    // Fits an orthographic box from the light around the part of the camera's view that
+    // receives shadows; snapped to whole shadow texels so the edges do not crawl as the
+    // camera moves.
+    mat4 shadowMatrix(const Camera& cam, const Light& light, float distance, int size) const {
+        const float farD = std::min(cam.farClip, distance);
+        mat4 proj = cam.orthographic
+                        ? glm::ortho(-cam.orthographicSize * cam.aspect(), cam.orthographicSize * cam.aspect(),
+                                     -cam.orthographicSize, cam.orthographicSize, cam.nearClip, farD)
+                        : glm::perspective(glm::radians(cam.fieldOfView), cam.aspect(), cam.nearClip, farD);
+        const mat4 inv = glm::inverse(proj * cam.viewMatrix());
+        vec3 corners[8];
+        vec3 centre(0.f);
+        for (int i = 0; i < 8; ++i) {
+            vec4 p = inv * vec4((i & 1) ? 1.f : -1.f, (i & 2) ? 1.f : -1.f, (i & 4) ? 1.f : -1.f, 1.f);
+            corners[i] = vec3(p) / p.w;
+            centre += corners[i] / 8.f;
+        }
+        float radius = 0;
+        for (const vec3& c : corners) radius = std::max(radius, glm::length(c - centre));
+        radius = std::ceil(radius);
+        const vec3 dir = light.direction();
+        const vec3 up = std::abs(dir.y) > 0.99f ? vec3(0, 0, 1) : vec3(0, 1, 0);
+        mat4 view = glm::lookAt(centre - dir * radius * 2.f, centre, up);
+        // Texel snapping of the centre in light space.
+        const float texel = 2.f * radius / float(size);
+        vec4 origin = view * vec4(centre, 1.f);
+        const vec2 snapped = glm::floor(vec2(origin) / texel) * texel;
+        view = glm::translate(mat4(1.f), vec3(snapped - vec2(origin), 0.f)) * view;
+        const mat4 ortho = glm::ortho(-radius, radius, -radius, radius, 0.f, radius * 4.f);
+        return ortho * view;
+    }
+
+    void ensureShadowMap(int size) {
+        if (shadowTex && shadowSize == size) return;
+        if (!shadowTex) {
+            glGenTextures(1, &shadowTex);
+            glGenFramebuffers(1, &shadowFbo);
+        }
+        shadowSize = size;
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            log::error("renderer: the shadow map framebuffer is incomplete; shadows will be missing");
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    // Groups opaque items by material, mesh and sub-mesh into instanced draws. Returns the
+    // batches as (first item, count) with instanceData filled in the same order.
+    std::vector<std::pair<size_t, size_t>> batchOpaque(std::vector<DrawItem>& list) {
+        std::sort(list.begin(), list.end(), [](const DrawItem& a, const DrawItem& b) {
+            if (a.material->id() != b.material->id()) return a.material->id() < b.material->id();
+            if (a.mesh != b.mesh) return a.mesh < b.mesh;
+            if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
+            return a.receiveShadows < b.receiveShadows;
+        });
+        std::vector<std::pair<size_t, size_t>> batches;
+        for (size_t i = 0; i < list.size();) {
+            size_t j = i + 1;
+            while (j < list.size() && list[j].material == list[i].material && list[j].mesh == list[i].mesh &&
+                   list[j].subMesh == list[i].subMesh && list[j].receiveShadows == list[i].receiveShadows)
+                ++j;
+            batches.push_back({i, j - i});
+            i = j;
+        }
+        return batches;
+    }
+
+    void renderShadowMap(const std::vector<DrawItem>& casters, const mat4& lightVP, int size) {
+        ensureShadowMap(size);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, size, size);
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_CULL_FACE);  // thin and open meshes cast too
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.f, 4.f);
+        glUseProgram(shadow.id);
+        glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, glm::value_ptr(lightVP));
+        std::vector<DrawItem> list = casters;
+        auto batches = batchOpaque(list);
+        instanceData.clear();
+        for (const DrawItem& d : list) instanceData.push_back(d.model);
+        uploadInstances();
+        for (auto [first, count] : batches) {
+            const DrawItem& d = list[first];
+            ensureMesh(*d.mesh);
+            bindMesh(*d.mesh, first);
+            drawSubMesh(*d.mesh, d.subMesh, GLsizei(count));
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    void setMaterial(const Material& m, bool receiveShadows) {
+        glUniform4f(mu.color, m.color.r, m.color.g, m.color.b, m.color.a);
+        glUniform4f(mu.uvTransform, m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
+        glUniform1f(mu.lit, m.lit ? 1.f : 0.f);
+        glUniform1f(mu.dead, m.dead ? 1.f : 0.f);
+        glUniform1f(mu.alphaCutoff, m.blend == BlendMode::Opaque ? m.alphaCutoff : 0.f);
+        glUniform1f(mu.receiveShadows, receiveShadows ? 1.f : 0.f);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, textureId(m.texture.get()));
+        if (m.doubleSided) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
+        if (m.blend == BlendMode::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+
+    void drawSky(const Camera& cam, const mat4& viewProj) {
+        const SkyGradient* g = &world.service<RenderSettings>().sky;
+        if (const Skybox* s = cam.getComponent<Skybox>(); s && s->isActiveAndEnabled()) g = &s->sky;
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_BLEND);
+        glUseProgram(sky.id);
+        glUniformMatrix4fv(su.invViewProj, 1, GL_FALSE, glm::value_ptr(glm::inverse(viewProj)));
+        glUniform1f(su.orthographic, cam.orthographic ? 1.f : 0.f);
+        glUniform4f(su.top, g->top.r, g->top.g, g->top.b, 1);
+        glUniform4f(su.horizon, g->horizon.r, g->horizon.g, g->horizon.b, 1);
+        glUniform4f(su.bottom, g->bottom.r, g->bottom.g, g->bottom.b, 1);
+        glUniform1f(su.exponent, std::max(g->exponent, 0.01f));
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++current.drawCalls;
+    }
+
+    void drawParticles(const Camera& cam, const mat4& viewProj, const mat4& view) {
+        std::vector<ParticleSystem*> systems;
+        for (ParticleSystem* p : ParticleSystem::all())
+            if (&p->world() == &world && p->isActiveAndEnabled() && !p->particles().empty() &&
+                (cam.cullingMask & (1u << (p->node().layer() & 31))))
+                systems.push_back(p);
+        if (systems.empty()) return;
+        const vec3 camPos = cam.node().position();
+        std::sort(systems.begin(), systems.end(), [&](ParticleSystem* a, ParticleSystem* b) {
+            return glm::length(a->node().position() - camPos) > glm::length(b->node().position() - camPos);
+        });
+        const vec3 right(view[0][0], view[1][0], view[2][0]);
+        const vec3 up(view[0][1], view[1][1], view[2][1]);
+        particleVerts.clear();
+        std::vector<std::pair<size_t, size_t>> ranges;
+        for (ParticleSystem* s : systems) {
+            const size_t first = particleVerts.size();
+            for (const Particle& p : s->particles()) {
+                const float half = s->sizeAt(p) * 0.5f;
+                const Color c = s->colorAt(p);
+                const float a = glm::radians(p.rotation), ca = std::cos(a), sa = std::sin(a);
+                const vec3 r = (right * ca + up * sa) * half, u = (up * ca - right * sa) * half;
+                const ColorVertex v0{p.position - r - u, {0, 0}, c}, v1{p.position + r - u, {1, 0}, c},
+                    v2{p.position + r + u, {1, 1}, c}, v3{p.position - r + u, {0, 1}, c};
+                particleVerts.insert(particleVerts.end(), {v0, v1, v2, v0, v2, v3});
+            }
+            ranges.push_back({first, particleVerts.size() - first});
+            current.particles += int(s->particles().size());
+        }
+        glBindVertexArray(particleVao);
+        glBindBuffer(GL_ARRAY_BUFFER, particleVbo);
+        const size_t bytes = particleVerts.size() * sizeof(ColorVertex);
+        particleCapacity = std::max(bytes, particleCapacity);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(particleCapacity), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), particleVerts.data());
+        glUseProgram(particle.id);
+        glUniformMatrix4fv(particleViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniform1i(particleTexture, 0);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        for (size_t i = 0; i < systems.size(); ++i) {
+            const ParticleSystem& s = *systems[i];
+            if (s.blend == BlendMode::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D,
+                          textureId(s.texture ? s.texture.get() : ParticleSystem::defaultTexture().get()));
+            glDrawArrays(GL_TRIANGLES, GLint(ranges[i].first), GLsizei(ranges[i].second));
+            ++current.drawCalls;
+        }
+        glDepthMask(GL_TRUE);
+    }
+
+    void drawCamera(const Camera& cam, const vec2 screen, Light* light, bool& shadowReady, mat4& lightVP) {
+        vec4 r = cam.pixelRect();
+        const GLint x = GLint(std::lround(r.x)), y = GLint(std::lround(r.y));
+        const GLsizei w = GLsizei(std::lround(r.z)), h = GLsizei(std::lround(r.w));
+        if (w <= 0 || h <= 0) return;
+        (void)screen;
+        const mat4 view = cam.viewMatrix();
+        const mat4 viewProj = cam.projectionMatrix() * view;
+        const Frustum frustum(viewProj);
+        RenderSettings& settings = world.service<RenderSettings>();
+
+        // One shadow map per frame, fitted to the first camera that draws a lit scene.
+        const bool wantShadows = light && light->shadows && settings.shadows && light->shadowStrength > 0;
+        if (wantShadows && !shadowReady) {
+            const int size = std::clamp(settings.shadowResolution, 256, 4096);
+            lightVP = shadowMatrix(cam, *light, settings.shadowDistance, size);
+            std::vector<DrawItem> casters;
+            const Frustum lightFrustum(lightVP);
+            for (MeshRenderer* mr : MeshRenderer::all()) {
+                if (&mr->world() != &world || !mr->isActiveAndEnabled() || !mr->castShadows || !mr->mesh ||
+                    mr->mesh->indices().empty())
+                    continue;
+                if (!lightFrustum.visible(mr->worldBounds())) continue;
+                const auto& subs = mr->mesh->subMeshes();
+                for (uint32_t i = 0; i < subs.size(); ++i) {
+                    const Material* m = mr->materialFor(i);
+                    if (m && (!m->castShadows || m->transparent())) continue;
+                    casters.push_back({m ? m : &fallbackMaterial(), mr->mesh.get(), i, true,
+                                       mr->node().localToWorld(), 0});
+                }
+            }
+            renderShadowMap(casters, lightVP, size);
+            shadowReady = true;
+        }
+
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(x, y, w, h);
+        glScissor(x, y, w, h);
+        glEnable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        switch (cam.clearFlags) {
+            case CameraClear::Skybox:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                drawSky(cam, viewProj);
+                break;
+            case CameraClear::SolidColor:
+                glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.f);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
+            case CameraClear::Nothing: break;
+        }
+
+        collect(cam, frustum);
+        std::vector<DrawItem> opaque, blended;
+        for (DrawItem& d : items) (d.material->transparent() ? blended : opaque).push_back(d);
+        std::sort(blended.begin(), blended.end(),
+                  [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
+        auto batches = batchOpaque(opaque);
+        instanceData.clear();
+        for (const DrawItem& d : opaque) instanceData.push_back(d.model);
+        for (const DrawItem& d : blended) instanceData.push_back(d.model);
+        uploadInstances();
+
+        glUseProgram(mesh.id);
+        glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(mu.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightVP));
+        glUniform1i(mu.texture, 0);
+        glUniform1i(mu.shadowMap, 1);
+        const vec3 ldir = light ? light->direction() : vec3(0, -1, 0);
+        const Color lc = light ? light->color : Color(0, 0, 0, 1);
+        const float li = light ? light->intensity : 0.f;
+        glUniform3f(mu.lightDir, ldir.x, ldir.y, ldir.z);
+        glUniform3f(mu.lightColor, lc.r * li, lc.g * li, lc.b * li);
+        glUniform3f(mu.ambient, settings.ambient.r, settings.ambient.g, settings.ambient.b);
+        glUniform1f(mu.shadowStrength, shadowReady ? light->shadowStrength : 0.f);
+        glActiveTexture(GL_TEXTURE1);
+        if (!shadowTex) ensureShadowMap(256);  // the sampler must point at a depth texture
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glActiveTexture(GL_TEXTURE0);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glCullFace(GL_BACK);
+        glDisable(GL_BLEND);
+
+        const Material* lastMat = nullptr;
+        bool lastReceive = false;
+        for (auto [first, count] : batches) {
+            const DrawItem& d = opaque[first];
+            if (d.material != lastMat || d.receiveShadows != lastReceive) {
+                setMaterial(*d.material, d.receiveShadows);
+                lastMat = d.material;
+                lastReceive = d.receiveShadows;
+            }
+            ensureMesh(*d.mesh);
+            bindMesh(*d.mesh, first);
+            drawSubMesh(*d.mesh, d.subMesh, GLsizei(count));
+            ++current.meshDraws;
+            current.instances += int(count);
+            current.triangles += int(d.mesh->subMeshes()[d.subMesh].indexCount / 3 * count);
+        }
+
+        if (!blended.empty()) {
+            glEnable(GL_BLEND);
+            glDepthMask(GL_FALSE);
+            for (size_t i = 0; i < blended.size(); ++i) {
+                const DrawItem& d = blended[i];
+                glUseProgram(mesh.id);
+                setMaterial(*d.material, d.receiveShadows);
+                ensureMesh(*d.mesh);
+                bindMesh(*d.mesh, opaque.size() + i);
+                drawSubMesh(*d.mesh, d.subMesh, 1);
+                ++current.meshDraws;
+                ++current.instances;
+                current.triangles += int(d.mesh->subMeshes()[d.subMesh].indexCount / 3);
+            }
+            glDepthMask(GL_TRUE);
+        }
+        drawParticles(cam, viewProj, view);
+        glDisable(GL_SCISSOR_TEST);
+        glBindVertexArray(0);
+        ++current.cameras;
+    }
+
+    void drawCameras() {
+        current = {};
+        capturedThisFrame = false;
+        if (!gpu) {
+            ui.setScreenSize(Renderer::screenSizeOf(world));
+            return;
+        }
+        const vec2 screen = drawableSize();
+        ui.setScreenSize(screen);
+        if (screen.x <= 0) return;
+        std::vector<Camera*> cams;
+        for (Camera* c : Camera::all())
+            if (&c->world() == &world && c->isActiveAndEnabled()) cams.push_back(c);
+        std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, GLsizei(screen.x), GLsizei(screen.y));
+        if (cams.empty() || cams.front()->clearFlags == CameraClear::DepthOnly ||
+            cams.front()->clearFlags == CameraClear::Nothing) {
+            // Nothing would clear the screen: start from black, not last frame's leftovers.
+            glClearColor(0, 0, 0, 1);
+            glDepthMask(GL_TRUE);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        Light* light = mainLight();
+        bool shadowReady = false;
+        mat4 lightVP(1.f);
+        for (Camera* c : cams) drawCamera(*c, screen, light, shadowReady, lightVP);
+    }
+
+    void drawUi(const UiBatch::Frame& frame) {
+        if (!gpu || frame.commands.empty()) return;
+        const vec2 screen = drawableSize();
+        if (screen.x <= 0) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, GLsizei(screen.x), GLsizei(screen.y));
+        glDisable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glUseProgram(uiProg.id);
+        glUniform2f(uiScreen, screen.x, screen.y);
+        glUniform1i(uiTexture, 0);
+        glBindVertexArray(uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        const size_t bytes = frame.vertices.size() * sizeof(UiVertex);
+        uiCapacity = std::max(uiCapacity, bytes);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(uiCapacity), nullptr, GL_STREAM_DRAW);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), frame.vertices.data());
+        glActiveTexture(GL_TEXTURE0);
+        for (const UiBatch::Command& c : frame.commands) {
+            if (c.clip) {
+                glEnable(GL_SCISSOR_TEST);
+                glScissor(GLint(std::floor(c.clip->x)), GLint(std::floor(c.clip->y)),
+                          GLsizei(std::max(0.f, std::ceil(c.clip->width))),
+                          GLsizei(std::max(0.f, std::ceil(c.clip->height))));
+            } else {
+                glDisable(GL_SCISSOR_TEST);
+            }
+            glBindTexture(GL_TEXTURE_2D, textureId(c.texture));
+            glDrawArrays(GL_TRIANGLES, GLint(c.firstVertex), GLsizei(c.vertexCount));
+            ++current.drawCalls;
+            ++current.uiCommands;
+        }
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+        glBindVertexArray(0);
+    }
+
+    std::shared_ptr<Texture> read() const {
+        if (!gpu) return nullptr;
+        const vec2 s = drawableSize();
+        const int w = int(s.x), h = int(s.y);
+        if (w <= 0 || h <= 0) return nullptr;
+        std::vector<uint8_t> px(size_t(w) * size_t(h) * 4);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        // GL reads bottom row first; images are stored top row first. The screen is opaque
+        // whatever blending left in the alpha channel.
+        std::vector<uint8_t> out(px.size());
+        const size_t row = size_t(w) * 4;
+        for (int y = 0; y < h; ++y) std::memcpy(&out[size_t(h - 1 - y) * row], &px[size_t(y) * row], row);
+        for (size_t i = 3; i < out.size(); i += 4) out[i] = 255;
+        return Texture::fromPixels(w, h, std::move(out), "screenshot");
+    }
+
+    void capture() {
+        if (auto* input = world.findService<Input>(); input && input->keyDown("F12"))
+            pendingShots.push_back(DataFolder::file(timestampName()).string());
+        capturedThisFrame = true;
+        stats = current;
+        if (pendingShots.empty()) return;
+        if (!gpu) {
+            if (!warnedNullShot) log::warn("renderer: screenshots need a window or offscreen GL; none written");
+            warnedNullShot = true;
+            pendingShots.clear();
+            return;
+        }
+        auto image = read();
+        for (const std::string& path : pendingShots)
+            if (image && image->writePng(path)) log::info("screenshot written to {}", path);
+        pendingShots.clear();
+    }
+};
+
+Renderer::Renderer(World& world) : impl_(std::make_shared<Impl>(world)) {
+    Texture::registerLoader();
+    Mesh::registerLoader();
+    Material::registerLoader();
+    if (SDL_GL_GetCurrentContext()) {
+        impl_->gpu = impl_->initGl();
+        gpu::setContextAlive(impl_->gpu);
+    }
+    // Weak: a renderer replaced or dropped before the world ends must not be called.
+    std::weak_ptr<Impl> weak = impl_;
+    world.addStageHandler(Stage::Render, UiBatch::kOrderCameras, [weak] {
+        if (auto impl = weak.lock()) impl->drawCameras();
+    });
+    world.addStageHandler(Stage::Render, UiBatch::kOrderCapture, [weak] {
+        if (auto impl = weak.lock()) impl->capture();
+    });
+    if (impl_->gpu)
+        impl_->ui.setDrawer([weak](const UiBatch::Frame& f) {
+            if (auto impl = weak.lock()) impl->drawUi(f);
+        });
+}
+
+Renderer::~Renderer() {
+    // The UI batch may already be gone (services die in any order); it is not touched here.
+    if (impl_->gpu && SDL_GL_GetCurrentContext()) impl_->releaseGl();
+}
+
+bool Renderer::gpu() const { return impl_->gpu; }
+
+vec2 Renderer::screenSize() const { return screenSizeOf(impl_->world); }
+
+vec2 Renderer::screenSizeOf(World& world) {
+    if (Renderer* r = world.findService<Renderer>(); r && r->impl_->gpu) {
+        const vec2 s = r->impl_->drawableSize();
+        if (s.x > 0) return s;
+    }
+    if (auto* input = world.findService<Input>(); input && input->screenWidth() > 0 && input->screenHeight() > 0)
+        return {float(input->screenWidth()), float(input->screenHeight())};
+    return {540.f, 960.f};
+}
+
+void Renderer::screenshot(std::string path) { impl_->pendingShots.push_back(std::move(path)); }
+
+std::shared_ptr<Texture> Renderer::readPixels() const { return impl_->read(); }
+
+void Renderer::renderFrame() {
+    impl_->drawCameras();
+    impl_->ui.flush();
+    impl_->capture();
+}
+
+const RenderStats& Renderer::stats() const { return impl_->stats; }
+
+}  // namespace engine

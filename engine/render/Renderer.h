@@ -1,0 +1,62 @@
+#pragma once
+// Renderer: the world's drawing service (world.service<Renderer>()).
+//
+// Made while a GL context is current (Window::open made one), it draws with OpenGL 3.3 core
+// or OpenGL ES 3.0. Made without one (headless runs, most tests) it is the null renderer:
+// nothing is drawn, but cameras, screen maths, the UI batch and particles work the same.
+//
+// Each frame, in Stage::Render: at UiBatch::kOrderCameras every active, enabled Camera draws
+// in depth order (sky, opaque meshes batched by material and mesh with instancing, then
+// particles and blended meshes back to front); UI components push into the UiBatch; at
+// UiBatch::kOrderFlush the batch is drawn on top; at UiBatch::kOrderCapture queued
+// screenshots are read back. F12 (from Input) queues a screenshot into the data folder.
+// The app swaps buffers after World::step.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/World.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+struct RenderStats {
+    int cameras = 0;
+    int drawCalls = 0;     // every glDraw* of the frame (sky, shadows, meshes, particles, UI)
+    int meshDraws = 0;     // instanced mesh batches in colour passes
+    int instances = 0;     // mesh instances drawn in colour passes
+    int triangles = 0;
+    int particles = 0;
+    int uiCommands = 0;
+};
+
+class Renderer : public Service {
+public:
+    explicit Renderer(World& world);
+    ~Renderer() override;
+
+    // True when drawing with GL; false for the null renderer.
+    bool gpu() const;
+    // The drawable in pixels: the GL window's drawable, else what Input was told, else 540 x 960.
+    vec2 screenSize() const;
+    static vec2 screenSizeOf(World& world);
+
+    // Queues a PNG of the finished frame (3D and UI) to `path`; written at the end of this
+    // frame's Render stage, or of the next frame's when called after it. The null renderer
+    // logs and writes nothing. Each PNG of a large frame costs ~200 ms: not for every frame.
+    void screenshot(std::string path);
+    // The default framebuffer as it is now (call after World::step, before the swap), top row
+    // first. Null for the null renderer.
+    std::shared_ptr<Texture> readPixels() const;
+    // Draws the cameras and the UI batch now, outside World::step (tools, benchmarks).
+    void renderFrame();
+
+    const RenderStats& stats() const;  // of the last frame drawn
+
+private:
+    struct Impl;
+    std::shared_ptr<Impl> impl_;
+};
+
+}  // namespace engine

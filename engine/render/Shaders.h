@@ -1,0 +1,160 @@
+#pragma once
+// GLSL bodies shared by OpenGL 3.3 core and OpenGL ES 3.0: the renderer puts "#version 330
+// core" or "#version 300 es" and the precision lines in front, nothing else differs.
+namespace engine::shaders {
+
+// Meshes: instanced model matrices at locations 3..6, one material per draw.
+inline constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_m0;
+layout(location = 4) in vec4 a_m1;
+layout(location = 5) in vec4 a_m2;
+layout(location = 6) in vec4 a_m3;
+uniform mat4 u_viewProj;
+uniform mat4 u_lightViewProj;
+uniform vec4 u_uvTransform;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_shadowPos;
+void main() {
+    mat4 model = mat4(a_m0, a_m1, a_m2, a_m3);
+    vec4 world = model * vec4(a_position, 1.0);
+    // Exact for rotation times scale (what node transforms are), and cheaper than inverse().
+    vec3 s2 = vec3(dot(a_m0.xyz, a_m0.xyz), dot(a_m1.xyz, a_m1.xyz), dot(a_m2.xyz, a_m2.xyz));
+    v_normal = mat3(model) * (a_normal / max(s2, vec3(1e-12)));
+    v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
+    v_shadowPos = u_lightViewProj * world;
+    gl_Position = u_viewProj * world;
+}
+)";
+
+inline constexpr const char* kMeshFragment = R"(
+in vec3 v_normal;
+in vec2 v_uv;
+in vec4 v_shadowPos;
+uniform vec4 u_color;
+uniform sampler2D u_texture;
+uniform sampler2DShadow u_shadowMap;
+uniform vec3 u_lightDir;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform float u_lit;
+uniform float u_dead;
+uniform float u_alphaCutoff;
+uniform float u_shadowStrength;
+uniform float u_receiveShadows;
+out vec4 o_color;
+
+float shadowFactor(vec3 n) {
+    vec3 p = v_shadowPos.xyz / v_shadowPos.w * 0.5 + 0.5;
+    if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
+    vec2 texel = 1.0 / vec2(textureSize(u_shadowMap, 0));
+    float bias = 0.0015 * (1.0 - abs(dot(n, u_lightDir))) + 0.0005;
+    float z = p.z - bias;
+    float s = texture(u_shadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, z))
+            + texture(u_shadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, z))
+            + texture(u_shadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, z))
+            + texture(u_shadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, z));
+    return s * 0.25;
+}
+
+void main() {
+    vec4 base = u_color * texture(u_texture, v_uv);
+    if (base.a < u_alphaCutoff) discard;
+    vec3 rgb = base.rgb;
+    if (u_lit > 0.5) {
+        vec3 n = normalize(v_normal);
+        if (!gl_FrontFacing) n = -n;
+        float ndl = max(dot(n, -u_lightDir), 0.0);
+        float lightAmount = ndl;
+        if (u_receiveShadows > 0.5 && ndl > 0.0) lightAmount *= mix(1.0, shadowFactor(n), u_shadowStrength);
+        rgb *= u_ambient + u_lightColor * lightAmount;
+    }
+    if (u_dead > 0.5) {
+        float l = dot(rgb, vec3(0.299, 0.587, 0.114));
+        rgb = vec3(l * 0.55 + 0.08);
+    }
+    o_color = vec4(rgb, base.a);
+}
+)";
+
+inline constexpr const char* kShadowFragment = R"(
+out vec4 o_color;
+void main() { o_color = vec4(1.0); }
+)";
+
+// Sky: one triangle over the screen, the gradient picked by the view direction's height.
+inline constexpr const char* kSkyVertex = R"(
+out vec2 v_ndc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    v_ndc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec2 v_ndc;
+uniform mat4 u_invViewProj;
+uniform float u_orthographic;
+uniform vec4 u_top;
+uniform vec4 u_horizon;
+uniform vec4 u_bottom;
+uniform float u_exponent;
+out vec4 o_color;
+void main() {
+    float h;
+    if (u_orthographic > 0.5) {
+        h = v_ndc.y;
+    } else {
+        vec4 a = u_invViewProj * vec4(v_ndc, -1.0, 1.0);
+        vec4 b = u_invViewProj * vec4(v_ndc, 1.0, 1.0);
+        h = normalize(b.xyz / b.w - a.xyz / a.w).y;
+    }
+    float t = pow(clamp(abs(h), 0.0, 1.0), u_exponent);
+    vec4 c = h >= 0.0 ? mix(u_horizon, u_top, t) : mix(u_horizon, u_bottom, t);
+    o_color = vec4(c.rgb, 1.0);
+}
+)";
+
+// UI: pixels with a bottom-left origin.
+inline constexpr const char* kUiVertex = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec2 u_screen;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = vec4(a_position / u_screen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Particles: world-space billboards built on the CPU.
+inline constexpr const char* kParticleVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform mat4 u_viewProj;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+    v_uv = a_uv;
+    v_color = a_color;
+    gl_Position = u_viewProj * vec4(a_position, 1.0);
+}
+)";
+
+inline constexpr const char* kTexturedColorFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+out vec4 o_color;
+void main() { o_color = v_color * texture(u_texture, v_uv); }
+)";
+
+}  // namespace engine::shaders

@@ -1,0 +1,35 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/Fields.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+void Canvas::fields(Fields& f) { f("sortingOrder", sortingOrder); }
+
+void Canvas::onEnable() { UiSystem::of(world()).addCanvas(this); }
+
+void Canvas::onDisable() {
+    if (UiSystem* ui = world().findService<UiSystem>()) ui->removeCanvas(this);
+}
+
+float Canvas::scaleFactor() const {
+    const CanvasScaler* scaler = getComponent<CanvasScaler>();
+    if (!scaler || !scaler->enabled()) return 1.f;
+    return scaler->scaleFactorFor(UiSystem::screenSize(world()));
+}
+
+PixelRect Canvas::rootRect() const {
+    const vec2 screen = UiSystem::screenSize(world());
+    const float sf = scaleFactor();
+    return {0, 0, screen.x / sf, screen.y / sf};
+}
+
+bool Canvas::isRootCanvas() const {
+    for (const Node* n = node().parent(); n; n = n->parent())
+        if (const Canvas* c = n->getComponent<Canvas>(); c && c->isActiveAndEnabled()) return false;
+    return true;
+}
+
+}  // namespace engine

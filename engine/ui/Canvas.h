@@ -1,0 +1,29 @@
+#pragma once
+// Canvas: the root of a screen-space overlay UI. Its rect is the whole screen in canvas units
+// (screen pixels / scale factor; see CanvasScaler) whatever its own RectTransform says.
+// Canvases draw over the 3D picture in ascending sortingOrder (ties: the order they were
+// enabled); inside one, parents draw before children and siblings in order, so later ones
+// lie on top. A canvas under another canvas is laid out and drawn as part of that one.
+#include "engine/core/Component.h"
+#include "engine/render/Font.h"  // PixelRect
+
+namespace engine {
+
+class Canvas : public Component {
+public:
+    ENGINE_COMPONENT(Canvas)
+    void fields(Fields& f) override;
+    void onEnable() override;
+    void onDisable() override;
+
+    int sortingOrder = 0;
+
+    // Screen pixels per canvas unit right now (1 without a CanvasScaler).
+    float scaleFactor() const;
+    // The canvas's own rect in canvas units: (0, 0) to screen size / scale factor.
+    PixelRect rootRect() const;
+    // Whether no active canvas lies above this one.
+    bool isRootCanvas() const;
+};
+
+}  // namespace engine

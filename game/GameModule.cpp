@@ -1,0 +1,7 @@
+#include "game/GameModule.h"
+
+#include "game/data/DataModule.h"
+
+void registerGameComponents() {
+    registerDataComponents();
+}

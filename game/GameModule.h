@@ -1,0 +1,3 @@
+#pragma once
+// Makes every game component nameable from content. Call after engine::registerEngineComponents().
+void registerGameComponents();

@@ -1,0 +1,6 @@
+#include "game/data/DataHooks.h"
+
+DataHooks& dataHooks() {
+    static DataHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// One HTTP GET on a worker thread. The main thread polls done() (a routine waits on it) and then
+// reads the response, so no callback ever runs off the main thread.
+//
+// Destroying the request cancels it and waits for the worker, which stops within a few
+// milliseconds: a routine stopped with its component never leaves a thread behind.
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <utility>
+#include <vector>
+
+struct HttpResponse {
+    long status = 0;      // 0 when no answer came
+    std::string error;    // why no answer came
+    std::vector<std::pair<std::string, std::string>> headers;  // in the order received
+    // The first header of that name (names compare ignoring case).
+    std::optional<std::string> header(std::string_view name) const;
+};
+
+class HttpGet {
+public:
+    HttpGet(std::string url, double timeoutSeconds);
+    ~HttpGet();
+    HttpGet(const HttpGet&) = delete;
+    HttpGet& operator=(const HttpGet&) = delete;
+
+    bool done() const { return done_.load(std::memory_order_acquire); }
+    // Valid once done() is true.
+    const HttpResponse& response() const { return response_; }
+
+private:
+    void run(std::string url, double timeoutSeconds);
+    std::atomic<bool> done_{false};
+    std::atomic<bool> cancel_{false};
+    HttpResponse response_;
+    std::thread worker_;
+};

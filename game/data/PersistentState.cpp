@@ -1,0 +1,27 @@
+#include "game/data/PersistentState.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/World.h"
+#include "game/data/DataHooks.h"
+#include "game/data/JsonRead.h"
+#include "game/data/SaveGame.h"
+
+void PersistentState::awake() {
+    if (instance) {
+        world().destroy(&node());
+        return;
+    }
+    instance = this;
+    world().dontDestroyOnLoad(&node());
+    // Frame pacing is the window's business; the app fills this hook.
+    if (dataHooks().setFramePacing) dataHooks().setFramePacing(vSyncCount, targetFrameRate);
+}
+
+void PersistentState::start() {
+    level = jsonread::intOr(SaveGame::readRecord(), "Level", 0);
+}
+
+void PersistentState::onDestroy() {
+    if (instance == this) instance = nullptr;
+}

@@ -1,0 +1,56 @@
+#include "game/data/TemplateList.h"
+
+#include "engine/core/Fields.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+// Loading a field by path needs the complete asset type (the asset registry keys on it).
+#if __has_include("engine/content/Prefab.h") && __has_include("engine/render/Material.h")
+#include "engine/content/Prefab.h"
+#include "engine/render/Material.h"
+#include "engine/render/Texture.h"
+#define THROWLINE_TEMPLATE_FIELDS 1
+#endif
+
+void TemplateList::fields(engine::Fields& f) {
+#ifdef THROWLINE_TEMPLATE_FIELDS
+    f("maps", maps);
+    f("knifes", knifes);
+    f("deadMaterial", deadMaterial);
+    f("rocket", rocket);
+    f("explosionMiniBoss", explosionMiniBoss);
+    f("knifeRare1Icon", knifeRare1Icon);
+    f("knifeRare2Icon", knifeRare2Icon);
+    f("knifeRare3Icon", knifeRare3Icon);
+    f("gloveIcon", gloveIcon);
+    f("hitEffect", hitEffect);
+    f("hitKeyEffect", hitKeyEffect);
+    f("gasBoxExplosion", gasBoxExplosion);
+    f("explosionTNT", explosionTNT);
+    f("explosionBoss", explosionBoss);
+    f("gloveBullet", gloveBullet);
+    f("gloveHitEffect", gloveHitEffect);
+    f("gloveEnemyEffect", gloveEnemyEffect);
+    f("TNTBullet", TNTBullet);
+    f("soulObject", soulObject);
+    f("faceDefaultMaterial", faceDefaultMaterial);
+    f("small_Enemy", small_Enemy);
+    f("big_Enemy", big_Enemy);
+    f("skyBoxTheme", skyBoxTheme);
+#else
+    (void)f;
+    engine::log::error("TemplateList: built without the prefab and material types; its fields stay empty");
+#endif
+}
+
+void TemplateList::awake() {
+    if (instance) {
+        world().destroy(&node());
+        return;
+    }
+    instance = this;
+}
+
+void TemplateList::onDestroy() {
+    if (instance == this) instance = nullptr;
+}

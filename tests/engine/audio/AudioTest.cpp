@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioModule.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/Wav.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+// A world on the null backend with a content folder of its own and a log we can read.
+class AudioFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        registerAudioComponents();
+        root_ = std::filesystem::temp_directory_path() /
+                ("throwline_audio_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(root_ / "Sounds");
+        Assets::setContentRoot(root_);
+        oldSink_ = log::setSink([this](log::Level l, std::string_view m) {
+            if (l >= log::Level::Warn) warnings_.emplace_back(m);
+        });
+        world_ = std::make_unique<World>();
+        world_->step(kFrame);
+    }
+    void TearDown() override {
+        world_.reset();
+        log::setSink(oldSink_);
+        Assets::clearCache();
+        std::filesystem::remove_all(root_);
+    }
+    void writeClip(const std::string& name, float seconds, int rate = 22050) {
+        std::vector<int16_t> s(static_cast<size_t>(seconds * rate));
+        for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<int16_t>((i % 50) * 100);
+        ASSERT_TRUE(wav::write16(root_ / "Sounds" / (name + ".wav"), s, 1, rate));
+    }
+    AudioSource& source(const std::string& name = "Speaker") { return world_->create(name).addComponent<AudioSource>(); }
+    void run(double seconds) {
+        for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i) world_->step(kFrame);
+    }
+    Audio& audio() { return world_->service<Audio>(); }
+    bool warned(std::string_view part) const {
+        for (auto& w : warnings_)
+            if (w.find(part) != std::string::npos) return true;
+        return false;
+    }
+
+    std::filesystem::path root_;
+    std::unique_ptr<World> world_;
+    std::vector<std::string> warnings_;
+    log::Sink oldSink_;
+};
+
+TEST_F(AudioFixture, LoaderFindsSoundsByContentPathAndMeasuresThem) {
+    writeClip("Coin", 0.5f);
+    auto clip = Assets::load<AudioClip>("Sounds/Coin");
+    ASSERT_TRUE(clip);
+    EXPECT_EQ(clip->name(), "Coin");
+    EXPECT_EQ(clip->frequency(), 22050);
+    EXPECT_EQ(clip->channels(), 1);
+    EXPECT_NEAR(clip->length(), 0.5f, 1e-3f);
+    EXPECT_EQ(Assets::load<AudioClip>("Sounds/Coin.wav")->name(), "Coin");
+}
+
+TEST_F(AudioFixture, MissingOrBrokenClipLogsAndNothingPlays) {
+    {
+        std::ofstream junk(root_ / "Sounds" / "Broken.wav", std::ios::binary);
+        junk << "RIFF not really a wave file";
+    }
+    for (const char* path : {"Sounds/Nope", "Sounds/Broken"}) {
+        SCOPED_TRACE(path);
+        warnings_.clear();
+        auto clip = Assets::load<AudioClip>(path);
+        EXPECT_FALSE(clip);
+        EXPECT_TRUE(warned(path + 7)) << "the log line must name the sound";
+
+        AudioSource& s = source();
+        s.setClip(clip);
+        s.play();
+        s.playOneShot(clip);
+        EXPECT_FALSE(s.isPlaying());
+    }
+    EXPECT_TRUE(audio().played().empty());
+    EXPECT_TRUE(warned("no clip"));
+}
+
+TEST_F(AudioFixture, NullBackendRecordsEachPlay) {
+    auto music = AudioClip::silent("BGCity", 2.f);
+    auto coin = AudioClip::silent("Coin", 0.3f);
+    AudioSource& s = source();
+    s.setClip(music);
+    s.setLoop(true);
+    s.setVolume(0.5f);
+    run(0.5);
+    s.play();
+    s.playOneShot(coin, 0.5f);
+    s.setMute(true);
+    s.playOneShot(coin);
+
+    const auto& p = audio().played();
+    ASSERT_EQ(p.size(), 3u);
+    EXPECT_EQ(p[0].clip, "BGCity");
+    EXPECT_FALSE(p[0].oneShot);
+    EXPECT_TRUE(p[0].loop);
+    EXPECT_FLOAT_EQ(p[0].volume, 0.5f);
+    EXPECT_EQ(p[0].frame, world_->time().frameCount);
+    EXPECT_NEAR(p[0].time, 0.5, 1e-6);
+    EXPECT_EQ(p[1].clip, "Coin");
+    EXPECT_TRUE(p[1].oneShot);
+    EXPECT_FLOAT_EQ(p[1].volume, 0.25f);  // source volume times the shot's scale
+    EXPECT_FLOAT_EQ(p[2].volume, 0.f);    // muted sources play silently
+    EXPECT_EQ(audio().playCount("Coin"), 2);
+}
+
+TEST_F(AudioFixture, OneShotsOverlapAndEndWithTheirClip) {
+    auto hit = AudioClip::silent("Hit", 0.5f);
+    AudioSource& s = source();
+    s.playOneShot(hit);
+    run(0.25);
+    s.playOneShot(hit);
+    EXPECT_EQ(audio().nullBackend().playingCount(), 2) << "a second shot must not cut the first";
+    run(0.3);  // the first has ended, the second has not
+    EXPECT_EQ(audio().nullBackend().playingCount(), 1);
+    EXPECT_TRUE(s.isPlaying());
+    run(0.3);
+    EXPECT_FALSE(s.isPlaying());
+}
+
+TEST_F(AudioFixture, PlayRestartsTheOwnVoiceAndLoopsOutliveTheClip) {
+    auto clip = AudioClip::silent("InGame", 1.f);
+    AudioSource& s = source();
+    s.setClip(clip);
+    s.play();
+    run(0.5);
+    s.play();
+    EXPECT_EQ(audio().nullBackend().playingCount(), 1);
+    run(0.8);  // 1.3 s after the first start, 0.8 s after the restart
+    EXPECT_TRUE(s.isPlaying());
+    run(0.3);
+    EXPECT_FALSE(s.isPlaying());
+
+    s.setLoop(true);
+    s.play();
+    run(3.0);
+    EXPECT_TRUE(s.isPlaying());
+}
+
+TEST_F(AudioFixture, StopSilencesOwnVoiceAndOneShotsOfThatSourceOnly) {
+    auto clip = AudioClip::silent("Shoot", 1.f);
+    AudioSource& a = source("A");
+    AudioSource& b = source("B");
+    a.setClip(clip);
+    a.play();
+    a.playOneShot(clip);
+    b.playOneShot(clip);
+    a.stop();
+    EXPECT_FALSE(a.isPlaying());
+    EXPECT_TRUE(b.isPlaying());
+
+    // A voice that ended by itself leaves its slot to the next sound: the old owner's stop
+    // must not reach the newcomer.
+    run(1.1);
+    a.play();
+    run(1.1);
+    b.playOneShot(clip);
+    a.stop();
+    EXPECT_TRUE(b.isPlaying());
+
+    b.node().setActive(false);  // a disabled source falls silent
+    EXPECT_FALSE(b.isPlaying());
+    EXPECT_EQ(audio().nullBackend().playingCount(), 0);
+}
+
+TEST_F(AudioFixture, PausedApplicationHoldsVoicesInPlace) {
+    AudioSource& s = source();
+    s.playOneShot(AudioClip::silent("Win", 0.5f));
+    run(0.25);
+    world_->sendApplicationPause(true);
+    run(2.0);
+    world_->sendApplicationPause(false);
+    EXPECT_TRUE(s.isPlaying());
+    run(0.3);
+    EXPECT_FALSE(s.isPlaying());
+}
+
+// Sets an environment variable for one scope.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::string& value) : name_(name) {
+        if (const char* old = std::getenv(name)) old_ = old;
+        setenv(name, value.c_str(), 1);
+    }
+    ~ScopedEnv() {
+        if (old_) setenv(name_, old_->c_str(), 1);
+        else unsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+TEST_F(AudioFixture, DummyDriverKeepsTheNullBackend) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
+    EXPECT_FALSE(audio().openDevice());
+    EXPECT_FALSE(audio().hasDevice());
+    EXPECT_STREQ(audio().backendName(), "null");
+}
+
+// SDL's "disk" driver is a real device that writes to a file: the mixer path runs for real.
+TEST_F(AudioFixture, DeviceBackendPlaysStopsAndClosesBackToNull) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv file("SDL_DISKAUDIOFILE", (root_ / "out.raw").string());
+    if (!audio().openDevice()) GTEST_SKIP() << "SDL has no disk audio driver here";
+    EXPECT_STREQ(audio().backendName(), "sdl_mixer");
+
+    writeClip("Bomb", 2.f);
+    AudioSource& s = source();
+    s.setClip(Assets::load<AudioClip>("Sounds/Bomb"));
+    s.play();
+    s.playOneShot(s.clip(), 0.5f);
+    EXPECT_TRUE(s.isPlaying());
+    s.setVolume(0.2f);
+    s.stop();
+    EXPECT_FALSE(s.isPlaying());
+    EXPECT_TRUE(audio().played().empty()) << "a device run records nothing";
+
+    s.setLoop(true);
+    s.play();
+    audio().closeDevice();
+    EXPECT_FALSE(s.isPlaying()) << "voices of a closed device are gone";
+    s.play();
+    EXPECT_EQ(audio().playCount("Bomb"), 1);
+}
+
+}  // namespace

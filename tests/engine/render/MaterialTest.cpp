@@ -1,0 +1,51 @@
+#include "engine/render/Material.h"
+
+#include <gtest/gtest.h>
+
+#include "RenderTestSupport.h"
+#include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
+
+using namespace engine;
+
+TEST(Material, ReadsJsonAndKeepsDefaultsForBadMembers) {
+    auto m = Material::fromJson(
+        R"({"color": "#ff8000", "lit": false, "blend": "additive", "dead": true, "tiling": [2, 3]})", "a");
+    EXPECT_EQ(m->color, Color::fromHex(0xff8000));
+    EXPECT_FALSE(m->lit);
+    EXPECT_EQ(m->blend, BlendMode::Additive);
+    EXPECT_TRUE(m->transparent());
+    EXPECT_TRUE(m->dead);
+    EXPECT_EQ(m->tiling, vec2(2, 3));
+    EXPECT_EQ(Material::fromJson(R"({"color": [0.5, 0.25, 1, 0.5]})", "b")->color, Color(0.5f, 0.25f, 1, 0.5f));
+    EXPECT_EQ(Material::fromJson(R"({"color": "#11223380"})", "c")->color.a, 128 / 255.f);
+
+    rendertest::LogCapture log;
+    auto bad = Material::fromJson(R"({"color": "#12", "lit": 3, "blend": "glow", "wobble": 1})", "bad");
+    EXPECT_EQ(bad->color, Color());
+    EXPECT_TRUE(bad->lit);
+    EXPECT_EQ(bad->blend, BlendMode::Opaque);
+    EXPECT_EQ(log.lines.size(), 4u);
+    EXPECT_TRUE(log.contains("\"blend\""));
+    EXPECT_EQ(Material::fromJson("[", "broken")->color, Color());  // plain white, with a log line
+}
+
+TEST(Material, RendererInstanceIsOwnCopyMadeOnce) {
+    World world;
+    auto shared = Material::create(Color(1, 0, 0));
+    auto& a = world.create("a").addComponent<MeshRenderer>();
+    auto& b = world.create("b").addComponent<MeshRenderer>();
+    a.materials = {shared};
+    b.materials = {shared};
+    Material* own = a.materialInstance();
+    ASSERT_NE(own, shared.get());
+    EXPECT_NE(own->id(), shared->id());  // sorted and batched apart
+    EXPECT_EQ(a.materialInstance(), own);
+    own->dead = true;
+    EXPECT_FALSE(b.sharedMaterial()->dead);
+    EXPECT_FALSE(shared->dead);
+    EXPECT_EQ(a.materialInstance(3), nullptr);
+    // Sub-meshes past the material list reuse the last material.
+    a.materials.push_back(Material::create(Color(0, 1, 0)));
+    EXPECT_EQ(a.materialFor(5), a.materials[1].get());
+}

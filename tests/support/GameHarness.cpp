@@ -1,0 +1,70 @@
+#include "tests/support/GameHarness.h"
+
+#include <atomic>
+#include <random>
+
+#include "engine/content/EngineModules.h"
+#include "engine/content/SceneLoader.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Random.h"
+#include "engine/platform/DataFolder.h"
+#include "engine/platform/Input.h"
+#include "engine/store/PreferenceStore.h"
+#include "game/GameModule.h"
+#include "game/data/Preferences.h"
+
+namespace {
+std::filesystem::path freshFolder() {
+    static std::atomic<int> counter{0};
+    std::random_device rd;
+    auto dir = std::filesystem::temp_directory_path() /
+               ("throwline-test-" + std::to_string(rd()) + "-" + std::to_string(counter++));
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+}  // namespace
+
+GameHarness::GameHarness(uint64_t seed) : dataDir_(freshFolder()) {
+    engine::Assets::setContentRoot(THROWLINE_CONTENT_DIR);
+    engine::DataFolder::setOverride(dataDir_);
+    Preferences::setDataFolder(dataDir_);
+    engine::Random::seed(seed);
+    engine::registerEngineComponents();
+    registerGameComponents();
+    world_ = std::make_unique<engine::World>();
+    world_->service<engine::Input>().setScreenSize(1080, 1920);
+}
+
+GameHarness::~GameHarness() {
+    world_.reset();
+    Preferences::close();
+    engine::DataFolder::setOverride({});
+    engine::Assets::clearCache();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir_, ec);
+}
+
+engine::Input& GameHarness::input() { return world_->service<engine::Input>(); }
+engine::PreferenceStore& GameHarness::prefs() { return Preferences::store(); }
+
+bool GameHarness::loadScene(const std::string& name) { return world_->service<engine::SceneLoader>().loadScene(name); }
+
+void GameHarness::step(int frames) {
+    for (int i = 0; i < frames; ++i) world_->step(1.0 / 60.0);
+}
+
+void GameHarness::stepSeconds(double seconds) { step(static_cast<int>(seconds * 60.0 + 0.5)); }
+
+void GameHarness::tap(engine::vec2 windowPx) {
+    input().feedPointerDown(windowPx);
+    step();
+    input().feedPointerUp(windowPx);
+    step();
+}
+
+void GameHarness::pressKey(const std::string& key) {
+    input().feedKeyDown(key);
+    step();
+    input().feedKeyUp(key);
+    step();
+}
