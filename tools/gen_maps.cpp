@@ -324,7 +324,13 @@ struct ChapterPlan {
     std::vector<Placed> solids;  // footprints of things that stand on the ground
     std::optional<std::pair<vec3, vec3>> pit;  // min, max on XZ of a glass-covered pit
     std::vector<vec3> miniBosses;
+    std::vector<std::pair<vec3, double>> sweeps;  // push traps: position, side
 };
+
+vec3 rotateY(vec3 v, double degrees) {
+    double a = degrees * 3.14159265358979 / 180.0, c = std::cos(a), s = std::sin(a);
+    return {float(v.x * c + v.z * s), v.y, float(-v.x * s + v.z * c)};
+}
 
 double dist2d(vec3 a, vec3 b) { return std::hypot(double(a.x - b.x), double(a.z - b.z)); }
 
@@ -368,7 +374,6 @@ public:
 
         Node env("Environment");
         env.add(Node::nest(kBorderMap, "BorderMap").pos(0, -30, -60).scale(vec3(240, 260, float(length + 120))));
-        env.add(Node("Sun").rot(50, -30, 0).comp("Light", {{"color", "#fff4e0"}, {"intensity", 1.0}, {"shadows", true}}));
         map.add(env);
 
         Node chaptersNode("Chapters");
@@ -441,10 +446,23 @@ private:
         // Hostages: away from every enemy's sight line and lane so a fair throw never hits one.
         int hostages = diff_.hostagesMax > 0 ? rng_.range(0, diff_.hostagesMax + 1) : 0;
         if (withWoman) hostages = std::min(hostages, 1);
-        if (withWoman) plan.hostages.push_back(spotInView(30, 34, 0.2));  // the prank scene's woman: child 0
-        for (int i = 0; i < hostages; ++i) {
-            for (int attempt = 0; attempt < 60; ++attempt) {
-                vec3 p = spotInView(32, 75, 1.1);
+        // The prank scene's woman stands at child 0, near the camera.
+        if (withWoman) placeBystander(plan, 26, 38, 1.0, true);
+        for (int i = 0; i < hostages; ++i) placeBystander(plan, 32, 75, 1.1, false);
+        if (!boss_) planHazards(plan);
+        if (boss_) {
+            int minis = 2 + std::min(3, level_ / 25) + (c % 2);
+            for (int i = 0; i < minis; ++i) {
+                double x = -12 + 24.0 * (i + 0.5) / minis;
+                plan.miniBosses.push_back({float(x), float(18 + 4 * (i % 2)), float(70 + 6 * (i % 3))});
+            }
+        }
+        return plan;
+    }
+
+    void placeBystander(ChapterPlan& plan, double dmin, double dmax, double spread, bool required) {
+        for (int attempt = 0; attempt < (required ? 400 : 60); ++attempt) {
+                vec3 p = spotInView(dmin, dmax, spread);
                 bool ok = true;
                 for (auto& [q, s] : plan.enemies) {
                     (void)s;
@@ -455,18 +473,12 @@ private:
                     if (dist2d(p, h) < 6) ok = false;
                 if (!ok) continue;
                 plan.hostages.push_back(p);
-                break;
-            }
+                return;
         }
-        if (!boss_) planHazards(plan);
-        if (boss_) {
-            int minis = 2 + std::min(3, level_ / 25) + (c % 2);
-            for (int i = 0; i < minis; ++i) {
-                double x = -12 + 24.0 * (i + 0.5) / minis;
-                plan.miniBosses.push_back({float(x), float(18 + 4 * (i % 2)), float(70 + 6 * (i % 3))});
-            }
+        if (required) {  // crowded chapter: drop enemies until she fits
+            plan.enemies.pop_back();
+            placeBystander(plan, dmin, dmax, spread, !plan.enemies.empty());
         }
-        return plan;
     }
 
     // Every hazard is placed so it can hurt an enemy of the chapter: next to one, above one,
@@ -494,7 +506,7 @@ private:
                 break;
             }
             case 1: {  // small dumbbell column right beside the enemy
-                vec3 p = target + vec3(float(3.5 * side), 0, 0);
+                vec3 p = target + vec3(float(4.3 * side), 0, 0);
                 if (!clearOfSolids(p, 2.5, plan) || !pathClearForAll(p, 2.5, plan)) break;
                 plan.hazards.push_back(Node::nest(kDumbbellColumn, "DumbbellColumn").pos(p).rot(0, 180, 0));
                 plan.solids.push_back({p, 2.5});
@@ -504,9 +516,11 @@ private:
                 vec3 p = target * 0.55f;
                 p.y = 0;
                 double yaw = std::atan2(double(target.x), double(target.z)) * 180 / 3.14159265358979;
-                if (!clearOfSolids(p, 7, plan)) break;
+                vec3 button = p + rotateY(vec3(-9, 0, 0), yaw);
+                if (!clearOfSolids(p, 7, plan) || !clearOfSolids(button, 1.8, plan) || !pathClearForAll(button, 1.8, plan)) break;
                 plan.hazards.push_back(Node::nest(kThornTrap, "ThornTrap").pos(p).rot(0, yaw, 0));
-                plan.solids.push_back({p, 0.1});  // flat: it blocks nothing
+                plan.solids.push_back({p, 0.1});  // the plate is flat: it blocks nothing
+                plan.solids.push_back({button, 1.8});
                 break;
             }
             case 3: {  // big dumbbell rack straight over the enemy
@@ -525,6 +539,7 @@ private:
                 if (!clearOfSolids(p, 5, plan) || !pathClearForAll(p, 5, plan)) break;
                 plan.hazards.push_back(Node::nest(kPushTrap, "PushTrap").pos(p).rot(0, side > 0 ? 0 : 180, 0));
                 plan.solids.push_back({p, 5});
+                plan.sweeps.push_back({p, side});
                 break;
             }
             case 5: {  // glass ground under the enemy, over a pit lined with deadly ground
@@ -535,10 +550,10 @@ private:
                 plan.hazards.push_back(Node::nest(kBorderGround, "BorderGround").pos(p.x, -14, p.z).scale(vec3(14, 1, 14)));
                 break;
             }
-            case 6: {  // ground wall beside the enemy; knocked over, it falls across the lane
-                vec3 p = target + vec3(float(7 * side), 0, -3);
+            case 6: {  // ground wall behind the enemy: a backdrop that a knife knocks over
+                vec3 p = target + vec3(0, 0, 8);
                 if (!clearOfSolids(p, 6.5, plan) || !pathClearForAll(p, 6.5, plan)) break;
-                plan.hazards.push_back(Node::nest(kGroundWall, "GroundWall").pos(p).rot(0, 90, 0));
+                plan.hazards.push_back(Node::nest(kGroundWall, "GroundWall").pos(p));
                 plan.solids.push_back({p, 6.5});
                 break;
             }
@@ -562,10 +577,11 @@ private:
         }
     }
 
+    // A solid of footprint r at p keeps out of every enemy's sight line and walking lane.
     bool pathClearForAll(vec3 p, double r, const ChapterPlan& plan) const {
         for (auto& [q, s] : plan.enemies) {
             (void)s;
-            if (segDist(p, {0, 0, 0}, q) < r + 2.5) return false;
+            if (segDist(p, {0, 0, 0}, q) < r + 1.3) return false;
         }
         for (auto& h : plan.hostages)
             if (dist2d(p, h) < r + 2) return false;
@@ -678,7 +694,7 @@ private:
             }
         }
         f.add(exit);
-        if (prank) f.add(prankPoint(prank, plan.hostages.front()));
+        if (prank && !plan.hostages.empty()) f.add(prankPoint(prank, plan.hostages.front()));
         return f;
     }
 

@@ -246,13 +246,6 @@ float peakOf(const Buf& b) {
     return p;
 }
 
-void normalize(Buf& b, float peakDb) {
-    float p = peakOf(b);
-    if (p <= 0) return;
-    float g = dbGain(peakDb) / p;
-    for (auto& s : b) s *= g;
-}
-
 // Soft-knee limiter for the music bus: keeps drums from clipping without pumping.
 void softClip(Buf& b, float drive) {
     float norm = std::tanh(drive);
@@ -270,9 +263,28 @@ void mixAt(Buf& dst, const Buf& src, float at, float sr, float gain = 1) {
     }
 }
 
-bool save(const std::filesystem::path& dir, const std::string& name, Buf b, float sr, float peakDb = -1.f) {
+// Loudest 50 ms stretch, as RMS: close enough to how loud a short effect feels.
+float shortTermLoudness(const Buf& b, float sr) {
+    size_t w = std::max<size_t>(1, size_t(0.05f * sr));
+    double sum = 0, best = 0;
+    for (size_t i = 0; i < b.size(); ++i) {
+        sum += double(b[i]) * b[i];
+        if (i >= w) sum -= double(b[i - w]) * b[i - w];
+        best = std::max(best, sum / double(std::min(i + 1, w)));
+    }
+    return static_cast<float>(std::sqrt(best));
+}
+
+// Brings a sound to `loudDb` of short-term loudness (so effects sit together in the mix
+// instead of each peaking at full scale), never letting a peak go above -1 dBFS.
+bool save(const std::filesystem::path& dir, const std::string& name, Buf b, float sr, float loudDb) {
     removeDc(b, sr);
-    normalize(b, peakDb);
+    float loud = shortTermLoudness(b, sr);
+    float peak = peakOf(b);
+    if (loud > 0 && peak > 0) {
+        float g = std::min(dbGain(loudDb) / loud, dbGain(-1.f) / peak);
+        for (auto& x : b) x *= g;
+    }
     std::vector<int16_t> pcm(b.size());
     Rng dither(7);
     for (size_t i = 0; i < b.size(); ++i) {
@@ -281,7 +293,9 @@ bool save(const std::filesystem::path& dir, const std::string& name, Buf b, floa
         pcm[i] = static_cast<int16_t>(std::lround(clampf(b[i] + d, -1, 1) * 32767));
     }
     bool ok = engine::wav::write16(dir / (name + ".wav"), pcm, 1, static_cast<int>(sr));
-    std::printf("%-18s %6.2f s  %5.1f kB\n", name.c_str(), b.size() / sr, pcm.size() * 2 / 1024.0);
+    std::printf("%-18s %6.2f s  %6.1f kB  peak %5.1f dBFS  loudest %5.1f dBFS\n", name.c_str(), b.size() / sr,
+                pcm.size() * 2 / 1024.0, 20 * std::log10(std::max(peakOf(b), 1e-9f)),
+                20 * std::log10(std::max(shortTermLoudness(b, sr), 1e-9f)));
     return ok;
 }
 
@@ -291,13 +305,17 @@ bool save(const std::filesystem::path& dir, const std::string& name, Buf b, floa
 Buf bell(float hz, float seconds, float sr, float brightness = 3.f, float ratio = 3.5f) {
     Buf b = make(seconds, sr);
     Osc car, mod, car2;
+    float indexCap = std::max(0.f, (0.45f * sr - hz) / (hz * ratio) - 1);
+    bool octaveFits = hz * 2.01f < 0.45f * sr;
     for (size_t i = 0; i < b.size(); ++i) {
         float t = i / sr;
-        float index = brightness * std::exp(-t * 6);
+        // Sidebands reach about (index + 1) modulator widths above the carrier; keep them below
+        // Nyquist so high chimes do not fold back as clangy low tones.
+        float index = std::min(brightness, indexCap) * std::exp(-t * 6);
         float m = mod.sine(hz * ratio, sr);
         float c = std::sin(kTwoPi * car.phase + index * m);
         car.advance(hz, sr);
-        float partial = car2.sine(hz * 2.01f, sr) * 0.25f * std::exp(-t * 9);
+        float partial = octaveFits ? car2.sine(hz * 2.01f, sr) * 0.25f * std::exp(-t * 9) : 0.f;
         b[i] = (c + partial) * adExp(t, 0.002f, seconds);
     }
     return b;
@@ -309,8 +327,9 @@ Buf marimba(float hz, float seconds, float sr) {
     Osc a, c, d;
     for (size_t i = 0; i < b.size(); ++i) {
         float t = i / sr;
-        float v = a.sine(hz, sr) * adExp(t, 0.003f, seconds) + c.sine(hz * 3.99f, sr) * 0.35f * adExp(t, 0.001f, 0.09f) +
-                  d.sine(hz * 10.1f, sr) * 0.08f * adExp(t, 0.0005f, 0.02f);
+        float v = a.sine(hz, sr) * adExp(t, 0.003f, seconds);
+        if (hz * 3.99f < 0.45f * sr) v += c.sine(hz * 3.99f, sr) * 0.35f * adExp(t, 0.001f, 0.09f);
+        if (hz * 10.1f < 0.45f * sr) v += d.sine(hz * 10.1f, sr) * 0.08f * adExp(t, 0.0005f, 0.02f);
         b[i] = v;
     }
     return b;
@@ -609,7 +628,10 @@ Buf fxCollect() {
         float t = i / SR;
         float hz = 600 * std::pow(3.f, clampf(t / 0.14f, 0, 1));
         float env = adExp(t, 0.003f, 0.35f);
-        b[i] = env * (0.6f * o.triangle(hz, SR) + 0.25f * o2.square(hz * 2, SR, 0.25f) * std::exp(-t * 10));
+        float ph = kTwoPi * o.phase;
+        o.advance(hz, SR);
+        float tone = std::sin(ph) + 0.3f * std::sin(2 * ph) + 0.12f * std::sin(3 * ph);
+        b[i] = env * (0.6f * tone + 0.2f * o2.sine(hz * 4, SR) * std::exp(-t * 10));
     }
     mixAt(b, bell(midiHz(96), 0.3f, SR, 1.5f, 2.0f), 0.13f, SR, 0.35f);
     addReverb(b, SR, 0.2f, 0.4f);
@@ -634,7 +656,7 @@ Buf fxConfetti() {
         float hz = 2500 + 5000 * r.uni();
         for (size_t i = 0; i < tick.size(); ++i) {
             tf.run(r.bi(), hz, 3.f, SR);
-            tick[i] = tf.bp * std::exp(-(i / SR) * 500);
+            tick[i] = tf.bp * std::exp(-(i / SR) * 500) * std::min(1.f, i / (0.0007f * SR));
         }
         mixAt(b, tick, at, SR, 0.6f * (1 - at));
     }
@@ -863,7 +885,7 @@ Buf fxBomb() {
         float hz = 1200 + 2500 * r.uni();
         for (size_t i = 0; i < c.size(); ++i) {
             cf.run(r.bi(), hz, 2.f, SR);
-            c[i] = cf.bp * std::exp(-(i / SR) * 250);
+            c[i] = cf.bp * std::exp(-(i / SR) * 250) * std::min(1.f, i / (0.0007f * SR));
         }
         mixAt(b, c, at, SR, 0.35f * (1 - at));
     }
@@ -1156,29 +1178,43 @@ int main(int argc, char** argv) {
     struct Effect {
         const char* name;
         std::function<Buf()> make;
+        float loudDb;  // short-term loudness: frequent small sounds sit lower than big moments
     };
     // The names are the members of keySound, in their order.
     const Effect effects[] = {
-        {"Button", fxButton},          {"Coin", fxCoin},
-        {"CoinFly", fxCoinFly},        {"Collect", fxCollect},
-        {"ConfettiExplosion", fxConfetti}, {"MoveBoneDone", fxMoveBoneDone},
-        {"Receive", fxReceive},        {"UnlockCity", fxUnlockCity},
-        {"UpgradeHouse", fxUpgradeHouse}, {"Win", fxWin},
-        {"RollingDot", fxRollingDot},  {"RollingClaim", fxRollingClaim},
-        {"Lose", fxLose},              {"Shoot", fxShoot},
-        {"EnemyDead", fxEnemyDead},        {"Hit", fxHit},
-        {"Bomb", fxBomb},              {"HeadShot", fxHeadShot},
-        {"GloveHit", fxGloveHit},      {"Slap", fxSlap},
-        {"GhostSmile", fxGhostSmile},  {"WomenShriek", fxWomenShriek},
-        {"WomenShriekLong", fxWomenShriekLong}, {"Smoke", fxSmoke},
+        {"Button", fxButton, -14},
+        {"Coin", fxCoin, -13},
+        {"CoinFly", fxCoinFly, -15},
+        {"Collect", fxCollect, -13},
+        {"ConfettiExplosion", fxConfetti, -11},
+        {"MoveBoneDone", fxMoveBoneDone, -14},
+        {"Receive", fxReceive, -12},
+        {"UnlockCity", fxUnlockCity, -12},
+        {"UpgradeHouse", fxUpgradeHouse, -12},
+        {"Win", fxWin, -10},
+        {"RollingDot", fxRollingDot, -17},
+        {"RollingClaim", fxRollingClaim, -12},
+        {"Lose", fxLose, -11},
+        {"Shoot", fxShoot, -14},
+        {"EnemyDead", fxEnemyDead, -12},
+        {"Hit", fxHit, -10},
+        {"Bomb", fxBomb, -8},
+        {"HeadShot", fxHeadShot, -10},
+        {"GloveHit", fxGloveHit, -10},
+        {"Slap", fxSlap, -10},
+        {"GhostSmile", fxGhostSmile, -13},
+        {"WomenShriek", fxWomenShriek, -12},
+        {"WomenShriekLong", fxWomenShriekLong, -12},
+        {"Smoke", fxSmoke, -14},
     };
     bool ok = true;
     for (const auto& e : effects) {
         Buf b = e.make();
         fadeEdges(b, SR, 0.0005f, 0.01f);
-        ok &= save(dir, e.name, std::move(b), SR);
+        ok &= save(dir, e.name, std::move(b), SR, e.loudDb);
     }
-    ok &= save(dir, "BGCity", musicBGCity(), 22050, -1.f);
-    ok &= save(dir, "InGame", musicInGame(), 22050, -1.f);
+    // Music sits under the effects: the sources play it at full volume.
+    ok &= save(dir, "BGCity", musicBGCity(), 22050, -15.f);
+    ok &= save(dir, "InGame", musicInGame(), 22050, -14.f);
     return ok ? 0 : 1;
 }

@@ -60,6 +60,11 @@ void AudioSource::play() {
         log::warn("audio: AudioSource on '{}' has no clip; nothing plays", node().name());
         return;
     }
+    // A disabled source could never be silenced by being disabled again, so it does not start.
+    if (!isActiveAndEnabled()) {
+        log::debug("audio: AudioSource on '{}' is disabled; '{}' not played", node().name(), clip_->name());
+        return;
+    }
     Audio* a = audio();
     if (!a) return;
     if (voice_) a->stop(voice_);
@@ -69,6 +74,10 @@ void AudioSource::play() {
 void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale) {
     if (!clip) {
         log::warn("audio: playOneShot on '{}' without a clip; nothing plays", node().name());
+        return;
+    }
+    if (!isActiveAndEnabled()) {
+        log::debug("audio: AudioSource on '{}' is disabled; '{}' not played", node().name(), clip->name());
         return;
     }
     Audio* a = audio();

@@ -5,6 +5,7 @@
 // any number of fire-and-forget one-shots (playOneShot) that overlap each other and the own
 // voice. isPlaying and stop cover both, so "is anything of this source still sounding?" and
 // "silence this source" are one call each. Sound is 2D: the node's position does not matter.
+// A source that is disabled (or on an inactive node) plays nothing, and disabling one stops it.
 //
 // Content fields: "clip" (asset path, e.g. "Sounds/Coin"), "volume" (0..1), "loop", "mute",
 // "playOnAwake" (start the own voice whenever the source becomes enabled; off by default).

@@ -36,8 +36,10 @@ public:
 
     // The content file this prefab came from, e.g. "Prefabs/Enemy.json".
     const std::string& file() const;
-    // Name of the root node as instantiated.
+    // Name of the root node as instantiated (instances keep it: no suffix is added), so a list
+    // of templates can be searched by name.
     const std::string& rootName() const;
+    const std::string& name() const { return rootName(); }
 
     const content::Document& document() const { return *document_; }
 

@@ -1,6 +1,5 @@
 #include "engine/content/SceneLoader.h"
 
-#include <chrono>
 #include <fstream>
 #include <future>
 #include <sstream>
@@ -121,17 +120,21 @@ bool SceneLoader::loadScene(const std::string& name) {
     auto op = loadSceneAsync(name);
     if (op->isDone()) return false;
     std::erase(queue_, op);
-    blocking_ = true;
     while (!advance(*op)) {
     }
-    blocking_ = false;
     return !op->failed();
 }
 
 void SceneLoader::tick() {
     if (queue_.empty()) return;
     auto op = queue_.front();  // keep it alive while it switches scenes
-    if (advance(*op)) std::erase(queue_, op);
+    if (hold_ >= 0 && op->progress_ >= hold_) {
+        op->progress_ = hold_;
+        return;
+    }
+    bool finished = advance(*op);
+    if (!finished && hold_ >= 0 && op->progress_ > hold_) op->progress_ = hold_;
+    if (finished) std::erase(queue_, op);
 }
 
 bool SceneLoader::advance(SceneLoadOperation& op) {
@@ -140,8 +143,9 @@ bool SceneLoader::advance(SceneLoadOperation& op) {
     using Phase = SceneLoadOperation::Work::Phase;
     switch (work.phase) {
         case Phase::Reading: {
-            // loadScene() waits for the worker; frames only poll it.
-            if (!blocking_ && work.parsing.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+            // The worker has had the rest of the calling frame; waiting for it here (rather than
+            // polling) makes the number of frames a load takes the same on every machine, which
+            // headless runs and their tests rely on.
             Parsed parsed = work.parsing.get();
             if (!parsed.problems.empty()) {
                 for (auto& l : parsed.problems) work.problems.addLine(l);

@@ -7,8 +7,10 @@
 //   ... each frame: bar = op->progress();    // 0 .. 0.9 while loading, 0.9 held, 1 when shown
 //   op->allowSceneActivation = true;         // switches at the start of the next frame
 //
-// The file is read and parsed on a worker thread; its nodes are checked on the main thread a
-// few per frame (nested prefabs load through Assets, which is main-thread only). The switch
+// The file is read and parsed on a worker thread while the calling frame goes on; the next
+// frame picks the result up (waiting for it if needed, so a load takes the same number of
+// frames everywhere). Its nodes are then checked on the main thread, an eighth of them per
+// frame (nested prefabs load through Assets, which is main-thread only). The switch
 // happens in the input stage of a frame: World::beginScene destroys the old scene's nodes
 // (except those kept with dontDestroyOnLoad), then the new tree is built and activated.
 // A scene that fails to load is logged with the file and the place, leaves the running scene
@@ -57,6 +59,11 @@ public:
     // The scene names of content/Scenes/BuildOrder.json (empty when there is none).
     static std::vector<std::string> buildOrder();
 
+    // For tests of loading screens: loads stop at `progress` (reading exactly that value) until
+    // released, as a slow device would show them.
+    void holdProgressAt(float progress) { hold_ = progress; }
+    void releaseProgress() { hold_ = -1; }
+
 private:
     void tick();
     // Advances `op` by one frame's worth of work; true when it is finished.
@@ -66,7 +73,7 @@ private:
 
     World& world_;
     std::vector<std::shared_ptr<SceneLoadOperation>> queue_;
-    bool blocking_ = false;
+    float hold_ = -1;  // < 0: no hold
 };
 
 }  // namespace engine

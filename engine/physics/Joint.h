@@ -27,7 +27,7 @@ public:
     // Content fields: "connectedBody" (a node with a Rigidbody), "anchor", "axis".
     void fields(Fields& f) override;
 
-    Rigidbody* connectedBody() const { return connectedBody_.get(); }
+    Rigidbody* connectedBody() const;
     void setConnectedBody(Rigidbody* body);
     const vec3& anchor() const { return anchor_; }
     void setAnchor(const vec3& a);

@@ -63,6 +63,7 @@ public:
 
 private:
     std::unique_ptr<detail::PhysicsWorldImpl> impl_;
+    std::weak_ptr<PhysicsWorld*> aliveToken_;  // read by the Stage::Fixed handler
 };
 
 }  // namespace engine

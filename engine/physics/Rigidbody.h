@@ -5,7 +5,8 @@
 // node after every step; moving the node by hand teleports the body. Kinematic bodies follow
 // their node every step (animation, tweens, code) and push dynamic bodies out of the way.
 // Switching between the two is cheap and keeps the body where it is, so a ragdoll can go
-// limp and come back mid-simulation.
+// limp and come back mid-simulation; either way the body starts the switch at rest (push it
+// after going limp).
 //
 // The body's shape is the compound of every enabled collider on its node and below it that
 // has no nearer Rigidbody. Its centre of mass is the volume-weighted middle of those shapes.

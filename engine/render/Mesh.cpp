@@ -51,7 +51,7 @@ void Mesh::setData(std::vector<MeshVertex> vertices, std::vector<uint32_t> indic
 }
 
 Mesh::~Mesh() {
-    if (!gpu::contextAlive()) return;
+    if (!gpu::contextAlive() || gpu_.generation != gpu::generation()) return;
     if (gpu_.vao) glDeleteVertexArrays(1, &gpu_.vao);
     if (gpu_.vbo) glDeleteBuffers(1, &gpu_.vbo);
     if (gpu_.ibo) glDeleteBuffers(1, &gpu_.ibo);

@@ -73,6 +73,7 @@ public:
     struct Gpu {
         unsigned vao = 0, vbo = 0, ibo = 0;
         uint64_t version = 0;
+        uint64_t generation = 0;  // the renderer that made these names
     };
     Gpu& gpu() const { return gpu_; }
 

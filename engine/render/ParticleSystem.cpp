@@ -44,12 +44,15 @@ void ParticleSystem::fields(Fields& f) {
 
 void ParticleSystem::onEnable() {
     Systems::add(this);
-    if (playOnAwake) play();
+    // The burst waits for the first update, so code that places or tunes a freshly added
+    // effect in the same frame gets the burst where and as it meant.
+    autoPlay_ = playOnAwake;
 }
 
 void ParticleSystem::onDisable() {
     Systems::remove(this);
     playing_ = false;
+    autoPlay_ = false;
     particles_.clear();
 }
 
@@ -61,6 +64,7 @@ float ParticleSystem::uniform(float lo, float hi) {
 }
 
 void ParticleSystem::play() {
+    autoPlay_ = false;
     playing_ = true;
     emitDebt_ = 0;
     emit(burstCount);
@@ -96,7 +100,14 @@ void ParticleSystem::emit(int count) {
     }
 }
 
-void ParticleSystem::update() { simulate(world().time().deltaTime); }
+void ParticleSystem::update() {
+    if (autoPlay_) {
+        autoPlay_ = false;
+        play();
+        return;  // born this frame: they start moving next frame
+    }
+    simulate(world().time().deltaTime);
+}
 
 void ParticleSystem::simulate(float dt) {
     if (dt <= 0) return;

@@ -1,8 +1,9 @@
 #pragma once
 // ParticleSystem: camera-facing quads for hits, blood, explosions and confetti.
 //
-// A burst of `burstCount` particles leaves the node's position when the system plays (at
-// enable with playOnAwake); with `looping` it then emits `rate` per second until stopped.
+// A burst of `burstCount` particles leaves the node's position when the system plays (with
+// playOnAwake: at the first update after it is enabled); with `looping` it then emits `rate`
+// per second until stopped.
 // Each particle flies in a random direction within `spread` degrees of the node's forward
 // (180: every direction) at `speed` (+- speedRandom), falls with `gravity` (units/s^2), lives
 // `lifetime` (+- lifetimeRandom) seconds and blends from startColor/startSize to
@@ -87,6 +88,7 @@ private:
     float uniform(float lo, float hi);
     std::vector<Particle> particles_;
     bool playing_ = false;
+    bool autoPlay_ = false;
     float emitDebt_ = 0;
     std::minstd_rand rng_{12345u};
 };

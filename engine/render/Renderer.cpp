@@ -141,6 +141,7 @@ struct Renderer::Impl {
     UiBatch& ui;
     bool gpu = false;
     bool es = false;
+    uint64_t generation = 0;
     RenderStats stats, current;
     std::vector<std::string> pendingShots;
     bool capturedThisFrame = false;
@@ -249,8 +250,8 @@ struct Renderer::Impl {
     // ---------------------------------------------------------------- uploads
     GLuint textureId(const Texture* t) {
         if (!t) t = Texture::white().get();
-        if (t->gpuHandle() && t->gpuVersion() == t->version()) return t->gpuHandle();
-        GLuint id = t->gpuHandle();
+        GLuint id = t->gpuGeneration() == generation ? t->gpuHandle() : 0;
+        if (id && t->gpuVersion() == t->version()) return id;
         if (!id) glGenTextures(1, &id);
         glBindTexture(GL_TEXTURE_2D, id);
         // Stored top row first; GL wants the bottom row first so uv (0, 0) is bottom-left.
@@ -267,12 +268,13 @@ struct Renderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        t->setGpu(id, t->version());
+        t->setGpu(id, t->version(), generation);
         return id;
     }
 
     void ensureMesh(const Mesh& m) {
         Mesh::Gpu& g = m.gpu();
+        if (g.generation != generation) g = {};  // names of an earlier context
         if (g.vao && g.version == m.version()) return;
         if (!g.vao) {
             glGenVertexArrays(1, &g.vao);
@@ -299,6 +301,7 @@ struct Renderer::Impl {
         }
         glBindVertexArray(0);
         g.version = m.version();
+        g.generation = generation;
     }
 
     void uploadInstances() {
@@ -794,6 +797,7 @@ Renderer::Renderer(World& world) : impl_(std::make_shared<Impl>(world)) {
     Mesh::registerLoader();
     Material::registerLoader();
     if (SDL_GL_GetCurrentContext()) {
+        impl_->generation = gpu::newGeneration();
         impl_->gpu = impl_->initGl();
         gpu::setContextAlive(impl_->gpu);
     }

@@ -85,7 +85,7 @@ void Texture::registerLoader() {
 }
 
 Texture::~Texture() {
-    if (gpuHandle_ && gpu::contextAlive()) {
+    if (gpuHandle_ && gpu::contextAlive() && gpuGeneration_ == gpu::generation()) {
         GLuint id = gpuHandle_;
         glDeleteTextures(1, &id);
     }

@@ -58,10 +58,16 @@ public:
     bool writePng(const std::string& file) const;
     std::vector<uint8_t> encodePng() const;
 
-    // ---- for the GL renderer only: the GPU object and the version it holds.
+    // ---- for the GL renderer only: the GPU object, the version it holds, and which
+    // renderer made it (a name from an earlier context means nothing in this one).
     unsigned gpuHandle() const { return gpuHandle_; }
     uint64_t gpuVersion() const { return gpuVersion_; }
-    void setGpu(unsigned handle, uint64_t version) const { gpuHandle_ = handle; gpuVersion_ = version; }
+    uint64_t gpuGeneration() const { return gpuGeneration_; }
+    void setGpu(unsigned handle, uint64_t version, uint64_t generation) const {
+        gpuHandle_ = handle;
+        gpuVersion_ = version;
+        gpuGeneration_ = generation;
+    }
 
 private:
     Texture() = default;
@@ -73,6 +79,7 @@ private:
     uint64_t version_ = 1;
     mutable unsigned gpuHandle_ = 0;
     mutable uint64_t gpuVersion_ = 0;
+    mutable uint64_t gpuGeneration_ = 0;
 };
 
 }  // namespace engine

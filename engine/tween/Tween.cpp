@@ -30,6 +30,22 @@ TweenHandle make(Node* node, TweenKind kind, float duration, const vec3& to = ve
 
 }  // namespace
 
+const char* loopTypeName(LoopType type) {
+    switch (type) {
+        case LoopType::Restart: return "Restart";
+        case LoopType::PingPong: return "PingPong";
+        case LoopType::None: break;
+    }
+    return "None";
+}
+
+std::optional<LoopType> loopTypeFromName(std::string_view name) {
+    if (name == "None") return LoopType::None;
+    if (name == "Restart" || name == "Loop") return LoopType::Restart;
+    if (name == "PingPong") return LoopType::PingPong;
+    return std::nullopt;
+}
+
 TweenState* TweenHandle::state() const {
     TweenSystem* s = systemOrNull();
     return s ? s->find(id_) : nullptr;

@@ -12,6 +12,8 @@
 // does nothing. Tweens run on World::current().
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string_view>
 
 #include "engine/core/Math.h"
 #include "engine/tween/Ease.h"
@@ -20,6 +22,10 @@
 namespace engine {
 
 class Node;
+
+// "None", "Restart", "PingPong" (content also says "Loop" for Restart).
+const char* loopTypeName(LoopType type);
+std::optional<LoopType> loopTypeFromName(std::string_view name);
 
 class TweenHandle {
 public:

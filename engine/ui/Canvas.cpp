@@ -26,6 +26,15 @@ PixelRect Canvas::rootRect() const {
     return {0, 0, screen.x / sf, screen.y / sf};
 }
 
+void Canvas::driveTransform() {
+    const vec2 screen = UiSystem::screenSize(world());
+    const float sf = scaleFactor();
+    const vec3 position{screen.x * 0.5f, screen.y * 0.5f, node().localPosition().z};
+    const vec3 scale{sf, sf, 1.f};
+    if (node().localPosition() != position) node().setLocalPosition(position);
+    if (node().localScale() != scale) node().setLocalScale(scale);
+}
+
 bool Canvas::isRootCanvas() const {
     for (const Node* n = node().parent(); n; n = n->parent())
         if (const Canvas* c = n->getComponent<Canvas>(); c && c->isActiveAndEnabled()) return false;

@@ -4,6 +4,10 @@
 // Canvases draw over the 3D picture in ascending sortingOrder (ties: the order they were
 // enabled); inside one, parents draw before children and siblings in order, so later ones
 // lie on top. A canvas under another canvas is laid out and drawn as part of that one.
+//
+// A root canvas keeps its node at the screen's centre (in pixels, y up) with the scale factor
+// as its scale, so the world positions of UI nodes are screen pixels. Keep root canvases at
+// the top level (or under untransformed nodes).
 #include "engine/core/Component.h"
 #include "engine/render/Font.h"  // PixelRect
 
@@ -24,6 +28,9 @@ public:
     PixelRect rootRect() const;
     // Whether no active canvas lies above this one.
     bool isRootCanvas() const;
+    // Puts the node at the screen's centre with the scale factor as its scale (the UI does
+    // this on every pass; call it after a resize when positions are needed at once).
+    void driveTransform();
 };
 
 }  // namespace engine

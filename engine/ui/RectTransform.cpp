@@ -33,20 +33,66 @@ void RectTransform::fields(Fields& f) {
     setAnchoredPosition(position);
 }
 
-vec2 RectTransform::anchoredPosition() const {
+void RectTransform::absorbMoves() const {
     const vec3& p = node().localPosition();
-    return {p.x, p.y};
+    const vec2 local{p.x, p.y};
+    if (local != written_) {
+        anchored_ += local - written_;
+        written_ = local;
+    }
+}
+
+void RectTransform::writeLocal(vec2 local) {
+    const vec3& p = node().localPosition();
+    written_ = local;
+    if (p.x != local.x || p.y != local.y) node().setLocalPosition({local.x, local.y, p.z});
+}
+
+vec2 RectTransform::anchoredPosition() const {
+    absorbMoves();
+    return anchored_;
 }
 
 void RectTransform::setAnchoredPosition(vec2 v) {
-    const vec3& p = node().localPosition();
-    if (p.x != v.x || p.y != v.y) node().setLocalPosition({v.x, v.y, p.z});
+    absorbMoves();
+    if (anchored_ == v) return;
+    anchored_ = v;
+    sync();
+}
+
+void RectTransform::setAnchorMin(vec2 v) {
+    anchorMin_ = v;
+    sync();
+}
+
+void RectTransform::setAnchorMax(vec2 v) {
+    anchorMax_ = v;
+    sync();
+}
+
+void RectTransform::setAnchors(vec2 min, vec2 max) {
+    anchorMin_ = min;
+    anchorMax_ = max;
+    sync();
+}
+
+void RectTransform::setPivot(vec2 v) {
+    pivot_ = v;
+    sync();
+}
+
+void RectTransform::setSizeDelta(vec2 v) {
+    sizeDelta_ = v;
+    sync();
 }
 
 void RectTransform::stretchToParent() {
-    setAnchors(vec2(0.f), vec2(1.f));
+    anchorMin_ = vec2(0.f);
+    anchorMax_ = vec2(1.f);
     sizeDelta_ = vec2(0.f);
-    setAnchoredPosition(vec2(0.f));
+    absorbMoves();
+    anchored_ = vec2(0.f);
+    sync();
 }
 
 PixelRect RectTransform::rectIn(const PixelRect& parent) const {
@@ -63,42 +109,49 @@ vec2 RectTransform::pivotPoint(const PixelRect& r) const {
     return {r.x + pivot_.x * r.width, r.y + pivot_.y * r.height};
 }
 
-void RectTransform::place(const Node& node, PixelRect& rect, UiSpace& space) {
-    const RectTransform* rt = node.getComponent<RectTransform>();
-    vec2 pivot{rect.x + rect.width * 0.5f, rect.y + rect.height * 0.5f};
+void RectTransform::place(Node& node, PixelRect& rect, UiSpace& space, vec2& pivot) {
+    RectTransform* rt = node.getComponent<RectTransform>();
     vec2 scale{node.localScale().x, node.localScale().y};
     if (rt) {
         rect = rt->rectIn(rect);
-        pivot = rt->pivotPoint(rect);
+        const vec2 own = rt->pivotPoint(rect);
+        rt->writeLocal(own - pivot);
+        pivot = own;
         scale *= rt->feedbackScale_;
+    } else {
+        const vec2 offset{node.localPosition().x, node.localPosition().y};
+        rect.x += offset.x;
+        rect.y += offset.y;
+        pivot += offset;
     }
     if (scale != vec2(1.f)) space = space.scaledAbout(pivot, scale);
 }
 
-void RectTransform::locate(const Node& node, PixelRect& rect, UiSpace& space) {
+void RectTransform::locate(Node& node, PixelRect& rect, UiSpace& space, vec2& pivot) {
     // Walk up to the root canvas first, then lay out downwards: one pass, no repeated work.
-    std::vector<const Node*> chain;
-    const Node* rootCanvasNode = nullptr;
-    for (const Node* n = &node; n; n = n->parent()) {
+    std::vector<Node*> chain;
+    Node* rootCanvasNode = nullptr;
+    for (Node* n = &node; n; n = n->parent()) {
         if (Canvas* c = n->getComponent<Canvas>(); c && c->isActiveAndEnabled()) rootCanvasNode = n;
         chain.push_back(n);
     }
     size_t top = chain.size();
     if (rootCanvasNode) {
-        const Canvas& canvas = *rootCanvasNode->getComponent<Canvas>();
+        Canvas& canvas = *rootCanvasNode->getComponent<Canvas>();
+        canvas.driveTransform();
         const float sf = canvas.scaleFactor();
         rect = canvas.rootRect();
+        pivot = {rect.width * 0.5f, rect.height * 0.5f};
         space = UiSpace{vec2(sf), vec2(0.f)};
         top = static_cast<size_t>(std::find(chain.begin(), chain.end(), rootCanvasNode) - chain.begin());
     } else {
-        // Not under a canvas: measured straight in screen pixels.
+        // Not under a canvas: measured straight in screen pixels from the bottom-left corner.
         const vec2 screen = UiSystem::screenSize(node.world());
         rect = {0, 0, screen.x, screen.y};
+        pivot = vec2(0.f);
         space = UiSpace{};
-        place(*chain.back(), rect, space);
-        top = chain.size() - 1;
     }
-    for (size_t i = top; i-- > 0;) place(*chain[i], rect, space);
+    for (size_t i = top; i-- > 0;) place(*chain[i], rect, space, pivot);
 }
 
 vec2 RectTransform::size() const {

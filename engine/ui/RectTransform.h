@@ -7,9 +7,15 @@
 // distance between the anchors, and anchoredPosition is where the pivot sits relative to the
 // pivot-weighted point between the anchors.
 //
-// anchoredPosition lives in the node's local position (x, y), so moving a UI node with a
-// tween or setLocalPosition moves its rect. The node's local scale (x, y) scales the rect
-// and everything under it about the pivot; rotation is ignored by the UI.
+// The node's transform follows the rect, so UI nodes live in screen space like everything
+// else: a root canvas sits at the screen's centre with the scale factor as its scale, and
+// each UI node's local position is its pivot relative to its parent's pivot. A node's world
+// position is therefore its pivot in screen pixels (bottom-left origin, y up), and moving a
+// UI node to another's position() puts their pivots on the same spot. Moving the node
+// (setLocalPosition, setPosition, a tween) moves its anchoredPosition by as much; a position
+// given in content before the RectTransform's own fields acts as its anchoredPosition.
+// The node's local scale (x, y) scales the rect and everything under it about the pivot;
+// rotation is ignored by the UI.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -38,11 +44,12 @@ public:
     vec2 pivot() const { return pivot_; }
     vec2 sizeDelta() const { return sizeDelta_; }
     vec2 anchoredPosition() const;
-    void setAnchorMin(vec2 v) { anchorMin_ = v; }
-    void setAnchorMax(vec2 v) { anchorMax_ = v; }
-    void setAnchors(vec2 min, vec2 max) { anchorMin_ = min; anchorMax_ = max; }
-    void setPivot(vec2 v) { pivot_ = v; }
-    void setSizeDelta(vec2 v) { sizeDelta_ = v; }
+    // Each setter also brings the node's transform in line at once.
+    void setAnchorMin(vec2 v);
+    void setAnchorMax(vec2 v);
+    void setAnchors(vec2 min, vec2 max);
+    void setPivot(vec2 v);
+    void setSizeDelta(vec2 v);
     void setAnchoredPosition(vec2 v);
     // Stretches over the whole parent (anchors 0..1, no size delta, no offset).
     void stretchToParent();
@@ -59,17 +66,29 @@ public:
     void setFeedbackScale(vec2 s) { feedbackScale_ = s; }
     vec2 feedbackScale() const { return feedbackScale_; }
 
-    // One step down the hierarchy: given the parent's rect (in the parent's units) and the
-    // parent's space, gives `node`'s rect and the space its children are measured in.
-    // A node without a RectTransform fills its parent.
-    static void place(const Node& node, PixelRect& rect, UiSpace& space);
+    // One step down the hierarchy: given the parent's rect (in the parent's units), pivot and
+    // space, gives `node`'s rect, pivot and the space its children are measured in, and sets
+    // the node's local position to match. A node without a RectTransform is its parent's rect
+    // moved by its local position.
+    static void place(Node& node, PixelRect& rect, UiSpace& space, vec2& pivot);
     // The whole way from the root canvas (or the screen, for a node under no canvas).
-    static void locate(const Node& node, PixelRect& rect, UiSpace& space);
+    static void locate(Node& node, PixelRect& rect, UiSpace& space, vec2& pivot);
+    static void locate(Node& node, PixelRect& rect, UiSpace& space) {
+        vec2 pivot;
+        locate(node, rect, space, pivot);
+    }
 
 private:
+    // Takes moves of the node made by others into anchoredPosition.
+    void absorbMoves() const;
+    void writeLocal(vec2 local);
+    void sync() { screenRect(); }
+
     vec2 anchorMin_{0.5f}, anchorMax_{0.5f}, pivot_{0.5f};
     vec2 sizeDelta_{100.f, 100.f};
     vec2 feedbackScale_{1.f};
+    mutable vec2 anchored_{0.f};
+    mutable vec2 written_{0.f};  // the local (x, y) this component last gave the node
 };
 
 }  // namespace engine

@@ -9,7 +9,9 @@
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 
@@ -27,6 +29,8 @@ void registerUiComponents() {
     r.add<Button>();
     r.add<HorizontalLayoutGroup>();
     r.add<EventTrigger>();
+    r.add<Scrollbar>();
+    r.add<RectMask2D>();
     Sprite::registerLoader();
 }
 

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
@@ -40,9 +41,16 @@ struct Walk {
     std::vector<HorizontalLayoutGroup*>* groups;
     float canvasScale;
 
-    void visit(Node& node, PixelRect rect, UiSpace space, CanvasGroup::Effect fx, bool root) {
+    void visit(Node& node, PixelRect rect, UiSpace space, vec2 pivot, CanvasGroup::Effect fx, bool root,
+               std::optional<PixelRect> clip = std::nullopt) {
         if (!node.activeInHierarchy()) return;
-        if (!root) RectTransform::place(node, rect, space);
+        if (groups) {  // the layout pass only gathers groups; rects are measured afterwards
+            for (HorizontalLayoutGroup* g : node.getComponents<HorizontalLayoutGroup>())
+                if (g->isActiveAndEnabled()) groups->push_back(g);
+            for (auto& ch : node.children()) visit(*ch, rect, space, pivot, fx, false, clip);
+            return;
+        }
+        if (!root) RectTransform::place(node, rect, space, pivot);
         for (CanvasGroup* g : node.getComponents<CanvasGroup>()) {
             if (!g->isActiveAndEnabled()) continue;
             if (g->ignoreParentGroups) fx = {};
@@ -50,24 +58,25 @@ struct Walk {
             fx.interactable = fx.interactable && g->interactable;
             fx.blocksRaycasts = fx.blocksRaycasts && g->blocksRaycasts;
         }
-        if (groups) {
-            for (HorizontalLayoutGroup* g : node.getComponents<HorizontalLayoutGroup>())
-                if (g->isActiveAndEnabled()) groups->push_back(g);
-        } else {
-            for (Graphic* g : node.getComponents<Graphic>()) {
-                if (!g->isActiveAndEnabled()) continue;
-                UiSystem::Item item;
-                item.graphic = g;
-                item.ctx.rect = space.apply(rect);
-                item.ctx.localRect = rect;
-                item.ctx.space = space;
-                item.ctx.canvasScale = canvasScale;
-                item.ctx.alpha = fx.alpha;
-                item.raycast = g->raycastTarget && fx.blocksRaycasts;
-                out.push_back(item);
-            }
+        const PixelRect onScreen = space.apply(rect);
+        // The mask's own graphic is not cut by itself, only what lies beneath it.
+        const std::optional<PixelRect> ownClip = clip;
+        if (RectMask2D* m = node.getComponent<RectMask2D>(); m && m->isActiveAndEnabled())
+            clip = clip ? clip->intersect(onScreen) : onScreen;
+        for (Graphic* g : node.getComponents<Graphic>()) {
+            if (!g->isActiveAndEnabled()) continue;
+            UiSystem::Item item;
+            item.graphic = g;
+            item.ctx.rect = onScreen;
+            item.clip = ownClip;
+            item.ctx.localRect = rect;
+            item.ctx.space = space;
+            item.ctx.canvasScale = canvasScale;
+            item.ctx.alpha = fx.alpha;
+            item.raycast = g->raycastTarget && fx.blocksRaycasts;
+            out.push_back(item);
         }
-        for (auto& ch : node.children()) visit(*ch, rect, space, fx, false);
+        for (auto& ch : node.children()) visit(*ch, rect, space, pivot, fx, false, clip);
     }
 };
 
@@ -115,13 +124,15 @@ std::vector<UiSystem::Item> UiSystem::collect() {
     for (Canvas* c : roots) {
         std::vector<HorizontalLayoutGroup*> groups;
         Walk walk{items, &groups, 1.f};
-        walk.visit(c->node(), {}, {}, {}, true);
+        walk.visit(c->node(), {}, {}, {}, {}, true);
         for (HorizontalLayoutGroup* g : groups) g->layout();
     }
     for (Canvas* c : roots) {
+        c->driveTransform();
         const float sf = c->scaleFactor();
+        const PixelRect root = c->rootRect();
         Walk walk{items, nullptr, sf};
-        walk.visit(c->node(), c->rootRect(), UiSpace{vec2(sf), vec2(0.f)}, {}, true);
+        walk.visit(c->node(), root, UiSpace{vec2(sf), vec2(0.f)}, {root.width * 0.5f, root.height * 0.5f}, {}, true);
     }
     return items;
 }
@@ -129,12 +140,16 @@ std::vector<UiSystem::Item> UiSystem::collect() {
 Graphic* UiSystem::raycast(vec2 p) {
     const auto items = collect();
     for (auto it = items.rbegin(); it != items.rend(); ++it)
-        if (it->raycast && it->ctx.rect.contains(p)) return it->graphic;
+        if (it->raycast && it->ctx.rect.contains(p) && (!it->clip || it->clip->contains(p))) return it->graphic;
     return nullptr;
 }
 
 void UiSystem::draw(UiBatch& batch) {
-    for (const Item& item : collect()) item.graphic->draw(batch, item.ctx);
+    for (const Item& item : collect()) {
+        if (item.clip) batch.pushClip(*item.clip);
+        item.graphic->draw(batch, item.ctx);
+        if (item.clip) batch.popClip();
+    }
 }
 
 void UiSystem::route() {

@@ -12,6 +12,7 @@
 // there is no Input. Canvases make the service when they are enabled; an app makes it at
 // start-up (UiSystem::of(world)) so its stage handlers exist before the first frame.
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -42,6 +43,7 @@ public:
         Graphic* graphic = nullptr;
         Graphic::DrawContext ctx;
         bool raycast = false;  // raycastTarget and no group stopping raycasts
+        std::optional<PixelRect> clip;  // masks above it, screen pixels
     };
     // Runs the layout groups, then lists every active graphic in drawing order.
     std::vector<Item> collect();

@@ -14,8 +14,10 @@
 #include "game/data/EnumNames.h"
 
 namespace engine {
+class Input;
 class Node;
 class Texture;
+class UiSystem;
 }  // namespace engine
 
 namespace Brindle {
@@ -39,6 +41,15 @@ public:
     static void SaveTextureFile(std::string_view fileName, const engine::Texture& texture2D);
     // Moves the file to `newName` in its own folder.
     static void RenameFile(const std::filesystem::path& fileInfo, std::string_view newName);
+
+    // ---- touch tests (DravelinTouch.cpp); call them only while the pointer is down
+    // True when any UI raycast target under the pointer is named `nameObj` (not only the
+    // topmost: a label over a button still counts as the button).
+    static bool isMouseDownOnObjInCanvas(const engine::Input& m_EventSystem, engine::UiSystem& m_Raycaster,
+                                         std::string_view nameObj);
+    // True when a ray from the pointer's world point straight down meets a collider whose node
+    // is named `name` (the main camera maps the pointer into the world).
+    static bool isMouseDownOnObj(std::string_view name);
 
     // ---- geometry and scene (distances use x and y only)
     static float Distance(const engine::Node& t1, const engine::Node& t2);

@@ -1,9 +1,10 @@
 #pragma once
-// Where the game keeps what it saves: the persistent data folder and the preference store in it.
+// The game's way to the preference store, kept in the persistent data folder.
 //
-// The folder is $XDG_DATA_HOME/throwline (default ~/.local/share/throwline) unless the app's
-// --data-dir or a test points it elsewhere with setDataFolder(). The store is opened on first
-// use and stays open; every "PlayerPrefs" call of the game goes through store().
+// The folder is engine::DataFolder's ($XDG_DATA_HOME/throwline, default
+// ~/.local/share/throwline, or the app's --data-dir); setDataFolder() is the same override, for
+// tests. The store is opened on first use and reopened when the folder changes, so every
+// "PlayerPrefs" call of the game goes through store() and lands in the folder in use.
 #include <filesystem>
 
 namespace engine {
@@ -14,11 +15,10 @@ class Preferences {
 public:
     Preferences() = delete;
 
-    // Closes the open store (if any); the next store() opens the one in `folder`.
+    // Closes the open store; the next store() opens the one in `folder` (empty: the default).
     static void setDataFolder(std::filesystem::path folder);
     static const std::filesystem::path& dataFolder();
-    static std::filesystem::path defaultDataFolder();
-    // The preference store in the data folder (created with the folder when missing).
+    // The preference store in the data folder.
     static engine::PreferenceStore& store();
     static void close();
 

@@ -11,8 +11,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
+#include "engine/store/PreferenceStore.h"
 #include "game/data/NumberListController.h"
-#include "game/data/SaveGame.h"
+#include "game/data/Preferences.h"
 
 namespace {
 
@@ -108,13 +109,9 @@ std::string StaticVar::loadText(std::string_view path) {
 }
 
 nlohmann::ordered_json StaticVar::getSave(keySaveGame key) {
-    if (!SaveGame::instance) {
-        engine::log::error("StaticVar::getSave({}): no SaveGame in the scene", keyName(key));
-        return nullptr;
-    }
-    auto text = SaveGame::instance->getKey(key);
-    if (!text || text->empty()) return nullptr;
-    auto tree = nlohmann::ordered_json::parse(*text, nullptr, false);
+    auto& store = Preferences::store();
+    if (!store.hasKey(keyName(key))) return nullptr;
+    auto tree = nlohmann::ordered_json::parse(store.getString(keyName(key)), nullptr, false);
     if (tree.is_discarded()) {
         engine::log::error("StaticVar::getSave({}): the stored text is not valid JSON", keyName(key));
         return nullptr;

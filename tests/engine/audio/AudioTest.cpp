@@ -158,6 +158,16 @@ TEST_F(AudioFixture, PlayRestartsTheOwnVoiceAndLoopsOutliveTheClip) {
     s.play();
     run(3.0);
     EXPECT_TRUE(s.isPlaying());
+
+    // playOnAwake starts the own voice each time the source comes on.
+    Node& n = world_->create("Music");
+    n.setActive(false);
+    AudioSource& m = n.addComponent<AudioSource>();
+    m.setClip(clip);
+    m.setPlayOnAwake(true);
+    EXPECT_FALSE(m.isPlaying());
+    n.setActive(true);
+    EXPECT_TRUE(m.isPlaying());
 }
 
 TEST_F(AudioFixture, StopSilencesOwnVoiceAndOneShotsOfThatSourceOnly) {
@@ -181,8 +191,11 @@ TEST_F(AudioFixture, StopSilencesOwnVoiceAndOneShotsOfThatSourceOnly) {
     a.stop();
     EXPECT_TRUE(b.isPlaying());
 
-    b.node().setActive(false);  // a disabled source falls silent
+    b.node().setActive(false);  // a disabled source falls silent, and stays so
     EXPECT_FALSE(b.isPlaying());
+    b.playOneShot(clip);
+    a.setEnabled(false);
+    a.play();
     EXPECT_EQ(audio().nullBackend().playingCount(), 0);
 }
 

@@ -92,6 +92,24 @@ TEST_F(SceneLoaderTest, LoadsInTheBackgroundHoldsAtNinetyAndKeepsPersistentNodes
     EXPECT_EQ(world->find("Kept"), &kept);
 }
 
+TEST_F(SceneLoaderTest, HeldProgressReadsExactlyAndReleases) {
+    writeGameplay();
+    auto& loader = world->service<SceneLoader>();
+    loader.holdProgressAt(0.45f);
+    auto op = loader.loadSceneAsync("Gameplay");
+    for (int i = 0; i < 100; ++i) {
+        world->step(1.0 / 60.0);
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    EXPECT_FLOAT_EQ(op->progress(), 0.45f);
+    EXPECT_FALSE(op->isDone());
+    loader.releaseProgress();
+    world->dontDestroyOnLoad(&world->create("Kept"));
+    stepUntil(*op, 1.f);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FALSE(op->failed()) << allErrors();
+}
+
 TEST_F(SceneLoaderTest, LoadSceneAtOnce) {
     writeGameplay();
     world->dontDestroyOnLoad(&world->create("Kept"));

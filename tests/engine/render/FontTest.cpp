@@ -93,13 +93,10 @@ TEST(Font, LayoutAlignsTheTextBlockInTheBox) {
         EXPECT_EQ(quads[9].line, 1);
         EXPECT_GT(quads[0].rect.y, quads[9].rect.y);  // line 0 above line 1 (y up)
         const PixelRect e = extent(quads);
-        if (c.column == 0) EXPECT_NEAR(e.x, box.x, slack);
-        if (c.column == 1) EXPECT_NEAR(e.x + e.width / 2, box.x + box.width / 2, slack);
-        if (c.column == 2) EXPECT_NEAR(e.right(), box.right(), slack);
-        const float blockTop = e.top(), blockBottom = e.y;
-        if (c.row == 0) EXPECT_NEAR(blockTop, box.top(), f->lineHeight() * 0.3f);
-        if (c.row == 1) EXPECT_NEAR((blockTop + blockBottom) / 2, box.y + box.height / 2, f->lineHeight() * 0.3f);
-        if (c.row == 2) EXPECT_NEAR(blockBottom, box.y, f->lineHeight() * 0.3f);
+        const float dx[3] = {e.x - box.x, e.x + e.width / 2 - (box.x + box.width / 2), e.right() - box.right()};
+        EXPECT_NEAR(dx[c.column], 0.f, slack) << int(c.align);
+        const float dy[3] = {e.top() - box.top(), (e.top() + e.y) / 2 - (box.y + box.height / 2), e.y - box.y};
+        EXPECT_NEAR(dy[c.row], 0.f, f->lineHeight() * 0.3f) << int(c.align);
     }
     // Wrapping keeps every glyph inside the box width.
     auto wrapped = f->layout("the quick brown fox jumps over the lazy dog", {0, 0, 120, 400}, TextAlign::UpperLeft, true);

@@ -50,7 +50,9 @@ TEST(ParticleSystem, BurstFliesFallsFadesAndDies) {
 TEST(ParticleSystem, PlaysOnEnableLoopsAtItsRateAndRespectsTheCap) {
     World world;
     auto& p = makeSystem(world);
-    EXPECT_EQ(p.particles().size(), 20u);  // the default burst at enable
+    EXPECT_TRUE(p.particles().empty());
+    world.step(1 / 60.0);
+    EXPECT_EQ(p.particles().size(), 20u);  // the default burst, at the first update
     p.clear();
     p.burstCount = 0;
     p.looping = true;

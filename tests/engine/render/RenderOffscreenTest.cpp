@@ -1,26 +1,256 @@
-// Draws real frames offscreen (SDL's offscreen driver) and checks the picture.
+// Real frames drawn offscreen (SDL's offscreen driver, EGL), checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <unistd.h>
+
+#include "RenderTestSupport.h"
 #include "engine/core/World.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SampleScene.h"
 #include "engine/render/UiBatch.h"
 
 using namespace engine;
 
-TEST(RenderOffscreen, Smoke) {
-    Window window;
-    WindowOptions o;
-    o.offscreen = true;
-    ASSERT_TRUE(window.open(o));
+namespace {
+
+class RenderOffscreen : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        window_ = new Window();
+        WindowOptions o;
+        o.offscreen = true;
+        o.width = 270;  // small frames keep the software rasteriser quick
+        o.height = 480;
+        if (!window_->open(o)) {
+            delete window_;
+            window_ = nullptr;
+        }
+    }
+    static void TearDownTestSuite() {
+        delete window_;
+        window_ = nullptr;
+    }
+    void SetUp() override {
+        ASSERT_NE(window_, nullptr) << "no offscreen GL context";
+        world_ = std::make_unique<World>();
+        renderer_ = &world_->service<Renderer>();
+        ASSERT_TRUE(renderer_->gpu());
+    }
+    void TearDown() override { world_.reset(); }
+
+    std::shared_ptr<Texture> frame() {
+        world_->step(1 / 60.0);
+        auto img = renderer_->readPixels();
+        EXPECT_TRUE(img);
+        return img;
+    }
+    // Pixel at a screen point given bottom-left origin (y up), as cameras and the UI use.
+    static Color at(const Texture& img, vec2 p) { return img.pixel(int(p.x), img.height() - 1 - int(p.y)); }
+    static Color at(const Texture& img, const Camera& cam, vec3 world) { return at(img, vec2(cam.worldToScreenPoint(world))); }
+
+    static Window* window_;
+    std::unique_ptr<World> world_;
+    Renderer* renderer_ = nullptr;
+};
+Window* RenderOffscreen::window_ = nullptr;
+
+bool dominant(const Color& c, int channel, float margin = 0.25f) {
+    const float v[3] = {c.r, c.g, c.b};
+    for (int i = 0; i < 3; ++i)
+        if (i != channel && v[channel] < v[i] + margin) return false;
+    return true;
+}
+
+}  // namespace
+
+TEST_F(RenderOffscreen, SampleSceneShowsSkyGroundAndEachPrimitiveWhereTheCameraPutsIt) {
+    SampleScene s = buildSampleScene(*world_);
+    auto img = frame();
+    ASSERT_EQ(img->width(), 270);
+    ASSERT_EQ(img->height(), 480);
+    const Camera& cam = *s.camera;
+    EXPECT_TRUE(dominant(at(*img, cam, s.redCube->position()), 0));
+    EXPECT_TRUE(dominant(at(*img, cam, s.greenSphere->position() + vec3(0, 0, -1.4f)), 1));
+    EXPECT_TRUE(dominant(at(*img, cam, s.blueCapsule->position()), 2));
+    // Sky: blue, darker toward the top than at the horizon.
+    const Color top = at(*img, {135, 470}), nearHorizon = at(*img, {135, 300});
+    EXPECT_TRUE(dominant(top, 2, 0.1f));
+    EXPECT_LT(top.r + top.g, nearHorizon.r + nearHorizon.g);
+    // Lit ground in front of everything, and the cube's shadow falls beside it (light from
+    // above, toward -X and +Z... shadows go the other way): some ground pixel is darker.
+    const Color ground = at(*img, cam, {0, 0, -8});
+    EXPECT_GT(ground.g, 0.3f);
+    EXPECT_LT(std::abs(ground.r - ground.g), 0.2f);
+    float darkest = 1;
+    for (float x = 0; x < 12; x += 0.5f) darkest = std::min(darkest, at(*img, cam, {x, 0, 3}).g);
+    EXPECT_LT(darkest, ground.g * 0.8f);
+
+    const RenderStats& st = renderer_->stats();
+    EXPECT_EQ(st.cameras, 1);
+    EXPECT_EQ(st.instances, 5);
+}
+
+TEST_F(RenderOffscreen, UiIsDrawnOnTopWithTexturesClipsAndText) {
+    buildSampleScene(*world_);
+    UiBatch& ui = world_->service<UiBatch>();
+    auto checker = Texture::fromPixels(2, 1, {255, 0, 255, 255, 0, 255, 255, 255});
+    checker->setFilter(TextureFilter::Nearest);
+    auto font = Font::get(40, true);
+    world_->addStageHandler(Stage::Render, UiBatch::kOrderUi, [&] {
+        ui.drawQuad({10, 10, 100, 50}, Color(1, 1, 1, 1), checker.get());  // left magenta, right cyan
+        ui.pushClip({150, 0, 50, 480});
+        ui.drawQuad({120, 10, 140, 50}, Color(1, 0.5f, 0, 1));  // only 150..200 shows
+        ui.popClip();
+        ui.drawQuad({0, 400, 270, 80}, Color(0, 0, 0, 1));
+        ui.drawText(*font, "TEXT", {0, 400, 270, 80}, TextAlign::MiddleCenter, false, Color(1, 1, 1, 1));
+    });
+    auto img = frame();
+    EXPECT_EQ(at(*img, {30, 30}), Color(1, 0, 1, 1));
+    EXPECT_EQ(at(*img, {90, 30}), Color(0, 1, 1, 1));
+    EXPECT_TRUE(dominant(at(*img, {175, 30}), 0, 0.3f));
+    EXPECT_FALSE(dominant(at(*img, {130, 30}), 0, 0.3f));  // clipped away: the scene shows
+    int white = 0, black = 0;
+    for (int y = 400; y < 480; ++y)
+        for (int x = 0; x < 270; ++x) {
+            const Color c = at(*img, {float(x), float(y)});
+            white += c.r > 0.9f && c.g > 0.9f && c.b > 0.9f;
+            black += c.r < 0.05f && c.g < 0.05f && c.b < 0.05f;
+        }
+    EXPECT_GT(white, 300);   // the letters
+    EXPECT_GT(black, 10000); // the panel around them
+    EXPECT_GE(renderer_->stats().uiCommands, 3);
+}
+
+TEST_F(RenderOffscreen, CamerasDrawInDepthOrderIntoTheirViewports) {
+    SampleScene s = buildSampleScene(*world_);
+    Node& overlay = world_->create("Overlay");
+    auto& cam2 = overlay.addComponent<Camera>();
+    cam2.depth = 5;
+    cam2.viewport = {0.5f, 0, 0.5f, 1};
+    cam2.clearFlags = CameraClear::SolidColor;
+    cam2.backgroundColor = {1, 0, 1, 1};
+    cam2.cullingMask = 0;
+    auto img = frame();
+    EXPECT_EQ(at(*img, {200, 470}), Color(1, 0, 1, 1));  // right half: the overlay's clear
+    EXPECT_NE(at(*img, {60, 470}), Color(1, 0, 1, 1));   // left half: the scene's sky
+    EXPECT_EQ(renderer_->stats().cameras, 2);
+
+    // A disabled camera draws nothing; with none left the screen is black, not stale.
+    cam2.setEnabled(false);
+    s.camera->setEnabled(false);
+    img = frame();
+    EXPECT_EQ(at(*img, {200, 470}), Color(0, 0, 0, 1));
+    EXPECT_EQ(renderer_->stats().cameras, 0);
+}
+
+TEST_F(RenderOffscreen, MaterialLooksAndVisibility) {
+    SampleScene s = buildSampleScene(*world_);
+    const Camera& cam = *s.camera;
+    // Dead: grey; unlit: exactly its colour; hidden: the ground shows through.
+    s.redCube->getComponent<MeshRenderer>()->materialInstance()->dead = true;
+    Material* unlit = s.blueCapsule->getComponent<MeshRenderer>()->materialInstance();
+    unlit->lit = false;
+    unlit->color = {0, 0, 1, 1};
+    s.greenSphere->getComponent<MeshRenderer>()->setEnabled(false);
+    s.yellowCylinder->setActive(false);
+    auto img = frame();
+    const Color dead = at(*img, cam, s.redCube->position());
+    EXPECT_NEAR(dead.r, dead.g, 0.02f);
+    EXPECT_NEAR(dead.g, dead.b, 0.02f);
+    EXPECT_EQ(at(*img, cam, s.blueCapsule->position()), Color(0, 0, 1, 1));
+    EXPECT_FALSE(dominant(at(*img, cam, s.greenSphere->position()), 1, 0.2f));
+
+    // Half-transparent white over the unlit blue: halfway between.
+    Node& glass = world_->create("Glass");
+    glass.setLocalPosition(s.blueCapsule->position() + vec3(0, 0, -2));
+    glass.setLocalScale(vec3(3));
+    auto& gr = glass.addComponent<MeshRenderer>();
+    gr.mesh = Mesh::quad();
+    gr.materials = {Material::create({1, 1, 1, 0.5f})};
+    gr.materials[0]->lit = false;
+    gr.materials[0]->blend = BlendMode::Transparent;
+    img = frame();
+    const Color mixed = at(*img, cam, s.blueCapsule->position());
+    EXPECT_NEAR(mixed.r, 0.5f, 0.02f);
+    EXPECT_NEAR(mixed.b, 1.f, 0.02f);
+}
+
+TEST_F(RenderOffscreen, ManyObjectsOfOneMaterialAreOneInstancedDraw) {
+    SampleScene s = buildSampleScene(*world_);
+    auto mat = Material::create({1, 0.5f, 0, 1});
+    auto cube = Mesh::box();
+    for (int i = 0; i < 200; ++i) {
+        Node& n = world_->create("crate");
+        n.setLocalPosition({float(i % 20) * 0.3f - 3, 0.5f, 3 + float(i / 20)});
+        n.setLocalScale(vec3(0.4f));
+        auto& r = n.addComponent<MeshRenderer>();
+        r.mesh = cube;
+        r.materials = {mat};
+    }
+    // Far behind the camera: culled.
+    Node& behind = world_->create("behind");
+    behind.setLocalPosition({0, 0, -100});
+    auto& br = behind.addComponent<MeshRenderer>();
+    br.mesh = cube;
+    br.materials = {Material::create({1, 1, 1, 1})};
+    frame();
+    const RenderStats& st = renderer_->stats();
+    EXPECT_EQ(st.instances, 205);
+    EXPECT_EQ(st.meshDraws, 6);  // 5 sample objects + one batch of 200 crates
+    (void)s;
+}
+
+TEST_F(RenderOffscreen, ParticlesShowInFrontOfTheCamera) {
+    SampleScene s = buildSampleScene(*world_);
+    Node& fx = world_->create("fx");
+    fx.setLocalPosition(s.camera->node().position() + s.camera->node().forward() * 5.f);
+    auto& p = fx.addComponent<ParticleSystem>();
+    p.gravity = 0;
+    p.speed = 0;
+    p.speedRandom = 0;
+    p.startSize = p.endSize = 3;
+    p.startColor = p.endColor = {1, 0, 0, 1};
+    p.burstCount = 1;
+    p.lifetime = 10;
+    auto img = frame();
+    const vec2 centre = vec2(s.camera->worldToScreenPoint(fx.position()));
+    EXPECT_TRUE(dominant(at(*img, centre), 0));
+    EXPECT_EQ(renderer_->stats().particles, 1);
+}
+
+TEST_F(RenderOffscreen, ScreenshotWritesThePngOfTheFinishedFrame) {
+    buildSampleScene(*world_);
+    const auto path = std::filesystem::temp_directory_path() / ("throwline_shot_" + std::to_string(::getpid()) + ".png");
+    renderer_->screenshot(path.string());
+    world_->step(1 / 60.0);
+    auto shot = Texture::fromFile(path.string());
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width(), 270);
+    EXPECT_EQ(shot->pixels(), renderer_->readPixels()->pixels());
+    std::filesystem::remove(path);
+}
+
+// Without a GL context the renderer draws nothing but everything else carries on.
+TEST(NullRenderer, RunsTheFrameWithoutGl) {
     World world;
     auto& r = world.service<Renderer>();
-    ASSERT_TRUE(r.gpu());
+    if (r.gpu()) GTEST_SKIP() << "a GL context is current";
     buildSampleScene(world);
+    auto& ui = world.service<UiBatch>();
+    world.addStageHandler(Stage::Render, UiBatch::kOrderUi, [&] { ui.drawQuad({0, 0, 5, 5}, Color()); });
+    rendertest::LogCapture log;
+    r.screenshot("/tmp/never_written.png");
     world.step(1 / 60.0);
-    auto img = r.readPixels();
-    ASSERT_TRUE(img);
-    img->writePng("/tmp/render_smoke.png");
+    world.step(1 / 60.0);
+    EXPECT_FALSE(r.readPixels());
+    EXPECT_FALSE(std::filesystem::exists("/tmp/never_written.png"));
+    EXPECT_EQ(log.lines.size(), 1u);
+    EXPECT_EQ(ui.lastFrame().commands.size(), 1u);
+    EXPECT_EQ(r.screenSize(), vec2(540, 960));
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 #include "RenderTestSupport.h"
 #include "engine/core/Assets.h"

@@ -4,6 +4,7 @@
 
 #include "UiTestWorld.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/RectMask2D.h"
 
 namespace engine::test {
 namespace {
@@ -118,6 +119,19 @@ TEST_F(ImageDrawTest, NativeSizeAndFilledDrawUseTheSprite) {
     ASSERT_EQ(f.commands.size(), 1u);
     EXPECT_EQ(f.commands[0].texture, tex.get());
     expectRect(bounds(f.vertices), 540 - 32, 960 - 16, 32, 32);
+}
+
+TEST_F(ImageDrawTest, AMaskCutsWhatLiesBeneathItInDrawingAndForThePointer) {
+    auto& window = image(*canvasNode, "Window", {0, 0}, {200, 200}, {0, 0, 0, 1});
+    window.node().addComponent<RectMask2D>();
+    auto& content = image(window.node(), "Content", {0, 0}, {400, 400}, {1, 1, 1, 1});
+    auto& f = drawn();
+    ASSERT_EQ(f.commands.size(), 2u);
+    EXPECT_FALSE(f.commands[0].clip) << "the mask's own picture is not cut";
+    ASSERT_TRUE(f.commands[1].clip);
+    expectRect(*f.commands[1].clip, 440, 860, 200, 200);
+    EXPECT_EQ(ui.raycast({540, 960}), &content);
+    EXPECT_EQ(ui.raycast({540 + 150, 960}), nullptr) << "content outside the window catches nothing";
 }
 
 }  // namespace

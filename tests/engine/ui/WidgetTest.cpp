@@ -3,6 +3,7 @@
 #include "UiTestWorld.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 
 namespace engine::test {
@@ -92,6 +93,36 @@ TEST_F(WidgetTest, ButtonRunsOperationsBoundByNameBeforeItsListeners) {
     EXPECT_EQ(order, (std::vector<std::string>{"bound", "listener"}));
     ASSERT_EQ(warnings.size(), 2u) << "an unknown operation and a missing target are reported, not fatal";
     EXPECT_NE(warnings[0].find("noSuchOperation"), std::string::npos);
+}
+
+TEST_F(WidgetTest, ScrollbarHandleFollowsTheValueAndADragMovesIt) {
+    auto& track = image(*canvasNode, "Track", {0, 0}, {500, 40});
+    auto& bar = track.node().addComponent<Scrollbar>();
+    auto& handle = rect(track.node(), "Handle", vec2(0.5f), vec2(0.5f), {0, 0}, {10, 10});
+    bar.handleRect = &handle;
+    bar.size = 0.2f;
+    std::vector<float> changes;
+    bar.onValueChanged += [&](float v) { changes.push_back(v); };
+    bar.setValue(0.5f);
+    bar.setValue(0.5f);
+    EXPECT_EQ(changes, std::vector<float>{0.5f}) << "only real changes are announced";
+    expectRect(handle.screenRect(), 290 + 200, 940, 100, 40);
+
+    // 400 pixels of travel (the handle's own 100 do not count): 100 pixels is a quarter.
+    input.feedPointerDown(window({540, 960}));
+    step();
+    input.feedPointerMove(window({640, 960}));
+    step();
+    input.feedPointerUp(window({640, 960}));
+    step();
+    EXPECT_NEAR(bar.value(), 0.75f, 1e-4f);
+
+    bar.direction = Scrollbar::Direction::RightToLeft;
+    bar.numberOfSteps = 3;
+    bar.setValue(0.3f);
+    EXPECT_FLOAT_EQ(bar.value(), 0.5f);
+    bar.setValue(1.f);
+    expectRect(handle.screenRect(), 290, 940, 100, 40);
 }
 
 }  // namespace

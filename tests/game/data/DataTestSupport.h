@@ -58,7 +58,7 @@ protected:
     void TearDown() override {
         world.reset();
         dataHooks() = {};
-        Preferences::close();
+        Preferences::setDataFolder({});
         Settings::reset();
         engine::Assets::setContentRoot(savedContentRoot);
         engine::Assets::clearCache();

@@ -5,7 +5,15 @@
 #include "DataTestSupport.h"
 #include "engine/core/Component.h"
 #include "engine/core/Random.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
 #include "game/data/Dravelin.h"
 #include "game/data/DravelinDelay.h"
 #include "game/data/StaticVar.h"
@@ -142,6 +150,61 @@ TEST_F(DravelinTest, DelayedActionsRunAfterGameTime) {
     world->setTimeScale(1);
     step(16);
     EXPECT_EQ(user.ran, (std::vector<int>{7, 1}));
+}
+
+TEST_F(DravelinTest, TouchOnCanvasCountsEveryTargetUnderThePointer) {
+    auto& input = world->service<engine::Input>();
+    input.setScreenSize(1080, 1920);
+    auto& ui = engine::UiSystem::of(*world);
+    auto& canvasNode = world->create("Canvas");
+    canvasNode.addComponent<engine::CanvasScaler>();
+    canvasNode.addComponent<engine::Canvas>();
+    auto image = [&](const char* name, engine::vec2 size) {
+        auto& n = world->create(name, &canvasNode);
+        auto& rt = n.addComponent<engine::RectTransform>();
+        rt.setAnchors(engine::vec2(0.5f), engine::vec2(0.5f));
+        rt.setPivot(engine::vec2(0.5f));
+        rt.setSizeDelta(size);
+        n.addComponent<engine::Image>();
+    };
+    image("Play", {400, 200});
+    image("Label", {100, 50});  // drawn over the middle of Play
+    step();
+
+    input.feedPointerDown({540, 960});  // the centre: both
+    step();
+    EXPECT_TRUE(Dravelin::isMouseDownOnObjInCanvas(input, ui, "Play"));
+    EXPECT_TRUE(Dravelin::isMouseDownOnObjInCanvas(input, ui, "Label"));
+    EXPECT_FALSE(Dravelin::isMouseDownOnObjInCanvas(input, ui, "Canvas"));
+
+    input.feedPointerMove({700, 960});  // inside Play only
+    step();
+    EXPECT_TRUE(Dravelin::isMouseDownOnObjInCanvas(input, ui, "Play"));
+    EXPECT_FALSE(Dravelin::isMouseDownOnObjInCanvas(input, ui, "Label"));
+    input.feedPointerUp({700, 960});
+}
+
+TEST_F(DravelinTest, TouchOnObjectLooksStraightDownFromThePointer) {
+    auto& input = world->service<engine::Input>();
+    input.setScreenSize(540, 960);
+    auto& eye = world->create("Camera");
+    eye.setTag("MainCamera");
+    eye.setPosition({0, 10, 0});
+    eye.addComponent<engine::Camera>();
+    auto box = [&](const char* name, engine::vec3 at) {
+        auto& n = world->create(name);
+        n.setPosition(at);
+        n.addComponent<engine::BoxCollider>().setSize({2, 2, 2});
+    };
+    box("Coin", {0, 0, 0});      // under the camera
+    box("Other", {0, 20, 0});    // above it: a downward ray never meets it
+    step();
+
+    input.feedPointerDown({270, 480});  // the centre of the screen
+    step();
+    EXPECT_TRUE(Dravelin::isMouseDownOnObj("Coin"));
+    EXPECT_FALSE(Dravelin::isMouseDownOnObj("Other"));
+    input.feedPointerUp({270, 480});
 }
 
 }  // namespace

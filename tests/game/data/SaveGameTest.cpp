@@ -116,7 +116,14 @@ TEST_F(SaveGameTest, StoredValuesSurviveReopeningTheStore) {
     SaveGame::writeRecord(r);
     SaveGame::instance->setKey(640, Key::Diamond);
     SaveGame::instance->setKey("1,1,0", Key::Turtorial);
+    auto faces = SaveGame::readRecord(Key::FaceCustomSave);
+    faces["SlotDataTexture"][1]["Slot_Unlock"] = true;
+    faces["SlotDataTexture"][1]["CustomTexture_Exists"] = true;
+    SaveGame::writeRecord(faces, Key::FaceCustomSave);
+    const std::string facesText = store().getString("FaceCustomSave");
+    std::filesystem::remove(dataFolder / "Slot_1_TextureDefault.png");
 
+    world.reset();
     Preferences::setDataFolder(dataFolder);  // closes and reopens the same file
     world = std::make_unique<engine::World>();
     makeSaveGame();
@@ -126,6 +133,9 @@ TEST_F(SaveGameTest, StoredValuesSurviveReopeningTheStore) {
     EXPECT_EQ(back["CountFailLevel"], "0_0");  // present, so not rebuilt from the new Level
     EXPECT_EQ(SaveGame::instance->getKey(Key::Diamond, 0), 640);
     EXPECT_EQ(SaveGame::instance->getKey(Key::Turtorial), "1,1,0");
+    // A whole face record is left exactly as stored, and its default files are not rewritten.
+    EXPECT_EQ(store().getString("FaceCustomSave"), facesText);
+    EXPECT_FALSE(std::filesystem::exists(dataFolder / "Slot_1_TextureDefault.png"));
 }
 
 TEST_F(SaveGameTest, CorruptRecordsAreKeptAsideAndReadableMembersKept) {
@@ -299,6 +309,13 @@ TEST_F(SaveGameTest, KeysTextsAndImages) {
     EXPECT_FALSE(save.checkDoneTutorial());
     save.setKey(0, Key::IsDoneTurtorial);
     EXPECT_TRUE(save.checkDoneTutorial());
+
+    auto tree = StaticVar::getSave(Key::DataSave);
+    EXPECT_EQ(tree.begin().key(), "Level");  // stored order kept
+    EXPECT_EQ(tree.dump(), kFreshRecord);
+    save.setKey("{broken", Key::TimeShowRate);
+    EXPECT_TRUE(StaticVar::getSave(Key::TimeShowRate).is_null());
+    EXPECT_TRUE(StaticVar::getSave(Key::IsRateGame).is_null());
 
     EXPECT_EQ(save.LoadSprite(""), nullptr);
     EXPECT_EQ(save.LoadSprite("Slot_0_TextureCustom.png"), nullptr);

@@ -140,7 +140,7 @@ TEST_F(SoundFixture, MusicToggleStopsAtOnceAndComesBackWithTheMenuTrack) {
 TEST_F(SoundFixture, TogglesFlipTheStoredSettingsAndVibrateAsTheyShould) {
     struct Case {
         const char* name;
-        void (SoundController::*toggle)();
+        void (*toggle)(SoundController&);
         const char* key;
         int vibrationBefore;  // stored "Vibration" before the toggle
         int valueBefore;      // stored value of `key` before (-1: absent)
@@ -148,11 +148,11 @@ TEST_F(SoundFixture, TogglesFlipTheStoredSettingsAndVibrateAsTheyShould) {
         int buzzMs;  // vibration felt
     };
     const Case cases[] = {
-        {"sound on->off, vibration on", &SoundController::setSound, "Sound", 0, -1, 1, 40},
-        {"sound off->on, vibration off", &SoundController::setSound, "Sound", 1, 7, 0, 0},
-        {"music on->off, vibration off", &SoundController::setMusic, "Music", 1, 0, 1, 0},
-        {"vibration off->on", &SoundController::setVibration, "Vibration", 1, 1, 0, 40},
-        {"vibration on->off", &SoundController::setVibration, "Vibration", 0, 0, 1, 0},
+        {"sound on->off, vibration on", [](SoundController& c) { c.setSound(); }, "Sound", 0, -1, 1, 40},
+        {"sound off->on, vibration off", [](SoundController& c) { c.setSound(); }, "Sound", 1, 7, 0, 0},
+        {"music on->off, vibration off", [](SoundController& c) { c.setMusic(); }, "Music", 1, 0, 1, 0},
+        {"vibration off->on", [](SoundController& c) { c.setVibration(); }, "Vibration", 1, 1, 0, 40},
+        {"vibration on->off", [](SoundController& c) { c.setVibration(); }, "Vibration", 0, 0, 1, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -160,7 +160,7 @@ TEST_F(SoundFixture, TogglesFlipTheStoredSettingsAndVibrateAsTheyShould) {
         vibrator().clearHistory();
         store().setInt("Vibration", c.vibrationBefore);
         if (c.valueBefore >= 0) store().setInt(c.key, c.valueBefore);
-        (controller_->*c.toggle)();
+        c.toggle(*controller_);
         EXPECT_EQ(store().getInt(c.key, -1), c.valueAfter);
         EXPECT_EQ(vibrator().totalBuzzMilliseconds(), c.buzzMs);
         EXPECT_LE(vibrator().history().size(), 1u);

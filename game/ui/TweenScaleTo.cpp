@@ -1,0 +1,3 @@
+#include "game/ui/TweenScaleTo.h"
+
+void TweenScaleTo::apply(const engine::vec3& value) { node().setLocalScale(value); }

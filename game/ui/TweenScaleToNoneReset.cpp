@@ -1,0 +1,3 @@
+#include "game/ui/TweenScaleToNoneReset.h"
+
+void TweenScaleToNoneReset::apply(const engine::vec3& value) { node().setLocalScale(value); }

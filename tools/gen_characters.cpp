@@ -1,0 +1,678 @@
+// Writes the characters: enemy models for every enemy phase (content/Prefabs/Enemies/
+// small_<p>.json and big_<p>.json), hostages, the mini-boss, the boss carrier, the prank-scene
+// man and woman, the soul marker; their clips and controllers (content/Animations), the face
+// materials and textures (content/Materials, content/Textures/Faces).
+//
+//   tool_gen_characters [content-dir]
+#include <array>
+
+#include "tools/ContentNames.h"
+#include "tools/GenCommon.h"
+#include "tools/Humanoid.h"
+#include "tools/Png.h"
+
+using namespace gen;
+
+namespace {
+
+const double kHipY = 4.7;
+
+// ---- clips -----------------------------------------------------------------------------------
+
+std::vector<ClipDef> humanoidClips() {
+    std::vector<ClipDef> clips;
+    auto loopWalk = [&](const std::string& name, double period, double swing, double lean, double bounce) {
+        ClipDef c{name, true, {}, {}};
+        c.keys = {{0, stride(swing, lean, 0.8, 0)},
+                  {period * 0.25, stride(0, lean, 0.8, bounce)},
+                  {period * 0.5, stride(-swing, lean, 0.8, 0)},
+                  {period * 0.75, stride(0, lean, 0.8, bounce)},
+                  {period, stride(swing, lean, 0.8, 0)}};
+        clips.push_back(c);
+    };
+    auto idle = [&](const std::string& name, double sway, vec3 armL, vec3 armR) {
+        ClipDef c{name, true, {}, {}};
+        Pose a = withArms(stand(), armL, armR), b = a;
+        a.rot[bone::Spine] = {0, float(-sway), 0};
+        b.rot[bone::Spine] = {3, float(sway), 0};
+        b.hipOffset = {0, -0.05f, 0};
+        c.keys = {{0, a}, {1.0, b}, {2.0, a}};
+        clips.push_back(c);
+    };
+    idle("Idle", 3, {0, 0, 8}, {0, 0, -8});
+    idle("Idle_1", 8, {-20, 0, 10}, {-20, 0, -10});
+    idle("Idle_2", 4, {0, 0, 35}, {0, 0, -35});
+    loopWalk("Walk", 1.1, 28, 3, 0.15);
+    loopWalk("Walk_1", 1.0, 32, 6, 0.2);
+    loopWalk("Walk_2", 1.2, 22, -2, 0.1);
+    loopWalk("Run", 0.6, 45, 14, 0.35);
+    loopWalk("Run1", 0.55, 45, 12, 0.35);
+    loopWalk("Run2", 0.65, 40, 18, 0.3);
+
+    auto strike = [&](const std::string& name, double length, Pose windUp, Pose hit) {
+        ClipDef c{name, false, {}, {}};
+        c.keys = {{0, stand()}, {length * 0.35, windUp}, {length * 0.6, hit}, {length, stand()}};
+        c.events = {{"eventCall", length * 0.6}};
+        clips.push_back(c);
+    };
+    {
+        Pose up = withArms(stand(), {-150, 0, 10}, {-150, 0, -10});
+        Pose down = withArms(stand(), {-60, 0, 10}, {-60, 0, -10});
+        down.rot[bone::Spine] = {20, 0, 0};
+        strike("Attack_1", 0.9, up, down);
+    }
+    {
+        Pose up = withArms(stand(), {0, 0, 20}, {-100, 40, -20});
+        up.rot[bone::Spine] = {0, 30, 0};
+        Pose hit = withArms(stand(), {0, 0, 20}, {-90, -30, -10});
+        hit.rot[bone::Spine] = {10, -30, 0};
+        strike("Attack_2", 0.8, up, hit);
+    }
+    {
+        Pose up = withArms(stand(), {-40, 0, 0}, {-160, 0, 0});
+        Pose hit = withArms(stand(), {-40, 0, 0}, {-70, 0, 0});
+        hit.rot[bone::Spine] = {25, 0, 0};
+        strike("MeleeAttack", 1.0, up, hit);
+    }
+    {
+        Pose up = withArms(stand(), {-60, 0, 0}, {-30, 0, 0});
+        up.rot[bone::LowerArmR] = {-120, 0, 0};
+        Pose hit = withArms(stand(), {-60, 0, 0}, {-90, 0, 0});
+        hit.rot[bone::Spine] = {8, -20, 0};
+        strike("Punch", 0.6, up, hit);
+    }
+    // Get up from lying on the back / on the belly; both end standing, as the walk begins.
+    auto getUp = [&](const std::string& name, double lieAngle) {
+        ClipDef c{name, false, {}, {}};
+        Pose lie;
+        lie.hipRot = {float(lieAngle), 0, 0};
+        lie.hipOffset = {0, float(-(kHipY - 0.6)), 0};
+        Pose sit = withArms(stand(), {-40, 0, 20}, {-40, 0, -20});
+        sit.hipOffset = {0, float(-(kHipY - 1.6)), 0};
+        sit.rot[bone::UpperLegL] = {-90, 0, 0};
+        sit.rot[bone::UpperLegR] = {-90, 0, 0};
+        sit.rot[bone::LowerLegL] = {110, 0, 0};
+        sit.rot[bone::LowerLegR] = {110, 0, 0};
+        sit.rot[bone::Spine] = {float(lieAngle < 0 ? 30 : 50), 0, 0};
+        Pose crouch = sit;
+        crouch.hipOffset = {0, float(-(kHipY - 3.2)), 0};
+        crouch.rot[bone::UpperLegL] = {-60, 0, 0};
+        crouch.rot[bone::UpperLegR] = {-60, 0, 0};
+        crouch.rot[bone::LowerLegL] = {80, 0, 0};
+        crouch.rot[bone::LowerLegR] = {80, 0, 0};
+        c.keys = {{0, lie}, {0.5, sit}, {0.9, crouch}, {1.3, stand()}};
+        clips.push_back(c);
+    };
+    getUp("GetUpFromBack", -90);
+    getUp("GetUpFromBelly", 90);
+    {
+        ClipDef c{"Death", false, {}, {}};
+        Pose down;
+        down.hipRot = {-90, 0, 0};
+        down.hipOffset = {0, float(-(kHipY - 0.6)), 0};
+        c.keys = {{0, stand()}, {0.8, down}};
+        clips.push_back(c);
+        c.name = "Defeated";
+        clips.push_back(c);
+    }
+    {
+        ClipDef c{"Victory", false, {}, {}};
+        Pose up = withArms(stand(), {-170, 0, 20}, {-170, 0, -20});
+        up.hipOffset = {0, 0.4f, 0};
+        c.keys = {{0, stand()}, {0.4, up}, {0.8, withArms(stand(), {-150, 0, 30}, {-150, 0, -30})}, {1.2, up}, {1.6, stand()}};
+        clips.push_back(c);
+    }
+    {
+        ClipDef c{"Help", true, {}, {}};
+        Pose a = withArms(stand(), {-160, 0, 30}, {-20, 0, -10});
+        Pose b = withArms(stand(), {-160, 0, -10}, {-20, 0, -10});
+        c.keys = {{0, a}, {0.4, b}, {0.8, a}};
+        clips.push_back(c);
+    }
+    {
+        ClipDef c{"Jump", false, {}, {}};
+        Pose air = withArms(stand(), {-150, 0, 20}, {-150, 0, -20});
+        air.hipOffset = {0, 2, 0};
+        c.keys = {{0, stand()}, {0.3, air}, {0.6, stand()}};
+        clips.push_back(c);
+    }
+    // The prank scenes' clips.
+    auto gesture = [&](const std::string& name, double length, std::vector<std::pair<double, Pose>> keys) {
+        ClipDef c{name, false, {}, {}};
+        c.keys.push_back({0, stand()});
+        for (auto& k : keys) c.keys.push_back(k);
+        c.keys.push_back({length, stand()});
+        clips.push_back(c);
+    };
+    {
+        Pose poke = withArms(stand(), {0, 0, 10}, {-80, 0, 0});
+        poke.rot[bone::Spine] = {20, 0, 0};
+        gesture("PokeHand", 1.0, {{0.5, poke}});
+        Pose back = withArms(stand(), {0, 0, 10}, {-40, 80, -60});
+        Pose slap = withArms(stand(), {0, 0, 10}, {-90, -60, -10});
+        gesture("Slap", 0.8, {{0.3, back}, {0.45, slap}});
+        Pose low = withArms(stand(), {0, 0, 10}, {-30, 0, -20});
+        low.rot[bone::Spine] = {30, 0, 0};
+        gesture("SlapButt", 1.0, {{0.4, low}, {0.55, withArms(stand(), {0, 0, 10}, {10, 0, -20})}});
+        Pose hit;
+        hit.rot[bone::Spine] = {-10, 45, 0};
+        hit.rot[bone::Head] = {0, 40, 15};
+        gesture("SlapHit", 0.9, {{0.15, hit}, {0.5, hit}});
+        Pose troll = withArms(stand(), {-150, 0, 40}, {-150, 0, -40});
+        troll.rot[bone::Head] = {-10, 0, 15};
+        gesture("Troll", 1.2, {{0.3, troll}, {0.6, withArms(troll, {-120, 0, 40}, {-120, 0, -40})}, {0.9, troll}});
+        Pose cry = withArms(stand(), {-120, 0, -30}, {-120, 0, 30});
+        cry.rot[bone::LowerArmL] = {-100, 0, 0};
+        cry.rot[bone::LowerArmR] = {-100, 0, 0};
+        cry.rot[bone::Head] = {25, 0, 0};
+        gesture("Crying", 2.0, {{0.4, cry}, {1.6, cry}});
+        Pose pain = withArms(stand(), {30, 0, 20}, {30, 0, -20});
+        pain.rot[bone::Spine] = {-20, 0, 0};
+        gesture("PainGesture", 1.0, {{0.25, pain}, {0.7, pain}});
+        Pose d1 = stride(20, 0, -2, 0.3), d2 = stride(-20, 0, -2, 0.3);
+        d1 = withArms(d1, {-160, 0, 30}, {-40, 0, -30});
+        d2 = withArms(d2, {-40, 0, 30}, {-160, 0, -30});
+        gesture("Dance", 3.0, {{0.5, d1}, {1.0, d2}, {1.5, d1}, {2.0, d2}, {2.5, d1}});
+        Pose sexy = withArms(stand(), {-20, 0, 60}, {-20, 0, -60});
+        sexy.rot[bone::Spine] = {0, 20, 8};
+        sexy.hipRot = {0, 0, 8};
+        gesture("SexyPose", 1.2, {{0.4, sexy}, {0.9, sexy}});
+        Pose standing = withArms(stand(), {0, 0, 45}, {0, 0, -45});
+        gesture("StandingPose", 1.0, {{0.3, standing}, {0.8, standing}});
+        Pose dwarf = stand();
+        dwarf.hipOffset = {0, -0.8f, 0};
+        dwarf.rot[bone::UpperLegL] = {-30, 0, 0};
+        dwarf.rot[bone::UpperLegR] = {-30, 0, 0};
+        dwarf.rot[bone::LowerLegL] = {50, 0, 0};
+        dwarf.rot[bone::LowerLegR] = {50, 0, 0};
+        gesture("DwarfIdle", 1.5, {{0.5, dwarf}, {1.0, dwarf}});
+        Pose armpit = withArms(stand(), {-170, 0, 0}, {-170, 0, 0});
+        armpit.rot[bone::Spine] = {0, 0, 15};
+        gesture("TickleArmpit", 1.2, {{0.3, armpit}, {0.6, withArms(armpit, {-160, 0, 20}, {-160, 0, -20})}, {0.9, armpit}});
+        Pose feet = stand();
+        feet.rot[bone::UpperLegL] = {-70, 0, 0};
+        feet.rot[bone::LowerLegL] = {60, 0, 0};
+        feet.rot[bone::Spine] = {-15, 0, 0};
+        gesture("TickleFeet", 1.2, {{0.3, feet}, {0.9, feet}});
+        Pose drop = withArms(stand(), {-180, 0, 10}, {-180, 0, -10});
+        Pose fall = stand();
+        fall.hipOffset = {0, -1.2f, 0};
+        gesture("DropRope", 1.2, {{0.2, drop}, {0.6, fall}});
+    }
+    return clips;
+}
+
+const char* kClipFolder = "Animations/Humanoid";
+
+Json state(const std::string& name) { return {{"name", name}, {"clip", std::string(kClipFolder) + "/" + name}}; }
+
+// A controller over the shared clips. The ragdoll switch sets the bool "GetUpFromBack" or
+// "GetUpFromBelly" right after it enables the animator again (which puts it back in its
+// default state with parameters reset), and nothing sets them back: so the get-up states are
+// entered only from the default state, and lead into `afterGetUp`.
+Json controller(const std::string& defaultState, const std::vector<std::string>& states, const std::string& afterGetUp) {
+    Json c;
+    c["clipFolder"] = kClipFolder;
+    c["defaultState"] = defaultState;
+    c["parameters"] = Json::array({{{"name", "GetUpFromBack"}, {"type", "Bool"}, {"default", false}},
+                                   {{"name", "GetUpFromBelly"}, {"type", "Bool"}, {"default", false}}});
+    Json st = Json::array();
+    for (auto& s : states) st.push_back(state(s));
+    c["states"] = st;
+    Json tr = Json::array();
+    if (!afterGetUp.empty()) {
+        for (const char* g : {"GetUpFromBack", "GetUpFromBelly"}) {
+            tr.push_back({{"from", defaultState}, {"to", g}, {"conditions", Json::array({{{"parameter", g}, {"mode", "If"}}})},
+                          {"duration", 0.05}});
+            tr.push_back({{"from", g}, {"to", afterGetUp}, {"exitTime", 0.95}, {"duration", 0.1}});
+        }
+    }
+    c["transitions"] = tr;
+    return c;
+}
+
+const std::vector<std::string> kEnemyStates = {"Idle", "Idle_1", "Idle_2", "Walk", "Walk_1", "Walk_2", "Run",
+                                               "Attack_1", "Attack_2", "MeleeAttack", "Punch", "Victory", "Death",
+                                               "Defeated", "GetUpFromBack", "GetUpFromBelly"};
+
+void writeAnimations(Output& out) {
+    for (auto& c : humanoidClips()) out.json(std::string(kClipFolder) + "/" + c.name + ".json", clipJson(c, kHipY));
+    for (const char* walk : {"Walk", "Walk_1", "Walk_2", "Run"})
+        out.json(std::string("Animations/Enemy_") + walk + ".controller.json", controller("Idle", kEnemyStates, walk));
+    out.json("Animations/People.controller.json",
+             controller("Help", {"Help", "Run1", "Run2", "Jump", "Idle", "GetUpFromBack", "GetUpFromBelly"}, "Help"));
+    std::vector<std::string> man = kEnemyStates;
+    for (const char* s : {"Walk", "PokeHand", "Slap", "SlapHit", "SlapButt"})
+        if (std::find(man.begin(), man.end(), s) == man.end()) man.push_back(s);
+    out.json("Animations/ManTroll.controller.json", controller("Idle", man, ""));
+    out.json("Animations/WomanTroll.controller.json",
+             controller("Idle",
+                        {"Idle", "Troll", "Crying", "PainGesture", "Dance", "SlapHit", "Victory", "SexyPose", "StandingPose",
+                         "DwarfIdle", "TickleArmpit", "TickleFeet", "DropRope", "GetUpFromBack", "GetUpFromBelly"},
+                        "Idle"));
+}
+
+// ---- faces -----------------------------------------------------------------------------------
+
+enum class Mouth { Flat, Frown, Grin, Smile, Tongue, Open };
+
+std::vector<unsigned char> faceImage(const std::string& skinHex, bool angryBrows, Mouth mouth, bool tears, bool ghost) {
+    Image img(64, 64, hexColor(ghost ? "#f4f4ff" : skinHex));
+    RGBA dark = ghost ? RGBA{20, 20, 40, 255} : RGBA{30, 24, 20, 255};
+    RGBA white{250, 250, 250, 255};
+    img.ellipse(20, 26, 7, ghost ? 9 : 5, ghost ? dark : white);
+    img.ellipse(44, 26, 7, ghost ? 9 : 5, ghost ? dark : white);
+    if (!ghost) {
+        img.ellipse(21, 27, 3, 3, dark);
+        img.ellipse(43, 27, 3, 3, dark);
+    }
+    if (angryBrows) {
+        img.line(12, 14, 27, 19, 3, dark);
+        img.line(52, 14, 37, 19, 3, dark);
+    } else if (!ghost) {
+        img.line(13, 17, 27, 16, 2, dark);
+        img.line(37, 16, 51, 17, 2, dark);
+    }
+    RGBA lip{150, 40, 40, 255};
+    switch (mouth) {
+    case Mouth::Flat: img.line(22, 47, 42, 47, 2, lip); break;
+    case Mouth::Frown: img.arc(32, 56, 11, 200, 340, 2, lip); break;
+    case Mouth::Grin: img.ellipse(32, 46, 12, 5, lip); img.rect(22, 42, 42, 45, white); break;
+    case Mouth::Smile: img.arc(32, 40, 11, 20, 160, 2, lip); break;
+    case Mouth::Tongue: img.ellipse(32, 46, 10, 6, lip); img.ellipse(32, 52, 5, 5, RGBA{230, 100, 120, 255}); break;
+    case Mouth::Open: img.ellipse(32, 48, 6, 8, dark); break;
+    }
+    if (tears) {
+        img.rect(17, 32, 20, 50, RGBA{80, 160, 255, 255});
+        img.rect(44, 32, 47, 50, RGBA{80, 160, 255, 255});
+    }
+    return img.png();
+}
+
+void writeFaces(Output& out) {
+    // The three enemy face slots; a player's photo replaces a slot's texture at run time.
+    out.bytes("Textures/Faces/Face_0.png", faceImage("#e8b894", true, Mouth::Frown, false, false));
+    out.bytes("Textures/Faces/Face_1.png", faceImage("#c99468", false, Mouth::Grin, false, false));
+    out.bytes("Textures/Faces/Face_2.png", faceImage("#f0c8a8", true, Mouth::Flat, false, false));
+    for (int i = 0; i < 3; ++i)
+        out.json("Materials/Face_" + std::to_string(i) + ".json",
+                 {{"texture", "Textures/Faces/Face_" + std::to_string(i)}, {"color", "#ffffff"}, {"alphaCutoff", 0.1}});
+    out.bytes("Textures/Faces/People.png", faceImage("#f0c8a8", false, Mouth::Open, false, false));
+    out.json("Materials/Face_People.json", {{"texture", "Textures/Faces/People"}, {"color", "#ffffff"}});
+    out.bytes("Textures/Faces/Man.png", faceImage("#d8a07a", false, Mouth::Grin, false, false));
+    out.json("Materials/Face_Man.json", {{"texture", "Textures/Faces/Man"}, {"color", "#ffffff"}});
+    // The woman of the prank scenes: four faces swapped on one material.
+    out.bytes("Textures/Faces/Woman_Default.png", faceImage("#f6d2bc", false, Mouth::Smile, false, false));
+    out.bytes("Textures/Faces/Woman_Troll.png", faceImage("#f6d2bc", true, Mouth::Tongue, false, false));
+    out.bytes("Textures/Faces/Woman_Cry.png", faceImage("#f6d2bc", false, Mouth::Frown, true, false));
+    out.bytes("Textures/Faces/Woman_Ghost.png", faceImage("#f6d2bc", false, Mouth::Open, false, true));
+    out.json("Materials/Face_Woman.json", {{"texture", "Textures/Faces/Woman_Default"}, {"color", "#ffffff"}});
+}
+
+// ---- enemies ---------------------------------------------------------------------------------
+
+struct Phase {
+    Look look;
+    std::vector<Extra> extras;
+    int idle, walk, attack;  // animationKeyEnemy values
+    const char* walkName;
+};
+
+// Enum values of animationKeyEnemy the models use.
+constexpr int kIdle = 0, kIdle1 = 2, kIdle2 = 3, kAttack1 = 4, kAttack2 = 5, kWalk1 = 6, kWalk2 = 7, kRun = 8,
+              kMelee = 11, kPunch = 12, kWalk = 14;
+
+Node hat(int kind, const std::string& color, const std::string& accent) {
+    Node h("Hat");
+    switch (kind) {
+    case 0:  // cap
+        h.add(meshNode("Crown", {0, 1.4f, 0}, {1.6f, 0.5f, 1.6f}, "Primitives/Sphere", {{"color", color}}));
+        h.add(boxMesh("Brim", {0, 1.35f, 0.85f}, {1.4f, 0.12f, 0.8f}, color));
+        break;
+    case 1:  // top hat
+        h.add(meshNode("Crown", {0, 2.0f, 0}, {1.1f, 0.7f, 1.1f}, "Primitives/Cylinder", {{"color", color}}));
+        h.add(meshNode("Brim", {0, 1.4f, 0}, {1.8f, 0.06f, 1.8f}, "Primitives/Cylinder", {{"color", color}}));
+        h.add(meshNode("Band", {0, 1.55f, 0}, {1.12f, 0.1f, 1.12f}, "Primitives/Cylinder", {{"color", accent}}));
+        break;
+    case 2:  // helmet
+        h.add(meshNode("Shell", {0, 1.1f, 0}, {1.75f, 1.3f, 1.75f}, "Primitives/Sphere", {{"color", color}}));
+        h.add(boxMesh("Stripe", {0, 1.7f, 0}, {0.3f, 0.2f, 1.6f}, accent));
+        break;
+    case 3:  // beanie with a bobble
+        h.add(meshNode("Knit", {0, 1.3f, 0}, {1.62f, 0.9f, 1.62f}, "Primitives/Sphere", {{"color", color}}));
+        h.add(meshNode("Bobble", {0, 1.85f, 0}, vec3(0.45f), "Primitives/Sphere", {{"color", accent}}));
+        break;
+    case 4:  // horns
+        h.add(meshNode("HornL", {0.55f, 1.55f, 0}, {0.25f, 0.45f, 0.25f}, "Primitives/Capsule", {{"color", color}}).rot(0, 0, -25));
+        h.add(meshNode("HornR", {-0.55f, 1.55f, 0}, {0.25f, 0.45f, 0.25f}, "Primitives/Capsule", {{"color", color}}).rot(0, 0, 25));
+        break;
+    case 5:  // mohawk
+        h.add(boxMesh("Crest", {0, 1.6f, -0.1f}, {0.25f, 0.6f, 1.5f}, color));
+        break;
+    default:  // bandana
+        h.add(meshNode("Wrap", {0, 1.15f, 0}, {1.58f, 0.4f, 1.58f}, "Primitives/Cylinder", {{"color", color}}));
+        h.add(boxMesh("Knot", {0, 1.15f, -0.85f}, {0.4f, 0.3f, 0.3f}, accent));
+        break;
+    }
+    return h;
+}
+
+Node mask(int kind, const std::string& color) {
+    Node m("Mask");
+    if (kind == 0) {  // sunglasses
+        m.add(boxMesh("Lens_L", {0.3f, 0.95f, 0.8f}, {0.45f, 0.22f, 0.08f}, color));
+        m.add(boxMesh("Lens_R", {-0.3f, 0.95f, 0.8f}, {0.45f, 0.22f, 0.08f}, color));
+        m.add(boxMesh("Bridge", {0, 0.97f, 0.8f}, {0.2f, 0.06f, 0.06f}, color));
+    } else if (kind == 1) {  // bandit cloth over the mouth
+        m.add(boxMesh("Cloth", {0, 0.45f, 0.62f}, {1.3f, 0.5f, 0.4f}, color));
+    } else if (kind == 2) {  // eye band
+        m.add(boxMesh("Band", {0, 0.95f, 0.55f}, {1.62f, 0.3f, 0.6f}, color));
+    } else {  // moustache
+        m.add(boxMesh("Moustache", {0, 0.6f, 0.78f}, {0.7f, 0.14f, 0.1f}, color));
+    }
+    return m;
+}
+
+Phase phase(int p) {
+    // Palettes chosen so that consecutive phases never share a shirt or a hat.
+    static const char* shirts[] = {"#3060c0", "#c03030", "#30a050", "#e0a020", "#7040b0", "#202020", "#e06080", "#20a0a0",
+                                   "#a05020", "#606060", "#f0f0f0", "#4080ff", "#80c020", "#b02080", "#203060", "#ff7020",
+                                   "#50c0ff", "#806040", "#c0c040", "#402020", "#20c080", "#c080ff", "#ff3050"};
+    static const char* pants[] = {"#303848", "#2a2a2a", "#504030", "#204060", "#383838", "#5a3a20", "#303050", "#404040"};
+    static const char* skins[] = {"#e8b894", "#c99468", "#8d5a3b", "#f0c8a8", "#a87050", "#7ac070", "#b0b0c8"};
+    static const char* hats[] = {"#202020", "#c02020", "#f0d020", "#2050c0", "#ffffff", "#30a040", "#804000"};
+    Phase ph;
+    Look& L = ph.look;
+    L.shirt = shirts[p % 23];
+    L.pants = pants[(p * 3) % 8];
+    L.skin = skins[(p * 5) % 7];
+    L.shoes = p % 4 == 0 ? "#6a3a1a" : "#1a1a1a";
+    L.sleeves = p % 3 == 0 ? L.skin : "";
+    // builds: slim, stocky, tall, huge, small-headed ...
+    static const double widths[] = {1.0, 1.25, 0.9, 1.4, 1.1, 0.85, 1.2};
+    static const double heads[] = {1.0, 0.9, 1.15, 0.85, 1.25, 1.0, 1.05};
+    static const double legs[] = {1.0, 0.95, 1.1, 0.9, 1.0, 1.15, 0.92};
+    L.width = widths[p % 7];
+    L.bulk = 0.9 + 0.1 * (p % 4);
+    L.head = heads[(p * 2) % 7];
+    L.legs = legs[(p * 3) % 7];
+    L.faceMaterial = "Materials/Face_" + std::to_string(p % 3);
+    ph.extras.push_back({bone::Head, hat(p % 7, hats[(p + 1) % 7], shirts[(p + 7) % 23])});
+    if (p % 2 == 1 || p >= 15) ph.extras.push_back({bone::Head, mask((p / 2) % 4, p % 3 ? "#101010" : "#c03030")});
+    // accessories on the body
+    if (p % 5 == 1) {  // backpack
+        Node bag("Backpack");
+        bag.add(boxMesh("Bag", {0, 1.3f, -0.8f}, {1.4f, 1.6f, 0.6f}, "#5a6a30"));
+        ph.extras.push_back({bone::Spine, bag});
+    }
+    if (p % 5 == 3) {  // shoulder pads
+        Node pads("Pads");
+        pads.add(boxMesh("PadL", {float(1.0 * L.width + 0.2), 2.3f, 0}, {0.9f, 0.35f, 1.0f}, hats[p % 7]));
+        pads.add(boxMesh("PadR", {float(-1.0 * L.width - 0.2), 2.3f, 0}, {0.9f, 0.35f, 1.0f}, hats[p % 7]));
+        ph.extras.push_back({bone::Spine, pads});
+    }
+    if (p % 4 == 2) {  // belt with buckle
+        Node belt("Belt");
+        belt.add(boxMesh("Strap", {0, 0.35f, 0}, {float(1.75 * L.width), 0.25f, float(1.05 * L.width)}, "#2a1a10"));
+        belt.add(boxMesh("Buckle", {0, 0.35f, float(0.55 * L.width)}, {0.35f, 0.25f, 0.06f}, "#e0c040"));
+        ph.extras.push_back({bone::Hips, belt});
+    }
+    if (p >= 8 && p % 3 == 2) {  // a club in the right hand
+        Node club("Club");
+        club.add(meshNode("Stick", {0, -2.2f, 0.6f}, {0.35f, 1.2f, 0.35f}, "Primitives/Cylinder", {{"color", "#6a4a2a"}}).rot(90, 0, 0));
+        ph.extras.push_back({bone::LowerArmR, club});
+    }
+    static const int idles[] = {kIdle, kIdle1, kIdle2};
+    static const int walks[] = {kWalk, kWalk1, kWalk2, kRun};
+    static const char* walkNames[] = {"Walk", "Walk_1", "Walk_2", "Run"};
+    static const int attacks[] = {kAttack1, kAttack2, kMelee, kPunch};
+    ph.idle = idles[p % 3];
+    int w = p < 4 ? 0 : (p * 3 + 1) % 4;
+    ph.walk = walks[w];
+    ph.walkName = walkNames[w];
+    ph.attack = attacks[(p + p / 4) % 4];
+    return ph;
+}
+
+Node soulMarker() {
+    Node s("Soul");
+    s.active(false).pos(0, 0.078, 0);
+    s.add(meshNode("Arrow", {0, 0, 0}, vec3(0.012f), "Primitives/Sphere", {{"color", "#ffe040"}}));
+    return s;
+}
+
+Node enemy(int p, bool big) {
+    Phase ph = phase(p);
+    if (big) {  // big models are heavier set as well as scaled up
+        ph.look.width *= 1.15;
+        ph.look.bulk *= 1.15;
+    }
+    Node root(std::string(big ? "big_" : "small_") + std::to_string(p));
+    root.tag("Enemy").layer(kLayerWalker).scale(big ? 180 : 140);
+    root.comp("Enemy", {{"EnemyType", 2 + (p * 2 + (big ? 1 : 0)) % 26},
+                        {"rootBody", "."},
+                        {"anim", "Model"},
+                        {"ragdollHelper", "Model"},
+                        {"headPart", "Model/Hips/Spine/Head"},
+                        {"bodyPart", "Model/Hips/Spine"},
+                        {"soulNode", "Soul"},
+                        {"animationKeyIdle", ph.idle},
+                        {"animationKeyWalk", ph.walk},
+                        {"animationKeyAttack", ph.attack},
+                        {"tagCollider", {"ThornsTrap", "Dumbbell", "PushTrap"}}});
+    // The walking body: dynamic, upright, on layer 16 so the ragdoll switch never touches it.
+    root.comp("Rigidbody", {{"mass", 60}, {"isKinematic", false}, {"freezeRotation", true}});
+    root.comp("CapsuleCollider", {{"center", arr(0, 4.8 * kModelScale, 0)}, {"radius", r3(0.0075)}, {"height", r3(9.6 * kModelScale)},
+                                  {"direction", 1}});
+    HumanoidBuilder hb(ph.look);
+    Node model = hb.build(ph.extras);
+    model.comp("Animator", HumanoidBuilder::animatorFields(std::string("Animations/Enemy_") + ph.walkName + ".controller"));
+    model.comp("RagdollHelper");
+    root.add(model);
+    root.add(soulMarker());
+    // The volume that meets thorn traps: a trigger around the legs, carried by the walking body.
+    Node sensor("TrapSensor");
+    sensor.tag("Enemy").layer(kLayerWalker);
+    sensor.comp("BoxCollider", boxCollider({0, float(1.5 * kModelScale), 0}, {float(2.4 * kModelScale), float(3 * kModelScale), float(2.4 * kModelScale)}, true));
+    root.add(sensor);
+    return root;
+}
+
+// ---- hostages --------------------------------------------------------------------------------
+
+Node sign(const std::string& name, const std::string& color, const std::string& accent, bool active) {
+    Node s(name);
+    s.active(active);
+    s.add(boxMesh("Board", {0, 0, 0}, {0.03f, 0.02f, 0.002f}, color));
+    s.add(boxMesh("Mark", {0, 0, 0.0012f}, {0.012f, 0.012f, 0.001f}, accent));
+    return s;
+}
+
+Node hostage(const std::string& name, const Look& base, int run) {
+    Look L = base;
+    L.bodyTag = L.headTag = L.footTag = L.handTag = "PeopleHelp";
+    L.faceMaterial = "Materials/Face_People";
+    Node root(name);
+    root.tag("PeopleHelp").layer(kLayerCharacter).scale(150);
+    root.comp("PeopleHelp", {{"anim", "Model"},
+                             {"ragdollHelper", "Model"},
+                             {"animationKeyHelp", 3},
+                             {"animationKeyRun", run},
+                             {"bodyPart", "Model/Hips/Spine"}});
+    Node model = HumanoidBuilder(L).build({});
+    model.comp("Animator", HumanoidBuilder::animatorFields("Animations/People.controller"));
+    model.comp("RagdollHelper");
+    root.add(model);
+    root.add(Node("Marker").pos(0, 0.07, 0));
+    // child 2: the signs. 0 asks for help, 1 thanks with two alternatives.
+    Node signs("Signs");
+    signs.pos(0, 0.082, 0);
+    signs.add(sign("Help", "#ffffff", "#e02020", true));
+    Node thanks("Thanks");
+    thanks.active(false);
+    thanks.add(sign("Thanks_0", "#ffffff", "#20c040", true));
+    thanks.add(sign("Thanks_1", "#ffffff", "#f0c020", false));
+    signs.add(thanks);
+    root.add(signs);
+    return root;
+}
+
+// ---- boss and mini-boss ------------------------------------------------------------------------
+
+Node miniBoss() {
+    Node m("MiniBoss");
+    m.tag("MiniBoss").layer(kLayerCharacter);
+    m.comp("MiniBossScript", {{"speedMove", 14}});
+    m.comp("BoxCollider", boxCollider({0, 0, 0}, {5, 3, 5}));
+    m.add(meshNode("Body", {0, 0, 0}, {4, 2.2f, 4}, "Primitives/Sphere", {{"color", "#802020"}}));
+    m.add(meshNode("Eye", {0, 0.2f, 1.8f}, {1.2f, 1.2f, 0.6f}, "Primitives/Sphere", {{"color", "#ffe040"}}));
+    for (int i = 0; i < 4; ++i) {
+        float x = i % 2 ? 2.4f : -2.4f, z = i / 2 ? 2.4f : -2.4f;
+        m.add(boxMesh("Arm_" + std::to_string(i), {x / 2, 0.6f, z / 2}, {0.3f, 0.3f, 0.3f}, "#303030"));
+        m.add(meshNode("Rotor_" + std::to_string(i), {x, 1.0f, z}, {2.2f, 0.08f, 2.2f}, "Primitives/Cylinder", {{"color", "#202020"}}));
+    }
+    return m;
+}
+
+Node bossCarrier() {
+    Node c("BossCarrier");
+    Node boss("Boss");
+    boss.tag("MiniBoss").layer(kLayerCharacter);
+    boss.comp("BossScript", {{"childSpace", "Space"}});
+    boss.add(Node("Space").pos(0, -6, 4));  // where the mini-bosses leave the carrier
+    boss.add(Node("TargetPoint").pos(0, 0, 0));  // where the rocket strikes
+    boss.add(meshNode("Hull", {0, 0, 0}, {18, 8, 30}, "Primitives/Sphere", {{"color", "#404850"}}));
+    boss.add(boxMesh("Gondola", {0, -5, 2}, {8, 3, 12}, "#602020"));
+    boss.add(boxMesh("FinTop", {0, 5, -13}, {0.8f, 6, 5}, "#602020"));
+    boss.add(boxMesh("FinL", {6, 0, -13}, {6, 0.8f, 5}, "#602020"));
+    boss.add(boxMesh("FinR", {-6, 0, -13}, {6, 0.8f, 5}, "#602020"));
+    boss.add(meshNode("EyeL", {3, 1, 14}, vec3(3), "Primitives/Sphere", {{"color", "#ffee40"}}));
+    boss.add(meshNode("EyeR", {-3, 1, 14}, vec3(3), "Primitives/Sphere", {{"color", "#ffee40"}}));
+    c.add(boss);
+    return c;
+}
+
+// ---- prank-scene characters --------------------------------------------------------------------
+
+Node manTroll() {
+    Look L;
+    L.shirt = "#ff8020";
+    L.pants = "#2050a0";
+    L.skin = "#d8a07a";
+    L.faceMaterial = "Materials/Face_Man";
+    L.ragdoll = false;
+    Node root("ManTroll");
+    root.scale(150);
+    root.comp("ManAdsScript", {{"anim", "Model"}});
+    Node model = HumanoidBuilder(L).build({{bone::Head, hat(0, "#ff2020", "#ffffff")}});
+    model.comp("Animator", HumanoidBuilder::animatorFields("Animations/ManTroll.controller"));
+    root.add(model);
+    return root;
+}
+
+Node womanTroll(bool skirt) {
+    Look L;
+    L.shirt = "#f0f0f0";
+    L.sleeves = "#f6d2bc";
+    L.pants = "#f6d2bc";  // bare legs; the skirt is a garment of its own
+    L.skin = "#f6d2bc";
+    L.shoes = "#c02060";
+    L.width = 0.9;
+    L.bulk = 0.85;
+    L.faceMaterial = "Materials/Face_Woman";
+    // Her body answers a stray knife like a barrier: the knife sticks, nothing else happens.
+    L.bodyTag = L.headTag = L.footTag = L.handTag = "Barrie";
+    std::vector<Extra> extras;
+    Node shirt("T_Shirt");
+    shirt.add(boxMesh("Cloth", {0, 1.3f, 0}, {1.95f, 1.9f, 1.15f}, "#e03070"));
+    extras.push_back({bone::Spine, shirt});
+    if (skirt) {
+        Node s("Skirt");
+        s.add(meshNode("Cloth", {0, -0.4f, 0}, {2.2f, 0.8f, 1.6f}, "Primitives/Cylinder", {{"color", "#3040a0"}}));
+        extras.push_back({bone::Hips, s});
+    }
+    Node hair("Hair");
+    hair.add(meshNode("Bun", {0, 1.3f, -0.3f}, {1.7f, 1.3f, 1.6f}, "Primitives/Sphere", {{"color", "#6a3a1a"}}));
+    hair.add(meshNode("Tail", {0, 0.6f, -0.9f}, {0.6f, 1.0f, 0.6f}, "Primitives/Capsule", {{"color", "#6a3a1a"}}));
+    extras.push_back({bone::Head, hair});
+
+    Node root(skirt ? "WomanTroll" : "WomanTroll_NoSkirt");
+    root.scale(150);
+    Json f = {{"anim", "Model"},
+              {"ragdollHelper", "Model"},
+              {"animationKeyIdle", 0},
+              {"bodyPart", "Model/Hips/Spine"},
+              {"headPart", "Model/Hips/Spine/Head"},
+              {"statusEmojiTroll", "StatusMarks"},
+              {"ropes", {"Ropes/Rope_0", "Ropes/Rope_1"}},
+              {"T_Shirt", "Model/Hips/Spine/T_Shirt"},
+              {"Skirt", skirt ? "Model/Hips/Skirt" : ""},
+              {"faceMaterial", "Materials/Face_Woman"},
+              {"defaultFaceTexture", "Textures/Faces/Woman_Default"},
+              {"trollFaceTexture", "Textures/Faces/Woman_Troll"},
+              {"cryFaceTexture", "Textures/Faces/Woman_Cry"},
+              {"ghostFaceTexture", "Textures/Faces/Woman_Ghost"}};
+    root.comp("WomanTroll", f);
+    Node model = HumanoidBuilder(L).build(extras);
+    model.comp("Animator", HumanoidBuilder::animatorFields("Animations/WomanTroll.controller"));
+    model.comp("RagdollHelper");
+    root.add(model);
+    // Status marks over her head: child 1 holds the two marks the intro hides.
+    Node marks("StatusMarks");
+    marks.pos(0, 0.075, 0);
+    marks.add(Node("Base"));
+    Node m("Marks");
+    m.add(meshNode("Heart", {-0.006f, 0, 0}, vec3(0.006f), "Primitives/Sphere", {{"color", "#ff3060"}}));
+    m.add(meshNode("Question", {0.006f, 0, 0}, vec3(0.006f), "Primitives/Sphere", {{"color", "#40a0ff"}}));
+    marks.add(m);
+    root.add(marks);
+    // child 2 mirrors a hostage's signs, so code that walks a chapter's people finds them
+    Node signs("Signs");
+    signs.active(false);
+    signs.add(Node("Help"));
+    Node thanks("Thanks");
+    thanks.add(Node("Thanks_0"));
+    thanks.add(Node("Thanks_1"));
+    signs.add(thanks);
+    root.add(signs);
+    // The ropes that hold her up in the rope prank.
+    Node ropes("Ropes");
+    for (int i = 0; i < 2; ++i)
+        ropes.add(boxMesh("Rope_" + std::to_string(i), {float(i ? -0.005 : 0.005), 0.1f, 0}, {0.0006f, 0.06f, 0.0006f}, "#c8a060"));
+    root.add(ropes);
+    return root;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Output out(contentRoot(argc, argv));
+    writeAnimations(out);
+    writeFaces(out);
+    for (int p = 0; p < kEnemyPhases; ++p) {
+        out.json(smallEnemyPath(p) + ".json", enemy(p, false).json());
+        out.json(bigEnemyPath(p) + ".json", enemy(p, true).json());
+    }
+    Look a;
+    a.shirt = "#f0e040";
+    a.pants = "#404060";
+    out.json(std::string(kHostage) + ".json", hostage("Hostage", a, 0).json());
+    Look b;
+    b.shirt = "#40d0f0";
+    b.pants = "#603030";
+    b.skin = "#a87050";
+    b.width = 0.9;
+    out.json(std::string(kHostageB) + ".json", hostage("Hostage_B", b, 1).json());
+    out.json(std::string(kMiniBoss) + ".json", miniBoss().json());
+    out.json(std::string(kBossCarrier) + ".json", bossCarrier().json());
+    out.json(std::string(kManTroll) + ".json", manTroll().json());
+    out.json(std::string(kWomanTroll) + ".json", womanTroll(true).json());
+    out.json(std::string(kWomanTrollNoSkirt) + ".json", womanTroll(false).json());
+    // The first-target marker is created as a child of an enemy (scale ~150), so it is
+    // authored in the enemy's local units: ~2.7 world units across.
+    Node soul("Soul");
+    soul.add(meshNode("Glow", {0, 0, 0}, vec3(0.018f), "Primitives/Sphere", {{"color", "#ffe040"}}));
+    soul.add(meshNode("Arrow", {0, -0.018f, 0}, {0.008f, 0.012f, 0.008f}, "Primitives/Capsule", {{"color", "#ffe040"}}));
+    out.json("Prefabs/Effects/Soul.json", soul.json());
+    return out.finish("tool_gen_characters");
+}
