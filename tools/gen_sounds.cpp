@@ -246,6 +246,28 @@ float peakOf(const Buf& b) {
     return p;
 }
 
+void normalize(Buf& b, float peakDb) {
+    float p = peakOf(b);
+    if (p <= 0) return;
+    float g = dbGain(peakDb) / p;
+    for (auto& x : b) x *= g;
+}
+
+// Feed-forward compressor: levels a voice whose harmonics sweep through its formants (a high
+// pitch crossing F1 can jump 12 dB), so the saturation after it colours instead of crackling.
+// `threshold` is relative to the buffer's peak.
+void compress(Buf& b, float sr, float threshold, float ratio) {
+    float t = threshold * peakOf(b);
+    if (t <= 0) return;
+    float env = 0;
+    float att = std::exp(-1 / (0.002f * sr)), rel = std::exp(-1 / (0.06f * sr));
+    for (auto& x : b) {
+        float a = std::fabs(x);
+        env = a > env ? att * env + (1 - att) * a : rel * env + (1 - rel) * a;
+        if (env > t) x *= std::pow(t / env, 1 - 1 / ratio);
+    }
+}
+
 // Soft-knee limiter for the music bus: keeps drums from clipping without pumping.
 void softClip(Buf& b, float drive) {
     float norm = std::tanh(drive);
@@ -542,7 +564,7 @@ Buf voice(float seconds, float sr, const Curve& pitch, const Curve& amp, const F
           const Curve& vowel, float breath, uint64_t seed, float vibratoDepth = 0.03f, float vibratoHz = 6.5f,
           float roughness = 0.f) {
     Buf b = make(seconds, sr);
-    Osc src, lfo;
+    Osc src, sub2, lfo;
     Rng r(seed);
     Svf f[4];
     OnePole jitter, flutter;
@@ -551,8 +573,10 @@ Buf voice(float seconds, float sr, const Curve& pitch, const Curve& amp, const F
         float j = jitter.lowpass(r.bi(), 30, sr) * 0.04f;
         float hz = pitch(t) * (1 + vibratoDepth * lfo.sine(vibratoHz, sr) + j);
         // Roughness: a fast, irregular amplitude flutter, as in a strained throat.
-        float rough = 1 - roughness * (0.5f + 0.5f * flutter.lowpass(r.bi(), 90, sr) * 4);
-        float g = (src.saw(hz, sr) * 0.8f + breath * r.bi()) * rough;
+        float rough = 1 + roughness * clampf(flutter.lowpass(r.bi(), 90, sr) * 10, -1, 1);
+        // A strained voice also splits into its half pitch now and then (period doubling).
+        float sub = roughness > 0 ? 0.3f * roughness * sub2.saw(hz * 0.5f, sr) : 0.f;
+        float g = (src.saw(hz, sr) * 0.8f + sub + breath * r.bi()) * rough;
         float m = clampf(vowel(t), 0, 1);
         float out = 0;
         for (int k = 0; k < 4; ++k) {
@@ -844,6 +868,8 @@ Buf fxEnemyDead() {
     Curve amp{{{0.f, 0.f}, {0.02f, 1.f}, {0.16f, 0.7f}, {0.3f, 0.f}}};
     Curve vowel{{{0.f, 0.f}, {0.3f, 1.f}}};
     Buf grunt = voice(0.3f, SR, pitch, amp, kVowelO, kVowelA, vowel, 0.15f, 33, 0.01f, 5.f);
+    compress(grunt, SR, 0.3f, 4.f);
+    normalize(grunt, 0.f);
     for (auto& x : grunt) x = std::tanh(2.f * x);
     mixAt(b, grunt, 0, SR, 0.9f);
     for (float at : {0.28f, 0.4f}) {
@@ -977,7 +1003,9 @@ Buf shriek(float seconds, uint64_t seed) {
     Curve amp{{{0.f, 0.f}, {0.04f, 1.f}, {0.7f * s, 0.85f}, {s, 0.f}}};
     Curve vowel{{{0.f, 0.f}, {0.12f, 1.f}, {s, 0.8f}}};
     Buf b = voice(s, SR, pitch, amp, kVowelE, kVowelA, vowel, 0.15f, seed, 0.025f, 7.f, 0.35f);
-    for (auto& x : b) x = std::tanh(1.4f * x);
+    compress(b, SR, 0.3f, 4.f);
+    normalize(b, 0.f);
+    for (auto& x : b) x = std::tanh(1.6f * x);
     addReverb(b, SR, 0.2f, 0.5f);
     return b;
 }

@@ -213,8 +213,10 @@ void World::addStageHandler(Stage stage, int order, std::function<void()> handle
 }
 
 void World::runStage(Stage s) {
-    auto& list = stages_[static_cast<int>(s)];
-    for (size_t i = 0; i < list.size(); ++i) list[i].fn();
+    // A handler may create a service that adds handlers to this very stage (a scene load
+    // bringing the first canvas, say): run a copy so the list can change underneath.
+    auto list = stages_[static_cast<int>(s)];
+    for (auto& h : list) h.fn();
 }
 
 void World::step(double realDelta) {

@@ -589,15 +589,17 @@ void PhysicsWorldImpl::buildBody(BodyEntry& b) {
     }
     b.info.hasShape = !parts.empty();
     b.info.layer = clampLayer(n.layer());
-    btCollisionShape* shape = parts.empty() ? static_cast<btCollisionShape*>(b.placeholder.get()) : b.compound.get();
+    // Most bodies (every bone, every piece) have one unrotated part: give Bullet that shape
+    // itself, which collides faster than a compound of one.
+    b.direct = parts.size() == 1 && parts[0].local.getBasis() == btMatrix3x3::getIdentity();
+    btCollisionShape* shape = parts.empty() ? static_cast<btCollisionShape*>(b.placeholder.get())
+                              : b.direct    ? parts[0].ce->shape.get()
+                                            : static_cast<btCollisionShape*>(b.compound.get());
     b.body->setCollisionShape(shape);
 
-    // Unit-mass inertia; a lone, unrotated part gives the exact figure, otherwise the compound's box.
+    // Unit-mass inertia: exact for a lone part, the bounding box's for a compound.
     btVector3 inertia(0, 0, 0);
-    if (parts.size() == 1 && parts[0].local.getBasis() == btMatrix3x3::getIdentity())
-        parts[0].ce->shape->calculateLocalInertia(1, inertia);
-    else
-        shape->calculateLocalInertia(1, inertia);
+    shape->calculateLocalInertia(1, inertia);
     b.localInertia = inertia;
 
     btVector3 lo, hi;
@@ -998,7 +1000,7 @@ void PhysicsWorldImpl::sweepFastBodies() {
             ColliderEntry* ce = b.parts[i];
             auto* convex = dynamic_cast<btConvexShape*>(ce->shape.get());
             if (!convex) continue;
-            const btTransform& local = b.compound->getChildTransform(i);
+            const btTransform local = b.direct ? btTransform::getIdentity() : b.compound->getChildTransform(i);
             SweepHits cb;
             cb.self = &b;
             cb.m_collisionFilterGroup = static_cast<int>(1u << b.info.layer);

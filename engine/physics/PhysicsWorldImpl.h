@@ -87,6 +87,7 @@ struct BodyEntry {
     btTransform com = btTransform::getIdentity();  // centre of mass in the node's frame
     btVector3 localInertia{0, 0, 0};
     bool dirty = true;
+    bool direct = false;  // Bullet holds the one part's shape itself, not the compound
     int depth = 0;
     uint64_t version = 0;
     vec3 nodeScale{1.f};

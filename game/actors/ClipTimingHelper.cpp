@@ -36,8 +36,8 @@ void ClipTimingHelper::setAnimHand(Animator* animator, std::string nameAnimation
                                    std::string nextAnimation, bool loopNextAnimation, float delayNextAnim) {
     // The last request wins: a switch still waiting (and its chained state) is dropped.
     if (animRoutine_) stopRoutine(animRoutine_);
-    animRoutine_ = startRoutine(delaySetAnim(animator, std::move(nameAnimation), loop, delay, isNextAnim,
-                                             std::move(nextAnimation), loopNextAnimation, delayNextAnim));
+    animRoutine_ = startRoutine(delaySetAnimHand(animator, std::move(nameAnimation), loop, delay, isNextAnim,
+                                                 std::move(nextAnimation), loopNextAnimation, delayNextAnim));
 }
 
 Routine ClipTimingHelper::delaySetAnim(Ref<Animator> animator, std::string nameAnimation, bool loop, float delay,

@@ -87,6 +87,12 @@ public:
     // The hand's form: delayNextAnim is added to the wait before the second state.
     void setAnimHand(engine::Animator* animator, std::string nameAnimation, bool loop, float delay, bool isNextAnim,
                      std::string nextAnimation, bool loopNextAnimation, float delayNextAnim);
+    engine::Routine delaySetAnimHand(engine::Ref<engine::Animator> animator, std::string nameAnimation, bool loop,
+                                     float delay, bool isNextAnim, std::string nextAnimation, bool loopNextAnimation,
+                                     float delayNextAnim) {
+        return delaySetAnim(animator, std::move(nameAnimation), loop, delay, isNextAnim, std::move(nextAnimation),
+                            loopNextAnimation, delayNextAnim);
+    }
 
     float getDurationClipByName(std::string_view animationKey) const;
     AnimClipRecord getClipByName(std::string_view animationKey) const;

@@ -14,6 +14,11 @@ void TweenShake::onCreate() { bindInvoke("shake", [this] { shake(); }); }
 
 void TweenShake::tweenPlay() { invoke("shake", 0.2f); }
 
+void TweenShake::onDisable() {
+    TweenComponent::onDisable();
+    cancelInvoke("shake");  // a hidden object should not start shaking later
+}
+
 void TweenShake::shake() {
     TweenHandle h;
     switch (type) {

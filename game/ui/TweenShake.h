@@ -13,6 +13,7 @@ public:
     void fields(engine::Fields& f) override;
     void tweenPlay() override;
     void shake();
+    void onDisable() override;
 
 protected:
     void onCreate() override;

@@ -56,6 +56,39 @@ TEST(CanvasLayout, NodeScaleScalesTheRectAndItsChildrenAboutThePivot) {
     EXPECT_NEAR(popup.screenRect().x, 540 + 100 - 100, 0.01f);
 }
 
+TEST(CanvasLayout, WorldPositionsOfUiNodesAreScreenPixelsOfTheirPivots) {
+    UiScene s(540, 960);  // scale 0.5
+    // A coin counter pinned to the top-right, and an icon in a scaled, centred pool.
+    auto& counter = s.rect(*s.canvasNode, "Counter", {1, 1}, {1, 1}, {-40, -40}, {200, 80});
+    auto& pool = s.rect(*s.canvasNode, "Pool", vec2(0.5f), vec2(0.5f), {0, -300}, {100, 100});
+    pool.node().setLocalScale({2, 2, 1});
+    auto& icon = s.rect(pool.node(), "Icon", {0, 0}, {0.5f, 0.5f}, {10, 10}, {20, 20});
+    s.step();
+    auto pivotOnScreen = [](RectTransform& rt) {
+        const PixelRect r = rt.screenRect();
+        return vec2(r.x + r.width * rt.pivot().x, r.y + r.height * rt.pivot().y);
+    };
+    for (RectTransform* rt : {&counter, &pool, &icon}) {
+        SCOPED_TRACE(rt->node().name());
+        const vec3 w = rt->node().position();
+        EXPECT_NEAR(w.x, pivotOnScreen(*rt).x, 0.01f);
+        EXPECT_NEAR(w.y, pivotOnScreen(*rt).y, 0.01f);
+    }
+
+    // A flight to the counter: set the icon's world position, and its pivot lands there.
+    icon.node().setPosition(counter.node().position());
+    s.step();
+    EXPECT_NEAR(glm::distance(pivotOnScreen(icon), pivotOnScreen(counter)), 0.f, 0.01f);
+    const vec2 moved = icon.anchoredPosition();
+
+    // A new screen keeps what was authored (anchoredPosition) and moves the transforms with it.
+    s.resize(1080, 1920);
+    s.step();
+    EXPECT_EQ(icon.anchoredPosition(), moved);
+    EXPECT_NEAR(counter.node().position().x, 1080 - 40, 0.01f);
+    EXPECT_NEAR(counter.node().position().y, 1920 - 40, 0.01f);
+}
+
 struct HorizontalLayoutTest : ::testing::Test, UiScene {
     RectTransform* row = nullptr;
     HorizontalLayoutGroup* group = nullptr;

@@ -85,14 +85,6 @@ float segBoxDist(glm::vec2 a, glm::vec2 b, const Box2& box) {
     return best;
 }
 
-std::vector<const TNode*> withComp(const TNode& root, const std::string& type) {
-    std::vector<const TNode*> out;
-    root.walk([&](const TNode& n) {
-        if (n.has(type)) out.push_back(&n);
-    });
-    return out;
-}
-
 const TNode& chapters(const TNode& map) { return *map.child(1); }
 size_t playableChapters(const TNode& map, bool boss) {
     return boss ? chapters(map).childCount() : chapters(map).childCount() - 1;
@@ -116,7 +108,9 @@ TEST(ContentMaps, EveryLevelHasTheTemplateShape) {
             const TNode& flag = *chapter.child(4);
             ASSERT_GE(flag.childCount(), 3u) << "stand point, look target, exit point";
             const TNode* exit = flag.child(2);
-            if (exit->childCount() && exit->child(0)->name == "PointRun") EXPECT_GE(exit->child(0)->childCount(), 1u);
+            if (exit->childCount() && exit->child(0)->name == "PointRun") {
+                EXPECT_GE(exit->child(0)->childCount(), 1u);
+            }
             bool roads = false;
             for (auto& s : chapter.child(0)->children)
                 if (s->name.find("RoadRandom") != std::string::npos) {
@@ -187,7 +181,9 @@ TEST(ContentMaps, PrankCheckpointsCarryTheirScene) {
                 // props each scene shows and hides: scene 1 uses 3..5, 2 uses 3, 3 uses 3..4, 4 uses 3
                 size_t props[5] = {0, 6, 4, 5, 4};
                 EXPECT_GE(p->childCount(), props[scene]);
-                if (scene == 1 || scene == 4) EXPECT_NE(p->at("#3/#1"), nullptr) << "slap effect anchor";
+                if (scene == 1 || scene == 4) {
+                    EXPECT_NE(p->at("#3/#1"), nullptr) << "slap effect anchor";
+                }
                 const TNode* woman = ch.child(c)->at("#2/#0");
                 ASSERT_NE(woman, nullptr);
                 EXPECT_TRUE(woman->has("WomanTroll")) << "the woman is child 0 of the chapter's hostages";
