@@ -276,9 +276,9 @@ std::vector<unsigned char> faceImage(const std::string& skinHex, bool angryBrows
     RGBA lip{150, 40, 40, 255};
     switch (mouth) {
     case Mouth::Flat: img.line(22, 47, 42, 47, 2, lip); break;
-    case Mouth::Frown: img.arc(32, 56, 11, 200, 340, 2, lip); break;
+    case Mouth::Frown: img.arc(32, 56, 11, 30, 150, 2, lip); break;
     case Mouth::Grin: img.ellipse(32, 46, 12, 5, lip); img.rect(22, 42, 42, 45, white); break;
-    case Mouth::Smile: img.arc(32, 40, 11, 20, 160, 2, lip); break;
+    case Mouth::Smile: img.arc(32, 38, 11, 210, 330, 2, lip); break;
     case Mouth::Tongue: img.ellipse(32, 46, 10, 6, lip); img.ellipse(32, 52, 5, 5, RGBA{230, 100, 120, 255}); break;
     case Mouth::Open: img.ellipse(32, 48, 6, 8, dark); break;
     }

@@ -221,6 +221,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(World& w) : world(w) {
     dynamics->getPairCache()->setOverlapFilterCallback(filter.get());
     // We refresh the bounds of what we move ourselves; Bullet refreshes the awake bodies.
     dynamics->setForceUpdateAllAabbs(false);
+    settings.fixedDeltaTime = world.time().fixedDeltaTime;  // whatever the world was given already
     applySettings();
 }
 
@@ -448,7 +449,7 @@ void PhysicsWorldImpl::addCollider(Collider& c) {
 }
 
 void PhysicsWorldImpl::forgetPairs(const ColliderEntry& ce) {
-    std::erase_if(previous, [&ce](const PairRecord& p) { return p.a == &ce || p.b == &ce; });
+    std::erase_if(previous, [&ce](const TouchingPair& p) { return p.a == &ce || p.b == &ce; });
 }
 
 void PhysicsWorldImpl::removeCollider(Collider& c) {
@@ -1043,14 +1044,14 @@ void PhysicsWorldImpl::findBegins() {
     }
     current.resize(w);
 
-    std::vector<PairRecord> touching;
-    touching.reserve(current.size());
+    touching.clear();
     for (const PairRecord& r : current) {
-        const bool was = std::binary_search(previous.begin(), previous.end(), r);
+        const TouchingPair key{r.keyA, r.keyB, r.a, r.b};
+        const bool was = std::binary_search(previous.begin(), previous.end(), key);
         // A new touch needs real overlap (manifolds keep points a little apart); a touch that
         // is under way lasts while Bullet keeps any point, so jitter does not re-fire it.
         if (!(was || r.swept || r.minDistance <= 0)) continue;
-        touching.push_back(r);
+        touching.push_back(key);
         if (was) continue;
         PendingEvent e;
         e.trigger = r.trigger;

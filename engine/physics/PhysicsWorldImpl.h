@@ -122,6 +122,14 @@ struct PairRecord {
     bool sameKey(const PairRecord& o) const { return keyA == o.keyA && keyB == o.keyB; }
 };
 
+// A pair that touched in the last step (what the next step compares against).
+struct TouchingPair {
+    uint64_t keyA = 0, keyB = 0;
+    const ColliderEntry* a = nullptr;
+    const ColliderEntry* b = nullptr;
+    bool operator<(const TouchingPair& o) const { return keyA != o.keyA ? keyA < o.keyA : keyB < o.keyB; }
+};
+
 struct PendingEvent {
     bool trigger = false;
     Ref<Collider> a, b;
@@ -188,7 +196,8 @@ public:
     bool structureDirty = false;
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;  // freed once no compound uses them
 
-    std::vector<PairRecord> previous, current;
+    std::vector<PairRecord> current;
+    std::vector<TouchingPair> previous, touching;
     std::vector<PendingEvent> events;
     bool dispatching = false;
 

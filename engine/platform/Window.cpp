@@ -5,11 +5,35 @@
 #include <algorithm>
 #include <cstdlib>
 
+#if defined(__linux__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
 
 namespace engine {
+
+namespace {
+
+// SDL unloads the GL driver when the last window closes. The driver keeps some allocations
+// to process exit, and once its code is unmapped a leak checker can no longer name it, so
+// the leak cannot be told apart from ours. Keeping every library loaded now keeps them
+// nameable (tests/lsan.supp lists them). Costs nothing: they would stay until exit anyway.
+void pinLoadedLibraries() {
+#if defined(__linux__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) -> int {
+            if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
+
+}  // namespace
 
 struct Window::Impl {
     WindowOptions options;
@@ -129,6 +153,7 @@ bool Window::open(const WindowOptions& options) {
         return false;
     }
     SDL_GL_MakeCurrent(m.window, m.context);
+    pinLoadedLibraries();
     if (SDL_GL_SetSwapInterval(options.vsync && !m.offscreen ? 1 : 0) != 0 && options.vsync && !m.offscreen)
         log::warn("window: vsync is not available ({})", SDL_GetError());
     m.open = true;

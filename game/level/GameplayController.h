@@ -40,6 +40,7 @@
 namespace engine {
 class Camera;
 class Prefab;
+class Text;
 struct Collision;
 }  // namespace engine
 
@@ -230,9 +231,9 @@ public:
     engine::Routine setProcessGift();
     engine::Routine moveArrowRoutine(engine::Ref<engine::Node> posLeft, engine::Ref<engine::Node> posRight,
                                      engine::Ref<engine::Node> targetArrow, int step,
-                                     engine::Ref<engine::Node> textCoin, int startCoin,
+                                     engine::Ref<engine::Text> textCoin, int startCoin,
                                      engine::Ref<engine::Node> targetFlag);
-    engine::Routine plusCointRoutine(int coinPlus, engine::Ref<engine::Node> coinText);
+    engine::Routine plusCointRoutine(int coinPlus, engine::Ref<engine::Text> coinText);
     engine::Routine setContinueRoutine();
     engine::Routine earnPlusCoinEndRoutine();
     engine::Routine loseRoutine();
@@ -280,8 +281,8 @@ public:
 private:
     // Replaces one placeholder enemy by a new model instantiated from `model`.
     void replacePlaceholder(Enemy& placeholder, const Template& model, engine::Node& container);
-    engine::Routine delayedThrowRoutine(Template bullet, engine::vec3 spawn, engine::vec3 destination, float delay,
-                                        float speed);
+    // A glove or TNT projectile leaving the hand after its throw animation has begun.
+    void throwSuperWeaponBullet(const Template& bullet, const engine::vec3& spawn, const engine::vec3& destination);
 };
 
 // Registers the level controller with the content registry.

@@ -309,7 +309,9 @@ TEST(AnimationLoader, ControllerFromContentLoadsItsClipsByStateName) {
     EXPECT_TRUE(c->transitions[1].hasExitTime);
 
     // And it round-trips through the writer.
+    old = log::setSink([](log::Level, std::string_view) {});  // the missing clip again
     auto again = parseAnimatorController(writeAnimatorController(*c), "again");
+    log::setSink(old);
     ASSERT_TRUE(again);
     EXPECT_EQ(again->states.size(), 3u);
     EXPECT_EQ(again->transitions.size(), 2u);

@@ -54,6 +54,10 @@ TEST_F(PhysicsTest, ChildCollidersFormOneCompoundAndTheBodyNodeHearsTheirContact
     EXPECT_NEAR(leftFoot.position().y, 0.5f, 0.1f);
     EXPECT_NEAR(rightFoot.position().y, 0.5f, 0.1f);
     EXPECT_NEAR(body.eulerAngles().z, 0.f, 1.f) << "landed flat, children moved with their body";
+    RaycastHit hit;
+    ASSERT_TRUE(physics.raycast(vec3(2, 10, 0), vec3(0, -1, 0), 100.f, hit));
+    EXPECT_EQ(hit.collider, rightFoot.getComponent<BoxCollider>()) << "a query names the part it hit";
+    EXPECT_EQ(hit.rigidbody, &rb);
 }
 
 TEST_F(PhysicsTest, TriggerEnterFiresOnceAndDoesNotStopTheBody) {

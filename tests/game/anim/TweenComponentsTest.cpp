@@ -7,10 +7,17 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/RectTransform.h"
+#include "game/ui/EnabledObjectEvents.h"
 #include "game/ui/TweenAlphaTo.h"
 #include "game/ui/TweenFillAmountTo.h"
+#include "game/ui/TweenLocalRotationToNoneReset.h"
 #include "game/ui/TweenPositionTo.h"
 #include "game/ui/TweenPositionToNoneReset.h"
+#include "game/ui/TweenRectPositionTo.h"
+#include "game/ui/TweenRectPositionToNoneReset.h"
+#include "game/ui/TweenRotationTo.h"
+#include "game/ui/TweenRotationToNoneReset.h"
 #include "game/ui/TweenScaleTo.h"
 #include "game/ui/TweenScaleToNoneReset.h"
 #include "game/ui/TweenShake.h"
@@ -177,4 +184,102 @@ TEST_F(TweenComponentsTest, ShakeStartsAfterADelayedCallAndUnknownTypesDoNothing
         EXPECT_EQ(n.localPosition(), vec3(1, 1, 1));
         world.destroyImmediate(&n);
     }
+}
+
+TEST_F(TweenComponentsTest, EachVectorComponentDrivesItsOwnProperty) {
+    enum class Prop { LocalPosition, WorldEuler, LocalEuler, Scale };
+    struct Case {
+        const char* name;
+        TweenVectorComponent* (*add)(Node&);
+        Prop prop;
+    };
+    const Case cases[] = {
+        {"TweenPositionToNoneReset", [](Node& n) -> TweenVectorComponent* { return &n.addComponent<TweenPositionToNoneReset>(); }, Prop::LocalPosition},
+        {"TweenPositionTo", [](Node& n) -> TweenVectorComponent* { return &n.addComponent<TweenPositionTo>(); }, Prop::LocalPosition},
+        {"TweenRectPositionToNoneReset", [](Node& n) -> TweenVectorComponent* { return &n.addComponent<TweenRectPositionToNoneReset>(); }, Prop::LocalPosition},
+        {"TweenRectPositionTo", [](Node& n) -> TweenVectorComponent* { return &n.addComponent<TweenRectPositionTo>(); }, Prop::LocalPosition},
+        {"TweenRotationToNoneReset", [](Node& n) -> TweenVectorComponent* { return &n.addComponent<TweenRotationToNoneReset>(); }, Prop::WorldEuler},
+        {"TweenRotationTo", [](Node& n) -> TweenVectorComponent* { return &n.addComponent<TweenRotationTo>(); }, Prop::WorldEuler},
+        {"TweenLocalRotationToNoneReset", [](Node& n) -> TweenVectorComponent* { return &n.addComponent<TweenLocalRotationToNoneReset>(); }, Prop::LocalEuler},
+        {"TweenScaleToNoneReset", [](Node& n) -> TweenVectorComponent* { return &n.addComponent<TweenScaleToNoneReset>(); }, Prop::Scale},
+        {"TweenScaleTo", [](Node& n) -> TweenVectorComponent* { return &n.addComponent<TweenScaleTo>(); }, Prop::Scale},
+    };
+    Node& parent = world.create("parent");
+    parent.setEulerAngles({0, 30, 0});  // tells world and local rotation apart
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node& n = parent.createChild("n");
+        n.setActive(false);
+        n.addComponent<RectTransform>();
+        TweenVectorComponent* t = c.add(n);
+        t->valueFrom = {10, 20, 0};
+        t->valueTo = {30, 40, 0};
+        t->tweenTime = 0.5f;
+        n.setActive(true);
+        frames(16);
+        auto read = [&] {
+            switch (c.prop) {
+                case Prop::LocalPosition: return n.localPosition();
+                case Prop::WorldEuler: return n.eulerAngles();
+                case Prop::LocalEuler: return n.localEulerAngles();
+                case Prop::Scale: return n.localScale();
+            }
+            return vec3(0.f);
+        };
+        EXPECT_LT(glm::length(read() - vec3(20, 30, 0)), 0.01f);  // halfway
+        frames(20);
+        EXPECT_LT(glm::length(read() - vec3(30, 40, 0)), 0.01f);
+        world.destroyImmediate(&n);
+    }
+}
+
+TEST_F(TweenComponentsTest, RectPositionGoesToItsStartAtCreationAndOnEveryEnable) {
+    Node& n = hidden("rect");
+    n.addComponent<RectTransform>();
+    auto& t = n.addComponent<TweenRectPositionToNoneReset>();
+    t.valueFrom = {-500, 0, 0};
+    t.valueTo = {0, 0, 0};
+    t.waitTime = 1;  // so only the start value is applied in this test
+    n.setActive(true);
+    EXPECT_FLOAT_EQ(n.localPosition().x, -500.f);
+    n.setActive(false);
+    n.setLocalPosition({7, 0, 0});
+    n.setActive(true);
+    EXPECT_FLOAT_EQ(n.localPosition().x, -500.f);
+}
+
+namespace {
+struct FakeSkeleton : Component, SkeletalClipPlayer {
+    ENGINE_COMPONENT(FakeSkeleton)
+    bool ui = true;
+    std::vector<std::string> played;
+    bool onUi() const override { return ui; }
+    float playOnce(int track, const std::string& clip) override {
+        played.push_back(std::to_string(track) + ":" + clip);
+        return 0.5f;
+    }
+};
+}  // namespace
+
+TEST_F(TweenComponentsTest, EnabledObjectEventsRaisesStartOnEnableAndCompleteAfterTheClip) {
+    Node& n = hidden("events");
+    auto& skeleton = n.addComponent<FakeSkeleton>();
+    auto& events = n.addComponent<EnabledObjectEvents>();
+    int started = 0, completed = 0;
+    events.onStart.add([&] { ++started; });
+    events.onComplete.add([&] { ++completed; });
+    n.setActive(true);
+    EXPECT_EQ(started, 1);
+
+    events.setAnimation("Dance");  // no world-space skeleton here: nothing happens
+    events.setAnimationGraphic("Dance");
+    EXPECT_EQ(skeleton.played, std::vector<std::string>{"0:Dance"});
+    frames(35);  // 0.5 + 0.1 s
+    EXPECT_EQ(completed, 0);
+    frames(2);
+    EXPECT_EQ(completed, 1);
+
+    events.finish(0.25f);
+    frames(16);
+    EXPECT_EQ(completed, 2);
 }
