@@ -1,7 +1,20 @@
 #include "game/GameModule.h"
 
+#include "game/actors/ActorsModule.h"
+#include "game/actors/RagdollHelper.h"
 #include "game/data/DataModule.h"
+#include "game/level/GameplayController.h"
+#include "game/ui/SoundController.h"
+#include "game/ui/TweenComponent.h"
+#include "game/ui/UIController.h"
 
+// One line per area; an area that adds component types adds its registration here.
 void registerGameComponents() {
     registerDataComponents();
+    registerRagdollComponents();
+    registerSoundComponents();
+    registerTweenComponents();
+    registerUIComponents();
+    registerLevelComponents();
+    registerActorsComponents();
 }

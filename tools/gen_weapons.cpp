@@ -166,7 +166,7 @@ Node knifeTemplate(const std::string& key) {
     k.comp("KnifeController");
     Node blade("Blade");
     blade.comp("TweenLocalRotationToNoneReset",
-               {{"valueFrom", arr(0, 0, 0)}, {"valueTo", arr(360, 0, 0)}, {"tweenTime", 0.2}, {"loopType", 1}});
+               {{"valueFrom", arr(0, 0, 0)}, {"valueTo", arr(360, 0, 0)}, {"tweenTime", 0.2}, {"loopType", "Restart"}});
     blade.add(Node::nest(knifeModelPath(key), "Model"));
     k.add(blade);
     return k;
@@ -389,7 +389,7 @@ void writeProjectiles(Output& out) {
         b.comp(controller);
         Node spin("Model");
         spin.comp("TweenLocalRotationToNoneReset",
-                  {{"valueFrom", arr(0, 0, 0)}, {"valueTo", arr(0, 0, 360)}, {"tweenTime", 0.35}, {"loopType", 1}});
+                  {{"valueFrom", arr(0, 0, 0)}, {"valueTo", arr(0, 0, 360)}, {"tweenTime", 0.35}, {"loopType", "Restart"}});
         spin.add(Node::nest(model, "Mesh"));
         b.add(spin);
         out.json("Prefabs/Weapons/" + name + ".json", b.json());

@@ -5,7 +5,16 @@
 // is applied, so a collider under an enemy scaled by 150 grows with it.
 //
 // A trigger collider does not push anything: bodies pass through it and onTriggerEnter is
-// sent when one enters. Disabling a collider takes it out of the simulation at once: it
+// sent when one enters. Something must move for a pair to meet: static colliders never meet
+// each other, kinematic bodies meet static and kinematic ones only through a trigger.
+//
+// What is taken in when: a collider joins the nearest Rigidbody when either is enabled, and
+// keeps its place inside that body's compound as it was then (re-enable it after moving it
+// relative to its body, or after re-parenting it under another body). A compound uses its
+// body node's layer; a static collider or a trigger uses its own node's. Layer changes, node
+// moves and node scale changes are picked up before every step and query. Move colliders
+// that push things with a kinematic Rigidbody: a moved static collider does not wake bodies
+// asleep against it. Disabling a collider takes it out of the simulation at once: it
 // touches nothing in the next step, no query sees it, and no pending contact event that
 // involves it is delivered.
 #include "engine/core/Component.h"

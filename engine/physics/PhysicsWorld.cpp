@@ -1076,6 +1076,9 @@ void PhysicsWorldImpl::dispatchEvents() {
     if (events.empty()) return;
     auto list = std::move(events);
     events.clear();
+    // Triggers first: a fast body's sweep only keeps the volumes it crossed before the first
+    // solid it met, so this is the order along its path (a knife takes the key, then the wall).
+    std::stable_partition(list.begin(), list.end(), [](const PendingEvent& e) { return e.trigger; });
     dispatching = true;
     auto bothLive = [](const PendingEvent& e) {
         Collider* a = e.a.get();

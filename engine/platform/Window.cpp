@@ -41,6 +41,7 @@ struct Window::Impl {
     SDL_GLContext context = nullptr;
     bool videoInit = false;
     bool offscreen = false;
+    bool gles = false;
     bool open = false;
     bool fullscreen = false;
     bool minimised = false;
@@ -72,6 +73,16 @@ Window::~Window() { close(); }
 bool Window::isOpen() const { return impl_->open; }
 bool Window::headless() const { return impl_->options.headless; }
 bool Window::offscreen() const { return impl_->offscreen; }
+bool Window::gles() const { return impl_->gles; }
+
+void Window::setSize(int width, int height) {
+    if (!impl_->window) {
+        impl_->options.width = std::max(width, 1);
+        impl_->options.height = std::max(height, 1);
+        return;
+    }
+    SDL_SetWindowSize(impl_->window, std::max(width, 1), std::max(height, 1));
+}
 
 bool Window::open(const WindowOptions& options) {
     close();
@@ -124,10 +135,15 @@ bool Window::open(const WindowOptions& options) {
         int profile, major, minor;
         const char* name;
     };
-    const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, "OpenGL 3.3 core"},
-                                {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, "OpenGL ES 3.0"}};
-    for (const Attempt& a : attempts) {
+    const Attempt desktop{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, "OpenGL 3.3 core"};
+    const Attempt es{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, "OpenGL ES 3.0"};
+    const Attempt attempts[] = {options.preferGles ? es : desktop, options.preferGles ? desktop : es};
+    auto tryCreate = [&](const Attempt& a, int samples) {
         SDL_GL_ResetAttributes();
+        if (samples > 0) {
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 1);
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        }
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
@@ -138,14 +154,25 @@ bool Window::open(const WindowOptions& options) {
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
         m.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
-        if (!m.window) continue;
+        if (!m.window) return false;
         m.context = SDL_GL_CreateContext(m.window);
         if (m.context) {
-            log::info("window: {} x {} with {} ({})", w, h, a.name, m.offscreen ? "offscreen" : SDL_GetCurrentVideoDriver());
-            break;
+            m.gles = a.profile == SDL_GL_CONTEXT_PROFILE_ES;
+            log::info("window: {} x {} with {}{} ({})", w, h, a.name,
+                      samples > 0 ? fmt::format(", {}x multisampling", samples) : "",
+                      m.offscreen ? "offscreen" : SDL_GetCurrentVideoDriver());
+            return true;
         }
         SDL_DestroyWindow(m.window);
         m.window = nullptr;
+        return false;
+    };
+    // Multisampling when asked for, and without it when the driver refuses.
+    bool made = false;
+    for (int samples : {std::max(options.samples, 0), 0}) {
+        for (const Attempt& a : attempts)
+            if ((made = tryCreate(a, samples))) break;
+        if (made || samples == 0) break;
     }
     if (!m.window || !m.context) {
         log::error("window: no OpenGL 3.3 or ES 3.0 context ({}); try --headless", SDL_GetError());

@@ -29,6 +29,8 @@ struct WindowOptions {
     bool headless = false;   // no SDL video, no GL
     bool vsync = true;
     bool resizable = true;
+    bool preferGles = false;  // try OpenGL ES 3.0 before desktop 3.3 core (what phones get)
+    int samples = 0;          // multisampling (4 smooths edges; costly on software GL)
 };
 
 class Window {
@@ -44,6 +46,7 @@ public:
     bool isOpen() const;
     bool headless() const;
     bool offscreen() const;  // drawing with the offscreen driver
+    bool gles() const;       // the context is OpenGL ES
 
     // Handles every pending event; false once the user (or the world) asked to quit.
     bool pumpEvents(World& world);
@@ -53,6 +56,8 @@ public:
     glm::ivec2 drawableSize() const;
     // Window size in screen coordinates (differs from the drawable on high-density displays).
     glm::ivec2 windowSize() const;
+    // Resizes the window (the drawable follows; Input learns it at the next pumpEvents).
+    void setSize(int width, int height);
     void setFullscreen(bool on);
     bool fullscreen() const;
     void setTitle(const std::string& title);

@@ -33,7 +33,7 @@ public:
     float farClip = 1000.f;
     float depth = 0.f;
     CameraClear clearFlags = CameraClear::Skybox;
-    Color backgroundColor{0.19f, 0.30f, 0.47f, 1.f};
+    Color backgroundColor{0.19f, 0.30f, 0.47f, 1.f};  // SolidColor clear (alpha kept for icons)
     uint32_t cullingMask = 0xFFFFFFFFu;  // bit i draws layer i
     vec4 viewport{0, 0, 1, 1};           // x, y, width, height as fractions of the screen
 

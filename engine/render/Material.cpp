@@ -79,6 +79,18 @@ std::shared_ptr<Material> Material::fromJson(std::string_view text, const std::s
             if (!parseVec2(v, m->tiling)) bad("tiling", "[x, y]");
         } else if (key == "offset") {
             if (!parseVec2(v, m->offset)) bad("offset", "[x, y]");
+        } else if (key == "sky") {
+            SkyGradient g;
+            bool ok = v.is_object();
+            if (ok && v.contains("top")) ok = parseColor(v["top"], g.top);
+            if (ok && v.contains("horizon")) ok = parseColor(v["horizon"], g.horizon);
+            if (ok && v.contains("bottom")) ok = parseColor(v["bottom"], g.bottom);
+            if (ok && v.contains("exponent")) {
+                ok = v["exponent"].is_number();
+                if (ok) g.exponent = v["exponent"].get<float>();
+            }
+            if (ok) m->sky = g;
+            else bad("sky", "{\"top\", \"horizon\", \"bottom\": colours, \"exponent\": a number}");
         } else if (key == "alphaCutoff") {
             if (v.is_number()) m->alphaCutoff = v.get<float>();
             else bad("alphaCutoff", "a number");

@@ -10,10 +10,13 @@
 // .mat.json):
 //   { "color": [r, g, b, a] | "#rrggbb", "texture": "Textures/Skin", "lit": true,
 //     "blend": "opaque" | "transparent" | "additive", "dead": false, "doubleSided": false,
-//     "tiling": [1, 1], "offset": [0, 0], "alphaCutoff": 0, "castShadows": true }
-// Every member is optional; a bad member logs and keeps its default.
+//     "tiling": [1, 1], "offset": [0, 0], "alphaCutoff": 0, "castShadows": true,
+//     "sky": { "top": [r, g, b], "horizon": [r, g, b], "bottom": [r, g, b], "exponent": 0.6 } }
+// Every member is optional; a bad member logs and keeps its default. A material with "sky"
+// is a sky theme: RenderSettings::skybox or a camera's Skybox draws its gradient.
 #include <atomic>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +24,15 @@
 #include "engine/render/Texture.h"
 
 namespace engine {
+
+// A vertical gradient drawn behind everything: horizon colour at eye level, blending to the
+// top colour above and the bottom colour below; `exponent` < 1 widens the horizon band.
+struct SkyGradient {
+    Color top{0.25f, 0.5f, 0.9f, 1.f};
+    Color horizon{0.75f, 0.87f, 1.f, 1.f};
+    Color bottom{0.45f, 0.5f, 0.55f, 1.f};
+    float exponent = 0.6f;
+};
 
 enum class BlendMode { Opaque, Transparent, Additive };
 
@@ -57,6 +69,7 @@ public:
     vec2 tiling{1.f};
     vec2 offset{0.f};
     float alphaCutoff = 0;      // texels with alpha below are cut out (opaque materials)
+    std::optional<SkyGradient> sky;  // set: this material is a sky theme
 
     // Unique per material object (copies get their own): the renderer sorts draws by it.
     uint32_t id() const { return id_; }
@@ -72,6 +85,7 @@ private:
         tiling = o.tiling;
         offset = o.offset;
         alphaCutoff = o.alphaCutoff;
+        sky = o.sky;
     }
     static uint32_t nextId() {
         static std::atomic<uint32_t> next{1};

@@ -487,8 +487,8 @@ struct Renderer::Impl {
     }
 
     void drawSky(const Camera& cam, const mat4& viewProj) {
-        const SkyGradient* g = &world.service<RenderSettings>().sky;
-        if (const Skybox* s = cam.getComponent<Skybox>(); s && s->isActiveAndEnabled()) g = &s->sky;
+        const SkyGradient* g = &world.service<RenderSettings>().currentSky();
+        if (const Skybox* s = cam.getComponent<Skybox>(); s && s->isActiveAndEnabled()) g = &s->current();
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
@@ -606,7 +606,7 @@ struct Renderer::Impl {
                 drawSky(cam, viewProj);
                 break;
             case CameraClear::SolidColor:
-                glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, 1.f);
+                glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 break;
             case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
@@ -755,7 +755,7 @@ struct Renderer::Impl {
         glBindVertexArray(0);
     }
 
-    std::shared_ptr<Texture> read() const {
+    std::shared_ptr<Texture> read(bool keepAlpha = false) const {
         if (!gpu) return nullptr;
         const vec2 s = drawableSize();
         const int w = int(s.x), h = int(s.y);
@@ -769,7 +769,8 @@ struct Renderer::Impl {
         std::vector<uint8_t> out(px.size());
         const size_t row = size_t(w) * 4;
         for (int y = 0; y < h; ++y) std::memcpy(&out[size_t(h - 1 - y) * row], &px[size_t(y) * row], row);
-        for (size_t i = 3; i < out.size(); i += 4) out[i] = 255;
+        if (!keepAlpha)
+            for (size_t i = 3; i < out.size(); i += 4) out[i] = 255;
         return Texture::fromPixels(w, h, std::move(out), "screenshot");
     }
 
@@ -836,7 +837,7 @@ vec2 Renderer::screenSizeOf(World& world) {
 
 void Renderer::screenshot(std::string path) { impl_->pendingShots.push_back(std::move(path)); }
 
-std::shared_ptr<Texture> Renderer::readPixels() const { return impl_->read(); }
+std::shared_ptr<Texture> Renderer::readPixels(bool keepAlpha) const { return impl_->read(keepAlpha); }
 
 void Renderer::renderFrame() {
     impl_->drawCameras();

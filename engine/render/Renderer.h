@@ -47,8 +47,9 @@ public:
     // logs and writes nothing. Each PNG of a large frame costs ~200 ms: not for every frame.
     void screenshot(std::string path);
     // The default framebuffer as it is now (call after World::step, before the swap), top row
-    // first. Null for the null renderer.
-    std::shared_ptr<Texture> readPixels() const;
+    // first. Alpha reads as opaque unless `keepAlpha` (icons: a SolidColor camera with a
+    // transparent backgroundColor leaves the background at alpha 0). Null for the null renderer.
+    std::shared_ptr<Texture> readPixels(bool keepAlpha = false) const;
     // Draws the cameras and the UI batch now, outside World::step (tools, benchmarks).
     void renderFrame();
 

@@ -9,6 +9,7 @@ void Skybox::fields(Fields& f) {
     f("horizonColor", sky.horizon);
     f("bottomColor", sky.bottom);
     f("exponent", sky.exponent);
+    f("material", material);
 }
 
 }  // namespace engine

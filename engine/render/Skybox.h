@@ -1,6 +1,7 @@
 #pragma once
-// Skybox: a gradient sky for the camera on the same node (clear flags Skybox). Game themes
-// swap the colours at run time; without this component the camera uses RenderSettings::sky.
+// Skybox: a gradient sky for the camera on the same node (clear flags Skybox): the colours
+// here, or those of `material` when it is a sky material. Without this component the camera
+// draws RenderSettings' sky.
 #include "engine/core/Component.h"
 #include "engine/render/RenderSettings.h"
 
@@ -10,7 +11,9 @@ class Skybox : public Component {
 public:
     ENGINE_COMPONENT(Skybox)
     SkyGradient sky;
+    std::shared_ptr<Material> material;  // a sky material overrides `sky`
     void fields(Fields& f) override;
+    const SkyGradient& current() const { return material && material->sky ? *material->sky : sky; }
 };
 
 }  // namespace engine

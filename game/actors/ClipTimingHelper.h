@@ -20,13 +20,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/anim/Animator.h"  // complete, so users can call anim.get()
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "game/data/EnumNames.h"
 
 namespace engine {
-class Animator;
 class AnimationClip;
 }  // namespace engine
 

@@ -11,13 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/Animator.h"  // complete, so users can call anim.get()
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
-
-namespace engine {
-class Animator;
-}
 
 enum class RagdollState { animated = 0, ragdolled = 1, blendToAnim = 2 };
 

@@ -39,6 +39,7 @@
 
 namespace engine {
 class Camera;
+class Material;
 class Prefab;
 class Text;
 struct Collision;
@@ -190,6 +191,15 @@ public:
     // The enemy phase for a level: which entry of small_Enemy / big_Enemy replaces placeholders.
     int enemyPhase(int levelCurrent, int levelTemp) const;
 
+    // Which map template and hit-point row a level uses (random beyond the authored maps).
+    struct MapChoice {
+        int mapIndex = 0;
+        int hpRow = 0;
+    };
+    static MapChoice chooseMap(int level, StaticVar::TypeLevel type, int mapCount);
+    // The sky material picked by setSkyBoxRandom for this level.
+    std::shared_ptr<engine::Material> skyBoxCurrent;
+
     // Map addressing helpers (null when the map lacks the child).
     engine::Node* chaptersContainer() const;
     engine::Node* chapterNode(int chapter) const;
@@ -278,9 +288,13 @@ public:
     engine::Routine jumpChapterFinishRoutine(int oldChapter, bool isCheckPointAds);
     engine::Routine jumpChapterFinishBossRoutine(int oldChapter);
 
+    // Swaps every Enemy_1 / Enemy_2 placeholder of the chapters (but the last) for the model
+    // `modelFor` gives its type; a null model leaves that placeholder as it is.
+    void replacePlaceholders(const std::function<Template(StaticVar::enemyType)>& modelFor);
+
 private:
-    // Replaces one placeholder enemy by a new model instantiated from `model`.
-    void replacePlaceholder(Enemy& placeholder, const Template& model, engine::Node& container);
+    void placeFirstEnemyMarker();
+    std::vector<float> animationCurveKeys_;
     // A glove or TNT projectile leaving the hand after its throw animation has begun.
     void throwSuperWeaponBullet(const Template& bullet, const engine::vec3& spawn, const engine::vec3& destination);
 };

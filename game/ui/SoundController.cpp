@@ -9,14 +9,8 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/data/Preferences.h"
 #include "game/data/SaveGame.h"
-#include "game/ui/Vibration.h"
-
-// The hub is written alongside this file; until its header is in the tree the settings screen
-// is reached only through loadSettingPanel(Node*).
-#if __has_include("game/ui/UIController.h")
 #include "game/ui/UIController.h"
-#define THROWLINE_HAS_UI_HUB 1
-#endif
+#include "game/ui/Vibration.h"
 
 using keySaveGame = StaticVar::keySaveGame;
 
@@ -26,9 +20,6 @@ constexpr int kVibrateToggleMs = 40;
 
 std::string_view soundName(int name) { return enumName(static_cast<StaticVar::keySound>(name)); }
 std::string_view musicName(int name) { return enumName(static_cast<StaticVar::keyMusic>(name)); }
-
-[[maybe_unused]] engine::Node* asNode(engine::Node* n) { return n; }
-[[maybe_unused]] engine::Node* asNode(const engine::Ref<engine::Node>& n) { return n.get(); }
 
 }  // namespace
 
@@ -219,9 +210,7 @@ void SoundController::Vibrate(long long milliseconds) {
 }
 
 void SoundController::loadSettingPanel() {
-#ifdef THROWLINE_HAS_UI_HUB
-    if (UIController::instance) loadSettingPanel(asNode(UIController::instance->settingPanel));
-#endif
+    if (UIController::instance) loadSettingPanel(UIController::instance->settingPanel.get());
 }
 
 void SoundController::loadSettingPanel(engine::Node* settingPanel) {

@@ -121,6 +121,8 @@ public:
     void setVibration();
 
     // ---- analytics call shape
+    // Sees every event the hub records, as sent (the local event view and tests listen here).
+    std::function<void(const std::string& name, const std::vector<Parameter>& parameters)> onTracked;
     void logEvent(const std::string& key);
     void logEvent(StaticVar::eventKey key);
     void logEvent(const std::string& key, const std::vector<Parameter>& parameterTracking);

@@ -12,6 +12,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/GameModule.h"
 #include "game/data/Preferences.h"
+#include "game/data/Settings.h"
 
 namespace {
 std::filesystem::path freshFolder() {
@@ -29,6 +30,9 @@ GameHarness::GameHarness(uint64_t seed) : dataDir_(freshFolder()) {
     engine::DataFolder::setOverride(dataDir_);
     Preferences::setDataFolder(dataDir_);
     engine::Random::seed(seed);
+    // Tests never leave the machine: the time server is a closed port on loopback.
+    Settings::reset();
+    Settings::apply(R"({"timeServerUrl": "http://127.0.0.1:9/", "timeServerRetrySeconds": 5})");
     engine::registerEngineComponents();
     registerGameComponents();
     world_ = std::make_unique<engine::World>();

@@ -29,6 +29,24 @@ TEST_F(PhysicsTest, ContactBeginFiresOncePerPairWhileItRestsAndAgainAfterALift) 
     EXPECT_EQ(groundProbe.collisions.size(), 2u);
 }
 
+TEST_F(PhysicsTest, NoisyContactsDoNotReFire) {
+    // Rolling and tumbling keep changing the contact points; the touch is still one touch.
+    ground();
+    Node& ball = sphere("Ball", vec3(0, 0.5f, 0), 0.5f, true);
+    ball.getComponent<Rigidbody>()->setVelocity(vec3(20, 0, 0));
+    Node& die = box("Die", vec3(0, 0.6f, 10), vec3(1), true);
+    auto& dieBody = *die.getComponent<Rigidbody>();
+    dieBody.setVelocity(vec3(15, 0, 0));
+    dieBody.setAngularVelocity(vec3(0, 0, -8));
+    auto& ballProbe = ball.addComponent<Probe>();
+    auto& dieProbe = die.addComponent<Probe>();
+    steps(180);
+    EXPECT_GT(ball.position().x, 20.f) << "it rolled";
+    EXPECT_EQ(ballProbe.collisions.size(), 1u);
+    EXPECT_LE(dieProbe.collisions.size(), 2u) << "a tumbling die may hop once, but not chatter";
+    EXPECT_GE(dieProbe.collisions.size(), 1u);
+}
+
 TEST_F(PhysicsTest, ChildCollidersFormOneCompoundAndTheBodyNodeHearsTheirContacts) {
     ground();
     Node& body = world.create("Body");
@@ -72,6 +90,31 @@ TEST_F(PhysicsTest, TriggerEnterFiresOnceAndDoesNotStopTheBody) {
     EXPECT_EQ(ballProbe.triggers, std::vector<std::string>{"Volume"});
     EXPECT_TRUE(ballProbe.collisions.empty());
     EXPECT_TRUE(volumeProbe.collisions.empty());
+}
+
+TEST_F(PhysicsTest, ATriggerRidingABodyMeetsATrapVolume) {
+    // An enemy's own trigger volume walks into a thorn trap (itself a trigger), whether the
+    // enemy is animated (kinematic) or limp (dynamic); its body's node hears it too.
+    for (bool kinematic : {true, false}) {
+        SCOPED_TRACE(kinematic ? "animated" : "limp");
+        Node& trap = box("ThornsTrap", vec3(0, 0, 0), vec3(4), false, true);
+        auto& trapProbe = trap.addComponent<Probe>();
+        Node& enemy = world.create("Enemy");
+        enemy.setPosition(vec3(0, 10, 0));
+        auto& rb = enemy.addComponent<Rigidbody>();
+        rb.setIsKinematic(kinematic);
+        auto& enemyProbe = enemy.addComponent<Probe>();
+        Node& feet = enemy.createChild("Feet");
+        feet.addComponent<SphereCollider>().setIsTrigger(true);
+        for (int i = 0; i < 60; ++i) {
+            if (kinematic) enemy.setPosition(enemy.position() - vec3(0, 0.25f, 0));
+            physics.step(dt);
+        }
+        EXPECT_EQ(trapProbe.triggers, std::vector<std::string>{"Feet"});
+        EXPECT_EQ(enemyProbe.triggers, std::vector<std::string>{"ThornsTrap"});
+        world.destroyImmediate(&trap);
+        world.destroyImmediate(&enemy);
+    }
 }
 
 TEST_F(PhysicsTest, HandlersMayDestroyDisableAndAddDuringDispatch) {

@@ -102,3 +102,25 @@ TEST_F(PhysicsTest, QueriesSeeNodesMovedAndCollidersDisabledSinceTheLastStep) {
 }
 
 }  // namespace physics_test
+
+namespace physics_test {
+
+TEST_F(PhysicsTest, CollidersFollowTheirNodesScaleAlsoWhenItChanges) {
+    // Enemy models carry scales around 150: sizes and centres are in the node's own units.
+    Node& model = world.create("Model");
+    model.setLocalScale(vec3(150));
+    Node& pusher = model.createChild("Pusher");
+    auto& c = pusher.addComponent<BoxCollider>();
+    c.setSize(vec3(0.02f));        // 3 units across in the world
+    c.setCenter(vec3(0, 0.01f, 0));  // 1.5 units up
+    RaycastHit hit;
+    ASSERT_TRUE(physics.raycast(vec3(0, 100, 0), vec3(0, -1, 0), 200.f, hit));
+    EXPECT_NEAR(hit.point.y, 3.f, 1e-3f);
+
+    model.setLocalScale(vec3(300));  // a scale tween grows it
+    ASSERT_TRUE(physics.raycast(vec3(0, 100, 0), vec3(0, -1, 0), 200.f, hit));
+    EXPECT_NEAR(hit.point.y, 6.f, 1e-3f);
+    ASSERT_TRUE(physics.raycast(vec3(2.5f, 100, 0), vec3(0, -1, 0), 200.f, hit)) << "wider too";
+}
+
+}  // namespace physics_test

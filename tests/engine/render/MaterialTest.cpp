@@ -30,6 +30,19 @@ TEST(Material, ReadsJsonAndKeepsDefaultsForBadMembers) {
     EXPECT_EQ(Material::fromJson("[", "broken")->color, Color());  // plain white, with a log line
 }
 
+TEST(Material, SkyThemesCarryAGradient) {
+    auto theme = Material::fromJson(R"({"sky": {"top": "#ff0000", "bottom": [0, 0, 1], "exponent": 2}})", "sunset");
+    ASSERT_TRUE(theme->sky);
+    EXPECT_EQ(theme->sky->top, Color(1, 0, 0));
+    EXPECT_EQ(theme->sky->horizon, SkyGradient().horizon);  // left out: the default
+    EXPECT_EQ(theme->sky->exponent, 2.f);
+    EXPECT_TRUE(theme->clone()->sky);
+    rendertest::LogCapture log;
+    EXPECT_FALSE(Material::fromJson(R"({"sky": {"top": "red"}})", "bad")->sky);
+    EXPECT_TRUE(log.contains("\"sky\""));
+    EXPECT_FALSE(Material::create(Color())->sky);
+}
+
 TEST(Material, RendererInstanceIsOwnCopyMadeOnce) {
     World world;
     auto shared = Material::create(Color(1, 0, 0));

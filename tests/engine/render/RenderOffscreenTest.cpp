@@ -11,6 +11,8 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Skybox.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SampleScene.h"
 #include "engine/render/UiBatch.h"
@@ -236,6 +238,41 @@ TEST_F(RenderOffscreen, ScreenshotWritesThePngOfTheFinishedFrame) {
     std::filesystem::remove(path);
 }
 
+TEST_F(RenderOffscreen, SkyThemesComeFromMaterials) {
+    auto theme = Material::create(Color());
+    theme->sky = SkyGradient{{1, 0, 0, 1}, {1, 1, 0, 1}, {0, 0, 0, 1}, 1.f};
+    // A camera without a Skybox draws the scene's sky material...
+    Node& n = world_->create("cam");
+    n.lookAt({0, 1, 1});  // tilted up: the top of the picture is high in the sky
+    n.addComponent<Camera>();
+    world_->service<RenderSettings>().skybox = theme;
+    auto img = frame();
+    EXPECT_TRUE(dominant(at(*img, {135, 475}), 0, 0.2f));
+    // ... and a Skybox with a theme material overrides it.
+    auto night = Material::create(Color());
+    night->sky = SkyGradient{{0, 0, 1, 1}, {0, 0, 1, 1}, {0, 0, 1, 1}, 1.f};
+    n.addComponent<Skybox>().material = night;
+    img = frame();
+    EXPECT_EQ(at(*img, {135, 240}), Color(0, 0, 1, 1));
+}
+
+TEST_F(RenderOffscreen, TransparentBackgroundForIcons) {
+    Node& n = world_->create("cam");
+    n.setLocalPosition({0, 0, -5});
+    auto& cam = n.addComponent<Camera>();
+    cam.clearFlags = CameraClear::SolidColor;
+    cam.backgroundColor = {0, 0, 0, 0};
+    Node& box = world_->create("box");
+    auto& r = box.addComponent<MeshRenderer>();
+    r.mesh = Mesh::box();
+    r.materials = {Material::create({1, 0, 0, 1})};
+    world_->step(1 / 60.0);
+    auto img = renderer_->readPixels(true);
+    EXPECT_EQ(at(*img, {2, 2}).a, 0.f);
+    EXPECT_EQ(at(*img, {135, 240}).a, 1.f);
+    EXPECT_EQ(renderer_->readPixels()->pixel(2, 2).a, 1.f);  // screenshots stay opaque
+}
+
 // Without a GL context the renderer draws nothing but everything else carries on.
 TEST(NullRenderer, RunsTheFrameWithoutGl) {
     World world;
@@ -253,4 +290,42 @@ TEST(NullRenderer, RunsTheFrameWithoutGl) {
     EXPECT_EQ(log.lines.size(), 1u);
     EXPECT_EQ(ui.lastFrame().commands.size(), 1u);
     EXPECT_EQ(r.screenSize(), vec2(540, 960));
+}
+
+TEST_F(RenderOffscreen, ResizingRefitsTheFrameAndTheCamera) {
+    SampleScene s = buildSampleScene(*world_);
+    window_->setSize(400, 300);
+    auto img = frame();
+    ASSERT_EQ(img->width(), 400);
+    ASSERT_EQ(img->height(), 300);
+    EXPECT_NEAR(s.camera->aspect(), 400.f / 300.f, 1e-4f);
+    EXPECT_EQ(world_->service<UiBatch>().screenSize(), vec2(400, 300));
+    EXPECT_TRUE(dominant(at(*img, *s.camera, s.greenSphere->position() + vec3(0, 0, -1.4f)), 1));
+    window_->setSize(270, 480);
+}
+
+// Phones get OpenGL ES 3.0: the same shaders and calls must work there.
+TEST(RenderGles, SampleSceneDrawsWithAnEsContext) {
+    Window window;
+    WindowOptions o;
+    o.offscreen = true;
+    o.preferGles = true;
+    o.width = 270;
+    o.height = 480;
+    ASSERT_TRUE(window.open(o));
+    ASSERT_TRUE(window.gles());
+    World world;
+    auto& r = world.service<Renderer>();
+    ASSERT_TRUE(r.gpu());
+    SampleScene s = buildSampleScene(world);
+    auto& ui = world.service<UiBatch>();
+    world.addStageHandler(Stage::Render, UiBatch::kOrderUi, [&] { ui.drawQuad({0, 0, 20, 20}, Color(1, 0, 1, 1)); });
+    world.step(1 / 60.0);
+    auto img = r.readPixels();
+    ASSERT_TRUE(img);
+    const vec3 p = s.camera->worldToScreenPoint(s.redCube->position());
+    const Color red = img->pixel(int(p.x), img->height() - 1 - int(p.y));
+    EXPECT_TRUE(dominant(red, 0));
+    EXPECT_EQ(img->pixel(5, img->height() - 5), Color(1, 0, 1, 1));
+    EXPECT_EQ(r.stats().instances, 5);
 }

@@ -11,6 +11,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/data/Preferences.h"
 #include "game/ui/SoundController.h"
+#include "game/ui/UIController.h"
 #include "game/ui/Vibration.h"
 
 using engine::AudioClip;
@@ -181,6 +182,14 @@ TEST_F(SoundFixture, SettingsRowsShowTheStoredSettings) {
     EXPECT_TRUE(shows(4, false));
 
     controller_->loadSettingPanel(nullptr);  // no hub, no panel: nothing to do
+    controller_->loadSettingPanel();
+
+    // Through the hub's toggle, the rows of the hub's settings screen follow.
+    auto& hub = world_->create("UIController").addComponent<UIController>();
+    hub.settingPanel = panel_;
+    hub.setSound();
+    EXPECT_EQ(store().getInt("Sound"), 0);
+    EXPECT_TRUE(shows(2, true));
 }
 
 TEST_F(SoundFixture, DelayedPlaysWaitForGameTime) {

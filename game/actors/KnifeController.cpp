@@ -1,0 +1,366 @@
+#include "game/actors/KnifeController.h"
+
+#include "engine/content/Prefab.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "game/actors/Enemy.h"
+#include "game/actors/MiniBossScript.h"
+#include "game/actors/PeopleHelp.h"
+#include "game/data/StaticVar.h"
+#include "game/data/TemplateList.h"
+#include "game/level/GameplayController.h"
+#include "game/ui/TweenComponent.h"
+#include "game/ui/TweenPositionTo.h"
+#include "game/ui/TweenPositionToNoneReset.h"
+#include "game/ui/TweenScaleTo.h"
+#include "game/ui/TweenScaleToNoneReset.h"
+#include "game/ui/UIController.h"
+
+using namespace engine;
+using keySound = StaticVar::keySound;
+
+namespace {
+
+// Tag codes: positions in StaticVar::tagCollider.
+enum TagCode : int {
+    kGround = 0,
+    kBarrie = 1,
+    kEnemy = 2,
+    kHeadPart = 3,
+    kHandPart = 6,
+    kPeopleHelp = 7,
+    kMiniBoss = 8,
+    kBox = 9,
+    kGasBox = 11,
+    kGlassWall = 12,
+    kDumbbellsColumn = 13,
+    kThornsTrapButton = 14,
+    kDumbbellsColumnBig = 15,
+    kPushTrapButton = 16,
+    kBorderMap = 17,
+    kGroundWall = 18,
+    kKey = 19,
+};
+
+vec3 normalizedOrZero(const vec3& v) {
+    float len = glm::length(v);
+    return len > 1e-6f ? v / len : vec3(0.f);
+}
+
+void sound(keySound s) {
+    if (auto* ui = UIController::instance) ui->onSound(s);
+}
+void vibrate(int ms) {
+    if (auto* ui = UIController::instance) ui->onVibrate(ms);
+}
+
+Node* levelMap() {
+    auto* gc = GameplayController::instance;
+    return gc ? gc->mapLevelCurrent.get() : nullptr;
+}
+
+// An effect template placed at a point, unrotated, under `parent`.
+void spawnEffect(const std::shared_ptr<Prefab>& effect, const vec3& at, Node* parent) {
+    if (!effect) return;
+    instantiate(effect, at, quat(1, 0, 0, 0), parent);
+}
+
+void disableColliders(Node& n) {
+    for (Collider* c : n.getComponents<Collider>()) c->setEnabled(false);
+}
+
+void enableMeshCollider(Node& n) {
+    if (auto* mc = n.getComponent<MeshCollider>()) mc->setEnabled(true);
+}
+
+Rigidbody& newBody(Node& n) { return n.addComponent<Rigidbody>(); }
+
+template <class A, class B>
+void enableTween(Node* n) {
+    if (!n) return;
+    if (auto* t = n->getComponent<A>()) t->setEnabled(true);
+    else if (auto* u = n->getComponent<B>()) u->setEnabled(true);
+}
+
+}  // namespace
+
+void KnifeController::awake() {
+    if (!body) body = getComponent<Rigidbody>();
+}
+
+void KnifeController::shoot(vec3 direction) {
+    tempDirection = direction;
+    if (Rigidbody* b = body.get()) b->setVelocity(direction);
+    if (glm::length(direction) > 1e-6f) node().lookAt(node().position() + direction);
+}
+
+void KnifeController::stopKnife() {
+    if (Rigidbody* b = body.get()) {
+        // Out of the simulation at once: the pose must not be written after the knife sticks.
+        b->setEnabled(false);
+        world().destroy(b);
+    }
+    if (node().childCount() > 0)
+        if (auto* t = node().child(0)->getComponent<TweenComponent>()) t->setEnabled(false);
+}
+
+void KnifeController::stickKnife(Node& touched) { node().setParent(&touched, true); }
+
+void KnifeController::destroyKnife() { world().destroy(&node()); }
+
+void KnifeController::onTriggerEnter(Collider& other) {
+    if (landed_) return;
+    Node& volume = other.node();
+    int code = StaticVar::tagCode(volume.tag());
+    if (code == kKey) {
+        landed_ = true;
+        stopKnife();
+        sound(keySound::GloveHit);
+        if (auto* templates = TemplateList::instance) spawnEffect(templates->hitKeyEffect, volume.position(), levelMap());
+        if (auto* gc = GameplayController::instance) gc->isShotKey = true;
+        volume.setActive(false);
+        destroyKnife();
+    } else if (code == kBorderMap) {
+        landed_ = true;
+        stopKnife();
+        destroyKnife();
+    }
+}
+
+void KnifeController::onCollisionEnter(const Collision& collision) {
+    if (landed_ || !collision.collider) return;
+    landed_ = true;
+    Node& touched = collision.node();
+    const int code = StaticVar::tagCode(touched.tag());
+
+    // Lay the blade as it lands, and touch nothing more.
+    if (node().childCount() > 0) node().child(0)->setLocalEulerAngles(vec3(180, 90, 90));
+    if (auto* c = node().getComponentInChildren<Collider>()) c->setEnabled(false);
+    if (code != -1 && code != kGround && code != kBorderMap) sound(keySound::Hit);
+
+    if (code >= kEnemy && code <= kHandPart) {
+        hitEnemy(collision, code);
+        return;
+    }
+    switch (code) {
+    case kPeopleHelp: hitPeopleHelp(collision); break;
+    case kMiniBoss: hitMiniBoss(collision); break;
+    case kBox:
+        stopKnife();
+        burstBox(touched);
+        destroyKnife();
+        break;
+    case kGasBox:
+        stopKnife();
+        if (auto* gc = GameplayController::instance) gc->gasBoxExplosion(&touched);
+        destroyKnife();
+        break;
+    case kGlassWall:
+        stopKnife();
+        shatterGlassWall(touched);
+        destroyKnife();
+        break;
+    case kDumbbellsColumn:
+        stopKnife();
+        dropDumbbellsColumn(touched);
+        destroyKnife();
+        break;
+    case kThornsTrapButton:
+        stopKnife();
+        openThornsTrap(touched);
+        destroyKnife();
+        break;
+    case kDumbbellsColumnBig:
+        stopKnife();
+        dropDumbbellsColumnBig(touched);
+        destroyKnife();
+        break;
+    case kPushTrapButton:
+        stopKnife();
+        firePushTrap(touched);
+        destroyKnife();
+        break;
+    case kBorderMap:
+        stopKnife();
+        destroyKnife();
+        break;
+    case kGroundWall:
+        stopKnife();
+        stickKnife(touched);
+        knockGroundWall(touched);
+        break;
+    default:
+        // Ground, Barrie, Trap, Key and unknown tags: the knife just stays where it landed.
+        stopKnife();
+        stickKnife(touched);
+        break;
+    }
+}
+
+void KnifeController::hitEnemy(const Collision& collision, int code) {
+    Node& touched = collision.node();
+    const vec3 point = collision.contacts.empty() ? node().position() : collision.contacts[0].point;
+    auto* gc = GameplayController::instance;
+    if (auto* templates = TemplateList::instance) spawnEffect(templates->hitEffect, point, levelMap());
+    if (code == kHeadPart && gc) gc->setEffect(gc->effectPool.get(), "BloodHitExplosion", point);
+    stopKnife();
+    stickKnife(touched);
+
+    Enemy* enemy = touched.getComponentInParent<Enemy>();
+    if (!enemy) return;
+    const int damageKnife = gc ? gc->damageKnife : 1;
+    const int damageHeadShotKnife = gc ? gc->damageHeadShotKnife : 3;
+    if (code == kHeadPart) {
+        const bool wasAlive = !enemy->isDead;
+        enemy->HP = std::max(enemy->HP - damageHeadShotKnife, 0);
+        if (wasAlive) {
+            const int r = Random::Range(-8, 8);
+            if (gc) gc->setEffect(gc->effectPool.get(), "HeadShotEffect", point + vec3(float(r), 7.f, 0.f));
+            sound(keySound::HeadShot);
+            if (gc) gc->headShotCount += 1;
+        }
+    } else {
+        enemy->HP = std::max(enemy->HP - damageKnife, 0);
+    }
+    enemy->isMove = false;
+    enemy->setRagdolled(true);
+    enemy->forceIsShoot(normalizedOrZero(tempDirection), point, collision.rigidbody);
+    if (enemy->HP < 1) {
+        if (!enemy->isDead) {
+            enemy->dead();
+            vibrate(30);
+            if (gc) gc->checkNonEnemyAlive();
+        }
+    } else {
+        enemy->delayContinueAnim();
+    }
+}
+
+void KnifeController::hitPeopleHelp(const Collision& collision) {
+    Node& touched = collision.node();
+    const vec3 point = collision.contacts.empty() ? node().position() : collision.contacts[0].point;
+    stopKnife();
+    stickKnife(touched);
+    if (PeopleHelp* people = touched.getComponentInParent<PeopleHelp>()) {
+        people->setRagdolled(true);
+        people->forceIsShoot(normalizedOrZero(tempDirection), point, collision.rigidbody);
+        people->dead();
+    }
+    auto* gc = GameplayController::instance;
+    if (!gc || gc->isPlaying == 2) return;
+    gc->isPlaying = 2;
+    // The fall shows for a second before the lost panel.
+    if (auto* ui = UIController::instance) {
+        ActionList e;
+        e.add([] {
+            if (auto* g = GameplayController::instance) g->lose();
+        });
+        ui->delayInvoke(std::move(e), 1.f);
+    }
+}
+
+void KnifeController::hitMiniBoss(const Collision& collision) {
+    Node& touched = collision.node();
+    const vec3 point = collision.contacts.empty() ? node().position() : collision.contacts[0].point;
+    stopKnife();
+    stickKnife(touched);
+    MiniBossScript* boss = touched.getComponentInParent<MiniBossScript>();
+    if (!boss || boss->isDead) return;
+    boss->dead();
+    Node& bossNode = boss->node();
+    Rigidbody* rb = bossNode.getComponent<Rigidbody>();
+    if (!rb) rb = &newBody(bossNode);
+    rb->addForce(vec3(0, -20, 0), ForceMode::Impulse);
+    rb->addForceAtPosition(vec3(0, 10, 0), bossNode.position() + bossNode.forward() * 2.f, ForceMode::Impulse);
+    rb->addForceAtPosition(vec3(0, 0, 1) * 25.f, point, ForceMode::Impulse);
+    if (auto* templates = TemplateList::instance) spawnEffect(templates->explosionMiniBoss, bossNode.position(), &touched);
+    vibrate(30);
+    sound(keySound::Bomb);
+    if (auto* gc = GameplayController::instance) gc->checkNonEnemyAlive();
+    rb->setMass(100);
+}
+
+void KnifeController::burstBox(Node& box) {
+    if (Rigidbody* rb = box.getComponent<Rigidbody>()) {
+        rb->setEnabled(false);
+        world().destroy(rb);
+    }
+    disableColliders(box);
+    if (box.childCount() == 0) return;
+    Node* pieces = box.child(0);
+    for (auto& piece : pieces->children()) {
+        vec3 out = normalizedOrZero(piece->position() - pieces->position());
+        vec3 dir = normalizedOrZero(vec3(0, 0.5f, 0) + out);
+        newBody(*piece).addForce(dir * Random::Range(30.f, 50.f), ForceMode::Impulse);
+    }
+}
+
+void KnifeController::shatterGlassWall(Node& wall) {
+    if (auto* c = wall.getComponent<Collider>()) c->setEnabled(false);
+    if (wall.childCount() < 2) return;
+    wall.child(0)->setActive(false);
+    Node* shards = wall.child(1);
+    shards->setActive(true);
+    const vec3 dir = normalizedOrZero(tempDirection);
+    for (auto& shard : shards->children()) {
+        enableMeshCollider(*shard);
+        newBody(*shard).addForce(dir * float(Random::Range(-10, 10)), ForceMode::Impulse);
+    }
+}
+
+void KnifeController::dropDumbbellsColumn(Node& column) {
+    disableColliders(column);
+    if (column.childCount() == 0) return;
+    for (auto& piece : column.child(0)->children()) {
+        enableMeshCollider(*piece);
+        newBody(*piece).addForce(vec3(1, 0, 0) * float(Random::Range(-10, 10)), ForceMode::Impulse);
+    }
+}
+
+void KnifeController::dropDumbbellsColumnBig(Node& column) {
+    disableColliders(column);
+    if (Node* parent = column.parent(); parent && parent->childCount() > 1) {
+        Node* a = parent->child(1);
+        Node* b = a->childCount() > 0 ? a->child(0) : nullptr;
+        if (b && b->childCount() > 0) b->child(0)->setActive(false);
+    }
+    if (column.childCount() == 0) return;
+    for (auto& piece : column.child(0)->children()) {
+        enableMeshCollider(*piece);
+        if (!piece->getComponent<Rigidbody>()) newBody(*piece);
+    }
+}
+
+void KnifeController::openThornsTrap(Node& button) {
+    disableColliders(button);
+    Node* parent = button.parent();
+    if (!parent || parent->childCount() < 2) return;
+    for (auto& c : parent->child(1)->children()) {
+        for (auto& thorn : c->children())
+            if (thorn->childCount() > 0) thorn->child(0)->setActive(true);
+        if (auto* col = c->getComponent<Collider>()) col->setEnabled(true);
+    }
+}
+
+void KnifeController::firePushTrap(Node& button) {
+    if (auto* c = button.getComponent<Collider>()) c->setEnabled(false);
+    Node* parent = button.parent();
+    if (!parent || parent->childCount() < 2 || parent->child(1)->childCount() < 1) return;
+    Node* t = parent->child(1)->child(0);
+    if (t->childCount() > 1) enableTween<TweenPositionTo, TweenPositionToNoneReset>(t->child(1));
+    if (t->childCount() > 2) enableTween<TweenScaleTo, TweenScaleToNoneReset>(t->child(2));
+}
+
+void KnifeController::knockGroundWall(Node& wall) {
+    // From now on the fallen wall is ground: a second knife just sticks in it.
+    wall.setTag("Ground");
+    Rigidbody* rb = wall.getComponent<Rigidbody>();
+    if (!rb) return;
+    if (rb->isKinematic()) rb->setIsKinematic(false);
+    rb->addForceAtPosition(normalizedOrZero(tempDirection) * 40000.f, wall.position() + vec3(0, 20, 0),
+                           ForceMode::Impulse);
+}

@@ -1,0 +1,75 @@
+#include "game/actors/PeopleHelp.h"
+
+#include "engine/core/Fields.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/tween/Tween.h"
+#include "game/actors/RagdollHelper.h"
+#include "game/data/TemplateList.h"
+#include "game/ui/UIController.h"
+
+using namespace engine;
+
+namespace {
+
+Node* chapterCameraPoint(const Node& self) {
+    Node* container = self.parent();
+    Node* chapter = container ? container->parent() : nullptr;
+    if (!chapter || chapter->childCount() <= 4) return nullptr;
+    Node* flag = chapter->child(4);
+    return flag && flag->childCount() > 0 ? flag->child(0) : nullptr;
+}
+
+}  // namespace
+
+void PeopleHelp::fields(Fields& f) {
+    ClipTimingHelper::fields(f);
+    f("ragdollHelper", ragdollHelper);
+    f("animationKeyHelp", animationKeyHelp);
+    f("animationKeyRun", animationKeyRun);
+    f("bodyPart", bodyPart);
+}
+
+void PeopleHelp::awake() {
+    ClipTimingHelper::awake();
+    if (!ragdollHelper) ragdollHelper = getComponentInChildren<RagdollHelper>(true);
+}
+
+void PeopleHelp::start() {
+    loadAnimClipDuration();
+    setAnim(anim.get(), std::string(enumName(animationKeyHelp)), true, 0, false, "", false);
+    // Unlike an enemy, a hostage looks straight at the camera point, up or down included.
+    if (Node* point = chapterCameraPoint(node()))
+        if (glm::length(point->position() - node().position()) > 1e-4f) node().lookAt(point->position());
+}
+
+void PeopleHelp::onDisable() { Tween::cancel(node(), true); }
+
+void PeopleHelp::setRagdolled(bool value) {
+    if (RagdollHelper* r = ragdollHelper.get()) r->setRagdolled(value);
+}
+
+void PeopleHelp::forceIsShoot(vec3 direction, vec3 pos, Rigidbody* partTargetShoot) {
+    (void)startRoutine(forceIsShootRoutine(direction, pos, partTargetShoot));
+}
+
+Routine PeopleHelp::forceIsShootRoutine(vec3 direction, vec3 pos, Ref<Rigidbody> partTargetShoot) {
+    co_await endOfFrame();
+    if (Rigidbody* part = partTargetShoot.get()) {
+        float len = glm::length(direction);
+        vec3 dir = len > 1e-6f ? direction / len : vec3(0.f);
+        part->addForceAtPosition(dir * 500.f * (part->mass() / 3.75f), pos, ForceMode::Impulse);
+    }
+    co_await waitSeconds(0.05);
+    if (Rigidbody* torso = bodyPart.get()) torso->addForce(vec3(0, 1500, 0), ForceMode::Impulse);
+}
+
+void PeopleHelp::dead() {
+    if (isDead) return;
+    isDead = true;
+    if (node().childCount() > 2) node().child(2)->setActive(false);
+    if (auto* templates = TemplateList::instance; templates && templates->deadMaterial)
+        for (MeshRenderer* r : getComponentsInChildren<MeshRenderer>(true))
+            for (auto& m : r->materials) m = templates->deadMaterial;
+    if (auto* ui = UIController::instance) ui->onSound(StaticVar::keySound::EnemyDead);
+}

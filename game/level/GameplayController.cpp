@@ -1,0 +1,560 @@
+// Level controller: life cycle, level build, enemy placement, chapter start and progress.
+#include "game/level/GameplayController.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content/Prefab.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Material.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/data/DataHooks.h"
+#include "game/data/JsonRead.h"
+#include "game/data/NumberListController.h"
+#include "game/data/PersistentState.h"
+#include "game/data/Preferences.h"
+#include "game/data/TemplateList.h"
+#include "game/actors/Enemy.h"
+#include "game/actors/MiniBossScript.h"
+#include "game/actors/PeopleHelp.h"
+#include "game/level/GameplayLinks.h"
+#include "game/ui/UIController.h"
+
+using engine::Node;
+using engine::Routine;
+using engine::vec3;
+using TypeLevel = StaticVar::TypeLevel;
+
+namespace {
+
+Node* childAt(Node* n, int i) { return n && i >= 0 && i < n->childCount() ? n->child(i) : nullptr; }
+
+void setActive(Node* n, bool b) {
+    if (n) n->setActive(b);
+}
+
+bool contains(const std::vector<int>& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
+
+vec3 safeNormalize(const vec3& v) {
+    const float len = glm::length(v);
+    return len > 1e-6f ? v / len : vec3(0.f);
+}
+
+}  // namespace
+
+void registerLevelComponents() { engine::ComponentRegistry::instance().add<GameplayController>(); }
+
+GameplayController::GameplayController() = default;
+GameplayController::~GameplayController() = default;
+
+void GameplayController::fields(engine::Fields& f) {
+    f("mainCam", mainCam);
+    f("weaponsPoint", weaponsPoint);
+    f("mapLevelCurrent", mapLevelCurrent);
+    f("mapPos", mapPos);
+    f("camFollowPos", camFollowPos);
+    f("blackBGFadeAds", blackBGFadeAds);
+    f("posInstantiateRocket", posInstantiateRocket);
+    f("shootBossPanel", shootBossPanel);
+    f("cameraInGame", cameraInGame);
+    f("cameraAds", cameraAds);
+    f("pointCreateKnife", pointCreateKnife);
+    int mask = static_cast<int>(layerMaskKnife);
+    f("layerMaskKnife", mask);
+    layerMaskKnife = static_cast<uint32_t>(mask);
+    f("pointCreatBulletSuperWeapon", pointCreatBulletSuperWeapon);
+    f("effectPool", effectPool);
+    f("newWeaponPanel", newWeaponPanel);
+    f("AdsBreak", AdsBreak);
+    f("animationCurve", animationCurveKeys_);
+    f("superWeaponPanel", superWeaponPanel);
+    f("upgradePos", upgradePos);
+    f("bankPos", bankPos);
+    f("bankEarnPanel", bankEarnPanel);
+    f("oneTimePanel", oneTimePanel);
+    f("specialChessPanel", specialChessPanel);
+    // Content writes the curve as a flat list of (time, value) pairs.
+    if (animationCurveKeys_.size() >= 2) {
+        animationCurve.clear();
+        for (size_t i = 0; i + 1 < animationCurveKeys_.size(); i += 2)
+            animationCurve.emplace_back(animationCurveKeys_[i], animationCurveKeys_[i + 1]);
+    }
+}
+
+// ---------------------------------------------------------------- life cycle
+
+void GameplayController::awake() {
+    if (instance && instance != this) {
+        world().destroy(&node());
+        return;
+    }
+    instance = this;
+    dataHooks().refreshUpgrades = [] {
+        if (instance) instance->setUIUpgrade();
+    };
+    bindInvoke("init", [this] { init(); });
+    bindInvoke("delayIsPlaying", [this] { delayIsPlaying(); });
+    bindInvoke("openSuperWeapon", [this] { openSuperWeapon(); });
+    bindInvoke("showInter", [this] { showInter(); });
+}
+
+void GameplayController::onDestroy() {
+    if (instance != this) return;
+    instance = nullptr;
+    dataHooks().refreshUpgrades = nullptr;
+}
+
+void GameplayController::start() {
+    if (instance != this) return;
+    UIController* ui = UIController::instance;
+    if (ui) {
+        setActive(ui->blackBG.get(), true);
+        ui->setOrthographicSize(0.6f);
+    }
+    links::setGloveCurrent();
+
+    // A map left in the scene by its author is not a level.
+    if (Node* holder = mapPos.get(); holder && holder->childCount() > 0) world().destroy(holder->child(0));
+
+    typeLevel = TypeLevel::Normal;
+    invoke("init", 0.05f);
+
+    if (ui) {
+        ui->onMusic(StaticVar::keyMusic::BGCity);
+        ui->offMusic(StaticVar::keyMusic::InGame);
+        engine::ActionList firstPlay;
+        firstPlay += [] {
+            // The very first play skips the menu and shows how to play instead.
+            auto& store = Preferences::store();
+            const std::string key(keyName(StaticVar::keySaveGame::IsShowHowPlay));
+            if (store.hasKey(key)) return;
+            store.setInt(key, 0);
+            UIController* hub = UIController::instance;
+            if (!hub) return;
+            setActive(hub->inGamePanel.get(), true);
+            setActive(hub->menuPanel.get(), false);
+            setActive(childAt(hub->inGamePanel.get(), 1), true);
+            links::userProperty("Level_Campaign", "1");
+        };
+        ui->delayInvoke(std::move(firstPlay), 0.2f);
+    }
+
+    setUIBank();
+    links::evenPlayGame();
+    TimeSuperWeapon = engine::Random::Range(0, 1000) % 5 + 3;
+}
+
+// ---------------------------------------------------------------- map addressing
+
+Node* GameplayController::chaptersContainer() const { return childAt(mapLevelCurrent.get(), 1); }
+Node* GameplayController::chapterNode(int chapter) const { return childAt(chaptersContainer(), chapter); }
+Node* GameplayController::chapterFlag(int chapter) const { return childAt(chapterNode(chapter), 4); }
+
+// ---------------------------------------------------------------- level build
+
+void GameplayController::init() {
+    headShotCount = 0;
+    setKnifeCurrent();
+    isShotKey = false;
+    isContinue = false;
+    isCanShoot = false;
+    isPlaying = -2;
+    if (PersistentState::instance) levelCurrent = PersistentState::instance->level;
+
+    UIController* ui = UIController::instance;
+    if (ui) {
+        setActive(ui->inGamePanel.get(), false);
+        setActive(ui->menuPanel.get(), true);
+    }
+
+    chapterCurrent = 0;
+    isStartBoss = false;
+    peopleChapter.clear();
+    enemyChapter.clear();
+    miniBossChapter.clear();
+
+    typeLevel = StaticVar::isBossLevel(levelCurrent) ? TypeLevel::Boss : TypeLevel::Normal;
+
+    TemplateList* templates = TemplateList::instance;
+    if (!templates || templates->maps.empty()) {
+        engine::log::error("GameplayController: no map templates in the scene; the level cannot be built");
+        return;
+    }
+    const int mapCount = static_cast<int>(templates->maps.size());
+    const auto choice = chooseMap(levelCurrent, typeLevel, mapCount);
+    DataHPEnemyLv = getDataHPEnemy(choice.hpRow);
+
+    int mapIndex = choice.mapIndex;
+    if (mapIndex < 0 || mapIndex >= mapCount) {
+        engine::log::warn("GameplayController: map {} is not authored ({} maps); using the last one", mapIndex,
+                          mapCount);
+        mapIndex = mapCount - 1;
+    }
+    Node* map = engine::instantiate(templates->maps[mapIndex], mapPos.get());
+    mapLevelCurrent = map;
+    if (!map) {
+        engine::log::error("GameplayController: map {} could not be built", mapIndex);
+        return;
+    }
+
+    setEnemyByLevel(levelCurrent, levelCurrent);
+
+    static constexpr std::array<int, 4> roadWeights{20, 20, 20, 20};
+    static constexpr std::array<int, 7> subWeights{20, 20, 20, 20, 20, 20, 20};
+    if (NumberListController* pool = NumberListController::instance) {
+        groundRandomIndex.Item1 = pool->getRandomNumber(roadWeights, 80);
+        groundRandomIndex.Item2 = pool->getRandomNumber(subWeights, 140);
+    } else {
+        groundRandomIndex.Item1 = StaticVar::randomNumber(roadWeights, 80);
+        groundRandomIndex.Item2 = StaticVar::randomNumber(subWeights, 140);
+    }
+    setGroundRandom(groundRandomIndex);
+
+    setSkyBoxRandom();
+    countEnemy();
+
+    // The camera stands on chapter 0's stand point, facing the look target horizontally.
+    Node* flag = chapterFlag(0);
+    Node* cam = camFollowPos.get();
+    if (cam && flag) {
+        if (Node* stand = childAt(flag, 0)) cam->setPosition(stand->position());
+        if (Node* look = childAt(flag, 1)) {
+            const vec3 p = cam->position();
+            const vec3 target(look->position().x, p.y, look->position().z);
+            if (glm::length(target - p) > 1e-4f) cam->lookAt(target);
+        }
+    }
+
+    placeFirstEnemyMarker();
+
+    invoke("delayIsPlaying", 1.f);
+
+    if (ui) {
+        Node* bar = childAt(childAt(ui->inGamePanel.get(), 0), 0);
+        if (Node* fill = childAt(bar, 0))
+            if (auto* img = fill->getComponent<engine::Image>()) img->setFillAmount(0.f);
+        if (Node* label = childAt(childAt(bar, 1), 0))
+            if (auto* t = label->getComponent<engine::Text>()) t->text = std::to_string(levelCurrent + 1);
+    }
+
+    setProcessCampaignMenu();
+    links::showVideoCrossPromotionStart();
+    if (PersistentState::instance && PersistentState::instance->level > 1) openOneTimeOfferPanel();
+    setUIUpgrade();
+}
+
+GameplayController::MapChoice GameplayController::chooseMap(int level, StaticVar::TypeLevel type, int mapCount) {
+    if (level < mapCount) return {level, level};
+    if (type == TypeLevel::Boss) {
+        // Beyond the authored maps a boss level replays one of the boss maps 16 … 79.
+        const int r = engine::Random::Range(0, 10000) % 10;
+        const auto& bosses = StaticVar::ListLevelBoss;
+        const int index = r + 2 < static_cast<int>(bosses.size()) ? bosses[r + 2] : bosses.back();
+        return {index, 149};
+    }
+    // Beyond the authored maps a normal level replays a normal map from index 5 on.
+    const int a = engine::Random::Range(0, 100000) % 100;
+    return {contains(StaticVar::ListLevelBoss, a + 5) ? a + 6 : a + 5, 148};
+}
+
+void GameplayController::placeFirstEnemyMarker() {
+    Node* enemies = childAt(chapterNode(0), 1);
+    Node* cam = camFollowPos.get();
+    if (!enemies || !cam || enemies->childCount() == 0) return;
+    Node* nearest = enemies->child(0);
+    float best = glm::distance(nearest->position(), cam->position());
+    for (int i = 1; i < enemies->childCount(); ++i) {
+        Node* c = enemies->child(i);
+        const float d = glm::distance(c->position(), cam->position());
+        if (d < best) best = d, nearest = c;
+    }
+    TemplateList* templates = TemplateList::instance;
+    if (!templates || !templates->soulObject) return;
+    Enemy* enemy = nearest->getComponent<Enemy>();
+    Node* old = enemy ? enemy->soulNode.get() : nullptr;
+    const vec3 at = old ? old->position() : nearest->position();
+    Node* soul = engine::instantiate(templates->soulObject, at, engine::quat(1, 0, 0, 0), nearest);
+    if (!soul) return;
+    if (old) world().destroy(old);
+    if (enemy) enemy->soulNode = soul;
+    firstEnemySoulNode = soul;
+    soul->setActive(true);
+}
+
+int GameplayController::enemyPhase(int level, int levelTemp) const {
+    const auto& phases = StaticVar::levelPhaseEnemy;
+    const int n = static_cast<int>(phases.size());
+    if (n == 0) return 0;
+    if (level >= 130) return engine::Random::Range(0, 10000) % n;
+    for (int i = 0; i < n; ++i) {
+        if (phases[i] == levelTemp) return i;
+        if (phases[i] > levelTemp) return std::max(0, i - 1);
+    }
+    return n - 1;
+}
+
+void GameplayController::setEnemyByLevel(int level, int levelTemp) {
+    const int p = enemyPhase(level, levelTemp);
+    TemplateList* templates = TemplateList::instance;
+    if (!templates) return;
+    replacePlaceholders([&](StaticVar::enemyType type) -> Template {
+        const auto& list = type == StaticVar::enemyType::Enemy_1 ? templates->big_Enemy : templates->small_Enemy;
+        if (p < 0 || p >= static_cast<int>(list.size())) {
+            engine::log::warn("GameplayController: no enemy model for phase {}", p);
+            return nullptr;
+        }
+        return list[p];
+    });
+}
+
+void GameplayController::replacePlaceholders(const std::function<Template(StaticVar::enemyType)>& modelFor) {
+    Node* chapters = chaptersContainer();
+    if (!chapters) return;
+    // The last child is the finish area (or the last boss chapter): its enemies stay as authored.
+    for (int c = 0; c <= chapters->childCount() - 2; ++c) {
+        Node* container = childAt(chapters->child(c), 1);
+        if (!container) continue;
+        std::vector<Enemy*> placeholders;
+        for (int i = 0; i < container->childCount(); ++i) {
+            Node* child = container->child(i);
+            Enemy* e = child->getComponent<Enemy>();
+            if (e && (e->EnemyType == StaticVar::enemyType::Enemy_1 || e->EnemyType == StaticVar::enemyType::Enemy_2))
+                placeholders.push_back(e);
+        }
+        for (Enemy* e : placeholders) {
+            Node* placeholder = &e->node();
+            Template model = modelFor(e->EnemyType);
+            if (!model) continue;
+            placeholder->setActive(false);
+            Node* enemy = engine::instantiate(model, placeholder->position(), engine::quat(1, 0, 0, 0), container);
+            if (!enemy) continue;
+            enemy->setPosition(placeholder->position());
+            enemy->setEulerAngles(placeholder->eulerAngles());
+            enemy->setLocalScale(placeholder->localScale());
+            placeholder->setParent(nullptr, true);
+            world().destroy(placeholder);
+        }
+    }
+}
+
+DataHPEnemy GameplayController::getDataHPEnemy(int level) {
+    DataHPEnemy out;
+    out.level = level;
+    const nlohmann::json table = StaticVar::loadTextData("Data/EnemyHPDataLevel");
+    if (!table.is_array() || table.empty()) {
+        engine::log::error("GameplayController: Data/EnemyHPDataLevel is missing or not an array");
+        return out;
+    }
+    const int rows = static_cast<int>(table.size());
+    const auto& row = table[static_cast<size_t>(level >= 0 && level < rows ? level : rows - 1)];
+    out.HP_Enemy_2 = jsonread::integer(row, "HP_Enemy_2").value_or(0);
+    out.HP_Enemy_1 = jsonread::integer(row, "HP_Enemy_1").value_or(0);
+    out.Speed = static_cast<float>(jsonread::number(row, "Speed").value_or(0.0));
+    return out;
+}
+
+void GameplayController::setGroundRandom(GroundRandomIndex index) {
+    Node* chapters = chaptersContainer();
+    if (!chapters) return;
+    for (int c = 0; c < chapters->childCount(); ++c) {
+        Node* scenery = childAt(chapters->child(c), 0);
+        if (!scenery) continue;
+        for (int i = 0; i < scenery->childCount(); ++i) {
+            Node* road = scenery->child(i);
+            if (road->name().find("RoadRandom") == std::string::npos) continue;
+            for (int v = 0; v < road->childCount(); ++v) road->child(v)->setActive(v == index.Item1);
+            if (Node* shown = childAt(road, index.Item1))
+                for (int s = 0; s < shown->childCount(); ++s) shown->child(s)->setActive(s == index.Item2);
+        }
+    }
+}
+
+void GameplayController::setSkyBoxRandom() {
+    TemplateList* templates = TemplateList::instance;
+    if (!templates || templates->skyBoxTheme.empty()) return;
+    const int count = static_cast<int>(templates->skyBoxTheme.size());
+    skyBoxCurrent = templates->skyBoxTheme[engine::Random::Range(0, 10000) % count];
+    if (skyBoxCurrent) world().service<engine::RenderSettings>().sky.top = skyBoxCurrent->color;
+}
+
+void GameplayController::countEnemy() {
+    enemyLevel.clear();
+    countEnemyLevel = 0;
+    countEnemyLevelDead = 0;
+    Node* chapters = chaptersContainer();
+    if (!chapters) return;
+    for (int c = 0; c < chapters->childCount(); ++c) {
+        Node* chapter = chapters->child(c);
+        if (Node* enemies = childAt(chapter, 1))
+            for (int i = 0; i < enemies->childCount(); ++i) {
+                Node* e = enemies->child(i);
+                if (!e->activeSelf()) continue;
+                ++countEnemyLevel;
+                if (auto* enemy = e->getComponent<Enemy>()) enemyLevel.emplace_back(enemy);
+            }
+        if (typeLevel == TypeLevel::Boss)
+            if (Node* bosses = childAt(chapter, 5)) countEnemyLevel += bosses->childCount();
+    }
+}
+
+void GameplayController::delayIsPlaying() { isPlaying = -1; }
+
+// ---------------------------------------------------------------- start of play and chapters
+
+void GameplayController::startLevel() {
+    if (isPlaying != -1) return;
+    isPlaying = 0;
+    startPlay();
+    if (UIController* ui = UIController::instance) {
+        setActive(ui->menuPanel.get(), false);
+        setActive(ui->inGamePanel.get(), true);
+    }
+    setActive(firstEnemySoulNode.get(), false);
+    Even_SessionStart();
+    stopRoutine(countTimePlayLevelHandle);
+    countTimePlayLevel = 0;
+    countTimePlayLevelHandle = startRoutine(countTimePlayLevelRoutine());
+}
+
+void GameplayController::startPlay() {
+    startChapter(0);
+    if (UIController* ui = UIController::instance) {
+        ui->offMusic(StaticVar::keyMusic::BGCity);
+        ui->onMusic(StaticVar::keyMusic::InGame);
+        Node* hint = childAt(ui->inGamePanel.get(), 1);
+        if (hint && hint->activeSelf()) hint->setActive(false);
+    }
+}
+
+void GameplayController::startChapter(int chapter) {
+    enemyChapter.clear();
+    miniBossChapter.clear();
+    Node* chapterRoot = chapterNode(chapter);
+    Node* cam = camFollowPos.get();
+    if (!chapterRoot || !cam) return;
+
+    if (Node* enemies = childAt(chapterRoot, 1))
+        for (int i = 0; i < enemies->childCount(); ++i) {
+            Node* e = enemies->child(i);
+            auto* enemy = e->getComponent<Enemy>();
+            if (!e->activeSelf() || !enemy || enemy->isDead) continue;
+            enemy->enemyChapter = chapter;
+            enemyChapter.emplace_back(enemy);
+            enemy->targetNode = cam;
+            enemy->directionMove = safeNormalize(cam->position() - e->position());
+            enemy->setAnim(enemy->anim.get(), std::string(enumName(enemy->animationKeyWalk)), true, 0.f, false, "",
+                           false);
+            enemy->isMove = true;
+        }
+
+    if (typeLevel == TypeLevel::Boss)
+        if (Node* bosses = childAt(chapterRoot, 5))
+            for (int i = 0; i < bosses->childCount(); ++i) {
+                auto* boss = bosses->child(i)->getComponent<MiniBossScript>();
+                if (!boss || boss->isDead) continue;
+                boss->enemyChapter = chapter;
+                miniBossChapter.emplace_back(boss);
+                boss->targetNode = cam;
+                // Mini-bosses fly: they aim 15 units above the camera point.
+                boss->directionMove = safeNormalize(cam->position() - boss->node().position() + vec3(0, 15, 0));
+            }
+
+    if (Node* hostages = childAt(chapterRoot, 2))
+        for (int i = 0; i < hostages->childCount(); ++i) {
+            Node* h = hostages->child(i);
+            auto* people = h->getComponent<PeopleHelp>();
+            if (!h->activeSelf() || !people) continue;
+            peopleChapter.emplace_back(people);
+            Node* signs = childAt(h, 2);
+            setActive(childAt(signs, 0), true);
+            setActive(childAt(signs, 1), false);
+        }
+
+    if (typeLevel == TypeLevel::Boss && !miniBossChapter.empty()) startRoutine(instantiateMiniBossRoutine());
+}
+
+Routine GameplayController::instantiateMiniBossRoutine() {
+    co_await engine::endOfFrame();
+    engine::Ref<Node> carrier = childAt(mapLevelCurrent.get(), 2);
+    Node* flag = chapterFlag(chapterCurrent);
+    if (!carrier || !flag) co_return;
+    const vec3 entryDirection = [&] {
+        Node* facing = childAt(childAt(flag, 0), 0);
+        Node* look = childAt(flag, 1);
+        return facing && look ? facing->position() - look->position() : vec3(0, 0, -1);
+    }();
+    auto faceAlong = [](Node& n, const vec3& dir) {
+        if (glm::length(dir) > 1e-4f) n.lookAt(n.position() + dir);
+    };
+    if (isStartBoss) {
+        co_await engine::waitSeconds(0.1);
+    } else {
+        isStartBoss = true;
+        if (Node* entry = childAt(childAt(flag, 1), 0)) carrier->setPosition(entry->position());
+        faceAlong(*carrier, entryDirection);
+        carrier->setActive(true);
+        if (Node* look = childAt(flag, 1)) engine::Tween::move(*carrier, look->position(), 1.f).ease(engine::Ease::OutQuad);
+        co_await engine::waitSeconds(1.0);
+        co_await engine::waitSeconds(0.1);
+    }
+    if (!carrier) co_return;
+
+    for (auto& boss : miniBossChapter) {
+        if (!boss) continue;
+        Node* n = &boss->node();
+        const vec3 authored = n->position();
+        n->setPosition(carrier->position());
+        n->setActive(true);
+        faceAlong(*n, entryDirection);
+        engine::Tween::move(*n, authored, engine::Random::Range(0.4f, 0.75f)).ease(engine::Ease::OutQuad);
+    }
+    co_await engine::waitSeconds(1.0);
+
+    for (auto& boss : miniBossChapter)
+        if (boss) boss->isMove = true;
+    Node* chapters = chaptersContainer();
+    if (!chapters || chapterCurrent >= chapters->childCount() - 1) co_return;
+    co_await engine::waitSeconds(1.0);
+
+    Node* flagNext = chapterFlag(chapterCurrent + 1);
+    if (!carrier || !flagNext) co_return;
+    if (Node* look = childAt(flagNext, 1)) engine::Tween::move(*carrier, look->position(), 2.f).ease(engine::Ease::InQuad);
+    co_await engine::waitSeconds(2.0);
+    if (!carrier) co_return;
+    flagNext = chapterFlag(chapterCurrent + 1);
+    Node* stand = childAt(flagNext, 0);
+    Node* look = childAt(flagNext, 1);
+    if (stand && look) faceAlong(*carrier, stand->position() - look->position());
+}
+
+void GameplayController::setProcessLevel() {
+    UIController* ui = UIController::instance;
+    if (!ui) return;
+    Node* fill = childAt(childAt(childAt(ui->inGamePanel.get(), 0), 0), 0);
+    if (!fill) return;
+    if (auto* img = fill->getComponent<engine::Image>())
+        img->setFillAmount(countEnemyLevel > 0 ? static_cast<float>(countEnemyLevelDead) / countEnemyLevel : 0.f);
+}
+
+Routine GameplayController::countTimePlayLevelRoutine() {
+    co_await engine::waitSeconds(1.0);
+    countTimePlayLevel += 1;
+}
+
+void GameplayController::bossLevelSetup() {
+    if (Node* map = mapLevelCurrent.get()) world().destroy(map);
+    typeLevel = TypeLevel::Boss;
+    invoke("init", 0.25f);
+}

@@ -1,0 +1,92 @@
+#include "game/level/GameplayLinks.h"
+
+#include "engine/core/Node.h"
+
+#if __has_include("game/shop/ShopController.h")
+#include "game/shop/ShopController.h"
+#define THROWLINE_HAS_SHOP 1
+#endif
+#if __has_include("game/services/BridgeController.h")
+#include "game/services/BridgeController.h"
+#define THROWLINE_HAS_BRIDGE 1
+#endif
+#if __has_include("game/services/EvenADS.h")
+#include "game/services/EvenADS.h"
+#define THROWLINE_HAS_EVENADS 1
+#endif
+#if __has_include("game/services/CrossPromotionControllerScene.h")
+#include "game/services/CrossPromotionControllerScene.h"
+#define THROWLINE_HAS_CROSS_PROMOTION 1
+#endif
+#if __has_include("game/actors/HandControll.h")
+#include "game/actors/HandControll.h"
+#define THROWLINE_HAS_HAND 1
+#endif
+#if __has_include("game/actors/GloveBulletController.h")
+#include "game/actors/GloveBulletController.h"
+#define THROWLINE_HAS_GLOVE_BULLET 1
+#endif
+#if __has_include("game/actors/TNTBulletController.h")
+#include "game/actors/TNTBulletController.h"
+#define THROWLINE_HAS_TNT_BULLET 1
+#endif
+
+namespace links {
+
+void setGloveCurrent() {
+#ifdef THROWLINE_HAS_SHOP
+    if (ShopController::instance) ShopController::instance->setGloveCurrent();
+#endif
+}
+
+void userProperty([[maybe_unused]] const std::string& name, [[maybe_unused]] const std::string& value) {
+#ifdef THROWLINE_HAS_BRIDGE
+    if (BridgeController::instance) BridgeController::instance->UserPropertyData(name, value);
+#endif
+}
+
+void evenPlayGame() {
+#ifdef THROWLINE_HAS_EVENADS
+    if (EvenADS::instance) EvenADS::instance->Even_PlayGame(5, 10, 15);
+#endif
+}
+
+void evenSessionStart() {
+#ifdef THROWLINE_HAS_EVENADS
+    if (EvenADS::instance) EvenADS::instance->Even_SessionStart({2, 5}, {5, 10});
+#endif
+}
+
+void showVideoCrossPromotionStart() {
+#ifdef THROWLINE_HAS_CROSS_PROMOTION
+    if (CrossPromotionControllerScene::instance) CrossPromotionControllerScene::instance->showVideoCrossPromotionStart();
+#endif
+}
+
+void setAnimHand([[maybe_unused]] const std::string& nameAnimation, [[maybe_unused]] bool loop,
+                 [[maybe_unused]] float delay, [[maybe_unused]] bool isNextAnim,
+                 [[maybe_unused]] const std::string& nextAnimation, [[maybe_unused]] bool loopNextAnimation,
+                 [[maybe_unused]] float delayNextAnim) {
+#ifdef THROWLINE_HAS_HAND
+    if (HandControll* hand = HandControll::instance)
+        hand->setAnimHand(hand->anim.get(), nameAnimation, loop, delay, isNextAnim, nextAnimation, loopNextAnimation,
+                          delayNextAnim);
+#endif
+}
+
+void shootSuperWeaponBullet([[maybe_unused]] engine::Node& bullet, [[maybe_unused]] const engine::vec3& velocity) {
+#ifdef THROWLINE_HAS_GLOVE_BULLET
+    if (auto* glove = bullet.getComponent<GloveBulletController>()) {
+        glove->shoot(velocity);
+        return;
+    }
+#endif
+#ifdef THROWLINE_HAS_TNT_BULLET
+    if (auto* tnt = bullet.getComponent<TNTBulletController>()) {
+        tnt->shoot(velocity);
+        return;
+    }
+#endif
+}
+
+}  // namespace links

@@ -1,0 +1,21 @@
+#include "game/level/HandControll.h"
+
+#include "engine/core/World.h"
+
+void HandControll::awake() {
+    if (instance && instance != this) {
+        world().destroy(&node());
+        return;
+    }
+    instance = this;
+    ClipTimingHelper::awake();
+}
+
+void HandControll::start() {
+    if (instance != this) return;
+    loadAnimClipDuration();
+}
+
+void HandControll::onDestroy() {
+    if (instance == this) instance = nullptr;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// HandControll: the first-person hand. Every throw, run, win and rocket shot of the level asks
+// it to play a named state ("Idle", "Run", "ThrowKnife", "ThrowBomb", "Skill", "Win",
+// "ShootRocket"), optionally followed by a second one once the first clip has played. The
+// latest request always wins. `anim` is set in the scene.
+#include "game/actors/ClipTimingHelper.h"
+
+class HandControll : public ClipTimingHelper {
+public:
+    ENGINE_COMPONENT(HandControll)
+
+    static inline HandControll* instance = nullptr;
+
+    HandControll() : ClipTimingHelper(ClipTimingStyle::handControll()) {}
+
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+};
