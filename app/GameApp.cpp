@@ -98,9 +98,11 @@ int runGame(const GameOptions& opt) {
             dt = std::chrono::duration<double>(now - last).count();
             last = now;
         }
+        auto stepStart = std::chrono::steady_clock::now();
         world.step(dt);
         if (autoplay) {
-            autoplay->afterFrame();
+            autoplay->afterFrame(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStart).count());
             if (autoplay->finished()) {
                 exitCode = autoplay->exitCode();
                 break;

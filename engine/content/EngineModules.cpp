@@ -1,30 +1,15 @@
 #include "engine/content/EngineModules.h"
 
+#include "engine/anim/AnimModule.h"
+#include "engine/audio/AudioModule.h"
 #include "engine/content/Prefab.h"
 #include "engine/content/TextAsset.h"
-
-// Each module's registration lives with the module. While a module is still being written its
-// header may be missing; the build then goes on without it rather than failing here.
-#if __has_include("engine/physics/PhysicsModule.h")
+#include "engine/core/Assets.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/PhysicsModule.h"
-#define THROWLINE_HAS_PHYSICS 1
-#endif
-#if __has_include("engine/anim/AnimModule.h")
-#include "engine/anim/AnimModule.h"
-#define THROWLINE_HAS_ANIM 1
-#endif
-#if __has_include("engine/render/RenderModule.h")
+#include "engine/render/Mesh.h"
 #include "engine/render/RenderModule.h"
-#define THROWLINE_HAS_RENDER 1
-#endif
-#if __has_include("engine/ui/UiModule.h")
 #include "engine/ui/UiModule.h"
-#define THROWLINE_HAS_UI 1
-#endif
-#if __has_include("engine/audio/AudioModule.h")
-#include "engine/audio/AudioModule.h"
-#define THROWLINE_HAS_AUDIO 1
-#endif
 
 namespace engine {
 
@@ -38,21 +23,20 @@ void registerContentLoaders() {
 
 void registerEngineComponents() {
     registerContentLoaders();
-#ifdef THROWLINE_HAS_PHYSICS
     registerPhysicsComponents();
-#endif
-#ifdef THROWLINE_HAS_ANIM
     registerAnimComponents();
-#endif
-#ifdef THROWLINE_HAS_RENDER
     registerRenderComponents();
-#endif
-#ifdef THROWLINE_HAS_UI
     registerUiComponents();
-#endif
-#ifdef THROWLINE_HAS_AUDIO
     registerAudioComponents();
-#endif
+    // Physics stands below rendering, so mesh colliders learn their triangles from here.
+    MeshCollider::setMeshSource([](const std::string& path, std::vector<vec3>& vertices, std::vector<uint32_t>& indices) {
+        auto mesh = Assets::load<Mesh>(path);
+        if (!mesh) return false;
+        vertices.clear();
+        for (auto& v : mesh->vertices()) vertices.push_back(v.position);
+        indices = mesh->indices();
+        return true;
+    });
 }
 
 }  // namespace engine

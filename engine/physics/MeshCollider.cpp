@@ -50,8 +50,13 @@ void MeshCollider::fields(Fields& f) {
     }
 }
 
-void MeshCollider::awake() {
-    if (vertices_.empty() && !meshPath_.empty()) setMesh(meshPath_);
+void MeshCollider::onEnable() {
+    if (vertices_.empty() && !meshPath_.empty()) {
+        std::string path = std::move(meshPath_);
+        setMesh(path);  // keeps the path; logs once if it cannot be had
+        if (vertices_.empty()) meshPath_.clear();  // do not retry (and log) on every enable
+    }
+    Collider::onEnable();
 }
 
 void MeshCollider::setConvex(bool c) {

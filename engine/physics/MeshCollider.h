@@ -18,7 +18,9 @@ class MeshCollider : public Collider {
 public:
     ENGINE_COMPONENT(MeshCollider)
     void fields(Fields& f) override;  // Collider's fields, "convex", "mesh", "vertices", "indices"
-    void awake() override;
+    // A "mesh" path is resolved here, the first time the collider is enabled (content often
+    // keeps shard colliders disabled until a hit), so the mesh source may be installed late.
+    void onEnable() override;
 
     // Where "mesh" paths come from: fills the triangle list of a mesh asset; false when the
     // path names no mesh. Installed once at start-up by the module that owns meshes.

@@ -33,10 +33,3 @@ Routine GameplayController::plusCointRoutine(int, engine::Ref<engine::Text>) { c
 Routine GameplayController::setContinueRoutine() { co_return; }
 Routine GameplayController::earnPlusCoinEndRoutine() { co_return; }
 Routine GameplayController::loseRoutine() { co_return; }
-
-// ---- chapter progression
-void GameplayController::checkNonEnemyAlive() {}
-void GameplayController::nextJumpChapter() {}
-Routine GameplayController::jumpNextChapterRoutine(int, bool) { co_return; }
-Routine GameplayController::jumpChapterFinishRoutine(int, bool) { co_return; }
-Routine GameplayController::jumpChapterFinishBossRoutine(int) { co_return; }

@@ -75,7 +75,9 @@ TEST(ContentTables, UpgradeTablesAreIndexedByLevelWithRunningPoints) {
             }
             for (const char* v : c.values) {
                 ASSERT_TRUE(r[v].is_number_integer()) << "row " << i << " " << v;
-                if (i > 0) EXPECT_GE(r[v].get<int>(), t[i - 1][v].get<int>()) << "row " << i << " " << v;
+                if (i > 0) {
+                    EXPECT_GE(r[v].get<int>(), t[i - 1][v].get<int>()) << "row " << i << " " << v;
+                }
             }
         }
         for (const char* v : c.values) EXPECT_GT(t.back()[v].get<int>(), t[0][v].get<int>()) << v;

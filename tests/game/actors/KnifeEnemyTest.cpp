@@ -1,0 +1,90 @@
+// Knives against enemies: damage by hit zone, the head-shot reward, falling and getting up.
+#include "tests/game/actors/ActorsFixture.h"
+
+using namespace actors_test;
+
+namespace {
+
+// Enemies stand with their back to a wall, so a pushed body stays within reach.
+class KnifeEnemyTest : public ActorsTest {
+protected:
+    void SetUp() override {
+        ActorsTest::SetUp();
+        Node& wall = world.create("Wall", gc->mapLevelCurrent.get());
+        wall.setTag("Barrie");
+        wall.setPosition(vec3(0, 10, 4));
+        wall.addComponent<BoxCollider>().setSize(vec3(60, 20, 4));
+    }
+    // A knife from 15 units in front of (and a little above) a point, straight at it.
+    Ref<Node> throwAt(const Node& target, vec3 offset = vec3(0.f)) {
+        vec3 p = target.position() + offset;
+        return throwKnife(p + vec3(0, 2, -15), p);
+    }
+};
+
+TEST_F(KnifeEnemyTest, OneHeadHitKillsAThreePointEnemyAndAHitOnTheDeadGivesNoReward) {
+    Character e = enemy();
+    frames(2);
+    ASSERT_EQ(e.enemy->HP, 3);
+
+    Ref<Node> knife = throwAt(*e.head);
+    ASSERT_TRUE(land(knife));
+    ASSERT_TRUE(knife);
+    EXPECT_EQ(knife->parent(), e.head) << "the knife sticks in the head";
+    EXPECT_EQ(e.enemy->HP, 0);
+    EXPECT_TRUE(e.enemy->isDead);
+    EXPECT_TRUE(e.ragdoll->ragdolled());
+    EXPECT_EQ(gc->countEnemyLevelDead, 1);
+    EXPECT_EQ(gc->headShotCount, 1);
+    EXPECT_EQ(plays("HeadShot"), 1);
+    EXPECT_EQ(plays("Hit"), 1);
+    EXPECT_EQ(plays("EnemyDead"), 1);
+    frames(1);
+    EXPECT_FALSE(e.enemy->rootBody) << "the walking body goes with the death";
+    EXPECT_FALSE(e.root->getComponent<BoxCollider>()->enabled());
+
+    seconds(1.5);  // let the body come to rest by the wall
+    Ref<Node> second = throwKnife(e.head->position() + vec3(0, 10, -10), e.head->position());
+    ASSERT_TRUE(land(second));
+    EXPECT_EQ(second->parent(), e.head);
+    EXPECT_EQ(e.enemy->HP, 0);
+    EXPECT_EQ(gc->headShotCount, 1) << "no head-shot reward on the dead";
+    EXPECT_EQ(plays("HeadShot"), 1);
+    EXPECT_EQ(plays("EnemyDead"), 1);
+    EXPECT_EQ(gc->countEnemyLevelDead, 1);
+}
+
+TEST_F(KnifeEnemyTest, TwoBodyHitsLeaveItGettingUpAfterFourSecondsAndAThirdKills) {
+    Character e = enemy();
+    frames(2);
+    // Two knives side by side: the second lands a frame after the first at most.
+    Ref<Node> a = throwAt(*e.hips, vec3(-0.4f, 0, 0));
+    Ref<Node> b = throwKnife(e.hips->position() + vec3(0.4f, 2, -15.5f), e.hips->position() + vec3(0.4f, 0, -0.5f));
+    ASSERT_TRUE(land(a));
+    ASSERT_TRUE(land(b));
+    EXPECT_EQ(e.enemy->HP, 1);
+    EXPECT_FALSE(e.enemy->isDead);
+    EXPECT_EQ(gc->countEnemyLevelDead, 0);
+    EXPECT_EQ(gc->headShotCount, 0);
+    EXPECT_EQ(e.ragdoll->state, RagdollState::ragdolled);
+    EXPECT_FALSE(e.enemy->isMove);
+
+    seconds(3.8);
+    EXPECT_EQ(e.ragdoll->state, RagdollState::ragdolled) << "still lying just before 4 s";
+    seconds(0.3);
+    EXPECT_NE(e.ragdoll->state, RagdollState::ragdolled) << "getting up after 4 s";
+    EXPECT_FALSE(e.enemy->isMove);
+    seconds(0.5);
+    EXPECT_TRUE(e.enemy->isMove) << "walking again 0.5 s after the get-up";
+    EXPECT_EQ(e.enemy->HP, 1);
+
+    Ref<Node> c = throwAt(*e.hips);
+    ASSERT_TRUE(land(c));
+    EXPECT_EQ(c->parent(), e.hips);
+    EXPECT_TRUE(e.enemy->isDead);
+    EXPECT_EQ(e.enemy->HP, 0);
+    EXPECT_EQ(gc->countEnemyLevelDead, 1);
+    EXPECT_EQ(plays("HeadShot"), 0);
+}
+
+}  // namespace

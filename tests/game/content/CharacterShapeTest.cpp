@@ -1,0 +1,307 @@
+// Characters and weapons as the actors, the ragdoll switch and the hand address them: fields
+// that point into the model, hit zones with their own bodies, the clips each Part plays, the
+// two get-up states, one model per skin key, and a look of its own for every enemy phase.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "tests/game/content/ContentTree.h"
+
+using namespace contenttest;
+
+namespace {
+
+const char* kEnemyKeys[] = {"Idle",     "BlendTree", "Idle_1", "Idle_2",   "Attack_1",    "Attack_2",
+                            "Walk_1",   "Walk_2",    "Run",    "Death",    "Defeated",    "MeleeAttack",
+                            "Punch",    "Victory",   "Walk",   "PokeHand", "Slap"};
+const char* kPeopleKeys[] = {"Run1", "Run2", "Jump", "Help"};
+
+std::unique_ptr<TNode> load(const std::string& path) {
+    Loader l;
+    auto n = l.loadPrefab(path);
+    EXPECT_NE(n, nullptr) << l.error;
+    return n;
+}
+
+const Json& file(const std::string& path) {
+    static std::map<std::string, Json> cache;
+    auto it = cache.find(path);
+    if (it != cache.end()) return it->second;
+    Loader l;
+    const Json* j = l.file(path);
+    EXPECT_NE(j, nullptr) << l.error;
+    return cache[path] = j ? *j : Json::object();
+}
+
+bool exists(const std::string& contentPath, const char* ext) {
+    return std::filesystem::exists(contentDir() / (contentPath + ext));
+}
+
+// The states of a controller file, and checks that each state's clip animates bones that exist.
+std::set<std::string> statesOf(const TNode& animatorNode, const std::string& controllerPath) {
+    const Json& c = file(controllerPath);
+    std::set<std::string> states;
+    for (auto& s : c.value("states", Json::array())) {
+        std::string name = s.value("name", "");
+        states.insert(name);
+        std::string clip = s.value("clip", c.value("clipFolder", "") + "/" + name);
+        if (!exists(clip, ".json")) {
+            ADD_FAILURE() << controllerPath << ": state " << name << " plays missing clip " << clip;
+            continue;
+        }
+        for (auto& t : file(clip).value("tracks", Json::array())) {
+            std::string p = t.value("path", "");
+            EXPECT_NE(animatorNode.at(p), nullptr) << clip << " animates " << p << ", which is not a bone of " << animatorNode.path();
+        }
+    }
+    return states;
+}
+
+const TNode* ref(const TNode& root, const Comp& c, const char* field) {
+    if (!c.fields.contains(field) || !c.fields[field].is_string()) return nullptr;
+    std::string path = c.fields[field].get<std::string>();
+    return path.empty() ? nullptr : root.at(path);  // "" is "no node"
+}
+
+// Every bone that carries a collider is a hit zone with its own body, on a layer the ragdoll
+// switch may toggle, and each joint ties it to a body that exists.
+void checkRagdoll(const TNode& model, const std::set<std::string>& zoneTags) {
+    int zones = 0;
+    std::set<std::string> seen;
+    model.walk([&](const TNode& n) {
+        bool collider = n.has("BoxCollider") || n.has("SphereCollider") || n.has("CapsuleCollider");
+        if (!collider) return;
+        ++zones;
+        seen.insert(n.tag);
+        EXPECT_TRUE(zoneTags.count(n.tag)) << n.path() << " is tagged " << n.tag;
+        const Comp* body = n.comp("Rigidbody");
+        ASSERT_NE(body, nullptr) << n.path() << ": a hit pushes the touched body, so each zone needs one";
+        EXPECT_NE(n.layer, 16) << n.path() << ": layer 16 bodies are never switched to ragdoll";
+        for (auto& c : n.comps)
+            if (c.type == "ConeTwistJoint" || c.type == "HingeJoint") {
+                const TNode* other = n.at(c.fields.value("connectedBody", ""));
+                ASSERT_NE(other, nullptr) << n.path();
+                EXPECT_TRUE(other->has("Rigidbody")) << n.path() << " is jointed to a node without a body";
+            }
+    });
+    EXPECT_GE(zones, 11) << model.path() << ": head, torso, hips, arms, legs and feet";
+    EXPECT_EQ(seen, zoneTags);
+}
+
+}  // namespace
+
+TEST(ContentCharacters, EveryEnemyPhaseHasBothSizesAndItsOwnLook) {
+    std::set<std::string> looks;
+    for (int p = 0; p < 23; ++p)
+        for (bool big : {false, true}) {
+            std::string path = std::string("Prefabs/Enemies/") + (big ? "big_" : "small_") + std::to_string(p);
+            SCOPED_TRACE(path);
+            auto e = load(path);
+            ASSERT_TRUE(e);
+            EXPECT_EQ(e->tag, "Enemy");
+            EXPECT_EQ(big, e->scale.y >= 160.f) << "the hit points follow the scale";
+            const Comp* enemy = e->comp("Enemy");
+            ASSERT_NE(enemy, nullptr);
+            // the walking body: dynamic, upright, on layer 16, with the enemy's own collider
+            EXPECT_EQ(e->layer, 16);
+            const Comp* root = e->comp("Rigidbody");
+            ASSERT_NE(root, nullptr);
+            EXPECT_FALSE(root->fields.value("isKinematic", true));
+            EXPECT_TRUE(e->has("CapsuleCollider"));
+            EXPECT_EQ(ref(*e, *enemy, "rootBody"), e.get());
+            bool trigger = false;
+            e->walk([&](const TNode& n) {
+                if (auto* b = n.comp("BoxCollider")) trigger = trigger || b->fields.value("isTrigger", false);
+            });
+            EXPECT_TRUE(trigger) << "the volume that meets thorn traps";
+            const TNode* model = ref(*e, *enemy, "anim");
+            ASSERT_NE(model, nullptr);
+            ASSERT_TRUE(model->has("Animator"));
+            EXPECT_EQ(ref(*e, *enemy, "ragdollHelper"), model);
+            EXPECT_TRUE(model->has("RagdollHelper"));
+            const TNode* head = ref(*e, *enemy, "headPart");
+            ASSERT_NE(head, nullptr);
+            EXPECT_EQ(head->tag, "HeadPart");
+            const TNode* body = ref(*e, *enemy, "bodyPart");
+            ASSERT_NE(body, nullptr);
+            EXPECT_TRUE(body->has("Rigidbody"));
+            EXPECT_NE(ref(*e, *enemy, "soulNode"), nullptr);
+            EXPECT_EQ(enemy->fields["tagCollider"], Json({"ThornsTrap", "Dumbbell", "PushTrap"}));
+            checkRagdoll(*model, {"HeadPart", "BodyPart", "FootPart", "HandPart"});
+
+            // the face quad uses one of the three face materials
+            const TNode* face = head->find("Face");
+            ASSERT_NE(face, nullptr);
+            std::string mat = face->comp("MeshRenderer")->fields.value("material", "");
+            EXPECT_TRUE(mat == "Materials/Face_0" || mat == "Materials/Face_1" || mat == "Materials/Face_2") << mat;
+
+            // the clips this model plays, and the get-up states that lead back into its walk
+            const Comp* animator = model->comp("Animator");
+            std::string controller = animator->fields.value("controller", "");
+            auto states = statesOf(*model, controller);
+            for (const char* key : {"animationKeyIdle", "animationKeyWalk", "animationKeyAttack"}) {
+                int v = enemy->fields.value(key, -1);
+                ASSERT_TRUE(v >= 0 && v < 17) << key;
+                EXPECT_TRUE(states.count(kEnemyKeys[v])) << controller << " has no state " << kEnemyKeys[v];
+            }
+            EXPECT_TRUE(states.count("Run"));
+            std::string walk = kEnemyKeys[enemy->fields.value("animationKeyWalk", 0)];
+            for (const char* getUp : {"GetUpFromBack", "GetUpFromBelly"}) {
+                EXPECT_TRUE(states.count(getUp));
+                bool in = false, out = false;
+                for (auto& t : file(controller)["transitions"]) {
+                    if (t["to"] == getUp && t["conditions"][0]["parameter"] == getUp) in = true;
+                    if (t["from"] == getUp && t["to"] == walk) out = true;
+                }
+                EXPECT_TRUE(in && out) << controller << ": " << getUp << " must be entered by its bool and lead into " << walk;
+            }
+            for (const char* role : {"hips", "head", "leftFoot", "rightFoot"})
+                EXPECT_NE(model->at(animator->fields.value(role, "?")), nullptr) << role;
+
+            if (!big) {
+                // a phase's look: colours and shapes of every mesh, minus the enemy's size
+                std::string look;
+                model->walk([&](const TNode& n) {
+                    if (auto* r = n.comp("MeshRenderer")) look += n.name + r->fields.dump() + std::to_string(n.scale.x);
+                });
+                EXPECT_TRUE(looks.insert(look).second) << "phase " << p << " looks like an earlier phase";
+            }
+        }
+}
+
+TEST(ContentCharacters, HostagesCallForHelpAndRun) {
+    for (const char* path : {"Prefabs/Characters/Hostage", "Prefabs/Characters/Hostage_B"}) {
+        SCOPED_TRACE(path);
+        auto h = load(path);
+        ASSERT_TRUE(h);
+        const Comp* people = h->comp("PeopleHelp");
+        ASSERT_NE(people, nullptr);
+        const TNode* model = ref(*h, *people, "anim");
+        ASSERT_NE(model, nullptr);
+        EXPECT_EQ(ref(*h, *people, "ragdollHelper"), model);
+        ASSERT_NE(ref(*h, *people, "bodyPart"), nullptr);
+        checkRagdoll(*model, {"PeopleHelp"});
+        auto states = statesOf(*model, model->comp("Animator")->fields.value("controller", ""));
+        for (const char* key : {"animationKeyHelp", "animationKeyRun"}) {
+            int v = people->fields.value(key, -1);
+            ASSERT_TRUE(v >= 0 && v < 4);
+            EXPECT_TRUE(states.count(kPeopleKeys[v])) << key;
+        }
+        ASSERT_GE(h->childCount(), 3u);
+        const TNode& signs = *h->child(2);
+        ASSERT_GE(signs.childCount(), 2u);
+        EXPECT_TRUE(signs.child(0)->active);
+        EXPECT_GE(signs.child(1)->childCount(), 2u);
+    }
+}
+
+TEST(ContentCharacters, PrankSceneCoupleHasEveryClipAndProp) {
+    auto man = load("Prefabs/Characters/ManTroll");
+    ASSERT_TRUE(man);
+    const Comp* m = man->comp("ManAdsScript");
+    ASSERT_NE(m, nullptr);
+    const TNode* manModel = ref(*man, *m, "anim");
+    ASSERT_NE(manModel, nullptr);
+    auto manStates = statesOf(*manModel, manModel->comp("Animator")->fields.value("controller", ""));
+    for (const char* s : {"Idle", "Walk", "Victory", "PokeHand", "Slap", "SlapHit", "SlapButt"}) EXPECT_TRUE(manStates.count(s)) << s;
+
+    for (const char* path : {"Prefabs/Characters/WomanTroll", "Prefabs/Characters/WomanTroll_NoSkirt"}) {
+        SCOPED_TRACE(path);
+        auto w = load(path);
+        ASSERT_TRUE(w);
+        const Comp* c = w->comp("WomanTroll");
+        ASSERT_NE(c, nullptr);
+        const TNode* model = ref(*w, *c, "anim");
+        ASSERT_NE(model, nullptr);
+        EXPECT_TRUE(model->has("RagdollHelper"));
+        auto states = statesOf(*model, model->comp("Animator")->fields.value("controller", ""));
+        for (const char* s : {"Idle", "Troll", "Crying", "PainGesture", "Dance", "SlapHit", "Victory", "SexyPose", "StandingPose",
+                              "DwarfIdle", "TickleArmpit", "TickleFeet", "DropRope"})
+            EXPECT_TRUE(states.count(s)) << s;
+        const TNode* head = ref(*w, *c, "headPart");
+        ASSERT_NE(head, nullptr);
+        EXPECT_TRUE(head->has("Rigidbody")) << "the slap pushes her head body";
+        EXPECT_NE(ref(*w, *c, "bodyPart"), nullptr);
+        EXPECT_NE(ref(*w, *c, "T_Shirt"), nullptr);
+        bool skirt = std::string(path).find("NoSkirt") == std::string::npos;
+        EXPECT_EQ(ref(*w, *c, "Skirt") != nullptr, skirt);
+        const TNode* marks = ref(*w, *c, "statusEmojiTroll");
+        ASSERT_NE(marks, nullptr);
+        EXPECT_NE(marks->at("#1/#1"), nullptr) << "status marks are children 0 and 1 of its child 1";
+        ASSERT_GE(c->fields["ropes"].size(), 1u);
+        for (auto& r : c->fields["ropes"]) EXPECT_NE(w->at(r.get<std::string>()), nullptr);
+        EXPECT_TRUE(exists(c->fields.value("faceMaterial", ""), ".json"));
+        for (const char* f : {"defaultFaceTexture", "trollFaceTexture", "cryFaceTexture", "ghostFaceTexture"})
+            EXPECT_TRUE(exists(c->fields.value(f, ""), ".png")) << f;
+    }
+}
+
+TEST(ContentCharacters, BossCarrierAndMiniBoss) {
+    auto mini = load("Prefabs/Characters/MiniBoss");
+    ASSERT_TRUE(mini);
+    EXPECT_EQ(mini->tag, "MiniBoss");
+    EXPECT_TRUE(mini->has("MiniBossScript"));
+    EXPECT_TRUE(mini->has("BoxCollider"));
+    auto carrier = load("Prefabs/Characters/BossCarrier");
+    ASSERT_TRUE(carrier);
+    ASSERT_NE(carrier->at("#0/#1"), nullptr) << "the rocket's target is carrier child 0 -> child 1";
+    EXPECT_TRUE(carrier->child(0)->has("BossScript"));
+}
+
+TEST(ContentWeapons, HandHoldsEveryWeaponByName) {
+    auto hand = load("Prefabs/Player/Hand");
+    ASSERT_TRUE(hand);
+    const Comp* hc = hand->comp("HandControll");
+    ASSERT_NE(hc, nullptr);
+    const TNode* animNode = ref(*hand, *hc, "anim");
+    ASSERT_NE(animNode, nullptr);
+    auto states = statesOf(*animNode, animNode->comp("Animator")->fields.value("controller", ""));
+    for (const char* s : {"Idle", "Run", "ThrowKnife", "ThrowBomb", "Skill", "Win", "ShootRocket"}) EXPECT_TRUE(states.count(s)) << s;
+
+    const TNode* weapons = hand->at("Arm/Forearm/Palm/WeaponsPoint");
+    ASSERT_NE(weapons, nullptr);
+    ASSERT_GE(weapons->childCount(), 3u);
+    std::set<std::string> knives;
+    for (auto& k : weapons->child(0)->children) knives.insert(k->name);
+    std::set<std::string> expected;
+    for (int t = 1; t <= 3; ++t)
+        for (int i = 0; i < (t == 3 ? 8 : 9); ++i) expected.insert("Knife_Rare" + std::to_string(t) + "_" + std::to_string(i));
+    EXPECT_EQ(knives, expected);
+    EXPECT_NE(weapons->child(1)->find("RocketPoint"), nullptr);
+    ASSERT_GE(weapons->child(2)->childCount(), 2u) << "glove holder and TNT holder";
+    const TNode* gloves = ref(*hand, *hc, "glovePointList");
+    ASSERT_EQ(gloves, weapons->child(2)->child(0));
+    std::vector<std::string> names;
+    for (auto& g : gloves->children) names.push_back(g->name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Default", "Mario", "Leather", "Drive", "Combat", "Hookey", "Robot"}));
+}
+
+TEST(ContentWeapons, SkinsAreDistinctModelsWithIcons) {
+    std::set<std::string> models, icons;
+    std::vector<std::string> keys;
+    for (int t = 1; t <= 3; ++t)
+        for (int i = 0; i < (t == 3 ? 8 : 9); ++i) keys.push_back("Knife_Rare" + std::to_string(t) + "_" + std::to_string(i));
+    for (auto& key : keys) {
+        SCOPED_TRACE(key);
+        auto knife = load("Prefabs/Knives/" + key);
+        ASSERT_TRUE(knife);
+        EXPECT_EQ(knife->name, key) << "the level code finds the template by the skin key";
+        EXPECT_TRUE(knife->has("Rigidbody"));
+        EXPECT_TRUE(knife->has("KnifeController"));
+        EXPECT_TRUE(knife->has("BoxCollider"));
+        ASSERT_GE(knife->childCount(), 1u);
+        EXPECT_TRUE(knife->child(0)->has("TweenLocalRotationToNoneReset")) << "child 0 is the spinning blade";
+        models.insert(file("Prefabs/Knives/Models/" + key)["children"].dump());
+        ASSERT_TRUE(exists("Textures/Icons/" + key, ".png"));
+        std::ifstream f(contentDir() / ("Textures/Icons/" + key + ".png"), std::ios::binary);
+        icons.insert(std::string(std::istreambuf_iterator<char>(f), {}));
+    }
+    for (const char* g : {"Default", "Mario", "Leather", "Drive", "Combat", "Hookey", "Robot"}) {
+        models.insert(file(std::string("Prefabs/Gloves/") + g)["children"].dump());
+        std::ifstream f(contentDir() / (std::string("Textures/Icons/Glove_") + g + ".png"), std::ios::binary);
+        ASSERT_TRUE(f) << g;
+        icons.insert(std::string(std::istreambuf_iterator<char>(f), {}));
+    }
+    EXPECT_EQ(models.size(), 33u) << "every skin is a model of its own";
+    EXPECT_EQ(icons.size(), 33u) << "every skin has an icon of its own";
+}
