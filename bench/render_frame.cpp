@@ -1,6 +1,7 @@
 // Frame cost of the render sample scene at phone resolution (1080 x 1920), drawn offscreen,
 // beside a bare frame (one camera clearing the screen, then the swap) measured in the same
-// run, so the difference is what the scene itself costs; a busy level (400 meshes, effects)
+// run, so the difference is what the scene itself costs (the GL work runs on the driver's
+// threads, hence real time); a busy level (400 meshes, effects)
 // shows what batching keeps it at. glFinish closes each frame: without
 // it the driver could queue frames and the numbers would flatter us.
 #include <benchmark/benchmark.h>
@@ -48,6 +49,8 @@ void pushPanel(UiBatch& ui) {
     ui.drawQuad({340, 1250, 400, 140}, Color(0.1f, 0.6f, 1, 1));
     ui.drawText(*small, "NEXT", {340, 1250, 400, 140}, TextAlign::MiddleCenter, false, Color(1, 1, 1, 1));
 }
+
+void addBusyLevel(World& world);
 
 void runFrames(benchmark::State& state, bool scene, bool shadows = true, bool busy = false) {
     Window* w = window();
@@ -128,8 +131,8 @@ void BM_BusyLevelFrame(benchmark::State& state) { runFrames(state, true, true, t
 
 }  // namespace
 
-BENCHMARK(BM_BareClearAndSwap)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_SampleSceneFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_SampleSceneFrameNoShadows)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_BusyLevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BareClearAndSwap)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_SampleSceneFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_SampleSceneFrameNoShadows)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_BusyLevelFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 BENCHMARK_MAIN();

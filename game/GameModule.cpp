@@ -1,6 +1,7 @@
 #include "game/GameModule.h"
 
 #include "game/actors/ActorsModule.h"
+#include "game/actors/ActorsModule.h"
 #include "game/actors/RagdollHelper.h"
 #include "game/data/DataModule.h"
 #include "game/level/GameplayController.h"
@@ -12,6 +13,7 @@
 void registerGameComponents() {
     registerDataComponents();
     registerRagdollComponents();
+    registerActorsComponents();
     registerSoundComponents();
     registerTweenComponents();
     registerUIComponents();

@@ -440,7 +440,6 @@ Node blackCover(const std::string& name, bool active) {
 Node loadingPanel(bool active) {
     Node p = panelRoot("LoadingScenePanel", active);
     image(p, "#14182a", true);
-    p.add(text("Title", "THROWLINE", {0, 300}, {1000, 200}, 120));
     Node bar = ui("Progress", {0.5, 0.3}, {0.5, 0.3}, {0, 0}, {800, 70});
     Node back = full("Back");
     image(back, "#00000080");
@@ -450,6 +449,7 @@ Node loadingPanel(bool active) {
     bar.add(text("Percent", "0%", {0, -90}, {400, 80}, 52));  // child 1 -> child 1
     p.add(back);
     p.add(bar);
+    p.add(text("Title", "THROWLINE", {0, 300}, {1000, 200}, 120));
     return p;
 }
 

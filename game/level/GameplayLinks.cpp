@@ -18,10 +18,7 @@
 #include "game/services/CrossPromotionControllerScene.h"
 #define THROWLINE_HAS_CROSS_PROMOTION 1
 #endif
-#if __has_include("game/actors/HandControll.h")
-#include "game/actors/HandControll.h"
-#define THROWLINE_HAS_HAND 1
-#endif
+#include "game/level/HandControll.h"
 #if __has_include("game/actors/GloveBulletController.h")
 #include "game/actors/GloveBulletController.h"
 #define THROWLINE_HAS_GLOVE_BULLET 1
@@ -63,15 +60,11 @@ void showVideoCrossPromotionStart() {
 #endif
 }
 
-void setAnimHand([[maybe_unused]] const std::string& nameAnimation, [[maybe_unused]] bool loop,
-                 [[maybe_unused]] float delay, [[maybe_unused]] bool isNextAnim,
-                 [[maybe_unused]] const std::string& nextAnimation, [[maybe_unused]] bool loopNextAnimation,
-                 [[maybe_unused]] float delayNextAnim) {
-#ifdef THROWLINE_HAS_HAND
+void setAnimHand(const std::string& nameAnimation, bool loop, float delay, bool isNextAnim,
+                 const std::string& nextAnimation, bool loopNextAnimation, float delayNextAnim) {
     if (HandControll* hand = HandControll::instance)
         hand->setAnimHand(hand->anim.get(), nameAnimation, loop, delay, isNextAnim, nextAnimation, loopNextAnimation,
                           delayNextAnim);
-#endif
 }
 
 void shootSuperWeaponBullet([[maybe_unused]] engine::Node& bullet, [[maybe_unused]] const engine::vec3& velocity) {

@@ -132,8 +132,11 @@ TEST(ContentMaps, EveryLevelHasTheTemplateShape) {
                 int type = enemy->fields.value("EnemyType", -1);
                 ASSERT_TRUE(type == 0 || type == 1) << e->name << ": placeholders are Enemy_1 or Enemy_2";
                 // a big placeholder must read as big (local scale y >= 160), a small one as small
-                if (type == 0) EXPECT_GE(e->scale.y, 160.f) << e->name;
-                else EXPECT_LT(e->scale.y, 160.f) << e->name;
+                if (type == 0) {
+                    EXPECT_GE(e->scale.y, 160.f) << e->name;
+                } else {
+                    EXPECT_LT(e->scale.y, 160.f) << e->name;
+                }
             }
             for (auto& h : chapter.child(2)->children) {
                 if (!h->has("PeopleHelp")) continue;
