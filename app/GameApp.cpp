@@ -7,6 +7,7 @@
 #include "app/Autoplay.h"
 #include "engine/audio/Audio.h"
 #include "engine/content/EngineModules.h"
+#include "engine/content/PhysicsSetup.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -54,6 +55,7 @@ int runGame(const GameOptions& opt) {
     registerGameComponents();
 
     World world;
+    applyPhysicsSettings("Physics");  // needs the world: the settings live in its physics
     Window window;
     WindowOptions wo;
     wo.width = width;

@@ -1,11 +1,12 @@
 #include "game/GameModule.h"
 
 #include "game/actors/ActorsModule.h"
-#include "game/actors/ActorsModule.h"
+#include "game/actors/HazardsModule.h"
 #include "game/actors/RagdollHelper.h"
 #include "game/data/DataModule.h"
 #include "game/level/GameplayController.h"
 #include "game/ui/SoundController.h"
+#include "game/ui/LoadingScene.h"
 #include "game/ui/TweenComponent.h"
 #include "game/ui/UIController.h"
 
@@ -18,5 +19,7 @@ void registerGameComponents() {
     registerTweenComponents();
     registerUIComponents();
     registerLevelComponents();
+    registerHazardsComponents();
+    registerLoadingComponents();
     registerActorsComponents();
 }

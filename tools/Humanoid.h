@@ -64,7 +64,7 @@ public:
     explicit HumanoidBuilder(Look look) : look_(std::move(look)) {}
 
     // The "Model" node: skeleton with meshes, bodies, colliders and joints; the caller adds the
-    // Animator and RagdollHelper components.
+    // Animator and RagdollHelper components and puts it at child 0 of the character's root.
     Node build(const std::vector<Extra>& extras) const {
         const Look& L = look_;
         const double w = L.width, b = L.bulk, h = L.head, lg = L.legs;
@@ -95,6 +95,8 @@ public:
                                           {"swing2Limit", 35}, {"twistLimit", 20}});
         };
         std::string sleeve = L.sleeves.empty() ? L.shirt : L.sleeves;
+        // node paths in fields start at the prefab root, whose child 0 is this Model
+        auto at = [](const char* bonePath) { return std::string("Model/") + bonePath; };
 
         Node model("Model");
         model.scale(kModelScale);
@@ -104,7 +106,7 @@ public:
 
         Node spine = part("Spine", {0, 0.5f, 0}, L.bodyTag, 12);
         box(spine, {0, 1.15f, 0}, {float(2.0 * w), 2.3f, float(1.1 * w)}, L.shirt);
-        joint(spine, "..", false);
+        joint(spine, at(bone::Hips), false);
 
         Node head = part("Head", {0, 2.4f, 0}, L.headTag, 4);
         if (L.ragdoll) head.comp("SphereCollider", {{"center", arr(0, 0.75 * h, 0)}, {"radius", r3(0.8 * h)}});
@@ -116,7 +118,7 @@ public:
         face.pos(0, 0.8 * h, 0.76 * h).rot(0, 180, 0).scale(vec3(float(1.1 * h), float(1.1 * h), 1));
         face.comp("MeshRenderer", {{"mesh", "Primitives/Quad"}, {"material", L.faceMaterial}});
         head.add(face);
-        joint(head, "..", false);
+        joint(head, at(bone::Spine), false);
         extrasFor(bone::Head, head);
 
         for (int side = 0; side < 2; ++side) {
@@ -124,11 +126,11 @@ public:
             float x = float((side == 0 ? 1 : -1) * (1.0 * w + 0.35 * b));
             Node upper = part(std::string("UpperArm_") + s, {x, 2.1f, 0}, L.handTag, 2);
             box(upper, {0, -0.8f, 0}, {float(0.55 * b), 1.6f, float(0.55 * b)}, sleeve);
-            joint(upper, "..", false);
+            joint(upper, at(bone::Spine), false);
             Node lower = part(std::string("LowerArm_") + s, {0, -1.6f, 0}, L.handTag, 1.5);
             box(lower, {0, -0.8f, 0}, {float(0.48 * b), 1.5f, float(0.48 * b)}, L.skin);
             lower.add(boxMesh("Hand", {0, -1.7f, 0}, {float(0.55 * b), 0.5f, float(0.4 * b)}, L.skin));
-            joint(lower, "..", true);
+            joint(lower, at(side == 0 ? bone::UpperArmL : bone::UpperArmR), true);
             extrasFor(side == 0 ? bone::LowerArmL : bone::LowerArmR, lower);
             upper.add(lower);
             extrasFor(side == 0 ? bone::UpperArmL : bone::UpperArmR, upper);
@@ -145,14 +147,14 @@ public:
             double upperLen = 2.3 * lg, lowerLen = 2.1 * lg;
             Node upper = part(std::string("UpperLeg_") + s, {x, -0.3f, 0}, L.footTag, 4);
             box(upper, {0, float(-upperLen / 2), 0}, {float(0.7 * b), float(upperLen), float(0.7 * b)}, L.pants);
-            joint(upper, "..", false);
+            joint(upper, at(bone::Hips), false);
             Node lower = part(std::string("LowerLeg_") + s, {0, float(-upperLen), 0}, L.footTag, 3);
             box(lower, {0, float(-lowerLen / 2), 0}, {float(0.6 * b), float(lowerLen), float(0.6 * b)}, L.pants);
-            joint(lower, "..", true);
+            joint(lower, at(side == 0 ? bone::UpperLegL : bone::UpperLegR), true);
             double footY = -(hipY - 0.3 - upperLen) + 0.25;  // foot sole on the ground
             Node foot = part(std::string("Foot_") + s, {0, float(footY), 0}, L.footTag, 1);
             box(foot, {0, 0, 0.3f}, {float(0.65 * b), 0.5f, 1.3f}, L.shoes);
-            joint(foot, "..", true);
+            joint(foot, at(side == 0 ? bone::LowerLegL : bone::LowerLegR), true);
             lower.add(foot);
             upper.add(lower);
             hips.add(upper);

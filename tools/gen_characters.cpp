@@ -538,7 +538,7 @@ Node bossCarrier() {
     Node c("BossCarrier");
     Node boss("Boss");
     boss.tag("MiniBoss").layer(kLayerCharacter);
-    boss.comp("BossScript", {{"childSpace", "Space"}});
+    boss.comp("BossScript", {{"childSpace", "Boss/Space"}});  // paths start at the prefab root
     boss.add(Node("Space").pos(0, -6, 4));  // where the mini-bosses leave the carrier
     boss.add(Node("TargetPoint").pos(0, 0, 0));  // where the rocket strikes
     boss.add(meshNode("Hull", {0, 0, 0}, {18, 8, 30}, "Primitives/Sphere", {{"color", "#404850"}}));

@@ -5,7 +5,9 @@
 //   tool_gen_maps [content-dir]
 //
 // World: +Z is "forward", away from the first camera stand point; ground is y = 0; people are
-// about 10 units tall; the camera eye is 9 units up. Chapter k of a map sits 240 units after
+// about 10 units tall. Camera points (stand, exit, waypoints) lie on the ground: the enemy
+// attacks when it comes within 5 units of the camera's follow node, and the gameplay camera
+// sits 9 units above that node. Chapter k of a map sits 240 units after
 // chapter k-1. Enemies start 40..80 units in front of the chapter's stand point, inside the
 // camera's view, on flat ground with nothing solid between them and the camera, so every one
 // can be seen, hit and can walk up to the player.
@@ -21,7 +23,7 @@ using namespace gen;
 namespace {
 
 constexpr double kChapterSpacing = 240;
-constexpr double kEye = 9;
+constexpr double kEye = 0;  // height of the camera points; the eye is 9 above them
 constexpr double kGroundHalfWidth = 40;
 constexpr double kGroundNear = -20;   // ground starts behind the stand point
 constexpr double kGroundFar = 140;    // ... and ends beyond the exit point
@@ -305,9 +307,10 @@ void writeScenery(Output& out) {
     // Materials shared by hazards and scenery.
     out.json("Materials/Glass.json", {{"color", "#b8e4f080"}, {"blend", "transparent"}, {"doubleSided", true}});
     out.json("Materials/Dead.json", {{"color", "#8a8a8a"}, {"dead", true}});
+    // a sky theme is a material whose colour is the top of the gradient sky
     const char* skies[4][2] = {{"#8fc8f0", "#2f6fb0"}, {"#f0b080", "#7040a0"}, {"#c0e0d0", "#307060"}, {"#d0d0e8", "#404870"}};
     for (int i = 0; i < 4; ++i)
-        out.json("Materials/Sky_" + std::to_string(i) + ".json", {{"color", skies[i][1]}, {"horizonColor", skies[i][0]}, {"lit", false}});
+        out.json("Materials/Sky_" + std::to_string(i) + ".json", {{"color", skies[i][1]}, {"lit", false}});
 }
 
 // ---- maps ------------------------------------------------------------------------------------

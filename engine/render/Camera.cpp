@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Fields.h"
@@ -32,6 +33,23 @@ void Camera::fields(Fields& f) {
 void Camera::onEnable() { Cameras::add(this); }
 void Camera::onDisable() { Cameras::remove(this); }
 const std::vector<Camera*>& Camera::all() { return Cameras::items(); }
+
+void Camera::addCommandBuffer(CameraEvent event, std::shared_ptr<CommandBuffer> buffer) {
+    if (buffer) buffers_[int(event)].push_back(std::move(buffer));
+}
+
+void Camera::removeCommandBuffer(CameraEvent event, const std::shared_ptr<CommandBuffer>& buffer) {
+    auto& v = buffers_[int(event)];
+    v.erase(std::remove(v.begin(), v.end(), buffer), v.end());
+}
+
+void Camera::removeCommandBuffers(CameraEvent event) { buffers_[int(event)].clear(); }
+
+const std::vector<std::shared_ptr<CommandBuffer>>& Camera::commandBuffers(CameraEvent event) const {
+    return buffers_[int(event)];
+}
+
+int Camera::commandBufferCount() const { return int(buffers_[0].size() + buffers_[1].size()); }
 
 Camera* Camera::main() {
     Camera* best = nullptr;

@@ -7,6 +7,7 @@
 // and draws the layers in its cullingMask. Screen points are pixels of the drawable with a
 // bottom-left origin (y up), the same space the UI uses (Input::screenPosition()).
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -15,6 +16,11 @@
 namespace engine {
 
 enum class CameraClear { Skybox, SolidColor, DepthOnly, Nothing };
+// When a camera runs an attached command buffer: both come after its scene, particles and
+// blended meshes (there are no image effects), BeforeImageEffects first.
+enum class CameraEvent { BeforeImageEffects, AfterEverything };
+
+class CommandBuffer;
 
 struct Ray {
     vec3 origin{0.f};
@@ -36,6 +42,7 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.f};  // SolidColor clear (alpha kept for icons)
     uint32_t cullingMask = 0xFFFFFFFFu;  // bit i draws layer i
     vec4 viewport{0, 0, 1, 1};           // x, y, width, height as fractions of the screen
+    bool depthTexture = false;  // asked for by effects; command buffers get the depth anyway
 
     void fields(Fields& f) override;
     ~Camera() override;
@@ -57,11 +64,21 @@ public:
     // The inverse: z is the distance in front of the camera.
     vec3 screenToWorldPoint(const vec3& screen) const;
 
+    // ---- command buffers, run in the order added
+    void addCommandBuffer(CameraEvent event, std::shared_ptr<CommandBuffer> buffer);
+    void removeCommandBuffer(CameraEvent event, const std::shared_ptr<CommandBuffer>& buffer);
+    void removeCommandBuffers(CameraEvent event);
+    const std::vector<std::shared_ptr<CommandBuffer>>& commandBuffers(CameraEvent event) const;
+    int commandBufferCount() const;
+
     // The camera tagged "MainCamera" that is active and enabled, else the active camera with
     // the lowest depth; null when there is none.
     static Camera* main();
     // Every active, enabled camera in creation order.
     static const std::vector<Camera*>& all();
+
+private:
+    std::vector<std::shared_ptr<CommandBuffer>> buffers_[2];
 };
 
 }  // namespace engine

@@ -14,11 +14,21 @@
 //     "sky": { "top": [r, g, b], "horizon": [r, g, b], "bottom": [r, g, b], "exponent": 0.6 } }
 // Every member is optional; a bad member logs and keeps its default. A material with "sky"
 // is a sky theme: RenderSettings::skybox or a camera's Skybox draws its gradient.
+//
+// Effect materials (for CommandBuffer draws) name a built-in shader and carry named values:
+//   "Hidden/Outliner": soft outlines. Pass 1 then pass 0 draw a renderer's silhouette (all of
+//   it into green, the part in front of the scene into red; "_MainTex" with "_Cutoff" and
+//   "_DoClip" = 1 cuts out texels below the cutoff); pass 3 prepares the image for blurring;
+//   pass 2 blurs it along "_BlurDirection" (x, y: 1 spreads 8 texels per tap, 4 taps each
+//   way); pass 4 lays the blurred outline over the target in "_OutlineColor", at
+//   "_OutlineInFrontOpacity" where the object is hidden behind the scene.
 #include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/render/Texture.h"
@@ -70,6 +80,43 @@ public:
     vec2 offset{0.f};
     float alphaCutoff = 0;      // texels with alpha below are cut out (opaque materials)
     std::optional<SkyGradient> sky;  // set: this material is a sky theme
+    // The gradient this material shows as a sky: `sky` when set, else one made from `color`
+    // (the colour at the top, lighter at the horizon, darker below), so any material can be
+    // a theme.
+    SkyGradient skyGradient() const {
+        if (sky) return *sky;
+        auto mixTo = [](const Color& a, const Color& b, float t) {
+            return Color(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1.f);
+        };
+        return {mixTo(color, color, 0), mixTo(color, Color(1, 1, 1), 0.55f), mixTo(color, Color(0, 0, 0), 0.4f), 0.6f};
+    }
+    std::string shader;              // empty: the standard look; else a built-in effect shader
+
+    // Named values for effect shaders. "_MainTex" is `texture`. Draws look up a name here
+    // first, then among the command buffer's globals.
+    void setFloat(const std::string& key, float v) { setVector(key, vec4(v, 0, 0, 0)); }
+    void setVector(const std::string& key, const vec4& v) {
+        for (auto& [k, value] : values_)
+            if (k == key) {
+                value = v;
+                return;
+            }
+        values_.emplace_back(key, v);
+    }
+    void setColor(const std::string& key, const Color& c) { setVector(key, c.toVec4()); }
+    const vec4* findVector(const std::string& key) const {
+        for (auto& [k, value] : values_)
+            if (k == key) return &value;
+        return nullptr;
+    }
+    float getFloat(const std::string& key, float fallback = 0) const {
+        const vec4* v = findVector(key);
+        return v ? v->x : fallback;
+    }
+    void setTexture(const std::string& key, std::shared_ptr<Texture> t) {
+        if (key == "_MainTex") texture = std::move(t);
+    }
+    bool hasTexture(const std::string& key) const { return key == "_MainTex" && texture != nullptr; }
 
     // Unique per material object (copies get their own): the renderer sorts draws by it.
     uint32_t id() const { return id_; }
@@ -86,11 +133,14 @@ private:
         offset = o.offset;
         alphaCutoff = o.alphaCutoff;
         sky = o.sky;
+        shader = o.shader;
+        values_ = o.values_;
     }
     static uint32_t nextId() {
         static std::atomic<uint32_t> next{1};
         return next++;
     }
+    std::vector<std::pair<std::string, vec4>> values_;
     uint32_t id_;
 };
 

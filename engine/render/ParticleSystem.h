@@ -48,7 +48,7 @@ public:
     float spread = 180.f;
     Color startColor{1, 1, 1, 1};
     Color endColor{1, 1, 1, 0};
-    std::vector<Color> colors;  // optional palette for start colours
+    std::vector<Color> colors;  // optional palette for start colours (content: [[r, g, b], ...])
     float startSize = 0.5f;
     float endSize = 0.1f;
     float spin = 0.f;  // up to this many degrees per second, either way (confetti tumbles)

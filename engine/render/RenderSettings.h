@@ -15,10 +15,10 @@ public:
 
     Color ambient{0.45f, 0.47f, 0.52f, 1.f};
     SkyGradient sky;
-    // The scene's sky material (a theme picked by the game); when it has a sky gradient it is
-    // drawn instead of `sky`.
+    // The scene's sky material (a theme picked by the game); when set it is drawn instead of
+    // `sky` (see Material::skyGradient).
     std::shared_ptr<Material> skybox;
-    const SkyGradient& currentSky() const { return skybox && skybox->sky ? *skybox->sky : sky; }
+    SkyGradient currentSky() const { return skybox ? skybox->skyGradient() : sky; }
     bool shadows = true;           // master switch (a Light still needs its own flag)
     float shadowDistance = 120.f;  // world units in front of the camera that receive shadows
     int shadowResolution = 2048;

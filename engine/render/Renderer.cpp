@@ -15,6 +15,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/CommandBuffer.h"
 #include "engine/render/GpuContext.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -158,6 +159,20 @@ struct Renderer::Impl {
     } su{};
     GLint uiScreen = -1, uiTexture = -1, particleViewProj = -1, particleTexture = -1;
 
+    // Command buffers: the outline shader's programs and a pool of off-screen images.
+    Program silhouette, outlinePrepare, outlineBlur, outlineComposite;
+    struct {
+        GLint viewProj, uvTransform, texture, cutoff, doClip;
+    } silU{};
+    GLint prepSource = -1, blurSource = -1, blurDirection = -1, compSource = -1, compColor = -1, compFront = -1;
+    struct RenderTexture {
+        GLuint fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+        bool bilinear = true, inUse = false;
+    };
+    std::vector<RenderTexture> rtPool;
+    bool warnedEffect = false;
+
     GLuint instanceVbo = 0;
     size_t instanceCapacity = 0;
     GLuint emptyVao = 0;
@@ -190,6 +205,19 @@ struct Renderer::Impl {
         uiProg = linkProgram(prefix, shaders::kUiVertex, shaders::kTexturedColorFragment, "ui");
         particle = linkProgram(prefix, shaders::kParticleVertex, shaders::kTexturedColorFragment, "particle");
         if (!mesh.ok() || !shadow.ok() || !sky.ok() || !uiProg.ok() || !particle.ok()) return false;
+        silhouette = linkProgram(prefix, shaders::kMeshVertex, shaders::kSilhouetteFragment, "outline silhouette");
+        outlinePrepare = linkProgram(prefix, shaders::kFullscreenVertex, shaders::kOutlinePrepareFragment, "outline prepare");
+        outlineBlur = linkProgram(prefix, shaders::kFullscreenVertex, shaders::kOutlineBlurFragment, "outline blur");
+        outlineComposite =
+            linkProgram(prefix, shaders::kFullscreenVertex, shaders::kOutlineCompositeFragment, "outline composite");
+        silU = {silhouette.loc("u_viewProj"), silhouette.loc("u_uvTransform"), silhouette.loc("u_texture"),
+                silhouette.loc("u_cutoff"), silhouette.loc("u_doClip")};
+        prepSource = outlinePrepare.loc("u_source");
+        blurSource = outlineBlur.loc("u_source");
+        blurDirection = outlineBlur.loc("u_blurDirection");
+        compSource = outlineComposite.loc("u_source");
+        compColor = outlineComposite.loc("u_outlineColor");
+        compFront = outlineComposite.loc("u_inFrontOpacity");
 
         mu = {mesh.loc("u_viewProj"),     mesh.loc("u_lightViewProj"), mesh.loc("u_uvTransform"),
               mesh.loc("u_color"),        mesh.loc("u_texture"),       mesh.loc("u_shadowMap"),
@@ -237,8 +265,14 @@ struct Renderer::Impl {
     }
 
     void releaseGl() {
-        for (Program* p : {&mesh, &shadow, &sky, &uiProg, &particle})
+        for (Program* p : {&mesh, &shadow, &sky, &uiProg, &particle, &silhouette, &outlinePrepare, &outlineBlur,
+                           &outlineComposite})
             if (p->id) glDeleteProgram(p->id);
+        for (RenderTexture& rt : rtPool) {
+            glDeleteFramebuffers(1, &rt.fbo);
+            glDeleteTextures(1, &rt.color);
+            glDeleteRenderbuffers(1, &rt.depth);
+        }
         GLuint buffers[] = {instanceVbo, uiVbo, particleVbo};
         glDeleteBuffers(3, buffers);
         GLuint vaos[] = {emptyVao, uiVao, particleVao};
@@ -262,10 +296,12 @@ struct Renderer::Impl {
             std::memcpy(&flipped[size_t(h - 1 - y) * row], &t->pixels()[size_t(y) * row], row);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
-        const GLint filter = t->filter() == TextureFilter::Linear ? GL_LINEAR : GL_NEAREST;
+        const bool linear = t->filter() == TextureFilter::Linear;
         const GLint wrap = t->wrap() == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        // Mipmaps keep far-off textured meshes (skins, faces) from sparkling as they shrink.
+        if (linear) glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         t->setGpu(id, t->version(), generation);
@@ -487,8 +523,9 @@ struct Renderer::Impl {
     }
 
     void drawSky(const Camera& cam, const mat4& viewProj) {
-        const SkyGradient* g = &world.service<RenderSettings>().currentSky();
-        if (const Skybox* s = cam.getComponent<Skybox>(); s && s->isActiveAndEnabled()) g = &s->current();
+        SkyGradient gradient = world.service<RenderSettings>().currentSky();
+        if (const Skybox* s = cam.getComponent<Skybox>(); s && s->isActiveAndEnabled()) gradient = s->current();
+        const SkyGradient* g = &gradient;
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
@@ -680,8 +717,245 @@ struct Renderer::Impl {
         }
         drawParticles(cam, viewProj, view);
         glDisable(GL_SCISSOR_TEST);
+        if (cam.commandBufferCount() > 0) runCommandBuffers(cam, viewProj, opaque, {x, y, w, h});
         glBindVertexArray(0);
         ++current.cameras;
+    }
+
+    // ---------------------------------------------------------------- command buffers
+    int acquireTemporary(int w, int h, bool bilinear) {
+        w = std::max(w, 1);
+        h = std::max(h, 1);
+        for (size_t i = 0; i < rtPool.size(); ++i) {
+            RenderTexture& rt = rtPool[i];
+            if (!rt.inUse && rt.width == w && rt.height == h && rt.bilinear == bilinear) {
+                rt.inUse = true;
+                return int(i);
+            }
+        }
+        RenderTexture rt;
+        rt.width = w;
+        rt.height = h;
+        rt.bilinear = bilinear;
+        rt.inUse = true;
+        glGenTextures(1, &rt.color);
+        glBindTexture(GL_TEXTURE_2D, rt.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        const GLint filter = bilinear ? GL_LINEAR : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenRenderbuffers(1, &rt.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, rt.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+        glGenFramebuffers(1, &rt.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, rt.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, rt.color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, rt.depth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+            log::error("renderer: a {} x {} temporary image is incomplete", w, h);
+        rtPool.push_back(rt);
+        return int(rtPool.size() - 1);
+    }
+
+    void warnEffect(const std::string& what) {
+        if (!warnedEffect) log::warn("renderer: command buffer: {}; skipped (logged once)", what);
+        warnedEffect = true;
+    }
+
+    void runCommandBuffers(const Camera& cam, const mat4& viewProj, const std::vector<DrawItem>& opaque,
+                           glm::ivec4 camRect) {
+        for (CameraEvent ev : {CameraEvent::BeforeImageEffects, CameraEvent::AfterEverything})
+            for (const auto& buf : cam.commandBuffers(ev))
+                if (buf) runCommandBuffer(*buf, viewProj, opaque, camRect);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+
+    void runCommandBuffer(const CommandBuffer& buf, const mat4& viewProj, const std::vector<DrawItem>& opaque,
+                          glm::ivec4 camRect) {
+        std::vector<std::pair<std::string, int>> images;  // id -> pool index
+        std::vector<std::pair<std::string, vec4>> globals;
+        auto imageOf = [&](const std::string& id) -> int {
+            if (id.empty() || id == CommandBuffer::kCameraTarget) return -1;
+            for (auto& [k, i] : images)
+                if (k == id) return i;
+            return -2;
+        };
+        auto bindTarget = [&](int index) {
+            if (index >= 0) {
+                glBindFramebuffer(GL_FRAMEBUFFER, rtPool[size_t(index)].fbo);
+                glViewport(0, 0, rtPool[size_t(index)].width, rtPool[size_t(index)].height);
+            } else {
+                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                glViewport(camRect.x, camRect.y, camRect.z, camRect.w);
+            }
+        };
+        auto valueOf = [&](const Material* m, const std::string& key) -> vec4 {
+            if (m)
+                if (const vec4* v = m->findVector(key)) return *v;
+            for (auto& [k, v] : globals)
+                if (k == key) return v;
+            return vec4(0.f);
+        };
+        int target = -1;
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_CULL_FACE);
+        for (const RenderCommand& c : buf.commands()) {
+            switch (c.kind) {
+                case RenderCommand::Kind::GetTemporary: {
+                    const int i = acquireTemporary(c.width, c.height, c.bilinear);
+                    images.erase(std::remove_if(images.begin(), images.end(), [&](auto& p) { return p.first == c.id; }),
+                                 images.end());
+                    images.push_back({c.id, i});
+                    break;
+                }
+                case RenderCommand::Kind::ReleaseTemporary:
+                    for (auto it = images.begin(); it != images.end(); ++it)
+                        if (it->first == c.id) {
+                            rtPool[size_t(it->second)].inUse = false;
+                            images.erase(it);
+                            break;
+                        }
+                    break;
+                case RenderCommand::Kind::SetTarget: {
+                    target = imageOf(c.id);
+                    if (target == -2) {
+                        warnEffect("render target '" + c.id + "' was never made");
+                        target = -1;
+                    }
+                    bindTarget(target);
+                    if (c.cameraDepth && target >= 0) {
+                        // The image has its own depth: fill it with the camera's opaque scene.
+                        glDepthMask(GL_TRUE);
+                        glClear(GL_DEPTH_BUFFER_BIT);
+                        glEnable(GL_DEPTH_TEST);
+                        glDepthFunc(GL_LEQUAL);
+                        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+                        glUseProgram(shadow.id);
+                        glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+                        std::vector<DrawItem> list = opaque;
+                        auto batches = batchOpaque(list);
+                        instanceData.clear();
+                        for (const DrawItem& d : list) instanceData.push_back(d.model);
+                        uploadInstances();
+                        for (auto [first, count] : batches) {
+                            ensureMesh(*list[first].mesh);
+                            bindMesh(*list[first].mesh, first);
+                            drawSubMesh(*list[first].mesh, list[first].subMesh, GLsizei(count));
+                        }
+                        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+                    }
+                    break;
+                }
+                case RenderCommand::Kind::ClearTarget: {
+                    bindTarget(target);
+                    GLbitfield mask = 0;
+                    if (c.clearColor) {
+                        glClearColor(c.color.r, c.color.g, c.color.b, c.color.a);
+                        mask |= GL_COLOR_BUFFER_BIT;
+                    }
+                    if (c.clearDepth) {
+                        glDepthMask(GL_TRUE);
+                        mask |= GL_DEPTH_BUFFER_BIT;
+                    }
+                    if (mask) glClear(mask);
+                    break;
+                }
+                case RenderCommand::Kind::SetGlobal: {
+                    bool found = false;
+                    for (auto& [k, v] : globals)
+                        if (k == c.id) v = c.value, found = true;
+                    if (!found) globals.push_back({c.id, c.value});
+                    break;
+                }
+                case RenderCommand::Kind::DrawRenderer: {
+                    const MeshRenderer* r = c.renderer.get();
+                    if (!r || !r->mesh || r->mesh->indices().empty() || !c.material) break;
+                    if (c.material->shader != "Hidden/Outliner" || (c.pass != 0 && c.pass != 1)) {
+                        warnEffect("draw with shader '" + c.material->shader + "' pass " + std::to_string(c.pass));
+                        break;
+                    }
+                    bindTarget(target);
+                    glUseProgram(silhouette.id);
+                    glUniformMatrix4fv(silU.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+                    const Material& m = *c.material;
+                    glUniform4f(silU.uvTransform, m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
+                    glUniform1i(silU.texture, 0);
+                    glUniform1f(silU.cutoff, valueOf(&m, "_Cutoff").x);
+                    glUniform1f(silU.doClip, valueOf(&m, "_DoClip").x);
+                    glActiveTexture(GL_TEXTURE0);
+                    glBindTexture(GL_TEXTURE_2D, textureId(m.texture.get()));
+                    glDisable(GL_BLEND);
+                    glDepthMask(GL_FALSE);
+                    if (c.pass == 1) {  // every covered texel, into green
+                        glDisable(GL_DEPTH_TEST);
+                        glColorMask(GL_FALSE, GL_TRUE, GL_FALSE, GL_FALSE);
+                    } else {            // only what is in front of the scene, into red
+                        glEnable(GL_DEPTH_TEST);
+                        glDepthFunc(GL_LEQUAL);
+                        glColorMask(GL_TRUE, GL_FALSE, GL_FALSE, GL_FALSE);
+                    }
+                    instanceData.assign(1, r->node().localToWorld());
+                    uploadInstances();
+                    ensureMesh(*r->mesh);
+                    bindMesh(*r->mesh, 0);
+                    const int subs = int(r->mesh->subMeshes().size());
+                    drawSubMesh(*r->mesh, uint32_t(std::clamp(c.subMesh, 0, subs - 1)), 1);
+                    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+                    glDepthMask(GL_TRUE);
+                    break;
+                }
+                case RenderCommand::Kind::Blit: {
+                    const int src = imageOf(c.id);
+                    const int dst = imageOf(c.target);
+                    if (src < 0 || dst == -2 || !c.material) {
+                        warnEffect("blit from '" + c.id + "' to '" + c.target + "'");
+                        break;
+                    }
+                    if (c.material->shader != "Hidden/Outliner" || c.pass < 2 || c.pass > 4) {
+                        warnEffect("blit with shader '" + c.material->shader + "' pass " + std::to_string(c.pass));
+                        break;
+                    }
+                    bindTarget(dst);
+                    glDisable(GL_DEPTH_TEST);
+                    glDepthMask(GL_FALSE);
+                    glActiveTexture(GL_TEXTURE0);
+                    glBindTexture(GL_TEXTURE_2D, rtPool[size_t(src)].color);
+                    const Material* m = c.material.get();
+                    if (c.pass == 3) {
+                        glDisable(GL_BLEND);
+                        glUseProgram(outlinePrepare.id);
+                        glUniform1i(prepSource, 0);
+                    } else if (c.pass == 2) {
+                        glDisable(GL_BLEND);
+                        glUseProgram(outlineBlur.id);
+                        glUniform1i(blurSource, 0);
+                        const vec4 d = valueOf(m, "_BlurDirection");
+                        glUniform4f(blurDirection, d.x, d.y, d.z, d.w);
+                    } else {
+                        glEnable(GL_BLEND);
+                        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+                        glUseProgram(outlineComposite.id);
+                        glUniform1i(compSource, 0);
+                        const vec4 col = valueOf(m, "_OutlineColor");
+                        glUniform4f(compColor, col.x, col.y, col.z, col.w);
+                        glUniform1f(compFront, valueOf(m, "_OutlineInFrontOpacity").x);
+                    }
+                    glBindVertexArray(emptyVao);
+                    glDrawArrays(GL_TRIANGLES, 0, 3);
+                    ++current.drawCalls;
+                    glDisable(GL_BLEND);
+                    glDepthMask(GL_TRUE);
+                    break;
+                }
+            }
+        }
+        // Whatever the buffer forgot to release goes back to the pool.
+        for (auto& [k, i] : images) rtPool[size_t(i)].inUse = false;
     }
 
     void drawCameras() {

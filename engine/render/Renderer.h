@@ -7,9 +7,9 @@
 //
 // Each frame, in Stage::Render: at UiBatch::kOrderCameras every active, enabled Camera draws
 // in depth order (sky, opaque meshes batched by material and mesh with instancing, then
-// particles and blended meshes back to front); UI components push into the UiBatch; at
-// UiBatch::kOrderFlush the batch is drawn on top; at UiBatch::kOrderCapture queued
-// screenshots are read back. F12 (from Input) queues a screenshot into the data folder.
+// particles and blended meshes back to front, then the camera's command buffers); UI
+// components push into the UiBatch; at UiBatch::kOrderFlush the batch is drawn on top; at
+// UiBatch::kOrderCapture queued screenshots are read back. F12 (from Input) queues a screenshot into the data folder.
 // The app swaps buffers after World::step.
 #include <memory>
 #include <string>

@@ -157,4 +157,75 @@ out vec4 o_color;
 void main() { o_color = v_color * texture(u_texture, v_uv); }
 )";
 
+// ---- "Hidden/Outliner"
+// Silhouette (passes 0 and 1): the colour mask picks the channel, the depth test whether the
+// hidden part counts.
+inline constexpr const char* kSilhouetteFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_texture;
+uniform float u_cutoff;
+uniform float u_doClip;
+out vec4 o_color;
+void main() {
+    if (u_doClip > 0.5 && texture(u_texture, v_uv).a < u_cutoff) discard;
+    o_color = vec4(1.0);
+}
+)";
+
+inline constexpr const char* kFullscreenVertex = R"(
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    v_uv = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+// Pass 3: keep the sharp silhouette in alpha, so the blur passes can spread rgb and the last
+// pass can leave the object's own area clear.
+inline constexpr const char* kOutlinePrepareFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_source;
+out vec4 o_color;
+void main() {
+    vec4 s = texture(u_source, v_uv);
+    o_color = vec4(s.r, s.g, 0.0, s.g);
+}
+)";
+
+// Pass 2: 9 taps along the direction, the sharp alpha passed through.
+inline constexpr const char* kOutlineBlurFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_source;
+uniform vec4 u_blurDirection;
+out vec4 o_color;
+void main() {
+    vec2 texel = 1.0 / vec2(textureSize(u_source, 0));
+    vec2 d = u_blurDirection.xy * 8.0 * texel;
+    vec4 c = texture(u_source, v_uv);
+    vec3 sum = c.rgb * 0.227;
+    sum += (texture(u_source, v_uv + d).rgb + texture(u_source, v_uv - d).rgb) * 0.1945;
+    sum += (texture(u_source, v_uv + 2.0 * d).rgb + texture(u_source, v_uv - 2.0 * d).rgb) * 0.1216;
+    sum += (texture(u_source, v_uv + 3.0 * d).rgb + texture(u_source, v_uv - 3.0 * d).rgb) * 0.054;
+    sum += (texture(u_source, v_uv + 4.0 * d).rgb + texture(u_source, v_uv - 4.0 * d).rgb) * 0.0162;
+    o_color = vec4(sum, c.a);
+}
+)";
+
+// Pass 4: outline colour where the blur reached but the object is not; fainter where the
+// object was hidden.
+inline constexpr const char* kOutlineCompositeFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_source;
+uniform vec4 u_outlineColor;
+uniform float u_inFrontOpacity;
+out vec4 o_color;
+void main() {
+    vec4 s = texture(u_source, v_uv);
+    float spread = clamp(s.g * 2.0, 0.0, 1.0) * (1.0 - s.a);
+    float front = s.g > 0.001 ? clamp(s.r / s.g, 0.0, 1.0) : 0.0;
+    o_color = vec4(u_outlineColor.rgb, spread * mix(u_inFrontOpacity, 1.0, front) * u_outlineColor.a);
+}
+)";
+
 }  // namespace engine::shaders

@@ -1,7 +1,7 @@
 #pragma once
 // Skybox: a gradient sky for the camera on the same node (clear flags Skybox): the colours
-// here, or those of `material` when it is a sky material. Without this component the camera
-// draws RenderSettings' sky.
+// here, or `material`'s sky when one is set. It overrides the scene's sky
+// (RenderSettings::skybox) for this camera; without it the camera draws the scene's sky.
 #include "engine/core/Component.h"
 #include "engine/render/RenderSettings.h"
 
@@ -11,9 +11,9 @@ class Skybox : public Component {
 public:
     ENGINE_COMPONENT(Skybox)
     SkyGradient sky;
-    std::shared_ptr<Material> material;  // a sky material overrides `sky`
+    std::shared_ptr<Material> material;  // overrides `sky` (Material::skyGradient)
     void fields(Fields& f) override;
-    const SkyGradient& current() const { return material && material->sky ? *material->sky : sky; }
+    SkyGradient current() const { return material ? material->skyGradient() : sky; }
 };
 
 }  // namespace engine

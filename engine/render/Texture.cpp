@@ -8,6 +8,7 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -111,6 +112,14 @@ std::vector<uint8_t> Texture::encodePng() const {
 
 bool Texture::writePng(const std::string& file) const {
     if (!stbi_write_png(file.c_str(), width_, height_, 4, pixels_.data(), width_ * 4)) {
+        log::error("Texture '{}': cannot write '{}'", name_, file);
+        return false;
+    }
+    return true;
+}
+
+bool Texture::writeJpg(const std::string& file, int quality) const {
+    if (!stbi_write_jpg(file.c_str(), width_, height_, 4, pixels_.data(), std::clamp(quality, 1, 100))) {
         log::error("Texture '{}': cannot write '{}'", name_, file);
         return false;
     }

@@ -57,6 +57,8 @@ public:
     // PNG encoding (face photos are saved this way). Slow for big images: never per frame.
     bool writePng(const std::string& file) const;
     std::vector<uint8_t> encodePng() const;
+    // JPEG (no alpha), quality 1..100.
+    bool writeJpg(const std::string& file, int quality = 90) const;
 
     // ---- for the GL renderer only: the GPU object, the version it holds, and which
     // renderer made it (a name from an earlier context means nothing in this one).

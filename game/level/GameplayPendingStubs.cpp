@@ -2,6 +2,7 @@
 // until their own sources land (GameplaySuperWeapon.cpp, GameplayEconomy.cpp,
 // GameplayCampaign.cpp). Delete the matching part of this file when they do.
 #include "game/level/GameplayController.h"
+#include "game/level/GameplayLinks.h"
 
 using engine::Routine;
 
@@ -35,4 +36,4 @@ void GameplayController::watchKeySpecialChess() {}
 void GameplayController::setProcessCampaignMenu() {}
 bool GameplayController::checkPointCameraMovePeopleAds_Troll(engine::Node*, int, bool) { return false; }
 void GameplayController::setEnemyByAds() {}
-void GameplayController::Even_SessionStart() {}
+void GameplayController::Even_SessionStart() { links::evenSessionStart(); }

@@ -291,7 +291,7 @@ Routine GameplayController::shootToBossRoutine() {
     co_await engine::waitSeconds(2.0);
 
     bossTarget = childAt(childAt(childAt(mapLevelCurrent.get(), 2), 0), 1);
-    if (TemplateList* templates = TemplateList::instance; templates && bossTarget)
+    if (TemplateList* templates = TemplateList::instance; templates && templates->explosionBoss && bossTarget)
         engine::instantiate(templates->explosionBoss, bossPos, engine::quat(1, 0, 0, 0), bossTarget);
     vibrate(30);
     sound(keySound::Bomb);
@@ -316,7 +316,7 @@ void GameplayController::gasBoxExplosion(Node* collision) {
     world().destroy(collision);
     vibrate(30);
     sound(keySound::Bomb);
-    if (TemplateList* templates = TemplateList::instance)
+    if (TemplateList* templates = TemplateList::instance; templates && templates->gasBoxExplosion)
         engine::instantiate(templates->gasBoxExplosion, c, engine::quat(1, 0, 0, 0), mapLevelCurrent.get());
 
     // The blast reaches every enemy of the level, not only the current chapter.

@@ -1,6 +1,12 @@
 #include "game/level/HandControll.h"
 
+#include "engine/core/Fields.h"
 #include "engine/core/World.h"
+
+void HandControll::fields(engine::Fields& f) {
+    ClipTimingHelper::fields(f);
+    f("glovePointList", glovePointList);
+}
 
 void HandControll::awake() {
     if (instance && instance != this) {

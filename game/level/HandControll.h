@@ -3,6 +3,7 @@
 // it to play a named state ("Idle", "Run", "ThrowKnife", "ThrowBomb", "Skill", "Win",
 // "ShootRocket"), optionally followed by a second one once the first clip has played. The
 // latest request always wins. `anim` is set in the scene.
+#include "engine/core/Object.h"
 #include "game/actors/ClipTimingHelper.h"
 
 class HandControll : public ClipTimingHelper {
@@ -13,6 +14,11 @@ public:
 
     HandControll() : ClipTimingHelper(ClipTimingStyle::handControll()) {}
 
+    // The holder of the glove models, one child per glove skin named by its key; the shop
+    // shows the chosen one.
+    engine::Ref<engine::Node> glovePointList;
+
+    void fields(engine::Fields& f) override;
     void awake() override;
     void start() override;
     void onDestroy() override;

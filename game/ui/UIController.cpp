@@ -207,14 +207,13 @@ void UIController::setupCamPer() {
 // ---------------------------------------------------------------- notices, blockers, timers
 
 void UIController::setNoticationText(const std::string& s) {
-    stopRoutine(noticeRoutine_);
     if (auto* t = noticationText.get()) t->text = s;
     if (Node* p = noticationTextPanel.get()) p->setActive(true);
 }
 
 void UIController::setNoticationText(const std::string& s, float f) {
     setNoticationText(s);
-    noticeRoutine_ = startRoutine(hideNoticeRoutine(f));
+    startRoutine(hideNoticeRoutine(f));
 }
 
 Routine UIController::hideNoticeRoutine(float f) {

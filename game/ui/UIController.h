@@ -219,7 +219,6 @@ public:
 
 private:
     std::vector<std::pair<std::string, std::function<void(float)>>> valueCalls_;
-    engine::RoutineHandle noticeRoutine_;
     // The blocker's pending hide is held only to know one is pending; a second call finds the
     // blocker shown and does nothing.
     engine::RoutineHandle notRaycastRoutine_;

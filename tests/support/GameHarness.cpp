@@ -4,6 +4,7 @@
 #include <random>
 
 #include "engine/content/EngineModules.h"
+#include "engine/content/PhysicsSetup.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Random.h"
@@ -36,6 +37,7 @@ GameHarness::GameHarness(uint64_t seed) : dataDir_(freshFolder()) {
     engine::registerEngineComponents();
     registerGameComponents();
     world_ = std::make_unique<engine::World>();
+    engine::applyPhysicsSettings("Physics");
     world_->service<engine::Input>().setScreenSize(1080, 1920);
 }
 

@@ -40,7 +40,12 @@ TEST(Material, SkyThemesCarryAGradient) {
     rendertest::LogCapture log;
     EXPECT_FALSE(Material::fromJson(R"({"sky": {"top": "red"}})", "bad")->sky);
     EXPECT_TRUE(log.contains("\"sky\""));
-    EXPECT_FALSE(Material::create(Color())->sky);
+    // Any material can be a theme: a plain colour makes a gradient from itself.
+    const SkyGradient plain = Material::create(Color(0.2f, 0.4f, 0.6f))->skyGradient();
+    EXPECT_EQ(plain.top, Color(0.2f, 0.4f, 0.6f));
+    EXPECT_GT(plain.horizon.g, plain.top.g);
+    EXPECT_LT(plain.bottom.g, plain.top.g);
+    EXPECT_EQ(theme->skyGradient().top, Color(1, 0, 0));
 }
 
 TEST(Material, RendererInstanceIsOwnCopyMadeOnce) {

@@ -18,10 +18,26 @@ TEST(Texture, PixelsRoundTripThroughPngTopRowFirst) {
     EXPECT_EQ(t->pixel(1, 0), Color(0, 1, 0, 1));
     EXPECT_EQ(t->pixel(0, 1), Color(0, 0, 1, 1));
     EXPECT_EQ(t->pixel(2, 0), Color(0, 0, 0, 0));  // outside
-    auto back = Texture::fromMemory(t->encodePng().data(), t->encodePng().size(), "back");
+    const auto png = t->encodePng();
+    auto back = Texture::fromMemory(png.data(), png.size(), "back");
     ASSERT_TRUE(back);
     EXPECT_EQ(back->width(), 2);
     EXPECT_EQ(back->pixels(), px);
+}
+
+TEST(Texture, WritesJpegAndReportsUnwritablePaths) {
+    const auto file = std::filesystem::temp_directory_path() / ("throwline_tex_" + std::to_string(::getpid()) + ".jpg");
+    auto t = Texture::fromPixels(8, 8, std::vector<uint8_t>(8 * 8 * 4, 180));
+    ASSERT_TRUE(t->writeJpg(file.string()));
+    auto back = Texture::fromFile(file.string());
+    ASSERT_TRUE(back);
+    EXPECT_NEAR(back->pixel(3, 3).r, 180 / 255.f, 0.03f);
+    EXPECT_EQ(back->pixel(3, 3).a, 1.f);  // JPEG has no alpha
+    std::filesystem::remove(file);
+    rendertest::LogCapture log;
+    EXPECT_FALSE(t->writePng("/nonexistent-dir/a.png"));
+    EXPECT_FALSE(t->writeJpg("/nonexistent-dir/a.jpg"));
+    EXPECT_EQ(log.lines.size(), 2u);
 }
 
 TEST(Texture, BadInputLogsAndFallsBack) {

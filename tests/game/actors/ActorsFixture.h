@@ -20,6 +20,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/tween/Tween.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/KnifeController.h"
 #include "game/actors/PeopleHelp.h"
@@ -108,6 +109,11 @@ protected:
         ground->setTag("Ground");
         ground->setPosition(vec3(0, -1, 0));
         ground->addComponent<BoxCollider>().setSize(vec3(1000, 2, 1000));
+        // A living enemy that never starts keeps the chapter from being cleared, so no camera
+        // move begins when a test kills its enemy.
+        Node& reserve = world.create("Reserve", chapter->child(1));
+        reserve.setActive(false);
+        gc->enemyChapter.push_back(&reserve.addComponent<Enemy>());
         harness.step();
         // The level controller would build a level from the real maps: these tests build their own.
         gc->cancelInvoke();
@@ -139,13 +145,13 @@ protected:
         c.hips->setLocalPosition(vec3(0, 5, 0));
         c.hips->setTag("BodyPart");
         c.hipsBody = &c.hips->addComponent<Rigidbody>();
-        c.hipsBody->setMass(10);
+        c.hipsBody->setMass(100);  // heavy enough that the upward push of a hit is a hop
         c.hips->addComponent<BoxCollider>().setSize(vec3(2, 3, 1));
         c.head = &c.hips->createChild("Head");
         c.head->setLocalPosition(vec3(0, 3, 0));
         c.head->setTag("HeadPart");
         c.headBody = &c.head->addComponent<Rigidbody>();
-        c.headBody->setMass(5);
+        c.headBody->setMass(20);
         c.head->addComponent<SphereCollider>().setRadius(1);
         for (float side : {-0.6f, 0.6f})
             c.hips->createChild(side < 0 ? "LeftFoot" : "RightFoot").setLocalPosition(vec3(side, -4, 0));

@@ -1,4 +1,5 @@
 // Knives against enemies: damage by hit zone, the head-shot reward, falling and getting up.
+#include "game/actors/MiniBossScript.h"
 #include "tests/game/actors/ActorsFixture.h"
 
 using namespace actors_test;
@@ -85,6 +86,58 @@ TEST_F(KnifeEnemyTest, TwoBodyHitsLeaveItGettingUpAfterFourSecondsAndAThirdKills
     EXPECT_EQ(e.enemy->HP, 0);
     EXPECT_EQ(gc->countEnemyLevelDead, 1);
     EXPECT_EQ(plays("HeadShot"), 0);
+}
+
+TEST_F(KnifeEnemyTest, EachNonLethalHitRestartsTheFourSecondWaitAndAHitWhileGettingUpFellsItAgain) {
+    gc->DataHPEnemyLv = DataHPEnemy{0, 9, 9, 10.f};
+    Character e = enemy();
+    frames(2);
+    ASSERT_TRUE(land(throwAt(*e.hips)));
+    seconds(2.0);
+    // Lying now: the second knife comes from above.
+    ASSERT_TRUE(land(throwKnife(e.hips->position() + vec3(0, 12, -8), e.hips->position())));
+    ASSERT_EQ(e.enemy->HP, 7);
+    seconds(3.0);
+    EXPECT_EQ(e.ragdoll->state, RagdollState::ragdolled) << "5 s after the first hit, 3 s after the second";
+    seconds(1.1);
+    ASSERT_EQ(e.ragdoll->state, RagdollState::blendToAnim) << "up 4 s after the second hit";
+
+    Ref<Node> third = throwAt(*e.hips);
+    ASSERT_TRUE(land(third));
+    EXPECT_EQ(e.enemy->HP, 6);
+    EXPECT_EQ(e.ragdoll->state, RagdollState::ragdolled) << "down again at once";
+    seconds(1.0);
+    EXPECT_FALSE(e.enemy->isMove) << "the interrupted get-up never sets it walking";
+    seconds(3.2);
+    EXPECT_EQ(e.ragdoll->state, RagdollState::blendToAnim);
+}
+
+TEST_F(ActorsTest, AKnifeDropsAMiniBossWithOneHit) {
+    Node& mb = world.create("MiniBoss", gc->mapLevelCurrent.get());
+    mb.setTag("MiniBoss");
+    mb.setPosition(vec3(0, 20, 0));
+    mb.addComponent<SphereCollider>().setRadius(2);
+    auto& boss = mb.addComponent<MiniBossScript>();
+    gc->miniBossChapter.push_back(&boss);
+    frames(1);
+    Ref<Node> knife = throwKnife(vec3(0, 20, -15), mb.position());
+    ASSERT_TRUE(land(knife));
+    EXPECT_EQ(knife->parent(), &mb);
+    EXPECT_TRUE(boss.isDead);
+    EXPECT_EQ(gc->countEnemyLevelDead, 1);
+    EXPECT_EQ(plays("Bomb"), 1);
+    EXPECT_EQ(plays("Hit"), 1);
+    auto* body = mb.getComponent<Rigidbody>();
+    ASSERT_TRUE(body) << "it falls under physics now";
+    EXPECT_FLOAT_EQ(body->mass(), 100.f);
+    seconds(0.5);
+    EXPECT_LT(mb.position().y, 20.f);
+
+    // A second knife on the falling carcass counts nothing.
+    Ref<Node> again = throwKnife(mb.position() + vec3(0, 0, -15), mb.position());
+    land(again);
+    EXPECT_EQ(gc->countEnemyLevelDead, 1);
+    EXPECT_EQ(plays("Bomb"), 1);
 }
 
 }  // namespace

@@ -51,6 +51,8 @@ struct HazardRow {
     std::function<void(Node& touched)> check;
 };
 
+void PrintTo(const HazardRow& row, std::ostream* os) { *os << row.tag; }
+
 bool allHaveBodies(Node& holder) {
     for (auto& c : holder.children())
         if (!c->getComponent<Rigidbody>()) return false;
@@ -246,6 +248,8 @@ struct TriggerRow {
     const char* tag;
     bool passesThrough;
 };
+
+void PrintTo(const TriggerRow& row, std::ostream* os) { *os << row.tag; }
 
 class KnifeTriggerTest : public ActorsTest, public ::testing::WithParamInterface<TriggerRow> {};
 

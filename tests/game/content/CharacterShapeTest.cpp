@@ -79,7 +79,9 @@ void checkRagdoll(const TNode& model, const std::set<std::string>& zoneTags) {
         EXPECT_NE(n.layer, 16) << n.path() << ": layer 16 bodies are never switched to ragdoll";
         for (auto& c : n.comps)
             if (c.type == "ConeTwistJoint" || c.type == "HingeJoint") {
-                const TNode* other = n.at(c.fields.value("connectedBody", ""));
+                const TNode* root = &model;
+                while (root->parent) root = root->parent;
+                const TNode* other = root->at(c.fields.value("connectedBody", ""));  // paths start at the prefab root
                 ASSERT_NE(other, nullptr) << n.path();
                 EXPECT_TRUE(other->has("Rigidbody")) << n.path() << " is jointed to a node without a body";
             }

@@ -36,12 +36,45 @@ std::set<std::string> typesOf(const TNode& root) {
     return types;
 }
 
+// The component types the engine and the game register, taken before any stand-in below.
+const std::set<std::string>& realTypes() {
+    static const std::set<std::string> types = [] {
+        GameHarness h;  // registers every engine and game component type
+        auto names = engine::ComponentRegistry::instance().names();
+        return std::set<std::string>(names.begin(), names.end());
+    }();
+    return types;
+}
+
 // Component types a file uses (nested prefabs included) that nothing has registered yet.
 std::set<std::string> missingTypes(const std::set<std::string>& types) {
     std::set<std::string> missing;
     for (auto& t : types)
-        if (!engine::ComponentRegistry::instance().has(t)) missing.insert(t);
+        if (!realTypes().count(t)) missing.insert(t);
     return missing;
+}
+
+// Until a game component exists, a stand-in of that name lets the loader check everything else
+// in the file (node paths, engine fields, nested prefabs); its own fields are only warned about.
+class StandIn : public engine::Component {
+public:
+    ENGINE_COMPONENT(StandIn)
+};
+void registerStandIns(const std::set<std::string>& names) {
+    realTypes();
+    for (auto& n : names)
+        if (!engine::ComponentRegistry::instance().has(n))
+            engine::ComponentRegistry::instance().add(n, [](engine::Node& node) -> engine::Component& { return node.addComponent<StandIn>(); });
+}
+
+// Panels of the game scene point at its other top-level nodes ("/GameplayController"): they
+// only build inside the scene, which ScenesLoad covers.
+bool usesScenePaths(const Json& j) {
+    if (j.is_string()) return j.get<std::string>().rfind("/", 0) == 0;
+    if (j.is_structured())
+        for (auto& e : j)
+            if (usesScenePaths(e)) return true;
+    return false;
 }
 
 std::string join(const std::set<std::string>& s) {
@@ -67,10 +100,22 @@ struct ErrorLog {
     engine::log::Sink previous;
 };
 
+// A field that a real component does not know is a typo in content or a field the code still
+// lacks; either way content and code disagree. (Stand-ins know no fields at all.)
+void expectNoUnknownFields(const ErrorLog& log) {
+    const std::string marker = " has no field ";
+    for (auto& l : log.lines) {
+        auto at = l.find(marker);
+        if (at == std::string::npos) continue;
+        auto start = l.rfind(' ', at - 1);
+        std::string type = l.substr(start == std::string::npos ? 0 : start + 1, at - (start == std::string::npos ? 0 : start + 1));
+        if (realTypes().count(type)) ADD_FAILURE() << l;
+    }
+}
+
 }  // namespace
 
 TEST(ContentLoad, EveryComponentTypeIsRegistered) {
-    GameHarness h;  // registers every engine and game component type
     Loader loader;
     std::set<std::string> types;
     for (const char* folder : {"Prefabs", "Scenes"})
@@ -87,49 +132,47 @@ TEST(ContentLoad, EveryComponentTypeIsRegistered) {
 }
 
 TEST(ContentLoad, EveryPrefabInstantiates) {
+    realTypes();  // before this test's own world: it takes one to list them
     GameHarness h;
     Loader loader;
-    std::map<std::string, std::set<std::string>> waiting;  // file -> missing types
+    std::set<std::string> standIns;
     int built = 0;
     for (auto& f : contentFiles("Prefabs")) {
         auto tree = loader.loadPrefab(f);
         ASSERT_TRUE(tree) << loader.error;
+        if (usesScenePaths(*loader.file(f))) continue;
         auto missing = missingTypes(typesOf(*tree));
-        if (!missing.empty()) {
-            waiting[f] = missing;
-            continue;
-        }
+        standIns.insert(missing.begin(), missing.end());
+        registerStandIns(missing);
         ErrorLog log;
         auto prefab = engine::Assets::load<engine::Prefab>(f);
-        ASSERT_TRUE(prefab) << f << "\n" << log.text();
-        engine::Node* n = engine::instantiate(prefab);
-        ASSERT_TRUE(n) << f << "\n" << log.text();
-        h.world().destroy(*n);
+        EXPECT_TRUE(prefab) << f << "\n" << log.text();
+        engine::Node* n = prefab ? engine::instantiate(prefab) : nullptr;
+        EXPECT_TRUE(!prefab || n) << f << "\n" << log.text();
+        if (!n) continue;
+        expectNoUnknownFields(log);
+        h.world().destroy(n);
         h.step();
         ++built;
     }
-    EXPECT_GT(built, 0);
-    if (!waiting.empty()) {
-        std::set<std::string> all;
-        for (auto& [f, m] : waiting) all.insert(m.begin(), m.end());
-        std::cout << "[ content ] " << waiting.size() << " prefabs wait for component types: " << join(all) << "\n";
-    }
+    EXPECT_GT(built, 300);
+    if (!standIns.empty()) std::cout << "[ content ] built with stand-ins for: " << join(standIns) << "\n";
 }
 
 TEST(ContentLoad, ScenesLoad) {
+    realTypes();
     for (const char* scene : {"LoadingScene", "Gameplay"}) {
         SCOPED_TRACE(scene);
         Loader loader;
         std::set<std::string> types;
         for (auto& n : loader.loadScene(std::string("Scenes/") + scene)) types.merge(typesOf(*n));
         ASSERT_FALSE(types.empty()) << loader.error;
-        GameHarness h;
         auto missing = missingTypes(types);
-        if (!missing.empty()) {
-            std::cout << "[ content ] scene " << scene << " waits for component types: " << join(missing) << "\n";
-            continue;
-        }
+        registerStandIns(missing);
+        if (!missing.empty()) std::cout << "[ content ] scene " << scene << " built with stand-ins for: " << join(missing) << "\n";
+        GameHarness h;
         ErrorLog log;
         EXPECT_TRUE(h.loadScene(scene)) << log.text();
+        expectNoUnknownFields(log);
     }
 }

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the hazard components with the component registry: Dumbbell, BorderGround.
+void registerHazardsComponents();
