@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "app/Autoplay.h"
+#include "app/SampleScene.h"
 #include "engine/audio/Audio.h"
 #include "engine/content/EngineModules.h"
 #include "engine/content/PhysicsSetup.h"
@@ -17,7 +18,6 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
-#include "engine/render/SampleScene.h"
 #include "game/GameModule.h"
 #include "game/data/Preferences.h"
 
@@ -77,7 +77,7 @@ int runGame(const GameOptions& opt) {
     const std::string scene = startScene(opt);
     if (scene == "Sample") {
         world.beginScene("Sample");
-        buildSampleScene(world);
+        buildSampleWithUi(world);
     } else if (!world.service<SceneLoader>().loadScene(scene)) {
         log::error("scene '{}' could not be loaded", scene);
         return 1;

@@ -522,7 +522,7 @@ Node hostage(const std::string& name, const Look& base, int run) {
 Node miniBoss() {
     Node m("MiniBoss");
     m.tag("MiniBoss").layer(kLayerCharacter);
-    m.comp("MiniBossScript", {{"speedMove", 14}});
+    m.comp("MiniBossScript", {{"speedMove", 8}});  // ~8 s from release to the player
     m.comp("BoxCollider", boxCollider({0, 0, 0}, {5, 3, 5}));
     m.add(meshNode("Body", {0, 0, 0}, {4, 2.2f, 4}, "Primitives/Sphere", {{"color", "#802020"}}));
     m.add(meshNode("Eye", {0, 0.2f, 1.8f}, {1.2f, 1.2f, 0.6f}, "Primitives/Sphere", {{"color", "#ffe040"}}));

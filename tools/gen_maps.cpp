@@ -365,6 +365,17 @@ Difficulty difficulty(int level) {
     return d;
 }
 
+// The enemy phase of a level, as the level code picks it for levels below 130.
+int phaseOf(int level) {
+    static const int breaks[] = {0, 5, 10, 15, 20, 25, 30, 35, 41, 47, 53, 59, 65, 71, 77, 83, 89, 95, 101, 107, 113, 119, 125};
+    int n = int(std::size(breaks));
+    for (int i = 0; i < n; ++i) {
+        if (breaks[i] == level) return i;
+        if (breaks[i] > level) return i - 1;
+    }
+    return n - 1;
+}
+
 class MapBuilder {
 public:
     MapBuilder(int level, Rng& rng) : level_(level), rng_(rng), boss_(isBossLevel(level)), diff_(difficulty(level)) {}
@@ -632,14 +643,17 @@ private:
         ch.pos(chapterOrigin(c));
         ch.add(scenery(plan, false));
 
+        // The level code swaps placeholders for the level's models in every chapter but the
+        // last child of the chapters container; on a boss map that child is a playable chapter,
+        // so its enemies are the phase's models themselves.
         Node enemies("Enemies");
         int i = 0;
+        bool authored = boss_ && last;
+        int phase = phaseOf(level_);
         for (auto& [p, s] : plan.enemies) {
             bool big = s >= 160;
-            enemies.add(Node::nest(big ? kPlaceholderBig : kPlaceholderSmall, "Enemy_" + std::to_string(i++))
-                            .pos(p)
-                            .rot(0, 180, 0)
-                            .scale(s));
+            std::string prefab = authored ? (big ? bigEnemyPath(phase) : smallEnemyPath(phase)) : (big ? kPlaceholderBig : kPlaceholderSmall);
+            enemies.add(Node::nest(prefab, "Enemy_" + std::to_string(i++)).pos(p).rot(0, 180, 0).scale(s));
         }
         ch.add(enemies);
 

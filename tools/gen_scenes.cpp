@@ -943,7 +943,7 @@ Node soundController() {
 }
 
 // The camera rig: the follow node the level code moves, the gameplay camera with the hand,
-X
+// and the prank scenes' camera beside it.
 Node cameraRig() {
     // The follow node stands on the ground (enemies attack within 5 units of it); the eye is
     // 9 units above it.
@@ -952,7 +952,9 @@ Node cameraRig() {
     cam.tag("MainCamera").pos(0, 9, 0);
     cam.comp("Camera", {{"fieldOfView", 75}, {"nearClip", 0.3}, {"farClip", 1500}, {"cullingMask", int(0xFFFFFFFFu & ~(1u << kLayerUi))}});
     cam.comp("Skybox", {{"topColor", "#2f6fd0"}, {"horizonColor", "#9fd6ff"}, {"bottomColor", "#6a8a5a"}});
-    cam.add(Node::nest("Prefabs/Player/Hand", "Hand"));
+    // The hand's clips move its arm about a spot to the lower right that suits wide screens;
+    // shifting the whole hand in and forward keeps it in view on a portrait phone too.
+    cam.add(Node::nest("Prefabs/Player/Hand", "Hand").pos(-2.2, 0.1, 1.0));
     rig.add(cam);
     Node ads("CameraAds");
     ads.active(false).pos(-14, 8, 8).rot(5, 35, 0);

@@ -24,9 +24,10 @@ Json enemyTable() {
             small += 1;
             big += 1;
         }
-        // Walking speed in units per second: people are about 10 units tall, so 5 is a stroll
-        // and 11 is a brisk run; the ramp flattens late so long chapters stay fair.
-        double speed = 5.0 + 6.0 * std::sqrt(double(level) / double(kHpRows - 1));
+        // Walking speed in units per second: people are about 10 units tall, so 4 is a stroll
+        // and 7.5 a brisk walk. The nearest enemy of a chapter starts ~40 units away, so even
+        // late levels leave the player five seconds for the first throws.
+        double speed = 4.0 + 3.5 * std::sqrt(double(level) / double(kHpRows - 1));
         Json row;
         row["HP_Enemy_2"] = big;
         row["HP_Enemy_1"] = small;

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
-#include <mutex>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 
@@ -20,23 +20,15 @@ namespace {
 std::string gRegularFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 std::string gBoldFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-struct Range {
-    char32_t first, last;
-};
-// What the game's texts use, and a little more; each glyph costs atlas space at every size.
-constexpr Range kRanges[] = {
-    {0x20, 0x7E},     {0xA0, 0xFF},     {0x2010, 0x2027}, {0x20AC, 0x20AC},
-    {0x2190, 0x2193}, {0x2605, 0x2606}, {0x2665, 0x2665}, {0x2713, 0x2717},
-};
-
 char32_t decodeOne(std::string_view s, size_t& i) {
     const auto b0 = static_cast<unsigned char>(s[i++]);
     if (b0 < 0x80) return b0;
-    int extra = (b0 >= 0xF0) ? 3 : (b0 >= 0xE0) ? 2 : (b0 >= 0xC0) ? 1 : -1;
-    if (extra < 0) return 0xFFFD;
+    // Broken sequences show as '?', the same as a character the font lacks.
+    int extra = (b0 >= 0xF8) ? -1 : (b0 >= 0xF0) ? 3 : (b0 >= 0xE0) ? 2 : (b0 >= 0xC0) ? 1 : -1;
+    if (extra < 0) return U'?';
     char32_t c = b0 & (0x3F >> extra);
     for (int k = 0; k < extra; ++k) {
-        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 0xFFFD;
+        if (i >= s.size() || (static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return U'?';
         c = (c << 6) | (static_cast<unsigned char>(s[i++]) & 0x3F);
     }
     return c;
@@ -58,10 +50,96 @@ bool readFile(const std::string& file, std::vector<unsigned char>& out) {
 
 }  // namespace
 
+// One copy of each font file, shared by every size made from it.
+static std::shared_ptr<const std::vector<unsigned char>> fontFile(const std::string& file) {
+    static std::map<std::string, std::shared_ptr<const std::vector<unsigned char>>> files;
+    auto& slot = files[file];
+    if (!slot) {
+        auto bytes = std::make_shared<std::vector<unsigned char>>();
+        if (!readFile(file, *bytes)) return nullptr;  // not cached: the file may appear later
+        slot = std::move(bytes);
+    }
+    return slot;
+}
+
 struct Font::Impl {
-    std::vector<unsigned char> ttf;
+    std::shared_ptr<const std::vector<unsigned char>> ttf;
     stbtt_fontinfo info{};
     float scale = 1;
+    int pageSide = 256;
+    std::unordered_map<char32_t, Glyph> glyphs;  // metrics of every glyph asked for
+    struct Page {
+        std::shared_ptr<Texture> texture;
+        std::vector<uint8_t> rgba;
+        int x = 1, y = 1, rowHeight = 0;  // shelf packing cursor; 1 texel of border
+        bool dirty = false;
+    };
+    std::vector<Page> pages;
+
+    // Metrics only: no bitmap, so measuring at any size is cheap.
+    Glyph* metrics(char32_t c) {
+        if (auto it = glyphs.find(c); it != glyphs.end()) return &it->second;
+        if (c != U' ' && stbtt_FindGlyphIndex(&info, int(c)) == 0) return c == U'?' ? nullptr : metrics(U'?');
+        int advance = 0, lsb = 0, x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        stbtt_GetCodepointHMetrics(&info, int(c), &advance, &lsb);
+        stbtt_GetCodepointBitmapBox(&info, int(c), scale, scale, &x0, &y0, &x1, &y1);
+        Glyph g;
+        g.codepoint = c;
+        g.advance = float(advance) * scale;
+        g.box = {float(x0), float(-y1), float(x1 - x0), float(y1 - y0)};
+        return &glyphs.emplace(c, g).first->second;
+    }
+
+    // Metrics and a place in an atlas page (pages are committed to their textures later).
+    Glyph* rasterised(char32_t c, const std::string& fontName) {
+        Glyph* g = metrics(c);
+        if (!g || g->page >= 0 || g->box.width <= 0 || g->box.height <= 0) return g;
+        const int w = int(g->box.width), h = int(g->box.height);
+        if (w + 2 > pageSide || h + 2 > pageSide) return g;  // cannot happen at sizes <= 512
+        if (pages.empty() || !fits(pages.back(), w, h)) newPage(fontName);
+        Page& p = pages.back();
+        if (p.x + w + 1 > pageSide) {
+            p.x = 1;
+            p.y += p.rowHeight + 1;
+            p.rowHeight = 0;
+        }
+        std::vector<unsigned char> bitmap(size_t(w) * size_t(h));
+        stbtt_MakeCodepointBitmap(&info, bitmap.data(), w, h, w, scale, scale, int(c));
+        for (int row = 0; row < h; ++row)
+            for (int col = 0; col < w; ++col)
+                p.rgba[(size_t(p.y + row) * size_t(pageSide) + size_t(p.x + col)) * 4 + 3] =
+                    bitmap[size_t(row) * size_t(w) + size_t(col)];
+        const float inv = 1.f / float(pageSide);
+        g->uv = {float(p.x) * inv, 1.f - float(p.y + h) * inv, float(w) * inv, float(h) * inv};
+        g->page = int(pages.size()) - 1;
+        p.x += w + 1;
+        p.rowHeight = std::max(p.rowHeight, h);
+        p.dirty = true;
+        return g;
+    }
+
+    bool fits(const Page& p, int w, int h) const {
+        if (p.x + w + 1 <= pageSide) return p.y + h + 1 <= pageSide;
+        return p.y + p.rowHeight + 1 + h + 1 <= pageSide;
+    }
+
+    void newPage(const std::string& fontName) {
+        Page p;
+        p.rgba.assign(size_t(pageSide) * size_t(pageSide) * 4, 255);
+        for (size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = 0;
+        p.texture = Texture::fromPixels(pageSide, pageSide, p.rgba,
+                                        fmt::format("{} page {}", fontName, pages.size()));
+        pages.push_back(std::move(p));
+    }
+
+    // New glyphs reach their textures in one upload per page, not one per glyph.
+    void commit() {
+        for (Page& p : pages)
+            if (p.dirty) {
+                p.texture->setPixels(pageSide, pageSide, p.rgba);
+                p.dirty = false;
+            }
+    }
 };
 
 Font::~Font() = default;
@@ -84,82 +162,44 @@ std::shared_ptr<Font> Font::get(int pixelSize, bool bold) {
     f->lineHeight_ = float(pixelSize);
     f->ascent_ = pixelSize * 0.8f;
     f->descent_ = pixelSize * 0.2f;
-    f->atlas_ = Texture::white();
 
     auto impl = std::make_unique<Impl>();
     const std::string& file = bold ? gBoldFile : gRegularFile;
-    if (!readFile(file, impl->ttf) ||
-        !stbtt_InitFont(&impl->info, impl->ttf.data(), stbtt_GetFontOffsetForIndex(impl->ttf.data(), 0))) {
+    impl->ttf = fontFile(file);
+    if (!impl->ttf ||
+        !stbtt_InitFont(&impl->info, impl->ttf->data(), stbtt_GetFontOffsetForIndex(impl->ttf->data(), 0))) {
         log::error("Font: cannot read '{}'; text of size {} will not show", file, pixelSize);
         return f;
     }
     impl->scale = stbtt_ScaleForMappingEmToPixels(&impl->info, float(pixelSize));
+    // Pages sized so even the biggest glyphs fit a good number to a page.
+    impl->pageSide = pixelSize <= 24 ? 256 : pixelSize <= 64 ? 512 : 1024;
     int asc = 0, desc = 0, gap = 0;
     stbtt_GetFontVMetrics(&impl->info, &asc, &desc, &gap);
     f->ascent_ = asc * impl->scale;
     f->descent_ = -desc * impl->scale;
     f->lineHeight_ = (asc - desc + gap) * impl->scale;
-
-    std::vector<int> codepoints;
-    for (const Range& r : kRanges)
-        for (char32_t c = r.first; c <= r.last; ++c)
-            if (stbtt_FindGlyphIndex(&impl->info, int(c)) != 0 || c == ' ') codepoints.push_back(int(c));
-    std::vector<stbtt_packedchar> packed(codepoints.size());
-
-    // Smallest square atlas that holds every glyph at this size.
-    std::vector<unsigned char> alpha;
-    int side = 128;
-    for (; side <= 4096; side *= 2) {
-        alpha.assign(size_t(side) * size_t(side), 0);
-        stbtt_pack_context pc;
-        if (!stbtt_PackBegin(&pc, alpha.data(), side, side, 0, 1, nullptr)) break;
-        stbtt_pack_range range{};
-        range.font_size = STBTT_POINT_SIZE(float(pixelSize));
-        range.array_of_unicode_codepoints = codepoints.data();
-        range.num_chars = int(codepoints.size());
-        range.chardata_for_range = packed.data();
-        const int ok = stbtt_PackFontRanges(&pc, impl->ttf.data(), 0, &range, 1);
-        stbtt_PackEnd(&pc);
-        if (ok) break;
-    }
-    if (side > 4096) {
-        log::error("Font: size {} does not fit a 4096 x 4096 atlas", pixelSize);
-        return f;
-    }
-
-    std::vector<uint8_t> rgba(alpha.size() * 4);
-    for (size_t i = 0; i < alpha.size(); ++i) {
-        rgba[i * 4 + 0] = rgba[i * 4 + 1] = rgba[i * 4 + 2] = 255;
-        rgba[i * 4 + 3] = alpha[i];
-    }
-    f->atlas_ = Texture::fromPixels(side, side, std::move(rgba),
-                                    fmt::format("font {}{}", pixelSize, bold ? " bold" : ""));
-
-    const float inv = 1.f / float(side);
-    f->glyphs_.reserve(codepoints.size());
-    for (size_t i = 0; i < codepoints.size(); ++i) {
-        const stbtt_packedchar& p = packed[i];
-        Glyph g;
-        g.codepoint = char32_t(codepoints[i]);
-        g.advance = p.xadvance;
-        g.box = {p.xoff, -p.yoff2, p.xoff2 - p.xoff, p.yoff2 - p.yoff};
-        g.uv = {p.x0 * inv, 1.f - p.y1 * inv, (p.x1 - p.x0) * inv, (p.y1 - p.y0) * inv};
-        f->glyphs_.push_back(g);
-    }
-    std::sort(f->glyphs_.begin(), f->glyphs_.end(),
-              [](const Glyph& a, const Glyph& b) { return a.codepoint < b.codepoint; });
     f->impl_ = std::move(impl);
     return f;
 }
 
 const Glyph* Font::glyph(char32_t c) const {
-    auto find = [this](char32_t cp) -> const Glyph* {
-        auto it = std::lower_bound(glyphs_.begin(), glyphs_.end(), cp,
-                                   [](const Glyph& g, char32_t v) { return g.codepoint < v; });
-        return it != glyphs_.end() && it->codepoint == cp ? &*it : nullptr;
-    };
-    if (const Glyph* g = find(c)) return g;
-    return find(U'?');
+    if (!impl_) return nullptr;
+    const Glyph* g = impl_->rasterised(c, fmt::format("font {}{}", size_, bold_ ? " bold" : ""));
+    impl_->commit();
+    return g;
+}
+
+const std::shared_ptr<Texture>& Font::atlas() const {
+    if (impl_ && !impl_->pages.empty()) return impl_->pages.front().texture;
+    return Texture::white();
+}
+
+std::vector<std::shared_ptr<Texture>> Font::pages() const {
+    std::vector<std::shared_ptr<Texture>> out;
+    if (impl_)
+        for (auto& p : impl_->pages) out.push_back(p.texture);
+    return out;
 }
 
 float Font::kerning(char32_t left, char32_t right) const {
@@ -177,7 +217,7 @@ std::vector<std::u32string> Font::breakLines(std::string_view utf8, float maxWid
     const std::u32string text = decodeUtf8(utf8);
 
     auto advanceOf = [this](char32_t prev, char32_t c) {
-        const Glyph* g = glyph(c);
+        const Glyph* g = impl_ ? impl_->metrics(c) : nullptr;
         return (g ? g->advance : 0.f) + (prev ? kerning(prev, c) : 0.f);
     };
 
@@ -234,23 +274,21 @@ std::vector<std::u32string> Font::breakLines(std::string_view utf8, float maxWid
     return lines;
 }
 
-namespace {
-float lineWidth(const Font& f, const std::u32string& line) {
+float Font::lineWidth(const std::u32string& line) const {
     float w = 0;
     char32_t prev = 0;
     for (char32_t c : line) {
-        const Glyph* g = f.glyph(c);
-        w += (g ? g->advance : 0.f) + (prev ? f.kerning(prev, c) : 0.f);
+        const Glyph* g = impl_ ? impl_->metrics(c) : nullptr;
+        w += (g ? g->advance : 0.f) + (prev ? kerning(prev, c) : 0.f);
         prev = c;
     }
     return w;
 }
-}  // namespace
 
 vec2 Font::measure(std::string_view utf8, float maxWidth) const {
     auto lines = breakLines(utf8, maxWidth);
     float w = 0;
-    for (auto& l : lines) w = std::max(w, lineWidth(*this, l));
+    for (auto& l : lines) w = std::max(w, lineWidth(l));
     return {w, float(lines.size()) * lineHeight_};
 }
 
@@ -261,6 +299,7 @@ std::vector<GlyphQuad> Font::layout(std::string_view utf8, const PixelRect& box,
     auto lines = breakLines(utf8, wrap ? box.width : 0.f);
     if (lines.empty()) return out;
 
+    const std::string fontName = fmt::format("font {}{}", size_, bold_ ? " bold" : "");
     const int a = static_cast<int>(align);
     const int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
     const float step = lineHeight_ * lineSpacing;
@@ -273,7 +312,7 @@ std::vector<GlyphQuad> Font::layout(std::string_view utf8, const PixelRect& box,
 
     for (size_t li = 0; li < lines.size(); ++li) {
         const std::u32string& line = lines[li];
-        const float w = lineWidth(*this, line);
+        const float w = lineWidth(line);
         float x = box.x;
         if (column == 1) x = box.x + (box.width - w) * 0.5f;
         else if (column == 2) x = box.right() - w;
@@ -282,15 +321,17 @@ std::vector<GlyphQuad> Font::layout(std::string_view utf8, const PixelRect& box,
         const float baseline = std::round(firstBaseline - step * float(li));
         char32_t prev = 0;
         for (char32_t c : line) {
-            const Glyph* g = glyph(c);
+            const Glyph* g = impl_->rasterised(c, fontName);
             if (!g) continue;
             if (prev) x += kerning(prev, c);
-            if (g->box.width > 0 && g->box.height > 0)
-                out.push_back({{x + g->box.x, baseline + g->box.y, g->box.width, g->box.height}, g->uv, int(li)});
+            if (g->page >= 0)
+                out.push_back({{x + g->box.x, baseline + g->box.y, g->box.width, g->box.height}, g->uv, int(li),
+                               impl_->pages[size_t(g->page)].texture.get()});
             x += g->advance;
             prev = c;
         }
     }
+    impl_->commit();
     return out;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
-// Font: DejaVu Sans (regular or bold) rasterised with stb_truetype into one glyph atlas per
-// pixel size. Fonts are CPU objects: layout and measuring work in headless runs too.
+// Font: DejaVu Sans (regular or bold) at one pixel size, rasterised with stb_truetype.
+// Fonts are CPU objects: layout and measuring work in headless runs too.
+//
+// Glyphs are rasterised when first laid out (measuring needs no bitmaps), into atlas pages
+// of at most 1024 x 1024; a text draws from whichever pages hold its glyphs
+// (GlyphQuad::texture). So a UI with many text sizes costs only the glyphs it shows.
 //
 // Units are pixels. Layout boxes use the UI's screen space: bottom-left origin, y up.
-// Covered characters: ASCII, Latin-1, Latin Extended-A, general punctuation (dashes, quotes,
-// ellipsis), the euro sign and a few symbols; anything else draws as '?'.
+// Every character of the font file can be drawn; one it lacks (or broken UTF-8) is '?'.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,14 +39,16 @@ struct Glyph {
     char32_t codepoint = 0;
     float advance = 0;  // pen move after this glyph
     PixelRect box;      // relative to the pen on the baseline, y up (may be empty: space)
-    PixelRect uv;       // in the atlas, 0..1
+    PixelRect uv;       // in its atlas page, 0..1 (valid once page >= 0)
+    int page = -1;      // atlas page; -1 until rasterised, or nothing to draw
 };
 
-// One glyph placed by layout(): where to draw it and which part of the atlas to use.
+// One glyph placed by layout(): where to draw it, from which atlas page and part of it.
 struct GlyphQuad {
     PixelRect rect;
     PixelRect uv;
     int line = 0;
+    const Texture* texture = nullptr;  // the atlas page (lives as long as the font)
 };
 
 class Font {
@@ -61,14 +66,17 @@ public:
 
     int size() const { return size_; }
     bool bold() const { return bold_; }
-    bool valid() const { return !glyphs_.empty(); }
+    bool valid() const { return impl_ != nullptr; }
     float ascent() const { return ascent_; }    // above the baseline, > 0
     float descent() const { return descent_; }  // below the baseline, > 0
     float lineHeight() const { return lineHeight_; }  // baseline to baseline
-    // The glyph for a character ('?' for a missing one; null only for an invalid font).
+    // The glyph for a character, rasterised ('?' for a missing one; null only for an invalid
+    // font).
     const Glyph* glyph(char32_t c) const;
     float kerning(char32_t left, char32_t right) const;
-    const std::shared_ptr<Texture>& atlas() const { return atlas_; }
+    // Atlas page 0 (white 1 x 1 before any glyph is drawn), and every page.
+    const std::shared_ptr<Texture>& atlas() const;
+    std::vector<std::shared_ptr<Texture>> pages() const;
 
     // Width of the widest line and height of all lines (lineHeight() each). maxWidth > 0 wraps
     // at word boundaries the way layout() does. '\n' always breaks a line.
@@ -85,13 +93,12 @@ public:
 
 private:
     Font() = default;
+    float lineWidth(const std::u32string& line) const;
     struct Impl;
     int size_ = 0;
     bool bold_ = false;
     float ascent_ = 0, descent_ = 0, lineHeight_ = 0;
-    std::vector<Glyph> glyphs_;  // sorted by codepoint
     std::unique_ptr<Impl> impl_;
-    std::shared_ptr<Texture> atlas_;
 };
 
 }  // namespace engine

@@ -679,6 +679,7 @@ struct Renderer::Impl {
         glActiveTexture(GL_TEXTURE0);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_TRUE);  // the sky pass turned depth writes off
         glCullFace(GL_BACK);
         glDisable(GL_BLEND);
 

@@ -71,7 +71,7 @@ void UiBatch::drawTriangles(std::span<const UiVertex> vertices, const Texture* t
 
 void UiBatch::drawGlyphs(const Font& font, std::span<const GlyphQuad> quads, const Color& color) {
     const Texture* atlas = font.atlas().get();
-    for (const GlyphQuad& q : quads) drawQuad(q.rect, color, atlas, q.uv);
+    for (const GlyphQuad& q : quads) drawQuad(q.rect, color, q.texture ? q.texture : atlas, q.uv);
 }
 
 void UiBatch::drawText(const Font& font, std::string_view utf8, const PixelRect& box, TextAlign align, bool wrap,

@@ -160,7 +160,10 @@ void Enemy::dead() {
 void Enemy::setMeshRenderer() {
     auto* templates = TemplateList::instance;
     if (!templates || !templates->deadMaterial) return;
-    for (MeshRenderer* r : getComponentsInChildren<MeshRenderer>(true))
+    // Our meshes have no separate skinned kind: the skinned ones are those of the animated
+    // model, so the soul marker beside it keeps its look.
+    Node* model = anim ? &anim->node() : &node();
+    for (MeshRenderer* r : model->getComponentsInChildren<MeshRenderer>(true))
         for (auto& m : r->materials) m = templates->deadMaterial;
 }
 

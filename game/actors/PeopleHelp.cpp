@@ -1,5 +1,6 @@
 #include "game/actors/PeopleHelp.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Fields.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
@@ -69,7 +70,8 @@ void PeopleHelp::dead() {
     isDead = true;
     if (node().childCount() > 2) node().child(2)->setActive(false);
     if (auto* templates = TemplateList::instance; templates && templates->deadMaterial)
-        for (MeshRenderer* r : getComponentsInChildren<MeshRenderer>(true))
+        // The skinned meshes are those of the animated model (the signs keep their colours).
+        for (MeshRenderer* r : (anim ? &anim->node() : &node())->getComponentsInChildren<MeshRenderer>(true))
             for (auto& m : r->materials) m = templates->deadMaterial;
     if (auto* ui = UIController::instance) ui->onSound(StaticVar::keySound::EnemyDead);
 }

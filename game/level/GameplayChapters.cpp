@@ -56,38 +56,6 @@ void thank(Node& hostage) {
     setActive(childAt(thanks, 0), !second);
 }
 
-}  // namespace
-
-void GameplayController::checkNonEnemyAlive() {
-    for (const auto& e : enemyChapter)
-        if (e && !e->isDead) return;
-    for (const auto& b : miniBossChapter)
-        if (b && !b->isDead) return;
-    if (jumpChapterRoutine) return;  // a change is already under way
-    nextJumpChapter();
-}
-
-void GameplayController::nextJumpChapter() {
-    if (moveShootRoutineHandle) stopRoutine(moveShootRoutineHandle);
-    const int oldChapter = chapterCurrent;
-    chapterCurrent += 1;
-    Node* chapters = chaptersContainer();
-    if (!chapters) {
-        engine::log::warn("GameplayController: no chapters container; the level cannot move on");
-        return;
-    }
-    const int n = chapters->childCount();
-    if (typeLevel == StaticVar::TypeLevel::Boss) {
-        jumpChapterRoutine = n == chapterCurrent ? startRoutine(jumpChapterFinishBossRoutine(oldChapter))
-                                                 : startRoutine(jumpNextChapterRoutine(oldChapter, true));
-    } else {
-        jumpChapterRoutine = n == chapterCurrent + 1 ? startRoutine(jumpChapterFinishRoutine(oldChapter, true))
-                                                     : startRoutine(jumpNextChapterRoutine(oldChapter, true));
-    }
-}
-
-namespace {
-
 // The camera's way from the old chapter's exit point to the next stand point: along the exit's
 // "PointRun" waypoints when it has them, otherwise an arc jump.
 struct Travel {
@@ -121,6 +89,34 @@ void jumpCamera(Node* cam, const vec3& nextPos) {
 float legTime(Node* cam, const vec3& to) { return glm::distance(cam->position(), to) / StaticVar::speedMoveCam; }
 
 }  // namespace
+
+void GameplayController::checkNonEnemyAlive() {
+    for (const auto& e : enemyChapter)
+        if (e && !e->isDead) return;
+    for (const auto& b : miniBossChapter)
+        if (b && !b->isDead) return;
+    if (jumpChapterRoutine) return;  // a change is already under way
+    nextJumpChapter();
+}
+
+void GameplayController::nextJumpChapter() {
+    if (moveShootRoutineHandle) stopRoutine(moveShootRoutineHandle);
+    const int oldChapter = chapterCurrent;
+    chapterCurrent += 1;
+    Node* chapters = chaptersContainer();
+    if (!chapters) {
+        engine::log::warn("GameplayController: no chapters container; the level cannot move on");
+        return;
+    }
+    const int n = chapters->childCount();
+    if (typeLevel == StaticVar::TypeLevel::Boss) {
+        jumpChapterRoutine = n == chapterCurrent ? startRoutine(jumpChapterFinishBossRoutine(oldChapter))
+                                                 : startRoutine(jumpNextChapterRoutine(oldChapter, true));
+    } else {
+        jumpChapterRoutine = n == chapterCurrent + 1 ? startRoutine(jumpChapterFinishRoutine(oldChapter, true))
+                                                     : startRoutine(jumpNextChapterRoutine(oldChapter, true));
+    }
+}
 
 Routine GameplayController::jumpNextChapterRoutine(int oldChapter, bool isCheckPointAds) {
     co_await engine::endOfFrame();

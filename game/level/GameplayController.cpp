@@ -108,6 +108,55 @@ void GameplayController::awake() {
     bindInvoke("delayIsPlaying", [this] { delayIsPlaying(); });
     bindInvoke("openSuperWeapon", [this] { openSuperWeapon(); });
     bindInvoke("showInter", [this] { showInter(); });
+    bindSceneControls();
+}
+
+void GameplayController::bindSceneControls() {
+    bindInvoke("IsCanShoot", [this] { IsCanShoot(true); });
+    bindInvoke("IsCanShootOff", [this] { IsCanShoot(false); });
+    bindInvoke("shootToBoss", [this] { shootToBoss(); });
+    bindInvoke("bossLevelSetup", [this] { bossLevelSetup(); });
+    bindInvoke("setEnemyByAds", [this] { setEnemyByAds(); });
+
+    // End of a level: the panel buttons ask for an interstitial on the way.
+    bindInvoke("lose", [this] { lose(); });
+    bindInvoke("setContinue", [this] { setContinue(); });
+    bindInvoke("clickContinue", [this] { clickContinue(); });
+    bindInvoke("earnPlusCoinEnd", [this] { earnPlusCoinEnd(); });
+    bindInvoke("earnProcessGift", [this] { earnProcessGift(); });
+    bindInvoke("skipNewWeapon", [this] { setActive(newWeaponPanel.get(), false); });
+    bindInvoke("replay", [this] { replay(true); });
+    bindInvoke("nextLevel", [this] { nextLevel(true); });
+    bindInvoke("setLasCoint", [this] { setLasCoint(); });
+    bindInvoke("showInterSpendCoin", [this] { showInterSpendCoin(); });
+
+    bindInvoke("watchGetSuperWeapon", [this] { watchGetSuperWeapon(); });
+    bindInvoke("noThanksGetSuperWeapon", [this] { noThanksGetSuperWeapon(); });
+
+    bindInvoke("upgradeLevelKnifeDamage", [this] { upgradeLevelKnifeDamage(false); });
+    bindInvoke("upgradeLevelKnifeDamageFree", [this] { upgradeLevelKnifeDamage(true); });
+    bindInvoke("upgradeLevelCoinBonus", [this] { upgradeLevelCoinBonus(false); });
+    bindInvoke("upgradeLevelCoinBonusFree", [this] { upgradeLevelCoinBonus(true); });
+    bindInvoke("openEarnBank", [this] { openEarnBank(); });
+    bindInvoke("earnBank10Percent", [this] { earnBank10Percent(); });
+    bindInvoke("earnBank30Percent_0", [this] { earnBank30Percent(0); });
+    bindInvoke("earnBank30Percent_1", [this] { earnBank30Percent(1); });
+    bindInvoke("earnBank50Percent", [this] { earnBank50Percent(); });
+    bindInvoke("earnBank100Percent", [this] { earnBank100Percent(); });
+    bindInvoke("closeEarnBank", [this] {
+        setActive(bankEarnPanel.get(), false);
+        hideBanner();  // opening the payout showed it
+    });
+    bindInvoke("earnOneTimeOffer", [this] { earnOneTimeOffer(); });
+    bindInvoke("noOneTimeOffer", [this] { noOneTimeOffer(); });
+    bindInvoke("watchKeySpecialChess", [this] { watchKeySpecialChess(); });
+    bindInvoke("closeSpecialChess", [this] { setActive(specialChessPanel.get(), false); });
+    // The chests are the children of the chest panel's child 0 -> child 1.
+    for (int i = 0; i < 9; ++i)
+        bindInvoke("earnSpecialChess_" + std::to_string(i), [this, i] {
+            Node* chests = childAt(childAt(specialChessPanel.get(), 0), 1);
+            if (Node* chest = childAt(chests, i)) earnSpecialChess(chest);
+        });
 }
 
 void GameplayController::onDestroy() {

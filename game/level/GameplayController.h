@@ -294,6 +294,9 @@ public:
 
 private:
     void placeFirstEnemyMarker();
+    // Names the operations that the scene's buttons and panel events call (BoundCall); an
+    // operation with an argument is bound once per value ("IsCanShootOff", "earnSpecialChess_3").
+    void bindSceneControls();
     std::vector<float> animationCurveKeys_;
     // A glove or TNT projectile leaving the hand after its throw animation has begun.
     void throwSuperWeaponBullet(const Template& bullet, const engine::vec3& spawn, const engine::vec3& destination);

@@ -310,7 +310,8 @@ Routine GameplayController::moveArrowRoutine(Ref<Node> posLeft, Ref<Node> posRig
         if (Node* zones = targetFlag.get())
             for (int z = 0; z < zones->childCount(); ++z) {
                 if (z == current) {
-                    if (auto* txt = textCoin.get()) txt->text = "+" + std::to_string(startCoin * kZoneMultipliers[current]);
+                    if (auto* txt = textCoin.get())
+                        txt->text = "+" + std::to_string(startCoin * kZoneMultipliers[current]);
                 } else {
                     setActive(childAt(zones->child(z), 0), false);
                 }
@@ -499,7 +500,8 @@ void GameplayController::clickContinue() {
             auto* body = n.getComponent<engine::Rigidbody>();
             if (!body) body = &n.addComponent<engine::Rigidbody>();
             body->addForce(vec3(0.f, -20.f, 0.f), engine::ForceMode::Impulse);
-            body->addForceAtPosition(vec3(0.f, 10.f, 0.f), n.position() + 2.f * n.forward(), engine::ForceMode::Impulse);
+            body->addForceAtPosition(vec3(0.f, 10.f, 0.f), n.position() + 2.f * n.forward(),
+                                     engine::ForceMode::Impulse);
             body->addForceAtPosition(vec3(0.f, 0.f, 20.f), n.position(), engine::ForceMode::Impulse);
         }
         g->isPlaying = 0;

@@ -25,6 +25,10 @@
 #include "game/ui/SoundController.h"
 #include "game/ui/Vibration.h"
 
+#if __has_include("game/shop/ShopController.h")
+#include "game/shop/ShopController.h"
+#define THROWLINE_HAS_SHOP 1
+#endif
 #if __has_include("game/services/BridgeController.h")
 #include "game/services/BridgeController.h"
 #define THROWLINE_HAS_BRIDGE 1
@@ -54,6 +58,13 @@ Node* childAt(Node* n, int i) { return n && i >= 0 && i < n->childCount() ? n->c
 
 void setActiveIfDifferent(Node* g, bool b) {
     if (g && g->activeSelf() != b) g->setActive(b);
+}
+
+// The shop panel belongs to the shop controller; the hub's buttons only open and close it.
+void showShop([[maybe_unused]] bool shown) {
+#ifdef THROWLINE_HAS_SHOP
+    if (ShopController::instance) setActiveIfDifferent(ShopController::instance->skinPanel.get(), shown);
+#endif
 }
 
 }  // namespace
@@ -101,7 +112,7 @@ void UIController::awake() {
     instance = this;
     DataHooks& hooks = dataHooks();
     hooks.showNotice = [](const std::string& s) {
-        if (instance) instance->setNoticationText(s, 1.5f);
+        if (instance) instance->setNoticationText(s);
     };
     hooks.refreshDiamond = [] {
         if (instance) instance->setDiamond();
@@ -112,6 +123,44 @@ void UIController::awake() {
         else instance->logEvent(name, parameters);
     };
     bindInvoke("setKey", [this] { setKey(); });
+    bindSceneControls();
+}
+
+void UIController::bindSceneControls() {
+    bindInvoke("buttonMusic", [this] { buttonMusic(); });
+    bindInvoke("setSound", [this] { setSound(); });
+    bindInvoke("setMusic", [this] { setMusic(); });
+    bindInvoke("setVibration", [this] { setVibration(); });
+    bindInvoke("showRateGame", [this] { showRateGame(); });
+    bindInvoke("openTerm", [this] { openTerm(); });
+    bindInvoke("openPolicy", [this] { openPolicy(); });
+    bindInvoke("vibrate", [this] { vibrate(); });
+    bindInvoke("setNotRaycast", [this] { setNotRaycast(); });
+
+    bindInvoke("openPause", [this] {
+        setActiveIfDifferent(pausePanel.get(), true);
+        pause(true);
+    });
+    bindInvoke("closePause", [this] {
+        pause(false);
+        setActiveIfDifferent(pausePanel.get(), false);
+    });
+    bindInvoke("openSetting", [this] {
+        if (SoundController::instance) SoundController::instance->loadSettingPanel();
+        setActiveIfDifferent(settingPanel.get(), true);
+    });
+    bindInvoke("closeSetting", [this] { setActiveIfDifferent(settingPanel.get(), false); });
+    bindInvoke("closeRate", [this] { setActiveIfDifferent(ratePanel.get(), false); });
+    bindInvoke("closePopupEarn", [this] { setActiveIfDifferent(popupEarn.get(), false); });
+    bindInvoke("closePopupEarnPack", [this] { setActiveIfDifferent(popupEarnPack.get(), false); });
+    // The black covers fade out by themselves and then ask to be hidden, so they stop
+    // swallowing touches.
+    bindInvoke("hideBlackBG", [this] { setActiveIfDifferent(blackBG.get(), false); });
+    bindInvoke("hideBlackBGFadeAds", [] {
+        if (GameplayController::instance) setActiveIfDifferent(GameplayController::instance->blackBGFadeAds.get(), false);
+    });
+    bindInvoke("openShop", [] { showShop(true); });
+    bindInvoke("closeShop", [] { showShop(false); });
 }
 
 void UIController::start() {

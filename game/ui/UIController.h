@@ -218,6 +218,8 @@ public:
                                             int count, engine::ActionList e, engine::ActionList delayEvent);
 
 private:
+    // Names the operations that the scene's buttons and animation events call (BoundCall).
+    void bindSceneControls();
     std::vector<std::pair<std::string, std::function<void(float)>>> valueCalls_;
     // The blocker's pending hide is held only to know one is pending; a second call finds the
     // blocker shown and does nothing.

@@ -104,10 +104,17 @@ void UIController::shakeCamera(vec3 amount, float time, float delay) {
 void UIController::tweenValueTo(Node* /*target*/, Ease easeType, float from, float to, float time, float delay,
                                 const std::string& funcUpdate) {
     // Owned by the hub's node, so the tween ends with the hub and `this` stays valid.
-    Tween::value(&node(), from, to, time).ease(easeType).delay(delay).onUpdate([this, funcUpdate](float v) {
-        if (const auto* call = findValueCall(funcUpdate)) (*call)(v);
-        else engine::log::warn("UIController: tweenValueTo names no operation '{}'", funcUpdate);
-    });
+    Tween::value(&node(), from, to, time)
+        .ease(easeType)
+        .delay(delay)
+        .onUpdate([this, funcUpdate, warned = false](float v) mutable {
+            if (const auto* call = findValueCall(funcUpdate)) {
+                (*call)(v);
+            } else if (!warned) {
+                warned = true;
+                engine::log::warn("UIController: tweenValueTo names no operation '{}'", funcUpdate);
+            }
+        });
 }
 
 // ---------------------------------------------------------------- motion
@@ -296,7 +303,8 @@ Routine UIController::objectFlyToTargetRoutine(Ref<Node> effectParticle, float d
 
     // One icon: shown where it is, flown to the target after its own start delay; it credits its
     // share on arrival.
-    auto launch = [this, &target, timeFly, type, isCanvas](Node& icon, int share) {
+    // The icons may outlive the hub (a scene change mid-flight): their tweens reach it weakly.
+    auto launch = [self = Ref<UIController>(this), &target, timeFly, type, isCanvas](Node& icon, int share) {
         const float r = engine::Random::Range(-0.1f, 0.1f);
         const float d = isCanvas ? engine::Random::Range(0.2f, 1.0f) : engine::Random::Range(0.2f, 0.5f);
         const float flight = isCanvas ? engine::Random::Range(timeFly + r - 0.2f, timeFly + r + 0.2f) : timeFly + r;
@@ -305,9 +313,11 @@ Routine UIController::objectFlyToTargetRoutine(Ref<Node> effectParticle, float d
         Tween::move(icon, vec3(target.x, target.y, z), flight)
             .delay(d)
             .ease(Ease::OutQuart)
-            .onStart([this] { onSound(StaticVar::keySound::CoinFly); })
-            .onComplete([this, share, type, iconRef = Ref<Node>(iconPtr)] {
-                objectFlyToTargetDone({share, type, iconRef.get()});
+            .onStart([self] {
+                if (UIController* hub = self.get()) hub->onSound(StaticVar::keySound::CoinFly);
+            })
+            .onComplete([self, share, type, iconRef = Ref<Node>(iconPtr)] {
+                if (UIController* hub = self.get()) hub->objectFlyToTargetDone({share, type, iconRef.get()});
             });
     };
 

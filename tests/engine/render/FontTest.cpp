@@ -45,7 +45,7 @@ TEST(Font, MetricsAndAtlasAreSane) {
 TEST(Font, UnknownCharactersAndBrokenUtf8DrawAsQuestionMarks) {
     auto f = Font::get(20);
     const Glyph* q = f->glyph(U'?');
-    EXPECT_EQ(f->glyph(U'\U0001F600'), q);
+    EXPECT_EQ(f->glyph(U'\u4e2d'), q);  // no CJK in DejaVu
     EXPECT_EQ(f->measure("\xff\xfe").x, 2 * q->advance);
     EXPECT_NE(f->glyph(U'\u00e9'), q);  // Latin-1 é is there
     EXPECT_NE(f->glyph(U'\u2026'), q);  // so is the ellipsis
@@ -104,6 +104,32 @@ TEST(Font, LayoutAlignsTheTextBlockInTheBox) {
     EXPECT_LE(extent(wrapped).right(), 120 + slack);
     // Spaces take room but draw nothing.
     EXPECT_EQ(f->layout("a b", box, TextAlign::UpperLeft, false).size(), 2u);
+}
+
+TEST(Font, GlyphsAreRasterisedWhenLaidOutIntoBoundedPages) {
+    auto f = Font::get(300, true);
+    f->measure("measuring needs no bitmaps");
+    EXPECT_TRUE(f->pages().empty());
+    std::string all;
+    for (char c = '!'; c <= '~'; ++c) all += c;
+    auto quads = f->layout(all, {0, 0, 100000, 400}, TextAlign::UpperLeft, false);
+    ASSERT_EQ(quads.size(), all.size());
+    const auto pages = f->pages();
+    EXPECT_GT(pages.size(), 1u);  // 94 glyphs this big need more than one page
+    for (auto& p : pages) EXPECT_LE(p->width(), 1024);
+    // Each quad samples the page its glyph is on, and the glyph is drawn there.
+    for (const GlyphQuad& q : quads) {
+        ASSERT_TRUE(q.texture);
+        const Texture& t = *q.texture;
+        float alpha = 0;
+        for (int y = int((1 - q.uv.top()) * t.height()); y < int((1 - q.uv.y) * t.height()); ++y)
+            for (int x = int(q.uv.x * t.width()); x < int(q.uv.right() * t.width()); ++x)
+                alpha = std::max(alpha, t.pixel(x, y).a);
+        EXPECT_GT(alpha, 0.5f);
+    }
+    // A glyph is rasterised once: laying the text out again adds nothing.
+    f->layout(all, {0, 0, 100000, 400}, TextAlign::UpperLeft, false);
+    EXPECT_EQ(f->pages().size(), pages.size());
 }
 
 TEST(Font, MissingFontFileLogsAndDrawsNothing) {

@@ -80,6 +80,10 @@ TEST_F(RenderOffscreen, SampleSceneShowsSkyGroundAndEachPrimitiveWhereTheCameraP
     EXPECT_TRUE(dominant(at(*img, cam, s.redCube->position()), 0));
     EXPECT_TRUE(dominant(at(*img, cam, s.greenSphere->position() + vec3(0, 0, -1.4f)), 1));
     EXPECT_TRUE(dominant(at(*img, cam, s.blueCapsule->position()), 2));
+    // The cylinder stands behind the sphere and is drawn after it: its foot stays hidden.
+    EXPECT_TRUE(dominant(at(*img, cam, s.yellowCylinder->position() - vec3(0, 0.9f, 0)), 1));
+    const Color cylTop = at(*img, cam, s.yellowCylinder->position() + vec3(0, 0.9f, 0));  // its top shows
+    EXPECT_TRUE(cylTop.r > 0.5f && cylTop.g > 0.5f && cylTop.b < 0.3f);
     // Sky: blue, darker toward the top than at the horizon.
     const Color top = at(*img, {135, 470}), nearHorizon = at(*img, {135, 300});
     EXPECT_TRUE(dominant(top, 2, 0.1f));

@@ -27,6 +27,7 @@
 #include "game/actors/RagdollHelper.h"
 #include "game/level/GameplayController.h"
 #include "game/ui/SoundController.h"
+#include "game/ui/TweenComponent.h"
 #include "game/ui/UIController.h"
 #include "tests/support/GameHarness.h"
 

@@ -126,10 +126,18 @@ TEST(ContentMaps, EveryLevelHasTheTemplateShape) {
                 continue;
             }
             ASSERT_GE(chapter.child(1)->childCount(), 1u) << "every chapter has an enemy";
+            // placeholders of the last child of the chapters container are never swapped for
+            // models, so the last chapter of a boss map holds the models themselves
+            bool lastOfBoss = boss && c + 1 == ch.childCount();
             for (auto& e : chapter.child(1)->children) {
                 const Comp* enemy = e->comp("Enemy");
                 ASSERT_NE(enemy, nullptr) << e->name;
                 int type = enemy->fields.value("EnemyType", -1);
+                if (lastOfBoss) {
+                    EXPECT_GE(type, 2) << e->name << ": a placeholder here would never become an enemy";
+                    EXPECT_NE(e->find("Model"), nullptr) << e->name;
+                    continue;
+                }
                 ASSERT_TRUE(type == 0 || type == 1) << e->name << ": placeholders are Enemy_1 or Enemy_2";
                 // a big placeholder must read as big (local scale y >= 160), a small one as small
                 if (type == 0) {

@@ -1,42 +1,88 @@
 #include <gtest/gtest.h>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include "engine/physics/Physics.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "game/level/GameplayController.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
 #include "game/actors/Enemy.h"
+#include "game/actors/MiniBossScript.h"
+#include "game/actors/PeopleHelp.h"
+#include "game/data/PersistentState.h"
+#include "game/level/GameplayController.h"
 #include "tests/support/GameHarness.h"
-#include "engine/core/ComponentRegistry.h"
 class StandIn2 : public engine::Component { public: ENGINE_COMPONENT(StandIn2) };
-TEST(Scratch, PlayLevel0) {
+static void play(int level) {
     GameHarness h;
     for (const char* n : {"ShopController","AnimAdsTroll_1_Controller","AnimAdsTroll_2_Controller","AnimAdsTroll_3_Controller","AnimAdsTroll_4_Controller","BorderGround","Dumbbell","WomanTroll","ManAdsScript","GloveBulletController","TNTBulletController"})
         if (!engine::ComponentRegistry::instance().has(n)) engine::ComponentRegistry::instance().add(n, [](engine::Node& node) -> engine::Component& { return node.addComponent<StandIn2>(); });
     int errors = 0;
     auto prev = engine::log::setSink([&](engine::log::Level l, std::string_view m) {
-        if (l >= engine::log::Level::Warn && errors < 60 && m.find("has no field") == std::string_view::npos) { ++errors; std::cout << "LOG " << m << "\n"; }
+        if (l >= engine::log::Level::Warn && errors < 30 && m.find("has no field") == std::string_view::npos && m.find("IsCanShoot") == std::string_view::npos && m.find("hideBlackBG") == std::string_view::npos) { ++errors; std::cout << "LOG " << m << "\n"; }
     });
     {
         std::ifstream f(std::string(THROWLINE_CONTENT_DIR) + "/Data/PhysicsLayers.json");
         auto j = nlohmann::json::parse(f);
         std::array<uint32_t, 32> rows{};
         for (int i = 0; i < 32; ++i) rows[size_t(i)] = j["collisionMatrix"][size_t(i)].get<uint32_t>();
-        if (getenv("MATRIX")) engine::Physics::setCollisionMatrix(rows);
+        engine::Physics::setCollisionMatrix(rows);
     }
     ASSERT_TRUE(h.loadScene("Gameplay"));
+    h.step(1);
+    PersistentState::instance->level = level;
     h.stepSeconds(2);
     auto* gc = GameplayController::instance;
     ASSERT_TRUE(gc);
-    std::cout << "isPlaying " << gc->isPlaying << " level " << gc->levelCurrent << " enemies " << gc->countEnemyLevel << "\n";
-    if (gc->mapLevelCurrent) std::cout << "map " << gc->mapLevelCurrent->name() << "\n";
-    for (auto& e : gc->enemyLevel) if (e) std::cout << "enemy " << e->node().name() << " HP " << e->HP << " pos " << e->node().position().x << "," << e->node().position().y << "," << e->node().position().z << "\n";
+    std::cout << "level " << gc->levelCurrent << " type " << int(gc->typeLevel) << " enemies " << gc->countEnemyLevel << " map " << (gc->mapLevelCurrent ? gc->mapLevelCurrent->name() : "-") << "\n";
     gc->IsCanShoot(true);
-    h.tap({270, 200});
-    for (int i = 0; i < 14; ++i) {
-        h.stepSeconds(1);
-        std::cout << "isPlaying " << gc->isPlaying << " dead " << gc->countEnemyLevelDead << "\n";
-        for (auto& e : gc->enemyLevel) if (e) std::cout << "t+" << i << " enemy " << e->node().name() << " pos " << e->node().position().x << "," << e->node().position().y << "," << e->node().position().z << "\n";
+    h.tap({540, 400});
+    auto* cam = engine::Camera::main();
+    int shots = 0, lastChapter = -1;
+    for (int t = 0; t < 60 * 150 && gc->isPlaying != 1 && gc->isPlaying != 2; ++t) {
+        if (gc->chapterCurrent != lastChapter) { lastChapter = gc->chapterCurrent; std::cout << "chapter " << lastChapter << " at " << t / 60.0 << " s\n"; }
+        if (gc->shootBossPanel && gc->shootBossPanel->activeSelf()) { std::cout << "rocket at " << t / 60.0 << "\n"; gc->shootToBoss(); }
+        if (gc->isPlaying == 0 && t % 20 == 0) {
+            engine::Node* target = nullptr;
+            engine::vec3 aim{0};
+            float best = 1e9f;
+            auto c = gc->camFollowPos->position();
+            for (auto& e : gc->enemyChapter) if (e && !e->isDead && e->headPart) {
+                auto q = e->node().position(); float d = glm::length(q - c);
+                if (d < best) { best = d; target = &e->node(); aim = e->headPart->position() + (e->isMove ? e->directionMove * e->speedMove * (d / 200.f) : engine::vec3(0)); }
+            }
+            for (auto& m : gc->miniBossChapter) if (m && !m->isDead && m->node().activeInHierarchy()) {
+                auto q = m->node().position(); float d = glm::length(q - c) - 10;
+                if (d < best) { best = d; target = &m->node(); aim = q + (m->isMove ? m->directionMove * m->speedMove * (d / 200.f) : engine::vec3(0)); }
+            }
+            if (target) {
+                engine::vec3 sp = cam->worldToScreenPoint(aim);
+                if (sp.z > 0 && sp.x > 0 && sp.y > 0 && sp.x < h.input().screenWidth() && sp.y < h.input().screenHeight()) {
+                    h.input().feedPointerDown({sp.x, float(h.input().screenHeight()) - sp.y}); h.step();
+                    h.input().feedPointerUp({sp.x, float(h.input().screenHeight()) - sp.y}); ++shots; ++t;
+                } else if (t % 300 == 0) std::cout << "target off screen " << target->name() << " " << sp.x << "," << sp.y << "," << sp.z << "\n";
+            }
+        }
+        h.step();
+        if (gc->isPlaying == 2) {
+            std::cout << "LOST at " << t / 60.0 << " s chapter " << gc->chapterCurrent << "\n";
+            auto c = gc->camFollowPos->position();
+            for (auto& e : gc->enemyChapter) if (e && !e->isDead) { auto q = e->node().position(); std::cout << "  enemy " << e->node().name() << " dist " << glm::length(q - c) << " HP " << e->HP << "\n"; }
+            for (auto& m : gc->miniBossChapter) if (m && !m->isDead) { auto q = m->node().position(); std::cout << "  mini " << m->node().name() << " dist " << glm::length(q - c - engine::vec3(0, 15, 0)) << "\n"; }
+            for (auto& p : gc->peopleChapter) if (p && p->isDead) std::cout << "  hostage dead " << p->node().name() << "\n";
+            break;
+        }
     }
+    for (auto& e : gc->enemyChapter) if (e && !e->isDead) { auto q = e->node().position(); std::cout << "alive enemy " << e->node().name() << " " << q.x << "," << q.y << "," << q.z << "\n"; }
+    for (auto& m : gc->miniBossChapter) if (m && !m->isDead) { auto q = m->node().position(); auto sp = cam->worldToScreenPoint(q); std::cout << "alive mini " << m->node().name() << " active " << m->node().activeInHierarchy() << " isMove " << m->isMove << " " << q.x << "," << q.y << "," << q.z << " screen " << sp.x << "," << sp.y << "," << sp.z << "\n"; }
+    { auto q = gc->camFollowPos->position(); std::cout << "cam " << q.x << "," << q.y << "," << q.z << "\n"; }
+    std::cout << "RESULT level " << level << " isPlaying " << gc->isPlaying << " dead " << gc->countEnemyLevelDead << "/" << gc->countEnemyLevel << " shots " << shots << "\n";
     engine::log::setSink(prev);
+}
+TEST(Scratch, Play) {
+    const char* env = getenv("LEVELS");
+    std::string s = env ? env : "0";
+    size_t p = 0;
+    while (p < s.size()) { size_t q = s.find(',', p); if (q == std::string::npos) q = s.size(); play(std::stoi(s.substr(p, q - p))); p = q + 1; }
 }

@@ -86,3 +86,25 @@ TEST(ContentTables, UpgradeTablesAreIndexedByLevelWithRunningPoints) {
     EXPECT_EQ(knife[0]["Damage"].get<int>(), 1);
     EXPECT_EQ(knife[0]["Head_Damage"].get<int>(), 3);
 }
+
+// The collision matrix the game applies at start: rows of bit masks, symmetric, with the pairs
+// the actors depend on (a knife hits hit zones but not the walking capsule that overlaps them).
+TEST(ContentTables, PhysicsLayersKeepWalkersApartFromTheirOwnBones) {
+    Json t = table("PhysicsLayers");
+    ASSERT_TRUE(t["collisionMatrix"].is_array());
+    ASSERT_EQ(t["collisionMatrix"].size(), 32u);
+    auto rows = t["collisionMatrix"].get<std::vector<uint32_t>>();
+    auto hits = [&](int a, int b) { return (rows[size_t(a)] >> b & 1u) != 0; };
+    for (int a = 0; a < 32; ++a)
+        for (int b = 0; b < 32; ++b) ASSERT_EQ(hits(a, b), hits(b, a)) << a << " / " << b;
+    const int ground = 9, bones = 10, knife = 11, hazard = 12, trigger = 13, spent = 14, walker = 16;
+    struct Pair {
+        int a, b;
+        bool collide;
+    };
+    for (const Pair& p : {Pair{knife, bones, true}, Pair{knife, hazard, true}, Pair{knife, trigger, true}, Pair{knife, ground, true},
+                          Pair{knife, walker, false}, Pair{bones, walker, false}, Pair{bones, bones, false}, Pair{walker, ground, true},
+                          Pair{walker, trigger, true}, Pair{walker, hazard, true}, Pair{spent, ground, true}, Pair{spent, bones, false},
+                          Pair{spent, walker, false}, Pair{bones, ground, true}, Pair{5, 0, false}})
+        EXPECT_EQ(hits(p.a, p.b), p.collide) << p.a << " / " << p.b;
+}

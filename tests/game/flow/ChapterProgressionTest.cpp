@@ -98,6 +98,21 @@ TEST(ChapterProgression, OneChapterLevelGoesStraightToTheFinish) {
     EXPECT_TRUE(s.stepUntil([&] { return s.gc->isPlaying == 1; }, 15.0));
 }
 
+TEST(ChapterProgression, RoutineRestartedAfterAPrankSceneSkipsCheckpointAndThanks) {
+    FlowScene s({mapText(twoChapters(), true)});
+    s.startLevel();
+    for (auto& e : s.gc->enemyChapter) e->dead();
+    // A prank scene took over chapter 0's change and now hands back, as the troll scenes do.
+    s.gc->chapterCurrent = 1;
+    s.gc->jumpChapterRoutine = s.gc->startRoutine(s.gc->jumpNextChapterRoutine(0, false));
+    s.step(2);
+    EXPECT_EQ(s.gc->isPlaying, 1);  // between chapters: taps are ignored
+    ASSERT_TRUE(s.waitChapterStarted(1));
+    Node* signs = s.gc->chapterNode(0)->child(2)->child(0)->child(2);
+    EXPECT_TRUE(signs->child(0)->activeSelf()) << "no thanks on a resumed change";
+    EXPECT_EQ(s.gc->enemyChapter.size(), 1u);
+}
+
 TEST(ChapterProgression, TwoDeathsInOneFrameStartOneChapterChange) {
     FlowScene s({mapText(twoChapters(), true)});
     s.startLevel();

@@ -113,7 +113,9 @@ TEST(LevelOutcome, ContinueCountdownShowsItsNumbersOnTime) {
         SCOPED_TRACE(m.at);
         EXPECT_EQ(s.continuePanel->activeSelf(), m.panel);
         EXPECT_EQ(s.countdownText->text, m.text);
-        if (m.panel) EXPECT_EQ(s.skipControl->activeSelf(), m.skip);
+        if (m.panel) {
+            EXPECT_EQ(s.skipControl->activeSelf(), m.skip);
+        }
         EXPECT_EQ(s.gc->isPlaying, 2);
     }
     EXPECT_FALSE(s.losePanel->activeSelf());
@@ -204,7 +206,9 @@ TEST(LevelOutcome, RatingPromptOnlyOnAnOrdinaryWinAfterTenWins) {
         s.gc->win();
         s.stepSeconds(7.0);
         EXPECT_EQ(s.ratePanel->activeSelf(), c.shown);
-        if (c.shown) EXPECT_EQ(s.prefs().getString("TimeShowRate"), RealTime::today());
+        if (c.shown) {
+            EXPECT_EQ(s.prefs().getString("TimeShowRate"), RealTime::today());
+        }
     }
 }
 
@@ -239,6 +243,26 @@ TEST(LevelOutcome, MultiplierArrowSwingsAcrossTheZones) {
     EXPECT_EQ(arrow->position(), stopped);
     EXPECT_EQ(s.coins(), coins);
     EXPECT_FALSE(s.blocker->activeSelf());
+}
+
+TEST(LevelOutcome, ClaimedMultiplierPaysTheRestAfterTheCountUp) {
+    FlowScene s({mapText(twoChapters(), true), mapText(twoChapters(), true)});
+    s.startLevel();
+    s.gc->win();
+    s.stepSeconds(6.0);
+    ASSERT_EQ(s.gc->coinEnd, 100);
+    ASSERT_EQ(s.coins(), 100);  // paid at the win
+    // What the rewarded claim starts once the ad reports the reward: a ×5 claim.
+    std::vector<std::string> shown;
+    s.gc->startRoutine(s.gc->plusCointRoutine(500, s.coinsText));
+    ASSERT_TRUE(s.stepUntil([&] {
+        if (shown.empty() || shown.back() != s.coinsText->text) shown.push_back(s.coinsText->text);
+        return s.gc->isPlaying == -2;  // the next level is being built
+    }, 3.0));
+    EXPECT_EQ(s.coins(), 500);
+    EXPECT_EQ(shown, (std::vector<std::string>{"+100", "+140", "+180", "+220", "+260", "+300", "+340", "+380",
+                                               "+420", "+460", "+500"}));
+    EXPECT_FALSE(s.winPanel->activeSelf());
 }
 
 TEST(LevelOutcome, HeadShotBonusDrawsFromItsRange) {

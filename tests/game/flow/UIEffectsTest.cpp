@@ -41,33 +41,47 @@ protected:
 
 TEST_F(Hub, JumpArcsToItsDestinationAndKeepsOrDropsTheTarget) {
     struct Case {
+        const char* name;
+        bool second;  // Jump1 instead of Jump
         int type;
         bool keep;
-        vec3 peakAxis;  // where the arc bulges for a start at x = 0 and a destination at x = 100
+        vec3 start, dest;
+        vec3 bulge;  // the side of the straight line the arc passes on
     };
-    for (const Case c : {Case{0, true, vec3(0, 1, 0)}, Case{0, false, vec3(0, 1, 0)}, Case{1, true, vec3(-1, 0, 0)}}) {
-        SCOPED_TRACE(c.type);
-        Node& target = make("Target");
+    const Case cases[] = {
+        {"Jump up, kept", false, 0, true, vec3(0), vec3(100, 0, 0), vec3(0, 1, 0)},
+        {"Jump up, dropped", false, 0, false, vec3(0), vec3(100, 0, 0), vec3(0, 1, 0)},
+        {"Jump sideways", false, 1, true, vec3(0), vec3(100, 0, 0), vec3(-1, 0, 0)},
+        {"Jump sideways, leftward", false, 1, true, vec3(100, 0, 0), vec3(0), vec3(1, 0, 0)},
+        {"Jump1 downhill bends down", true, 0, true, vec3(0, 20, 0), vec3(100, 0, 0), vec3(0, -1, 0)},
+        {"Jump1 uphill bends up", true, 0, true, vec3(0), vec3(100, 20, 0), vec3(0, 1, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node& target = make("Target", c.start);
         engine::Ref<Node> ref = &target;
         int done = 0;
         engine::ActionList e;
         e += [&] { ++done; };
-        const vec3 dest(100, 0, 0);
-        ui->Jump(&target, dest, 5.f, 1.f, c.type, e, 0.f, c.keep, false);
+        if (c.second) ui->Jump1(&target, c.dest, 5.f, 1.f, c.type, e, 0.f, c.keep, false);
+        else ui->Jump(&target, c.dest, 5.f, 1.f, c.type, e, 0.f, c.keep, false);
+        const bool& running = c.second ? ui->isStartJump1 : ui->isStartJump;
+        const float& progress = c.second ? ui->JumpProgress1 : ui->JumpProgress;
         float peak = 0;
-        while (ui->isStartJump) {
+        while (running) {
             h.step();
             // How far the target stands off the straight line from the start to the destination.
             if (Node* t = ref.get())
-                peak = std::max(peak, glm::dot(t->position() - glm::mix(vec3(0), dest, std::min(ui->JumpProgress, 1.f)),
-                                               c.peakAxis));
+                peak = std::max(peak, glm::dot(t->position() - glm::mix(c.start, c.dest, std::min(progress, 1.f)), c.bulge));
         }
         EXPECT_NEAR(peak, 5.f, 0.05f);
         EXPECT_EQ(done, 1);
         h.step();
         ASSERT_EQ(static_cast<bool>(ref), c.keep);
-        if (c.keep) EXPECT_EQ(ref->position(), dest);
-        if (ref) h.world().destroy(ref.get());
+        if (c.keep) {
+            EXPECT_EQ(ref->position(), c.dest);
+            h.world().destroy(ref.get());
+        }
         h.step();
     }
 }
@@ -233,4 +247,19 @@ TEST_F(Hub, PopupsGrowInAndShrinkOut) {
         EXPECT_TRUE(g.activeSelf());
         h.world().destroy(&g);
     }
+}
+
+TEST_F(Hub, ValueTweenCallsTheNamedOperationAfterItsDelay) {
+    std::vector<float> values;
+    ui->bindValueCall("setBar", [&](float v) { values.push_back(v); });
+    ui->tweenValueTo(nullptr, engine::Ease::Linear, 10.f, 20.f, 0.5f, 0.25f, "setBar");
+    h.stepSeconds(0.2);
+    EXPECT_TRUE(values.empty()) << "nothing during the delay";
+    h.stepSeconds(0.7);
+    ASSERT_FALSE(values.empty());
+    EXPECT_FLOAT_EQ(values.front(), 10.f);
+    EXPECT_FLOAT_EQ(values.back(), 20.f);
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    ui->tweenValueTo(nullptr, engine::Ease::Linear, 0.f, 1.f, 0.1f, 0.f, "noSuchOperation");  // logged, harmless
+    h.stepSeconds(0.2);
 }

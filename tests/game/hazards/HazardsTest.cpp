@@ -88,18 +88,21 @@ TEST_F(HazardsTest, DumbbellFallingOnGlassGroundBreaksItAndIsRemoved) {
 }
 
 TEST_F(HazardsTest, LiveDumbbellKillsAnEnemyAndSpentOneFallsThroughPeople) {
-    Character hit = enemyOnRealLayers(vec3(-20, 0, 0));
-    Character spared = enemyOnRealLayers(vec3(20, 0, 0));
-    frames(2);
-    Ref<Node> live = fallingDumbbell(vec3(-20, 14, 0));
-    Ref<Node> spent = fallingDumbbell(vec3(20, 14, 0));
+    Node* hitNode = prefab("Prefabs/Enemies/small_0", vec3(-20, 0, 0), vec3(140));
+    Node* sparedNode = prefab("Prefabs/Enemies/small_0", vec3(20, 0, 0), vec3(140));
+    ASSERT_TRUE(hitNode && sparedNode);
+    Enemy* hit = hitNode->getComponent<Enemy>();
+    Enemy* spared = sparedNode->getComponent<Enemy>();
+    seconds(0.5);
+    Ref<Node> live = fallingDumbbell(vec3(-20, 16, 0));
+    Ref<Node> spent = fallingDumbbell(vec3(20, 16, 0));
     spent->setLayer(Dumbbell::kSpentLayer);
 
-    ASSERT_TRUE(harness.stepUntil([&] { return hit.enemy->isDead; }, 2));
+    ASSERT_TRUE(harness.stepUntil([&] { return hit->isDead; }, 2));
     EXPECT_EQ(live->layer(), Dumbbell::kSpentLayer) << "the killer is spent at once";
     EXPECT_EQ(gc->countEnemyLevelDead, 1);
     seconds(1.5);
-    EXPECT_FALSE(spared.enemy->isDead) << "a spent dumbbell no longer hits anyone";
+    EXPECT_FALSE(spared->isDead) << "a spent dumbbell no longer hits anyone";
     ASSERT_TRUE(spent);
     EXPECT_NEAR(spent->position().y, 0.5f, 0.3f) << "it passed the enemy and rests on the ground";
     EXPECT_EQ(gc->countEnemyLevelDead, 1);
@@ -169,9 +172,11 @@ TEST_F(HazardsTest, EnemyKilledByGasBoxBlastIsNotCountedAgainOnBorderGround) {
     // The enemy stands on a small pedestal over a floor of border ground.
     ground->setPosition(vec3(0, -1, 0));
     ground->getComponent<BoxCollider>()->setSize(vec3(6, 2, 6));
-    border(vec3(0, -10, 0), 200);
+    border(vec3(0, -10, 0), 2000);
     Character c = enemyOnRealLayers(vec3(0, 0, 0));
     gc->enemyLevel.emplace_back(c.enemy);
+    // The only enemy of the chapter: a second chapter check would start a chapter change.
+    gc->enemyChapter = {c.enemy};
     Node* gas = prefab("Prefabs/Hazards/GasBox", vec3(-20, 0, 0));
     ASSERT_NE(gas, nullptr);
     frames(2);
@@ -179,6 +184,7 @@ TEST_F(HazardsTest, EnemyKilledByGasBoxBlastIsNotCountedAgainOnBorderGround) {
     gc->gasBoxExplosion(gas);
     ASSERT_TRUE(c.enemy->isDead);
     ASSERT_EQ(gc->countEnemyLevelDead, 1);
+    const int chapterAfterBlast = gc->chapterCurrent;
     // Blown off the pedestal (or left on it and dropped when it goes): either way the body
     // ends on the border ground.
     frames(1);
@@ -187,6 +193,7 @@ TEST_F(HazardsTest, EnemyKilledByGasBoxBlastIsNotCountedAgainOnBorderGround) {
         << "the body must land on the border ground";
     frames(10);
     EXPECT_EQ(gc->countEnemyLevelDead, 1);
+    EXPECT_EQ(gc->chapterCurrent, chapterAfterBlast) << "the chapter was checked once, by the blast";
     EXPECT_EQ(c.enemy->HP, 0);
 }
 

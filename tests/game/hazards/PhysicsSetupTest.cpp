@@ -9,6 +9,8 @@
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/content/Prefab.h"
+#include "tests/game/actors/ActorsFixture.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -90,6 +92,43 @@ TEST(PhysicsSetup, NamesAndNumbersMakeOneSymmetricTable) {
     EXPECT_FALSE(collide(11, 11));
     EXPECT_TRUE(collide(16, 11));
     EXPECT_EQ(s->fixedDeltaTime, PhysicsSettings{}.fixedDeltaTime) << "what the file leaves out stays";
+}
+
+// The layer set-up at work with the generated characters and knives.
+class LayersInPlay : public actors_test::ActorsTest {
+protected:
+    Node* enemyPrefab(vec3 at) {
+        Node* e = instantiate(Assets::load<Prefab>("Prefabs/Enemies/small_0"), at, quat(1, 0, 0, 0),
+                              gc->mapLevelCurrent.get());
+        EXPECT_NE(e, nullptr);
+        return e;
+    }
+};
+
+TEST_F(LayersInPlay, WalkingBodyIsNotShovedByItsOwnBones) {
+    Node* e = enemyPrefab(vec3(0, 0, 0));
+    ASSERT_NE(e, nullptr);
+    seconds(2);
+    EXPECT_LT(glm::length(e->position() - vec3(0, 0, 0)), 0.5f) << "standing still, it stays put";
+}
+
+TEST_F(LayersInPlay, KnifeReachesTheHeadInsideTheWalkingBody) {
+    if (getenv("DEFAULT_MATRIX")) world.service<PhysicsWorld>().setCollisionMatrix(PhysicsSettings::allLayers());
+    Node* e = enemyPrefab(vec3(0, 0, 0));
+    ASSERT_NE(e, nullptr);
+    frames(2);
+    Node* head = e->findDeep("Head");
+    ASSERT_NE(head, nullptr);
+    const vec3 target = head->position() + vec3(0, 0.6f, 0);
+    Node* knife = instantiate(Assets::load<Prefab>("Prefabs/Knives/Knife_Rare1_0"), target + vec3(0, 0, -60),
+                              quat(1, 0, 0, 0), gc->mapLevelCurrent.get());
+    ASSERT_NE(knife, nullptr);
+    Ref<Node> k = knife;
+    knife->getComponent<KnifeController>()->shoot(glm::normalize(target - knife->position()) * 200.f);
+    ASSERT_TRUE(land(k));
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->parent(), head) << "stuck in " << (k->parent() ? k->parent()->name() : "nothing");
+    EXPECT_EQ(gc->headShotCount, 1);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/render/Camera.h"
+#include "engine/store/PreferenceStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/actors/Enemy.h"

@@ -289,3 +289,24 @@ TEST(LevelLifecycle, SecondControllerRemovesItselfAndBossSetupRebuildsAsBoss) {
     EXPECT_EQ(s.gc->typeLevel, TypeLevel::Normal);
     EXPECT_EQ(s.gc->mapPos->childCount(), 1) << "the old map is gone, one new one built";
 }
+
+TEST(LevelFirstPlay, TheVeryFirstPlaySkipsTheMenuForTheHowToPlayHint) {
+    for (bool firstInstall : {true, false}) {
+        SCOPED_TRACE(firstInstall ? "first install" : "seen before");
+        LevelScene s;
+        if (!firstInstall) s.h.prefs().setInt("IsShowHowPlay", 0);
+        s.boot(0);  // 0.1 s in: the level is built, the menu shows
+        EXPECT_TRUE(s.menuPanel->activeSelf());
+        s.h.stepSeconds(0.2);
+        EXPECT_TRUE(s.h.prefs().hasKey("IsShowHowPlay"));
+        EXPECT_EQ(s.menuPanel->activeSelf(), !firstInstall);
+        EXPECT_EQ(s.inGamePanel->activeSelf(), firstInstall);
+        Node* hint = s.inGamePanel->child(1);
+        EXPECT_EQ(hint->activeSelf(), firstInstall);
+
+        // The first tap hides the hint again.
+        s.ready();
+        s.h.tap({540, 960});
+        EXPECT_FALSE(hint->activeSelf());
+    }
+}

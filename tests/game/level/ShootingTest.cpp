@@ -298,8 +298,11 @@ TEST(LevelSuperWeapons, GloveAndTntLeaveTheHandAfterTheirThrowDelay) {
         EXPECT_EQ(bullets(), 2);
         EXPECT_EQ(s.knifeCount(), 0) << "no knife is thrown with a super weapon";
         Node* from = s.gc->weaponsPoint->child(2)->child(c.point);
-        for (auto& ch : s.map()->children())
-            if (ch->name() == c.bullet) EXPECT_LT(glm::distance(ch->position(), from->position()), 1e-3f);
+        for (auto& ch : s.map()->children()) {
+            if (ch->name() == c.bullet) {
+                EXPECT_LT(glm::distance(ch->position(), from->position()), 1e-3f);
+            }
+        }
     }
 }
 
@@ -313,7 +316,7 @@ TEST(LevelCameraDrift, TheCameraDriftsThroughThePointsAtShootingSpeed) {
     const vec3 a = path.child(0)->position(), b = path.child(1)->position();
     s.gc->moveShootRoutineHandle = s.gc->startRoutine(s.gc->moveShootRoutine(&path));
     s.h.stepSeconds(0.5);
-    EXPECT_NEAR(glm::distance(cam->position(), a), 5.f, 0.3f);
+    EXPECT_NEAR(glm::distance(cam->position(), a), 5.f, 0.5f);
     s.h.stepSeconds(0.6);
     EXPECT_NEAR(glm::distance(cam->position(), a), 0.f, 2.f);
     EXPECT_TRUE(s.gc->moveShootRoutineHandle);

@@ -11,6 +11,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
@@ -250,7 +251,7 @@ TEST_P(GameplayLayout, PanelsFitOnScreen) {
     ASSERT_TRUE(h.loadScene("Gameplay"));
     h.step(2);
     ASSERT_NE(UIController::instance, nullptr);
-    UIController::instance->setOrthographicSize(0.6f);
+    UIController::instance->setOrthographicSize(0.6f);  // as the level controller does at scene start
     const float slack = 2.f;
     int checked = 0;
     walk(h.world().find("Canvas"), [&](Node* n) {

@@ -360,6 +360,15 @@ TEST_F(UiHubScenes, OnlyIndexesZeroAndOneLoadAScene) {
 
 // ---------------------------------------------------------------- life cycle
 
+TEST_F(UiHub, DeveloperKeyDWipesTheSaveStore) {
+    world().create("SaveGame").addComponent<SaveGame>();
+    h.prefs().setInt("Diamond", 500);
+    h.prefs().setInt("claim_first_reward", 0);
+    h.pressKey("D");
+    EXPECT_FALSE(h.prefs().hasKey("claim_first_reward"));
+    EXPECT_NE(h.prefs().getInt("Diamond", -1), 500);
+}
+
 TEST_F(UiHub, ASecondHubRemovesItself) {
     world().create("Copy").addComponent<UIController>();
     h.step(1);

@@ -1,0 +1,84 @@
+// The shipped enemy, hostage and knife templates, thrown at in the game's own physics set-up.
+#include "engine/content/PhysicsSetup.h"
+#include "engine/content/Prefab.h"
+#include "engine/core/Assets.h"
+#include "tests/game/actors/ActorsFixture.h"
+
+using namespace actors_test;
+
+namespace {
+
+class ContentActorsTest : public ActorsTest {
+protected:
+    void SetUp() override {
+        ActorsTest::SetUp();
+        ASSERT_TRUE(applyPhysicsSettings("Physics"));
+        ground->setLayer(9);
+    }
+    Node* spawn(const std::string& path, Node* parent, vec3 at) {
+        Node* n = instantiate(Assets::load<Prefab>(path), parent);
+        if (n) n->setPosition(at);
+        return n;
+    }
+    Ref<Node> throwShippedKnife(vec3 from, vec3 to) {
+        Node* k = spawn("Prefabs/Knives/Knife_Rare1_0", gc->mapLevelCurrent.get(), from);
+        if (!k) return nullptr;
+        k->getComponent<KnifeController>()->shoot(glm::normalize(to - from) * 200.f);
+        return k;
+    }
+};
+
+TEST_F(ContentActorsTest, AShippedKnifeKillsAShippedEnemyWithAHeadShot) {
+    Node* root = spawn("Prefabs/Enemies/small_0", chapter->child(1), vec3(0, 0, 0));
+    ASSERT_NE(root, nullptr);
+    Enemy* e = root->getComponent<Enemy>();
+    ASSERT_NE(e, nullptr);
+    gc->enemyChapter.push_back(e);
+    frames(3);
+    ASSERT_EQ(e->HP, 3);
+    ASSERT_TRUE(e->headPart);
+    const vec3 head = e->headPart->position();
+    Ref<Node> knife = throwShippedKnife(head + vec3(0, 1, -25), head);
+    ASSERT_TRUE(land(knife));
+    ASSERT_TRUE(knife);
+    EXPECT_EQ(knife->parent(), e->headPart.get());
+    EXPECT_TRUE(e->isDead);
+    EXPECT_EQ(gc->headShotCount, 1);
+    EXPECT_EQ(gc->countEnemyLevelDead, 1);
+    EXPECT_FALSE(knife->child(0)->getComponent<TweenComponent>()->enabled()) << "the blade stops spinning";
+}
+
+TEST_F(ContentActorsTest, AShippedEnemyWalksToTheCameraAndAttacksOnce) {
+    Node& follow = world.create("CamFollow");
+    follow.setPosition(vec3(0, 0, -30));
+    Node* root = spawn("Prefabs/Enemies/small_0", chapter->child(1), vec3(0, 0, 0));
+    ASSERT_NE(root, nullptr);
+    Enemy* e = root->getComponent<Enemy>();
+    frames(3);
+    e->targetNode = &follow;
+    e->directionMove = glm::normalize(follow.position() - root->position());
+    e->setAnim(e->anim.get(), std::string(enumName(e->animationKeyWalk)), true, 0, false, "", false);
+    e->isMove = true;
+    ASSERT_TRUE(harness.stepUntil([&] { return !e->isMove; }, 6.0));
+    EXPECT_LT(glm::distance(root->position(), follow.position()), 5.f);
+    EXPECT_TRUE(gc->isContinue);
+    seconds(1.0);
+    EXPECT_EQ(plays("Lose"), 0);
+}
+
+TEST_F(ContentActorsTest, AShippedKnifeInAShippedHostageLosesTheLevel) {
+    Node* root = spawn("Prefabs/Characters/Hostage", chapter->child(2), vec3(0, 0, 0));
+    ASSERT_NE(root, nullptr);
+    PeopleHelp* p = root->getComponent<PeopleHelp>();
+    ASSERT_NE(p, nullptr);
+    frames(3);
+    ASSERT_TRUE(p->bodyPart);
+    const vec3 torso = p->bodyPart->node().position();
+    ASSERT_TRUE(land(throwShippedKnife(torso + vec3(0, 1, -25), torso)));
+    EXPECT_TRUE(p->isDead);
+    EXPECT_FALSE(root->child(2)->activeSelf());
+    EXPECT_EQ(gc->isPlaying, 2);
+    ASSERT_TRUE(harness.stepUntil([&] { return gc->isContinue; }, 1.5));
+}
+
+}  // namespace
