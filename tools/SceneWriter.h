@@ -163,7 +163,9 @@ inline Node popup(const std::string& name, V2 size, const std::string& color = "
 inline Node ribbon(const std::string& title, double width, double h, const std::string& color = "#ff9f1c") {
     Node r = at("Header", {0, h / 2 - 20}, {width, 150});
     rounded(r, {width, 150}, color, 48, false, true);
-    r.add(text("Title", title, {0, 8}, {width - 40, 130}, 80));
+    Node t = text("Title", title, {0, 8}, {width - 40, 130}, 76);
+    t.json()["components"][1]["fields"]["wrap"] = false;  // one line, whatever the glyph rounding
+    r.add(t);
     return r;
 }
 

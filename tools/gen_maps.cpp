@@ -358,7 +358,7 @@ Difficulty difficulty(int level) {
     d.chapters = std::min(5, 1 + (level + 2) / 6 + (level > 60 ? 1 : 0));
     if (level < 2) d.chapters = 1 + level;  // 1, then 2
     d.enemiesMin = std::min(4, 1 + level / 12);
-    d.enemiesMax = std::min(7, 2 + level / 6);
+    d.enemiesMax = std::min(6, 2 + level / 8);
     d.bigShare = std::min(0.6, 0.15 + level * 0.005);
     d.hostagesMax = level < 3 ? 0 : std::min(2, 1 + level / 30);
     d.hazardsMax = level < 1 ? 0 : std::min(3, 1 + level / 15);

@@ -138,8 +138,8 @@ Node upgradeCard(const std::string& name, V2 pos, const std::string& title, cons
     noCoin.active(false);
     card.add(noCoin);
     Node ad = button("AdButton", {105, -140}, {200, 100}, kOrange, "", press(GC, method + "Free"));  // 5
-    ad.add(icon("Video", "Textures/UI/Video", {-52, 6}, {56, 56}));
-    ad.add(text("Text", "FREE", {26, 6}, {130, 80}, 42));
+    ad.add(icon("Video", "Textures/UI/Video", {-62, 6}, {50, 50}));
+    ad.add(text("Text", "FREE", {30, 6}, {130, 80}, 38));
     card.add(ad);
     Node max = text("Max", "MAX", {0, -140}, {400, 100}, 64, kGold);                 // 6
     max.active(false);
@@ -196,7 +196,7 @@ Node menuPanel() {
     shop.add(icon("Icon", "Textures/UI/KnifeIcon", {0, 24}, {100, 100}));
     shop.add(text("Label", "SHOP", {0, -58}, {220, 60}, 44));
     p.add(shop);
-    Node settings = button("SettingsButton", {90, -190}, {120, 120}, kBlue, "", press(UIC, "openSetting"));
+    Node settings = button("SettingsButton", {90, -200}, {120, 120}, kBlue, "", press(UIC, "openSetting"));
     settings.json()["components"][0]["fields"]["anchorMin"] = v2({0, 1});
     settings.json()["components"][0]["fields"]["anchorMax"] = v2({0, 1});
     settings.add(icon("Icon", "Textures/UI/Gear", {0, 4}, {80, 80}));
@@ -237,24 +237,24 @@ Node inGamePanel() {
 
 Node winPanel() {
     Node p = modal("WinPanel", "#0a0f2470");
-    const V2 size{980, 1480};
+    const V2 size{980, 1340};
     Node body = popup("Body", size);                                                            // 0
     body.add(ribbon("LEVEL COMPLETE!", 860, size.second, kGreen));                             // 0 -> 0
-    Node gift = at("GiftBar", {0, 470}, {820, 130});                                           // 0 -> 1
+    Node gift = at("GiftBar", {0, 440}, {820, 130});                                           // 0 -> 1
     Node giftBar = bar("Bar", {40, -10}, {700, 64}, kOrange);                                   // 0 -> 1 -> 0: 0 fill, 1 text
     giftBar.add(text("Percent", "0%", {0, 0}, {300, 60}, 40));
     gift.add(giftBar);
     gift.add(icon("Gift", "Textures/UI/Gift", {-380, -10}, {110, 110}));
     gift.add(text("Caption", "NEW KNIFE", {40, 50}, {600, 50}, 34, "#c8d2f0"));
     body.add(gift);
-    Node result = at("Result", {0, 40}, {900, 640});                                           // 0 -> 2
+    Node result = at("Result", {0, 20}, {900, 640});                                           // 0 -> 2
     Node kills = at("Kills", {0, 230}, {800, 100});                                            // 0 -> 2 -> 0
-    kills.add(text("Value", "x0", {40, 0}, {300, 100}, 68, "#ffffff", true, 3));               // 0 -> 2 -> 0 -> 0
-    kills.add(icon("Skull", "Textures/UI/Skull", {-60, 0}, {90, 90}));
+    kills.add(text("Value", "x0", {130, 0}, {300, 100}, 68, "#ffffff", true, 3));              // 0 -> 2 -> 0 -> 0
+    kills.add(icon("Skull", "Textures/UI/Skull", {-70, 0}, {90, 90}));
     result.add(kills);
     Node coins = at("Coins", {0, 110}, {800, 110});                                            // 0 -> 2 -> 1
-    coins.add(text("Value", "+0", {40, 0}, {340, 110}, 76, kGold, true, 3));                   // 0 -> 2 -> 1 -> 0
-    coins.add(icon("Coin", "Textures/UI/Coin", {-60, 0}, {96, 96}));
+    coins.add(text("Value", "+0", {150, 0}, {340, 110}, 76, kGold, true, 3));                  // 0 -> 2 -> 1 -> 0
+    coins.add(icon("Coin", "Textures/UI/Coin", {-70, 0}, {96, 96}));
     result.add(coins);
     // The multiplier strip. The arrow's signed distance from the strip's centre picks the
     // zone; zone edges lie at +-80, +-180, +-260 and +-350 canvas units (100 units to one
@@ -282,7 +282,7 @@ Node winPanel() {
     strip.add(ends);
     result.add(strip);
     body.add(result);
-    Node buttons = at("Buttons", {0, -520}, {900, 330});                                       // 0 -> 3
+    Node buttons = at("Buttons", {0, -450}, {900, 330});                                       // 0 -> 3
     Node claim = button("Claim", {0, 70}, {640, 160}, kGreen, "", press(GC, "earnPlusCoinEnd"));  // 0 -> 3 -> 0
     Node claimLabel = at("Label", {30, 6}, {520, 140});
     claimLabel.add(text("Text", "+0", {0, 0}, {520, 140}, 70));                                // 0 -> 3 -> 0 -> 0 -> 0
@@ -303,8 +303,8 @@ Node losePanel() {
     const V2 size{940, 980};
     Node body = popup("Body", size);                                                            // 0
     Node level = at("Level", {0, 250}, {900, 110});                                            // 0 -> 0
-    level.add(text("Text", "1", {70, 0}, {300, 110}, 76, kGold, true, 3));                     // 0 -> 0 -> 0 the level
-    level.add(text("Caption", "LEVEL", {-110, 0}, {300, 110}, 64, "#c8d2f0", true, 5));
+    level.add(text("Text", "1", {165, 0}, {300, 110}, 76, kGold, true, 3));                    // 0 -> 0 -> 0 the level
+    level.add(text("Caption", "LEVEL", {-160, 0}, {300, 110}, 64, "#c8d2f0", true, 5));
     body.add(level);
     body.add(ribbon("LEVEL FAILED", 820, size.second, kRed));
     body.add(icon("Skull", "Textures/UI/Skull", {0, 60}, {220, 220}, "#ffffffd0"));
@@ -471,9 +471,9 @@ Node specialChessPanel() {
     blocksShooting(p);
     const V2 size{980, 1560};
     Node body = popup("Body", size);                                                            // 0
-    Node top = at("Top", {0, 560}, {900, 380});                                                // 0 -> 0
-    top.add(ribbon("SPECIAL CHEST", 800, 300, kOrange));                                       // 0 -> 0 -> 0
-    Node prize = at("Prize", {0, -40}, {260, 260});                                            // 0 -> 0 -> 1
+    Node top = at("Top", {0, 520}, {900, 460});                                                // 0 -> 0
+    top.add(ribbon("SPECIAL CHEST", 800, 460, kOrange));                                       // 0 -> 0 -> 0
+    Node prize = at("Prize", {0, -100}, {250, 250});                                            // 0 -> 0 -> 1
     rounded(prize, {260, 260}, kPanelDark, 36);
     Node knives = full("Knives", 24);                                                           // 0 -> 0 -> 1 -> 0
     for (auto& key : allKnifeKeys()) {
@@ -485,9 +485,9 @@ Node specialChessPanel() {
     prize.add(knives);
     top.add(prize);
     body.add(top);
-    Node chests = at("Chests", {0, -60}, {900, 780});                                          // 0 -> 1
+    Node chests = at("Chests", {0, -120}, {900, 720});                                         // 0 -> 1
     for (int i = 0; i < 9; ++i) {
-        V2 pos{-290.0 + 290 * (i % 3), 260.0 - 260 * (i / 3)};
+        V2 pos{-290.0 + 290 * (i % 3), 240.0 - 240 * (i / 3)};
         Node chest = plainButton("Chest_" + std::to_string(i), pos, {240, 230}, press(GC, "earnSpecialChess_" + std::to_string(i)));
         chest.add(icon("Closed", "Textures/UI/ChestClosed", {0, 0}, {220, 200}));             // 0
         Node open = full("Open");                                                               // 1
@@ -502,12 +502,12 @@ Node specialChessPanel() {
         chests.add(chest);
     }
     body.add(chests);
-    Node ad = button("Watch", {0, -540}, {620, 150}, kGreen, "", press(GC, "watchKeySpecialChess"));  // 0 -> 2
+    Node ad = button("Watch", {0, -565}, {620, 150}, kGreen, "", press(GC, "watchKeySpecialChess"));  // 0 -> 2
     ad.add(icon("Video", "Textures/UI/Video", {-220, 6}, {80, 80}));
     ad.add(text("Label", "+2 PICKS", {40, 6}, {440, 130}, 60));
     ad.active(false);
     body.add(ad);
-    Node close = plainButton("Close", {0, -680}, {460, 90}, closeCalls("closeSpecialChess"));  // 0 -> 3
+    Node close = plainButton("Close", {0, -700}, {460, 90}, closeCalls("closeSpecialChess"));  // 0 -> 3
     close.add(text("Label", "No, thanks", {0, 0}, {440, 80}, 44, "#c8d2f0"));
     close.active(false);
     body.add(close);
@@ -520,9 +520,9 @@ Node specialChessPanel() {
 Node skinPanel() {
     Node p = modal("SkinPanel");
     blocksShooting(p);
-    const V2 size{1040, 1720};
+    const V2 size{1040, 1600};
     Node body = popup("Body", size);
-    Node scroll = at("Pages", {0, 80}, {1000, 1060});                                         // 0
+    Node scroll = at("Pages", {0, 60}, {1000, 1060});                                         // 0
     Node viewport = full("Viewport");                                                           // 0 -> 0
     const int cells[4] = {9, 9, 8, 7};
     const char* iconPrefix[4] = {"Textures/Icons/", "Textures/Icons/", "Textures/Icons/", "Textures/Icons/Glove_"};
@@ -556,14 +556,14 @@ Node skinPanel() {
     }
     scroll.add(viewport);
     body.add(scroll);
-    Node tabs = at("Tabs", {0, 740}, {1000, 120});                                            // 1
+    Node tabs = at("Tabs", {0, 640}, {1000, 120});                                            // 1
     const char* tabNames[4] = {"COMMON", "RARE", "EPIC", "GLOVES"};
     const char* tabColors[4] = {kBlue, kPurple, kOrange, kGreen};
     for (int t = 0; t < 4; ++t)
         tabs.add(button("Tab_" + std::to_string(t), {-366.0 + 244 * t, 0}, {232, 110}, tabColors[t], tabNames[t],
-                        press(SHOP, "showPage_" + std::to_string(t)), 40));
+                        press(SHOP, "showPage_" + std::to_string(t)), 34));
     body.add(tabs);
-    body.add(button("Close", {450, 820}, {110, 110}, kRed, "X",
+    body.add(button("Close", {455, 765}, {110, 110}, kRed, "X",
                     calls({call(UIC, "buttonMusic"), call(UIC, "closeShop"), call(GC, "IsCanShoot")}), 60));  // 2
     Node groups = at("Buttons", {0, -660}, {1000, 220});                                       // 3
     const char* watch[4] = {"watchCoinRare1", "watchCoinRare2", "watchCoinRare3", "watchCoinGloves_1"};
@@ -607,12 +607,13 @@ Node settingPanel() {
         Node row = at(rows[r], {0, 230.0 - 190 * r}, {760, 160});                              // 0 -> 2, 3, 4
         rounded(row, {760, 160}, kPanelDark, 40, true);
         row.comp("Button", {{"onClick", calls({call(UIC, methods[r])})}, {"transition", 2}, {"pressedScale", 0.96}});
-        Node name = text("Name", rows[r], {-90, 0}, {380, 120}, 56, "#ffffff", true, 3);       // 0
+        Node name = text("Name", rows[r], {-60, 0}, {380, 120}, 56, "#ffffff", true, 3);       // 0
         name.add(icon("Icon", icons[r], {-240, 0}, {90, 90}));
         row.add(name);
         Node off = at("Off", {240, 0}, {200, 96});                                             // 1: the setting is off
         rounded(off, {200, 96}, kGrey, 48, false, true);
         off.add(text("Text", "OFF", {0, 4}, {200, 90}, 48));
+        off.active(false);  // settings start on; the sound controller redraws the rows
         row.add(off);
         Node on = at("On", {240, 0}, {200, 96});                                               // 2: the setting is on
         rounded(on, {200, 96}, kGreen, 48, false, true);

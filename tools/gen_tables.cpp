@@ -17,8 +17,10 @@ Json enemyTable() {
     Json rows = Json::array();
     for (int level = 0; level < kHpRows; ++level) {
         bool boss = level == kHpRows - 1 || isBossLevel(level);
-        int small = 1 + level / 25;          // 1 .. 6
-        int big = 2 + (level * 10) / 149;    // 2 .. 12
+        // One head shot (3 damage before upgrades) fells a small enemy until level ~75 and a
+        // big one until level ~30; later ones need two, and upgrades bring that back down.
+        int small = 1 + level / 40;          // 1 .. 4
+        int big = 2 + level / 30;            // 2 .. 6
         if (level < 3) big = 2;              // the first levels fall to one head shot
         if (boss) {
             small += 1;

@@ -279,7 +279,7 @@ Json handClip(const std::string& name, bool loop, const std::vector<std::pair<do
         t[pos ? "position" : "rotation"] = rows;
         tracks.push_back(t);
     };
-    const vec3 armRest(1.6f, -1.9f, 1.2f);
+    const vec3 armRest(-0.7f, -1.45f, 1.9f);  // bottom right of a portrait view (+x shows on the left)
     track("Arm", [&](const HandPose& p) { return armRest + p.armPos; }, true);
     track("Arm", [](const HandPose& p) { return p.arm; }, false);
     track("Arm/Forearm", [](const HandPose& p) { return p.forearm; }, false);
@@ -325,7 +325,7 @@ void writeHand(Output& out) {
     // The rig: Arm -> Forearm -> Palm -> WeaponsPoint with the three holders.
     Node hand("Hand");
     Node arm("Arm");
-    arm.pos(1.6, -1.9, 1.2).rot(-10, -10, 0);
+    arm.pos(-0.7, -1.45, 1.9).rot(-10, 10, 0);
     arm.add(meshNode("Sleeve", {0, 0, -0.8f}, {0.7f, 1.2f, 0.7f}, "Primitives/Cylinder", {{"color", "#30405a"}}).rot(90, 0, 0));
     Node fore("Forearm");
     fore.pos(0, 0, 0.2).rot(-30, 0, 0);

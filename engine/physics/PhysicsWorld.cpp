@@ -216,7 +216,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(World& w) : world(w) {
     dispatcher = std::make_unique<btCollisionDispatcher>(config.get());
     broadphase = std::make_unique<btDbvtBroadphase>();
     solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    dynamics = std::make_unique<btDiscreteDynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
+    dynamics = std::make_unique<DynamicsWorld>(dispatcher.get(), broadphase.get(), solver.get(), config.get());
     filter = std::make_unique<PairFilter>();
     dynamics->getPairCache()->setOverlapFilterCallback(filter.get());
     // We refresh the bounds of what we move ourselves; Bullet refreshes the awake bodies.
@@ -298,6 +298,7 @@ void PhysicsWorldImpl::addObject(btCollisionObject* o, ObjectInfo& info, bool ri
 
 void PhysicsWorldImpl::removeObject(btCollisionObject* o, ObjectInfo& info, bool rigid) {
     if (!info.inWorld) return;
+    dynamics->dropPredictiveContacts();
     // Bodies asleep on what goes away would hang in the air: wake whatever touches it.
     const int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {

@@ -185,7 +185,15 @@ public:
     std::unique_ptr<btCollisionDispatcher> dispatcher;
     std::unique_ptr<btDbvtBroadphase> broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver;
-    std::unique_ptr<btDiscreteDynamicsWorld> dynamics;
+    // Bullet keeps the look-ahead contacts of fast bodies until the next step starts, and does
+    // not drop them when one of their bodies leaves the world: a body removed between steps
+    // (a knife that landed, a bone switching to ragdoll) would leave them pointing at freed
+    // memory. They are rebuilt at every step, so we drop them whenever something leaves.
+    struct DynamicsWorld : btDiscreteDynamicsWorld {
+        using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+        void dropPredictiveContacts() { releasePredictiveContacts(); }
+    };
+    std::unique_ptr<DynamicsWorld> dynamics;
     std::unique_ptr<btOverlapFilterCallback> filter;
 
     std::vector<std::unique_ptr<BodyEntry>> bodies;

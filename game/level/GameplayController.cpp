@@ -118,15 +118,15 @@ void GameplayController::bindSceneControls() {
     bindInvoke("bossLevelSetup", [this] { bossLevelSetup(); });
     bindInvoke("setEnemyByAds", [this] { setEnemyByAds(); });
 
-    // End of a level: the panel buttons ask for an interstitial on the way.
+    // End of a level (the panel buttons rebuild at once, without an interstitial).
     bindInvoke("lose", [this] { lose(); });
     bindInvoke("setContinue", [this] { setContinue(); });
     bindInvoke("clickContinue", [this] { clickContinue(); });
     bindInvoke("earnPlusCoinEnd", [this] { earnPlusCoinEnd(); });
     bindInvoke("earnProcessGift", [this] { earnProcessGift(); });
     bindInvoke("skipNewWeapon", [this] { setActive(newWeaponPanel.get(), false); });
-    bindInvoke("replay", [this] { replay(true); });
-    bindInvoke("nextLevel", [this] { nextLevel(true); });
+    bindInvoke("replay", [this] { replay(false); });
+    bindInvoke("nextLevel", [this] { nextLevel(false); });
     bindInvoke("setLasCoint", [this] { setLasCoint(); });
     bindInvoke("showInterSpendCoin", [this] { showInterSpendCoin(); });
 

@@ -2,6 +2,9 @@
 #include "engine/content/PhysicsSetup.h"
 #include "engine/content/Prefab.h"
 #include "engine/core/Assets.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/data/TemplateList.h"
 #include "tests/game/actors/ActorsFixture.h"
 
 using namespace actors_test;
@@ -14,6 +17,13 @@ protected:
         ActorsTest::SetUp();
         ASSERT_TRUE(applyPhysicsSettings("Physics"));
         ground->setLayer(9);
+        auto& templates = world.create("TemplateList").addComponent<TemplateList>();
+        templates.deadMaterial = Assets::load<Material>("Materials/Dead");
+        ASSERT_TRUE(templates.deadMaterial);
+    }
+    bool looksDead(Node* n) {
+        auto* r = n ? n->getComponent<MeshRenderer>() : nullptr;
+        return r && !r->materials.empty() && r->materials[0] == TemplateList::instance->deadMaterial;
     }
     Node* spawn(const std::string& path, Node* parent, vec3 at) {
         Node* n = instantiate(Assets::load<Prefab>(path), parent);
@@ -46,6 +56,8 @@ TEST_F(ContentActorsTest, AShippedKnifeKillsAShippedEnemyWithAHeadShot) {
     EXPECT_EQ(gc->headShotCount, 1);
     EXPECT_EQ(gc->countEnemyLevelDead, 1);
     EXPECT_FALSE(knife->child(0)->getComponent<TweenComponent>()->enabled()) << "the blade stops spinning";
+    EXPECT_TRUE(looksDead(e->headPart->find("Mesh")));
+    EXPECT_FALSE(looksDead(root->find("Soul/Arrow"))) << "the soul marker is no part of the body";
 }
 
 TEST_F(ContentActorsTest, AShippedEnemyWalksToTheCameraAndAttacksOnce) {
@@ -77,6 +89,7 @@ TEST_F(ContentActorsTest, AShippedKnifeInAShippedHostageLosesTheLevel) {
     ASSERT_TRUE(land(throwShippedKnife(torso + vec3(0, 1, -25), torso)));
     EXPECT_TRUE(p->isDead);
     EXPECT_FALSE(root->child(2)->activeSelf());
+    EXPECT_TRUE(looksDead(p->bodyPart->node().find("Mesh")));
     EXPECT_EQ(gc->isPlaying, 2);
     ASSERT_TRUE(harness.stepUntil([&] { return gc->isContinue; }, 1.5));
 }

@@ -1,4 +1,6 @@
 // The player's hand (named states, the latest request wins) and the skill arcs.
+#include "engine/content/Prefab.h"
+#include "engine/core/Assets.h"
 #include "game/level/HandControll.h"
 #include "game/level/SkillsGun.h"
 #include "tests/game/actors/ActorsFixture.h"
@@ -157,6 +159,28 @@ TEST(SkillsGunThrow, SwellsOnTheWayAndArrivesAtItsOwnScale) {
     EXPECT_GT(biggest, 2.8f) << "up to 1.5 times its scale half-way";
     EXPECT_LE(biggest, 3.0f);
     EXPECT_FALSE(target);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShippedHand, HoldsEveryHandStateAndTheGloveHolder) {
+    GameHarness harness;
+    Node* hand = instantiate(Assets::load<Prefab>("Prefabs/Player/Hand"), nullptr);
+    ASSERT_NE(hand, nullptr);
+    harness.step();
+    HandControll* h = HandControll::instance;
+    ASSERT_NE(h, nullptr);
+    ASSERT_TRUE(h->anim);
+    EXPECT_TRUE(h->glovePointList);
+    for (const char* state : {"Idle", "Run", "ThrowKnife", "ThrowBomb", "Skill", "Win", "ShootRocket"}) {
+        EXPECT_TRUE(h->anim->hasState(state)) << state;
+        EXPECT_GT(h->getDurationClipByName(state), 0) << state;
+    }
+    h->setAnimHand(h->anim.get(), "ThrowKnife", false, 0, true, "Idle", true, 0);
+    harness.stepSeconds(0.1);
+    EXPECT_EQ(h->anim->currentStateName(), "ThrowKnife");
 }
 
 }  // namespace

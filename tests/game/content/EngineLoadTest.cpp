@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "tests/game/content/ContentTree.h"
+#include "tests/game/content/StandIns.h"
 #include "tests/support/GameHarness.h"
 
 using namespace contenttest;
@@ -36,36 +37,6 @@ std::set<std::string> typesOf(const TNode& root) {
     return types;
 }
 
-// The component types the engine and the game register, taken before any stand-in below.
-const std::set<std::string>& realTypes() {
-    static const std::set<std::string> types = [] {
-        GameHarness h;  // registers every engine and game component type
-        auto names = engine::ComponentRegistry::instance().names();
-        return std::set<std::string>(names.begin(), names.end());
-    }();
-    return types;
-}
-
-// Component types a file uses (nested prefabs included) that nothing has registered yet.
-std::set<std::string> missingTypes(const std::set<std::string>& types) {
-    std::set<std::string> missing;
-    for (auto& t : types)
-        if (!realTypes().count(t)) missing.insert(t);
-    return missing;
-}
-
-// Until a game component exists, a stand-in of that name lets the loader check everything else
-// in the file (node paths, engine fields, nested prefabs); its own fields are only warned about.
-class StandIn : public engine::Component {
-public:
-    ENGINE_COMPONENT(StandIn)
-};
-void registerStandIns(const std::set<std::string>& names) {
-    realTypes();
-    for (auto& n : names)
-        if (!engine::ComponentRegistry::instance().has(n))
-            engine::ComponentRegistry::instance().add(n, [](engine::Node& node) -> engine::Component& { return node.addComponent<StandIn>(); });
-}
 
 // Panels of the game scene point at its other top-level nodes ("/GameplayController"): they
 // only build inside the scene, which ScenesLoad covers.

@@ -240,8 +240,13 @@ TEST(ContentMaps, EveryEnemyIsVisibleReachableAndHasGround) {
             glm::vec2 view = glm::normalize(xz(look) - xz(stand));
 
             std::vector<Box2> solids, grounds;
+            auto inEnemies = [&](const TNode& n) {
+                for (const TNode* a = &n; a; a = a->parent)
+                    if (a == chapter.child(1)) return true;
+                return false;
+            };
             chapter.walk([&](const TNode& n) {
-                if (!n.activeInHierarchy()) return;
+                if (!n.activeInHierarchy() || inEnemies(n)) return;  // enemies in front of others are checked below
                 for (auto& comp : n.comps) {
                     if (comp.type != "BoxCollider" || !comp.enabled || comp.fields.value("isTrigger", false)) continue;
                     Box2 b = colliderBox(n, comp);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/tween/Tween.h"
+#include "game/actors/MiniBossScript.h"
 #include "game/actors/PeopleHelp.h"
 #include "tests/game/flow/FlowFixture.h"
 
@@ -177,4 +178,40 @@ TEST(ChapterProgression, BossLevelEndsOnlyThroughTheRocket) {
     ASSERT_TRUE(s.stepUntil([&] { return s.gc->isPlaying == 1; }, 10.0));
     EXPECT_TRUE(s.winPanel->activeSelf());
     EXPECT_EQ(s.record()["Level"], 5);
+}
+
+TEST(ChapterProgression, AuthoredLevelsAreWonThroughEveryChapter) {
+    // The first normal map and the first boss map, as the content generator wrote them.
+    std::vector<std::string> maps(5, "Prefabs/Maps/Map_0");
+    maps[4] = "Prefabs/Maps/Map_4";
+    for (int level : {0, 4}) {
+        SCOPED_TRACE(level);
+        FlowScene s(maps, level, true);
+        s.startLevel();
+        ASSERT_TRUE(s.gc->mapLevelCurrent);
+        const int chapters = s.gc->chaptersContainer()->childCount();
+        const bool boss = s.gc->typeLevel == StaticVar::TypeLevel::Boss;
+        EXPECT_EQ(boss, level == 4);
+        const int playable = boss ? chapters : chapters - 1;
+        for (int c = 0; c < playable; ++c) {
+            SCOPED_TRACE(c);
+            ASSERT_FALSE(s.gc->enemyChapter.empty() && s.gc->miniBossChapter.empty());
+            for (auto& b : s.gc->miniBossChapter)
+                if (b) b->dead();
+            s.killChapter();
+            if (c + 1 < playable) {
+                ASSERT_TRUE(s.waitChapterStarted(c + 1));
+            }
+        }
+        if (boss) {
+            ASSERT_TRUE(s.stepUntil([&] { return s.shootBossPanel->activeSelf(); }, 10.0));
+            s.gc->shootToBoss();
+        }
+        ASSERT_TRUE(s.stepUntil([&] { return s.gc->isPlaying == 1; }, 30.0));
+        EXPECT_EQ(s.record()["Level"], level + 1);
+        EXPECT_EQ(s.record()["CountFailLevel"], std::to_string(level + 1) + "_0");
+        s.stepSeconds(2.0);
+        EXPECT_EQ(s.coins(), level == 0 ? 100 : 10);
+        EXPECT_EQ(s.prefs().getInt("ProcessGift"), 20);
+    }
 }

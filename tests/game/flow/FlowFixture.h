@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/content/Prefab.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/store/PreferenceStore.h"
@@ -142,7 +143,9 @@ class FlowScene {
 public:
     // `maps` are indexed by level, as TemplateList.maps is. `savedLevel` is written to the
     // save record before the store is opened by the game.
-    explicit FlowScene(std::vector<std::string> maps, int savedLevel = 0) {
+    // `maps` are prefab texts (or, with `authoredPaths`, content paths such as
+    // "Prefabs/Maps/Map_0", played with the enemy models of the first phase).
+    explicit FlowScene(const std::vector<std::string>& maps, int savedLevel = 0, bool authoredPaths = false) {
         if (savedLevel != 0)
             harness.prefs().setString("DataSave", nlohmann::json{{"Level", savedLevel}}.dump());
         engine::World& w = harness.world();
@@ -152,7 +155,12 @@ public:
         data.addComponent<PersistentState>();
         auto& templates = data.addComponent<TemplateList>();
         for (size_t i = 0; i < maps.size(); ++i)
-            templates.maps.push_back(engine::Prefab::fromText(maps[i], "TestMap_" + std::to_string(i)));
+            templates.maps.push_back(authoredPaths ? engine::Assets::load<engine::Prefab>(maps[i])
+                                                   : engine::Prefab::fromText(maps[i], "TestMap_" + std::to_string(i)));
+        if (authoredPaths) {
+            templates.small_Enemy.push_back(engine::Assets::load<engine::Prefab>("Prefabs/Enemies/small_0"));
+            templates.big_Enemy.push_back(engine::Assets::load<engine::Prefab>("Prefabs/Enemies/big_0"));
+        }
         templates.rocket = engine::Prefab::fromText(R"({"name": "Rocket", "children": [{}, {}, {}]})", "TestRocket");
 
         engine::Node& uiNode = w.create("UI");

@@ -113,7 +113,6 @@ TEST_F(LayersInPlay, WalkingBodyIsNotShovedByItsOwnBones) {
 }
 
 TEST_F(LayersInPlay, KnifeReachesTheHeadInsideTheWalkingBody) {
-    if (getenv("DEFAULT_MATRIX")) world.service<PhysicsWorld>().setCollisionMatrix(PhysicsSettings::allLayers());
     Node* e = enemyPrefab(vec3(0, 0, 0));
     ASSERT_NE(e, nullptr);
     frames(2);

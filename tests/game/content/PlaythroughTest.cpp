@@ -1,0 +1,119 @@
+// Levels played the way a quick player would, through the real level code: a tap every 0.2 s
+// at the nearest threat (an enemy's head, led by its walk, or a released mini-boss), and the
+// rocket button when it shows. A fair map is won this way; a map whose enemies hide, cannot be
+// hit or arrive too fast is lost. One level of each kind is played: the first level, a short
+// two-chapter level, the first boss level, a mid-game level with hazards and camera drifts,
+// and late normal and boss levels.
+#include <gtest/gtest.h>
+
+#include <array>
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
+#include "game/actors/Enemy.h"
+#include "game/actors/MiniBossScript.h"
+#include "game/data/PersistentState.h"
+#include "game/level/GameplayController.h"
+#include "tests/game/content/ContentTree.h"
+#include "tests/game/content/StandIns.h"
+
+using namespace contenttest;
+
+namespace {
+
+// The collision matrix of Data/PhysicsLayers, which start-up applies in the game.
+void applyPhysicsLayers() {
+    Loader l;
+    const Json* j = l.file("Data/PhysicsLayers");
+    ASSERT_NE(j, nullptr) << l.error;
+    std::array<uint32_t, 32> rows{};
+    for (size_t i = 0; i < 32; ++i) rows[i] = (*j)["collisionMatrix"][i].get<uint32_t>();
+    engine::Physics::setCollisionMatrix(rows);
+}
+
+struct Outcome {
+    int isPlaying = 0, dead = 0, enemies = 0;
+    std::string map;
+};
+
+Outcome play(int level) {
+    Outcome out;
+    realTypes();
+    GameHarness h;
+    applyPhysicsLayers();
+    {
+        Loader l;
+        std::set<std::string> types;
+        for (auto& n : l.loadScene("Scenes/Gameplay")) n->walk([&](const TNode& x) {
+                for (auto& c : x.comps) types.insert(c.type);
+            });
+        registerStandIns(missingTypes(types));
+    }
+    auto quiet = engine::log::setSink([](engine::log::Level, std::string_view) {});
+    if (!h.loadScene("Gameplay")) {
+        engine::log::setSink(quiet);
+        ADD_FAILURE() << "the game scene does not load";
+        return out;
+    }
+    h.step();
+    PersistentState::instance->level = level;
+    h.stepSeconds(1.5);  // init runs 0.05 s after the first frame, play is ready 1 s later
+    GameplayController* gc = GameplayController::instance;
+    if (!gc) {
+        engine::log::setSink(quiet);
+        ADD_FAILURE() << "no level controller";
+        return out;
+    }
+    gc->IsCanShoot(true);
+    engine::Camera* cam = engine::Camera::main();
+    auto& input = h.input();
+    for (int frame = 0; frame < 60 * 240 && gc->isPlaying != 1 && gc->isPlaying != 2; ++frame) {
+        if (gc->shootBossPanel && gc->shootBossPanel->activeSelf()) gc->shootToBoss();
+        bool tap = gc->isPlaying == -1 || (gc->isPlaying == 0 && frame % 12 == 0);
+        if (tap && cam) {
+            engine::vec3 from = gc->camFollowPos->position(), aim{0};
+            float best = 1e9f;
+            for (auto& e : gc->enemyChapter) {
+                if (!e || e->isDead || !e->headPart) continue;
+                float d = glm::length(e->node().position() - from);
+                engine::vec3 lead = e->isMove ? e->directionMove * e->speedMove * (d / 200.f) : engine::vec3(0);
+                if (d < best) best = d, aim = e->headPart->position() + lead;
+            }
+            for (auto& m : gc->miniBossChapter) {
+                if (!m || m->isDead || !m->node().activeInHierarchy()) continue;
+                float d = glm::length(m->node().position() - from) - 10;  // they strike from 10 away
+                engine::vec3 lead = m->isMove ? m->directionMove * m->speedMove * (d / 200.f) : engine::vec3(0);
+                if (d < best) best = d, aim = m->node().position() + lead;
+            }
+            engine::vec3 sp = best < 1e9f ? cam->worldToScreenPoint(aim) : engine::vec3(270, 480, 1);
+            if (sp.z > 0 && sp.x >= 0 && sp.y >= 0 && sp.x < float(input.screenWidth()) && sp.y < float(input.screenHeight())) {
+                engine::vec2 window{sp.x, float(input.screenHeight()) - sp.y};
+                input.feedPointerDown(window);
+                h.step();
+                input.feedPointerUp(window);
+            }
+        }
+        h.step();
+    }
+    engine::log::setSink(quiet);
+    out.isPlaying = gc->isPlaying;
+    out.dead = gc->countEnemyLevelDead;
+    out.enemies = gc->countEnemyLevel;
+    out.map = gc->mapLevelCurrent ? gc->mapLevelCurrent->name() : "";
+    return out;
+}
+
+}  // namespace
+
+TEST(ContentPlay, OneLevelOfEachKindIsWonByAQuickPlayer) {
+    for (int level : {0, 1, 4, 38, 72, 114}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Outcome o = play(level);
+        EXPECT_EQ(o.map, "Map_" + std::to_string(level));
+        EXPECT_EQ(o.isPlaying, 1) << "not won: " << o.dead << " of " << o.enemies << " down";
+        EXPECT_EQ(o.dead, o.enemies);
+    }
+}
