@@ -690,8 +690,9 @@ private:
         // Later levels make the player shoot on the move now and then.
         if (!boss_ && level_ >= 8 && (level_ + c) % 4 == 1) {
             Node drift("PointMoveShoot");
-            drift.add(Node("Drift_0").pos(6, 0, 6));
-            drift.add(Node("Drift_1").pos(-4, 0, 12));
+            // sideways more than forward: a drift must not bring the player much nearer
+            drift.add(Node("Drift_0").pos(7, 0, 3));
+            drift.add(Node("Drift_1").pos(-6, 0, 5));
             stand.add(drift);
         }
         f.add(stand);

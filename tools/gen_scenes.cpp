@@ -566,7 +566,7 @@ Node skinPanel() {
     body.add(button("Close", {455, 765}, {110, 110}, kRed, "X",
                     calls({call(UIC, "buttonMusic"), call(UIC, "closeShop"), call(GC, "IsCanShoot")}), 60));  // 2
     Node groups = at("Buttons", {0, -660}, {1000, 220});                                       // 3
-    const char* watch[4] = {"watchCoinRare1", "watchCoinRare2", "watchCoinRare3", "watchCoinGloves_1"};
+    const char* watch[4] = {"watchCoinRare1", "watchCoinRare2", "watchCoinInShop", "watchCoinGloves_1"};
     const char* roll[4] = {"rollWeaponNormalByCoin", "rollWeaponRare2ByCoin", "rollWeaponRare3ByCoin", "rollGloves_1_ByCoin"};
     for (int g = 0; g < 4; ++g) {
         Node group = full("Group_" + std::to_string(g));

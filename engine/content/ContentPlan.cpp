@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <set>
 
 #include "engine/content/Prefab.h"
 #include "engine/core/Assets.h"
@@ -163,8 +164,14 @@ bool parseComponent(const Json& j, const Origin& at, int depth, ComponentPlan& o
     if (!expect(type->is_string(), *type, at.key("type"), "a string", problems)) return false;
     out.type = type->get<std::string>();
     if (!ComponentRegistry::instance().has(out.type)) {
-        problems.add(at.key("type"), fmt::format("unknown component type \"{}\" (is its module registered?)", out.type));
-        ok = false;
+        // Like a missing script: the node loads without it, so content can name game types
+        // that a build does not carry yet. Said once per type, with the first place seen.
+        out.missing = true;
+        static std::set<std::string> reported;
+        if (reported.insert(out.type).second)
+            log::error("{}", at.key("type").describe(fmt::format(
+                                 "unknown component type \"{}\" (is its module registered?); nodes naming it load without it",
+                                 out.type)));
     }
     if (auto it = j.find("enabled"); it != j.end())
         ok &= expect(it->is_boolean(), *it, at.key("enabled"), "true or false", problems) && (out.enabled = it->get<bool>(), true);

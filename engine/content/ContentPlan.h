@@ -49,6 +49,7 @@ struct ComponentPlan {
     Origin origin;                              // of the fields object
     std::map<std::string, Origin> keyOrigins;   // fields replaced by an override, and where
     int rootUp = 0;  // levels from the node up to the root its node paths are relative to
+    bool missing = false;  // its type is not registered: skipped when the tree is built
 };
 
 struct NodePlan {

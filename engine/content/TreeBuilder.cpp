@@ -87,6 +87,7 @@ void applyTransform(const NodePlan& plan, Node& node) {
 void TreeBuilder::createTree(const NodePlan& plan, Node& node) {
     applyTransform(plan, node);
     for (auto& cp : plan.components) {
+        if (cp.missing) continue;  // logged when the plan was read
         Component* c = ComponentRegistry::instance().create(cp.type, node);
         if (!c) {
             problems_.add(cp.origin, fmt::format("unknown component type \"{}\"", cp.type));

@@ -239,9 +239,6 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Prefabs/Bad.json: ", "line 3, column 1"}},
         BrokenCase{"not an object", {{"Prefabs/Bad.json", "[1, 2]"}}, true,
                    {"Prefabs/Bad.json: expected a node object, got array"}},
-        BrokenCase{"unknown component type",
-                   {{"Prefabs/Bad.json", R"({"children": [{"components": [{"type": "Nope"}]}]})"}}, true,
-                   {"Prefabs/Bad.json: children[0].components[0].type: unknown component type \"Nope\""}},
         BrokenCase{"component without type", {{"Prefabs/Bad.json", R"({"components": [{"fields": {}}]})"}}, true,
                    {"Prefabs/Bad.json: components[0]: a component needs a \"type\""}},
         BrokenCase{"misspelt node key", {{"Prefabs/Bad.json", R"({"children": [{"postion": [0, 0, 0]}]})"}}, true,
@@ -311,3 +308,27 @@ TEST_F(ContentTest, NullPrefabAndTextAssets) {
 }
 
 }  // namespace
+
+namespace testing_content {
+
+// A type this build does not carry is logged once and skipped, as a missing script would be:
+// the rest of the tree loads, and a reference to that component reads as null.
+TEST_F(ContentTest, UnknownComponentTypeIsLoggedAndSkipped) {
+    write("Prefabs/Future.json", R"({"name": "Root", "components": [{"type": "Probe"}],
+        "children": [{"name": "Shop", "components": [{"type": "NotBuiltYet", "fields": {"x": 1}}, {"type": "Other"}]},
+                     {"name": "Again", "components": [{"type": "NotBuiltYet"}]}]})");
+    Node* root = instantiate(Assets::load<Prefab>("Prefabs/Future"));
+    ASSERT_NE(root, nullptr) << allErrors();
+    EXPECT_NE(root->getComponent<Probe>(), nullptr);
+    Node* shop = root->find("Shop");
+    ASSERT_NE(shop, nullptr);
+    EXPECT_EQ(shop->components().size(), 1u);
+    EXPECT_NE(shop->getComponent<Other>(), nullptr);
+    EXPECT_TRUE(loggedError({"Prefabs/Future.json: children[0].components[0].type", "unknown component type \"NotBuiltYet\""}))
+        << allErrors();
+    size_t mentions = 0;
+    for (auto& e : errors) mentions += e.find("NotBuiltYet") != std::string::npos;
+    EXPECT_EQ(mentions, 1u) << "said once per type\n" << allErrors();
+}
+
+}  // namespace testing_content

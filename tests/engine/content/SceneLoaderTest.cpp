@@ -155,8 +155,6 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Scenes/Broken.json: ", "line 3, column 3"}},
         BrokenScene{"nodes not an array", R"({"nodes": {"name": "A"}})", true,
                     {"Scenes/Broken.json: nodes: expected an array of nodes, got object"}},
-        BrokenScene{"unknown component in a node", R"({"nodes": [{}, {"components": [{"type": "Ghost"}]}]})", true,
-                    {"Scenes/Broken.json: nodes[1].components[0].type: unknown component type \"Ghost\""}},
         BrokenScene{"path to a top-level node that is not there",
                     R"({"nodes": [{"components": [{"type": "Probe", "fields": {"target": "/Nowhere"}}]}]})", false,
                     {"Scenes/Broken.json: nodes[0].components[0].fields.target: no node at \"/Nowhere\""}}),

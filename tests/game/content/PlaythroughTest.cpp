@@ -47,9 +47,11 @@ Outcome play(int level) {
     {
         Loader l;
         std::set<std::string> types;
-        for (auto& n : l.loadScene("Scenes/Gameplay")) n->walk([&](const TNode& x) {
-                for (auto& c : x.comps) types.insert(c.type);
-            });
+        auto collect = [&](const TNode& x) {
+            for (auto& c : x.comps) types.insert(c.type);
+        };
+        for (auto& n : l.loadScene("Scenes/Gameplay")) n->walk(collect);
+        if (auto map = l.loadPrefab("Prefabs/Maps/Map_" + std::to_string(level))) map->walk(collect);
         registerStandIns(missingTypes(types));
     }
     auto quiet = engine::log::setSink([](engine::log::Level, std::string_view) {});
@@ -76,20 +78,24 @@ Outcome play(int level) {
         if (tap && cam) {
             engine::vec3 from = gc->camFollowPos->position(), aim{0};
             float best = 1e9f;
+            auto onScreen = [&](engine::vec3 sp) {
+                return sp.z > 0 && sp.x >= 0 && sp.y >= 0 && sp.x < float(input.screenWidth()) && sp.y < float(input.screenHeight());
+            };
+            // the nearest threat the player can see (one knocked far off the screen waits)
             for (auto& e : gc->enemyChapter) {
-                if (!e || e->isDead || !e->headPart) continue;
+                if (!e || e->isDead || !e->headPart || !onScreen(cam->worldToScreenPoint(e->headPart->position()))) continue;
                 float d = glm::length(e->node().position() - from);
                 engine::vec3 lead = e->isMove ? e->directionMove * e->speedMove * (d / 200.f) : engine::vec3(0);
                 if (d < best) best = d, aim = e->headPart->position() + lead;
             }
             for (auto& m : gc->miniBossChapter) {
-                if (!m || m->isDead || !m->node().activeInHierarchy()) continue;
+                if (!m || m->isDead || !m->node().activeInHierarchy() || !onScreen(cam->worldToScreenPoint(m->node().position()))) continue;
                 float d = glm::length(m->node().position() - from) - 10;  // they strike from 10 away
                 engine::vec3 lead = m->isMove ? m->directionMove * m->speedMove * (d / 200.f) : engine::vec3(0);
                 if (d < best) best = d, aim = m->node().position() + lead;
             }
             engine::vec3 sp = best < 1e9f ? cam->worldToScreenPoint(aim) : engine::vec3(270, 480, 1);
-            if (sp.z > 0 && sp.x >= 0 && sp.y >= 0 && sp.x < float(input.screenWidth()) && sp.y < float(input.screenHeight())) {
+            if (onScreen(sp)) {
                 engine::vec2 window{sp.x, float(input.screenHeight()) - sp.y};
                 input.feedPointerDown(window);
                 h.step();
@@ -109,7 +115,7 @@ Outcome play(int level) {
 }  // namespace
 
 TEST(ContentPlay, OneLevelOfEachKindIsWonByAQuickPlayer) {
-    for (int level : {0, 1, 4, 38, 72, 114}) {
+    for (int level : {0, 1, 4, 38, 72, 110}) {
         SCOPED_TRACE("level " + std::to_string(level));
         Outcome o = play(level);
         EXPECT_EQ(o.map, "Map_" + std::to_string(level));

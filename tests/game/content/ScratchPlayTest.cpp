@@ -48,11 +48,12 @@ static void play(int level) {
             engine::vec3 aim{0};
             float best = 1e9f;
             auto c = gc->camFollowPos->position();
-            for (auto& e : gc->enemyChapter) if (e && !e->isDead && e->headPart) {
+            auto visible = [&](engine::vec3 w) { auto sp = cam->worldToScreenPoint(w); return sp.z > 0 && sp.x > 0 && sp.y > 0 && sp.x < h.input().screenWidth() && sp.y < h.input().screenHeight(); };
+            for (auto& e : gc->enemyChapter) if (e && !e->isDead && e->headPart && visible(e->headPart->position())) {
                 auto q = e->node().position(); float d = glm::length(q - c);
                 if (d < best) { best = d; target = &e->node(); aim = e->headPart->position() + (e->isMove ? e->directionMove * e->speedMove * (d / 200.f) : engine::vec3(0)); }
             }
-            for (auto& m : gc->miniBossChapter) if (m && !m->isDead && m->node().activeInHierarchy()) {
+            for (auto& m : gc->miniBossChapter) if (m && !m->isDead && m->node().activeInHierarchy() && visible(m->node().position())) {
                 auto q = m->node().position(); float d = glm::length(q - c) - 10;
                 if (d < best) { best = d; target = &m->node(); aim = q + (m->isMove ? m->directionMove * m->speedMove * (d / 200.f) : engine::vec3(0)); }
             }
