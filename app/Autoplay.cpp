@@ -10,10 +10,14 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/actors/Enemy.h"
+#include "game/actors/MiniBossScript.h"
 #include "game/data/Preferences.h"
 #include "game/level/GameplayController.h"
+#include "game/ui/UIController.h"
 
 namespace {
 
@@ -23,12 +27,14 @@ constexpr int kFramesBetweenTaps = 20;
 constexpr double kStuckSeconds = 180;
 // How long the game may take to bring up its level controller.
 constexpr double kStartupSeconds = 20;
+// End panels pop in; a player presses once they are still.
+constexpr int kPanelSettleFrames = 90;
 
 struct LevelRun {
     int level = 0;
     double startTime = 0;
     int taps = 0;
-    bool playing = false;
+    int coinsBefore = 0;
 };
 
 double percentile(std::vector<double> v, double p) {
@@ -52,6 +58,10 @@ struct Autoplay::Impl {
     LevelRun run;
     bool haveRun = false;
     int waitFrames = 0;  // frames to let pass before acting again (after a level ends)
+    int panelSettledFrames = 0;
+    std::string result;  // "won" / "lost" once the level's end panel shows
+    bool reported = false;
+    std::string keyToRelease;
     std::vector<double> stepMs;
 
     engine::Input& input() { return world.service<engine::Input>(); }
@@ -67,7 +77,7 @@ struct Autoplay::Impl {
     }
 
     // The first thing a tap there would meet must be part of an enemy, not a hostage.
-    bool clearShot(engine::Camera& cam, engine::vec2 windowPx, const Enemy& target) {
+    bool clearShot(engine::Camera& cam, engine::vec2 windowPx, const engine::Component& target) {
         engine::vec2 size = cam.screenSize();
         engine::Ray ray = cam.screenPointToRay({windowPx.x, size.y - windowPx.y});
         engine::RaycastHit hit;
@@ -75,7 +85,7 @@ struct Autoplay::Impl {
         engine::Node* n = hit.node();
         if (!n) return true;
         for (engine::Node* p = n; p; p = p->parent())
-            if (p->getComponent<Enemy>() == &target) return true;
+            if (p == &target.node()) return true;
         return n->tag() != "PeopleHelp";
     }
 
@@ -86,66 +96,112 @@ struct Autoplay::Impl {
         ++run.taps;
     }
 
-    // Picks the nearest live enemy whose head is on screen with a clear line.
+    // Picks the nearest live target on screen with a clear line: enemies by the head, the
+    // mini-bosses of a boss level by the body.
     bool aimAndTap(GameplayController& gc) {
         engine::Camera* cam = gc.mainCam.get();
         if (!cam) cam = engine::Camera::main();
         if (!cam) return false;
-        std::vector<Enemy*> candidates;
+        struct Target {
+            engine::Node* aim;
+            engine::Component* owner;
+        };
+        std::vector<Target> targets;
         for (auto& r : gc.enemyChapter)
-            if (Enemy* e = r.get(); e && !e->isDead) candidates.push_back(e);
-        if (candidates.empty() && gc.mapLevelCurrent) {
+            if (Enemy* e = r.get(); e && !e->isDead) targets.push_back({e->headPart ? e->headPart.get() : &e->node(), e});
+        for (auto& r : gc.miniBossChapter)
+            if (MiniBossScript* m = r.get(); m && !m->isDead && m->node().activeInHierarchy())
+                targets.push_back({&m->node(), m});
+        if (targets.empty() && gc.mapLevelCurrent) {
             // Before the first tap no chapter has started: any enemy in view will do.
             for (Enemy* e : gc.mapLevelCurrent->getComponentsInChildren<Enemy>())
-                if (!e->isDead) candidates.push_back(e);
+                if (!e->isDead) targets.push_back({e->headPart ? e->headPart.get() : &e->node(), e});
         }
         engine::vec3 camPos = cam->node().position();
-        std::sort(candidates.begin(), candidates.end(), [&](Enemy* a, Enemy* b) {
-            return glm::distance(a->node().position(), camPos) < glm::distance(b->node().position(), camPos);
+        std::sort(targets.begin(), targets.end(), [&](const Target& a, const Target& b) {
+            return glm::distance(a.aim->position(), camPos) < glm::distance(b.aim->position(), camPos);
         });
-        for (Enemy* e : candidates) {
-            engine::Node* head = e->headPart ? e->headPart.get() : &e->node();
+        for (const Target& t : targets) {
             engine::vec2 px;
-            if (!toWindow(*cam, head->position(), px)) continue;
-            if (!clearShot(*cam, px, *e)) continue;
+            if (!toWindow(*cam, t.aim->position(), px)) continue;
+            if (!clearShot(*cam, px, *t.owner)) continue;
             tapAt(px);
             return true;
         }
         return false;
     }
 
+    // A level's line waits until its rewards are paid: the coins are counted when the next
+    // level (or the replay) is ready, from the save record.
+    struct Pending {
+        bool set = false;
+        int level = 0, enemies = 0, killed = 0, headshots = 0, taps = 0, coinsBefore = 0;
+        double seconds = 0;
+        std::string result;
+    } pending;
+
+    static int coinBalance() { return Preferences::store().getInt("Diamond", 0); }
+
     void finishLevel(GameplayController& gc, const char* result) {
-        int coins = Preferences::store().getInt("Diamond", 0);
-        double seconds = world.time().time - run.startTime;
-        std::printf(
-            "{\"level\":%d,\"result\":\"%s\",\"seconds\":%.1f,\"enemies\":%d,\"killed\":%d,\"headshots\":%d,"
-            "\"taps\":%d,\"coins\":%d}\n",
-            run.level + 1, result, seconds, gc.countEnemyLevel, gc.countEnemyLevelDead, gc.headShotCount, run.taps,
-            coins);
-        std::fflush(stdout);
+        pending = {true, run.level + 1, gc.countEnemyLevel, gc.countEnemyLevelDead, gc.headShotCount, run.taps,
+                   run.coinsBefore, world.time().time - run.startTime, result};
         ++levelsDone;
         if (std::string(result) == "won") ++won;
         else if (std::string(result) == "lost") ++lost;
         else ++stuck;
-        haveRun = false;
+    }
+
+    void printPending() {
+        if (!pending.set) return;
+        std::printf(
+            "{\"level\":%d,\"result\":\"%s\",\"seconds\":%.1f,\"enemies\":%d,\"killed\":%d,\"headshots\":%d,"
+            "\"taps\":%d,\"coins\":%d}\n",
+            pending.level, pending.result.c_str(), pending.seconds, pending.enemies, pending.killed, pending.headshots,
+            pending.taps, coinBalance() - pending.coinsBefore);
+        std::fflush(stdout);
+        pending.set = false;
         if (levelsDone >= levelsWanted) done = true;
     }
 
-    // Goes on to the next level the way the developer key does, until the level's end panels
-    // have buttons a player can press.
-    void goOn() {
-        input().feedKeyDown("N");
-        waitFrames = 2;
+    // The button of `panel` that a player presses to go on: the one whose press runs `method`.
+    static engine::Button* buttonFor(engine::Node* panel, const char* method) {
+        if (!panel || !panel->activeInHierarchy()) return nullptr;
+        for (engine::Button* b : panel->getComponentsInChildren<engine::Button>())
+            for (auto& call : b->calls)
+                if (call.method == method && b->interactable) return b;
+        return nullptr;
+    }
+
+    // Taps the middle of a button once its panel has settled (popups grow in over a moment).
+    bool pressButton(engine::Button* button) {
+        if (!button) return false;
+        auto* rt = button->getComponent<engine::RectTransform>();
+        if (!rt) return false;
+        if (panelSettledFrames < kPanelSettleFrames) {
+            ++panelSettledFrames;
+            return false;
+        }
+        auto r = rt->screenRect();
+        float h = static_cast<float>(input().screenHeight());
+        tapAt({r.x + r.width / 2, h - (r.y + r.height / 2)});
+        --run.taps;  // menu presses are not throws
+        panelSettledFrames = 0;
+        waitFrames = 30;
+        return true;
     }
 
     void frame() {
         if (pointerHeldFrames > 0 && --pointerHeldFrames == 0) input().feedPointerUp(input().pointerPosition());
         ++framesSinceTap;
         if (waitFrames > 0) {
-            if (--waitFrames == 0) input().feedKeyUp("N");
+            if (--waitFrames == 0 && !keyToRelease.empty()) {
+                input().feedKeyUp(keyToRelease);
+                keyToRelease.clear();
+            }
             return;
         }
         GameplayController* gc = GameplayController::instance;
+        UIController* ui = UIController::instance;
         if (!gc) {
             if (world.time().unscaledTime > kStartupSeconds) {
                 engine::log::error("autoplay: no level controller after {} s; is the Gameplay scene there?",
@@ -157,44 +213,57 @@ struct Autoplay::Impl {
         }
         if (!haveRun) {
             if (gc->isPlaying != -1 && gc->isPlaying != 0) return;  // still building
+            printPending();
+            if (done) return;
             run = {};
+            run.coinsBefore = coinBalance();
             run.level = gc->levelCurrent;
             run.startTime = world.time().time;
             haveRun = true;
+            result.clear();
         }
-        if (gc->levelCurrent != run.level) {  // the game moved on by itself
+        if (gc->levelCurrent != run.level && result.empty()) {  // the game moved on by itself
             haveRun = false;
             return;
         }
-        if (gc->isPlaying == 2) {
-            finishLevel(*gc, "lost");
-            if (!done) goOn();
+        // A level ends on its win panel (go on) or its lose panel (replay); the continue offer
+        // in between is left to run out, as a player without ads would.
+        if (ui && result.empty()) {
+            if (ui->winPanel && ui->winPanel->activeInHierarchy()) result = "won";
+            else if (ui->losePanel && ui->losePanel->activeInHierarchy()) result = "lost";
+        }
+        if (!result.empty()) {
+            if (!reported) {
+                finishLevel(*gc, result.c_str());
+                reported = true;
+            }
+            engine::Node* panel = result == "won" ? ui->winPanel.get() : ui->losePanel.get();
+            if (pressButton(buttonFor(panel, result == "won" ? "nextLevel" : "replay"))) {
+                result.clear();
+                reported = false;
+                haveRun = false;
+            }
             return;
         }
-        if (gc->isPlaying == 1 || chapterCleared(*gc)) {
-            finishLevel(*gc, "won");
-            if (!done) goOn();
+        // The last chapter of a boss level ends on the rocket button.
+        if (gc->shootBossPanel && gc->shootBossPanel->activeInHierarchy()) {
+            pressButton(buttonFor(gc->shootBossPanel.get(), "shootToBoss"));
             return;
         }
         if (world.time().time - run.startTime > kStuckSeconds) {
             finishLevel(*gc, "stuck");
             exitCode = 1;
-            if (!done) goOn();
+            if (!done) {
+                input().feedKeyDown("N");  // the developer key: skip what cannot be played
+                keyToRelease = "N";
+            }
+            haveRun = false;
+            waitFrames = 2;
             return;
         }
         if ((gc->isPlaying == -1 || gc->isPlaying == 0) && framesSinceTap >= kFramesBetweenTaps && pointerHeldFrames == 0)
             aimAndTap(*gc);
     }
-
-    // Until chapter travel is in, a level ends for autoplay when its first chapter is clear.
-    bool chapterCleared(GameplayController& gc) {
-        if (gc.isPlaying != 0 || gc.chapterCurrent != 0 || gc.enemyChapter.empty()) return false;
-        if (gc.jumpChapterRoutine) return false;  // the game carries on to the next chapter itself
-        for (auto& r : gc.enemyChapter)
-            if (Enemy* e = r.get(); e && !e->isDead) return false;
-        return !chapterTravelExists();
-    }
-    static bool chapterTravelExists() { return false; }
 };
 
 Autoplay::Autoplay(engine::World& world, int levels) : impl_(std::make_unique<Impl>(Impl{world, levels})) {}
@@ -210,6 +279,7 @@ int Autoplay::exitCode() const { return impl_->exitCode; }
 
 void Autoplay::printSummary() {
     auto& s = *impl_;
+    s.printPending();
     std::printf(
         "{\"summary\":true,\"levels\":%d,\"won\":%d,\"lost\":%d,\"stuck\":%d,\"frames\":%zu,"
         "\"update_ms_median\":%.3f,\"update_ms_p99\":%.3f}\n",

@@ -358,8 +358,8 @@ Difficulty difficulty(int level) {
     d.chapters = std::min(5, 1 + (level + 2) / 6 + (level > 60 ? 1 : 0));
     if (level < 2) d.chapters = 1 + level;  // 1, then 2
     d.enemiesMin = std::min(4, 1 + level / 12);
-    d.enemiesMax = std::min(6, 2 + level / 8);
-    d.bigShare = std::min(0.6, 0.15 + level * 0.005);
+    d.enemiesMax = std::min(5, 2 + level / 8);
+    d.bigShare = std::min(0.45, 0.15 + level * 0.004);
     d.hostagesMax = level < 3 ? 0 : std::min(2, 1 + level / 30);
     d.hazardsMax = level < 1 ? 0 : std::min(3, 1 + level / 15);
     return d;
@@ -465,7 +465,7 @@ private:
         for (int i = 0; i < hostages; ++i) placeBystander(plan, 32, 75, 1.1, false);
         if (!boss_) planHazards(plan);
         if (boss_) {
-            int minis = 2 + std::min(3, level_ / 25) + (c % 2);
+            int minis = 2 + std::min(2, level_ / 40) + (c % 2);
             for (int i = 0; i < minis; ++i) {
                 double x = -12 + 24.0 * (i + 0.5) / minis;
                 plan.miniBosses.push_back({float(x), float(18 + 4 * (i % 2)), float(70 + 6 * (i % 3))});

@@ -704,8 +704,9 @@ Node blocker(const std::string& name) {
 Node blackCover(const std::string& name, bool active, const std::string& hideMethod) {
     Node b = full(name);
     b.active(active);
-    image(b, "#000000", true);
-    // fades out whenever it is shown, then hides itself so it stops swallowing touches
+    // No raycast target: while faded out but not yet hidden it must not swallow touches.
+    image(b, "#000000", false);
+    // fades out whenever it is shown, then hides itself
     b.comp("TweenAlphaTo", {{"valueFrom", 1}, {"valueTo", 0}, {"tweenTime", 0.6}, {"waitTime", 0.1},
                             {"onComplete", calls({call(UIC, hideMethod)})}});
     return b;
@@ -953,8 +954,8 @@ Node cameraRig() {
     cam.tag("MainCamera").pos(0, 9, 0);
     cam.comp("Camera", {{"fieldOfView", 75}, {"nearClip", 0.3}, {"farClip", 1500}, {"cullingMask", int(0xFFFFFFFFu & ~(1u << kLayerUi))}});
     cam.comp("Skybox", {{"topColor", "#2f6fd0"}, {"horizonColor", "#9fd6ff"}, {"bottomColor", "#6a8a5a"}});
-    // The hand's clips move its arm about a spot to the lower right that suits wide screens;
-    // shifting the whole hand in and forward keeps it in view on a portrait phone too.
+    // The hand's clips hold its arm at +x, which a camera looking down +z shows on the left
+    // and, on a portrait phone, out of view; the whole hand moves across to the lower right.
     cam.add(Node::nest("Prefabs/Player/Hand", "Hand").pos(-2.2, 0.1, 1.0));
     rig.add(cam);
     Node ads("CameraAds");
@@ -1119,6 +1120,8 @@ Json gameplayScene(Output& out) {
 
 Json loadingScene() {
     Node canvas = canvasNode();
+    // No hub here to refit the canvas: halfway between width and height suits every shape.
+    canvas.json()["components"][1]["fields"]["matchWidthOrHeight"] = 0.5;
     canvas.add(Node::nest("Prefabs/UI/LoadingScenePanel", "LoadingPanel").active(true));
     Node cam("Main Camera");
     cam.tag("MainCamera").comp("Camera", {{"clearFlags", 1}, {"backgroundColor", "#14182a"}, {"cullingMask", 0}});

@@ -87,3 +87,28 @@ TEST(Scratch, Play) {
     size_t p = 0;
     while (p < s.size()) { size_t q = s.find(',', p); if (q == std::string::npos) q = s.size(); play(std::stoi(s.substr(p, q - p))); p = q + 1; }
 }
+#include "engine/content/Prefab.h"
+#include "engine/core/Assets.h"
+#include "engine/anim/Animator.h"
+TEST(Scratch, Pose) {
+    GameHarness h;
+    for (const char* n : {"ShopController","AnimAdsTroll_1_Controller","WomanTroll","ManAdsScript","GloveBulletController","TNTBulletController"})
+        if (!engine::ComponentRegistry::instance().has(n)) engine::ComponentRegistry::instance().add(n, [](engine::Node& node) -> engine::Component& { return node.addComponent<StandIn2>(); });
+    auto* n = engine::instantiate(engine::Assets::load<engine::Prefab>("Prefabs/Enemies/small_0"));
+    ASSERT_TRUE(n);
+    auto* model = n->child(0);
+    auto* anim = model->getComponent<engine::Animator>();
+    ASSERT_TRUE(anim);
+    h.step(2);
+    anim->play("Run");
+    for (int i = 0; i < 30; ++i) {
+        h.step();
+        if (i % 5 == 0) {
+            auto* leg = model->find("Hips")->find("UpperLeg_L");
+            auto* arm = model->find("Hips")->find("Spine")->find("UpperArm_L");
+            auto e = glm::degrees(glm::eulerAngles(leg->localRotation()));
+            auto a = glm::degrees(glm::eulerAngles(arm->localRotation()));
+            std::cout << "state " << anim->currentStateName() << " leg " << e.x << "," << e.y << "," << e.z << " arm " << a.x << "," << a.y << "," << a.z << " enabled " << anim->enabled << "\n";
+        }
+    }
+}

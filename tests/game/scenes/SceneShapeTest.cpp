@@ -239,6 +239,27 @@ TEST_F(GameplayScene, ButtonsPointAtLiveControllers) {
     EXPECT_GT(buttons, 60);
 }
 
+TEST_F(GameplayScene, InputBlockersCoverTheWholeScreen) {
+    for (Node* b : {ui->notRaycast.get(), ui->notRaycastUnlockDino.get()}) {
+        ASSERT_NE(b, nullptr);
+        SCOPED_TRACE(where(b));
+        EXPECT_FALSE(b->activeSelf()) << "blockers wait hidden";
+        auto* img = b->getComponent<engine::Image>();
+        ASSERT_NE(img, nullptr);
+        EXPECT_TRUE(img->raycastTarget) << "a blocker must catch the touches it covers";
+        engine::PixelRect r = b->getComponent<engine::RectTransform>()->screenRect();
+        EXPECT_LE(r.x, 0.f);
+        EXPECT_LE(r.y, 0.f);
+        EXPECT_GE(r.right(), 1080.f);
+        EXPECT_GE(r.top(), 1920.f);
+    }
+    // the black covers fade out before they are hidden, and must not block taps meanwhile
+    for (Node* cover : {ui->blackBG.get(), gc->blackBGFadeAds.get()}) {
+        ASSERT_NE(cover, nullptr);
+        EXPECT_FALSE(cover->getComponent<engine::Image>()->raycastTarget) << where(cover);
+    }
+}
+
 // Every control of a popup lies inside the screen, on a portrait phone and on a wide window
 // (where the hub switches the canvas to match the height).
 class GameplayLayout : public ::testing::TestWithParam<std::pair<int, int>> {};
