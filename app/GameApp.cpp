@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -93,6 +94,12 @@ int runGame(const GameOptions& opt) {
         bool lastFrame = (opt.frames > 0 && frame + 1 >= opt.frames) ||
                          (opt.seconds > 0 && world.time().time + fixedDt >= opt.seconds);
         if (lastFrame && !opt.screenshot.empty()) renderer.screenshot(opt.screenshot);
+        if (!opt.screenshot.empty() &&
+            std::find(opt.screenshotFrames.begin(), opt.screenshotFrames.end(), frame) != opt.screenshotFrames.end()) {
+            std::filesystem::path base(opt.screenshot);
+            auto shot = base.parent_path() / (base.stem().string() + "_" + std::to_string(frame) + base.extension().string());
+            renderer.screenshot(shot.string());
+        }
 
         double dt = fixedDt;
         if (!fixedStep) {

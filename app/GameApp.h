@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct GameOptions {
     bool headless = false;
@@ -14,6 +15,7 @@ struct GameOptions {
     std::optional<uint64_t> seed;
     std::string scene;       // empty: the start scene
     std::string screenshot;  // empty: none
+    std::vector<int> screenshotFrames;  // extra shots during the run, named <screenshot>_<frame>.png
     std::string size = "540x960";
     int autoplay = 0;        // levels to play; 0: a human plays
 };

@@ -16,6 +16,9 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", opt.seed, "Seed the random generator");
     cli.add_option("--scene", opt.scene, "The scene to open");
     cli.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame");
+    cli.add_option("--screenshot-at", opt.screenshotFrames,
+                   "Also write FILE_<frame>.png at these frames (e.g. 120,300,600)")
+        ->delimiter(',');
     cli.add_option("--size", opt.size, "Window or offscreen size, WxH")->default_val("540x960");
     cli.add_option("--autoplay", opt.autoplay, "Play N levels as a player would, printing one JSON line per level");
     CLI11_PARSE(cli, argc, argv);

@@ -108,7 +108,7 @@ TEST(Scratch, Pose) {
             auto* arm = model->find("Hips")->find("Spine")->find("UpperArm_L");
             auto e = glm::degrees(glm::eulerAngles(leg->localRotation()));
             auto a = glm::degrees(glm::eulerAngles(arm->localRotation()));
-            std::cout << "state " << anim->currentStateName() << " leg " << e.x << "," << e.y << "," << e.z << " arm " << a.x << "," << a.y << "," << a.z << " enabled " << anim->enabled << "\n";
+            std::cout << "state " << anim->currentStateName() << " leg " << e.x << "," << e.y << "," << e.z << " arm " << a.x << "," << a.y << "," << a.z << " enabled " << anim->enabled() << "\n";
         }
     }
 }
