@@ -47,6 +47,7 @@ double percentile(std::vector<double> v, double p) {
 }  // namespace
 
 struct Autoplay::Impl {
+    Impl(engine::World& w, int levels) : world(w), levelsWanted(levels) {}
     engine::World& world;
     int levelsWanted;
     int levelsDone = 0;
@@ -266,7 +267,7 @@ struct Autoplay::Impl {
     }
 };
 
-Autoplay::Autoplay(engine::World& world, int levels) : impl_(std::make_unique<Impl>(Impl{world, levels})) {}
+Autoplay::Autoplay(engine::World& world, int levels) : impl_(std::make_unique<Impl>(world, levels)) {}
 Autoplay::~Autoplay() = default;
 
 void Autoplay::afterFrame(double stepMilliseconds) {

@@ -188,7 +188,8 @@ Node menuPanel() {
     upgrades.add(upgradeCard("CoinUpgrade", {250, 0}, "COIN BONUS", "Textures/UI/Coin", "upgradeLevelCoinBonus"));
     p.add(upgrades);
     p.add(bankWidget());                                                                        // 3 bankPos
-    Node hint = pulse(text("TapToPlay", "TAP TO PLAY", {0, -120}, {900, 140}, 92, "#ffffff"), 1.1, 0.7);
+    // below the enemies of the first stand point, above the upgrade cards
+    Node hint = pulse(text("TapToPlay", "TAP TO PLAY", {0, -290}, {900, 130}, 84, "#ffffff"), 1.1, 0.7);
     p.add(hint);
     Node shop = button("ShopButton", {-170, 260}, {240, 200}, kPurple, "", press(UIC, "openShop"));
     shop.json()["components"][0]["fields"]["anchorMin"] = v2({1, 0.5});

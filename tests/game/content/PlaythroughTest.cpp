@@ -15,6 +15,7 @@
 #include "engine/render/Camera.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/MiniBossScript.h"
+#include "game/actors/PeopleHelp.h"
 #include "game/data/PersistentState.h"
 #include "game/level/GameplayController.h"
 #include "tests/game/content/ContentTree.h"
@@ -81,18 +82,31 @@ Outcome play(int level) {
             auto onScreen = [&](engine::vec3 sp) {
                 return sp.z > 0 && sp.x >= 0 && sp.y >= 0 && sp.x < float(input.screenWidth()) && sp.y < float(input.screenHeight());
             };
+            // no throw that passes a hostage: a careful player waits for a clear line
+            auto clearOfHostages = [&](engine::vec3 target) {
+                engine::vec3 eye = cam->node().position();
+                for (auto& p : gc->peopleChapter) {
+                    if (!p || p->isDead || !p->node().activeInHierarchy()) continue;
+                    for (float y : {1.f, 4.f, 7.f, 10.f, 12.5f}) {  // feet to a hand waving for help
+                        engine::vec3 q = p->node().position() + engine::vec3(0, y, 0), ab = target - eye;
+                        float t = glm::clamp(glm::dot(q - eye, ab) / glm::dot(ab, ab), 0.f, 1.f);
+                        if (glm::length(q - (eye + t * ab)) < 3.f) return false;
+                    }
+                }
+                return true;
+            };
             // the nearest threat the player can see (one knocked far off the screen waits)
             for (auto& e : gc->enemyChapter) {
                 if (!e || e->isDead || !e->headPart || !onScreen(cam->worldToScreenPoint(e->headPart->position()))) continue;
                 float d = glm::length(e->node().position() - from);
                 engine::vec3 lead = e->isMove ? e->directionMove * e->speedMove * (d / 200.f) : engine::vec3(0);
-                if (d < best) best = d, aim = e->headPart->position() + lead;
+                if (d < best && clearOfHostages(e->headPart->position() + lead)) best = d, aim = e->headPart->position() + lead;
             }
             for (auto& m : gc->miniBossChapter) {
                 if (!m || m->isDead || !m->node().activeInHierarchy() || !onScreen(cam->worldToScreenPoint(m->node().position()))) continue;
                 float d = glm::length(m->node().position() - from) - 10;  // they strike from 10 away
                 engine::vec3 lead = m->isMove ? m->directionMove * m->speedMove * (d / 200.f) : engine::vec3(0);
-                if (d < best) best = d, aim = m->node().position() + lead;
+                if (d < best && clearOfHostages(m->node().position() + lead)) best = d, aim = m->node().position() + lead;
             }
             engine::vec3 sp = best < 1e9f ? cam->worldToScreenPoint(aim) : engine::vec3(270, 480, 1);
             if (onScreen(sp)) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Log.h"
@@ -48,7 +50,17 @@ static void play(int level) {
             engine::vec3 aim{0};
             float best = 1e9f;
             auto c = gc->camFollowPos->position();
-            auto visible = [&](engine::vec3 w) { auto sp = cam->worldToScreenPoint(w); return sp.z > 0 && sp.x > 0 && sp.y > 0 && sp.x < h.input().screenWidth() && sp.y < h.input().screenHeight(); };
+            auto clearShot = [&](engine::vec3 w) {
+                engine::vec3 eye = cam->node().position();
+                for (auto& pp : gc->peopleChapter) if (pp && !pp->isDead && pp->node().activeInHierarchy()) {
+                    for (float y : {1.f, 4.f, 7.f, 10.f, 12.5f}) {
+                    engine::vec3 q = pp->node().position() + engine::vec3(0, y, 0);
+                    engine::vec3 ab = w - eye; float t = glm::clamp(glm::dot(q - eye, ab) / glm::dot(ab, ab), 0.f, 1.f);
+                    if (glm::length(q - (eye + t * ab)) < 3.0f) return false; }
+                }
+                return true;
+            };
+            auto visible = [&](engine::vec3 w) { if (!clearShot(w)) return false; auto sp = cam->worldToScreenPoint(w); return sp.z > 0 && sp.x > 0 && sp.y > 0 && sp.x < h.input().screenWidth() && sp.y < h.input().screenHeight(); };
             for (auto& e : gc->enemyChapter) if (e && !e->isDead && e->headPart && visible(e->headPart->position())) {
                 auto q = e->node().position(); float d = glm::length(q - c);
                 if (d < best) { best = d; target = &e->node(); aim = e->headPart->position() + (e->isMove ? e->directionMove * e->speedMove * (d / 200.f) : engine::vec3(0)); }
@@ -78,6 +90,15 @@ static void play(int level) {
     for (auto& e : gc->enemyChapter) if (e && !e->isDead) { auto q = e->node().position(); std::cout << "alive enemy " << e->node().name() << " " << q.x << "," << q.y << "," << q.z << "\n"; }
     for (auto& m : gc->miniBossChapter) if (m && !m->isDead) { auto q = m->node().position(); auto sp = cam->worldToScreenPoint(q); std::cout << "alive mini " << m->node().name() << " active " << m->node().activeInHierarchy() << " isMove " << m->isMove << " " << q.x << "," << q.y << "," << q.z << " screen " << sp.x << "," << sp.y << "," << sp.z << "\n"; }
     { auto q = gc->camFollowPos->position(); std::cout << "cam " << q.x << "," << q.y << "," << q.z << "\n"; }
+    if (getenv("KNIVES") && gc->mapLevelCurrent) {
+        std::map<std::string, int> stuck;
+        std::function<void(engine::Node&)> walk = [&](engine::Node& n) {
+            if (n.name().rfind("Knife_Rare", 0) == 0 && n.parent()) stuck[n.parent()->name() + " (" + n.parent()->tag() + ")"]++;
+            for (int i = 0; i < n.childCount(); ++i) walk(*n.child(i));
+        };
+        walk(*gc->mapLevelCurrent);
+        for (auto& [k, v] : stuck) std::cout << "  knives in " << k << ": " << v << "\n";
+    }
     std::cout << "RESULT level " << level << " isPlaying " << gc->isPlaying << " dead " << gc->countEnemyLevelDead << "/" << gc->countEnemyLevel << " shots " << shots << "\n";
     engine::log::setSink(prev);
 }

@@ -265,8 +265,8 @@ TEST_F(GameplayScene, InputBlockersCoverTheWholeScreen) {
 class GameplayLayout : public ::testing::TestWithParam<std::pair<int, int>> {};
 
 TEST_P(GameplayLayout, PanelsFitOnScreen) {
+    GameHarness h;  // registers the real types first; stand-ins fill only the gaps
     registerStandIns();
-    GameHarness h;
     auto [w, hgt] = GetParam();
     h.input().setScreenSize(w, hgt);
     ASSERT_TRUE(h.loadScene("Gameplay"));
@@ -296,8 +296,8 @@ INSTANTIATE_TEST_SUITE_P(Screens, GameplayLayout,
                                            std::make_pair(1536, 2048)));
 
 TEST(LoadingScene, PanelHoldsBarAndPercentage) {
+    GameHarness h;  // registers the real types first; stand-ins fill only the gaps
     registerStandIns();
-    GameHarness h;
     ASSERT_TRUE(h.loadScene("LoadingScene"));
     Node* panel = h.world().find("Canvas/LoadingPanel");
     ASSERT_NE(panel, nullptr);
