@@ -3,8 +3,11 @@
 #include "game/actors/ActorsModule.h"
 #include "game/actors/HazardsModule.h"
 #include "game/actors/RagdollHelper.h"
+#include "game/actors/SuperWeaponModule.h"
 #include "game/data/DataModule.h"
 #include "game/level/GameplayController.h"
+#include "game/services/ServicesModule.h"
+#include "game/shop/ShopController.h"
 #include "game/ui/SoundController.h"
 #include "game/ui/LoadingScene.h"
 #include "game/ui/TweenComponent.h"
@@ -19,7 +22,10 @@ void registerGameComponents() {
     registerTweenComponents();
     registerUIComponents();
     registerLevelComponents();
+    registerShopComponents();
     registerHazardsComponents();
+    registerSuperWeaponComponents();
     registerLoadingComponents();
+    registerServicesComponents();
     registerActorsComponents();
 }

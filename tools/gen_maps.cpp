@@ -633,6 +633,9 @@ private:
         Node s("Scenery");
         s.add(ground(plan));
         s.add(Node::nest(kRoadRandom, "RoadRandom"));
+        // A knife that misses ends here instead of flying on into the next chapter, where it
+        // could strike a hostage the player cannot even see yet.
+        if (!finishArea) s.add(Node::nest(kBorderMap, "ChapterStop").pos(0, -10, 220).scale(vec3(240, 160, 4)));
         if (finishArea && level_ % 2 == 0) s.add(Node::nest(kTrucThang, "truc_thang").pos(0, 0, 78));
         return s;
     }

@@ -2,8 +2,6 @@
 // two upgrade tables (knife damage, coin bonus per win).
 //
 //   tool_gen_tables [content-dir]
-#include <array>
-
 #include "tools/ContentNames.h"
 #include "tools/GenCommon.h"
 
@@ -17,10 +15,10 @@ Json enemyTable() {
     Json rows = Json::array();
     for (int level = 0; level < kHpRows; ++level) {
         bool boss = level == kHpRows - 1 || isBossLevel(level);
-        // One head shot (3 damage before upgrades) fells a small enemy until level ~75 and a
-        // big one until level ~30; later ones need two, and upgrades bring that back down.
-        int small = 1 + level / 40;          // 1 .. 4
-        int big = 2 + level / 30;            // 2 .. 6
+        // One head shot (3 damage before upgrades) fells a small enemy until level ~100 and a
+        // big one until level ~40; later ones need two, and upgrades bring that back down.
+        int small = 1 + level / 50;          // 1 .. 3
+        int big = 2 + level / 40;            // 2 .. 5
         if (level < 3) big = 2;              // the first levels fall to one head shot
         if (boss) {
             small += 1;
@@ -63,37 +61,6 @@ Json upgradeTable(bool knife) {
     return rows;
 }
 
-// Which layers collide (see content/README-game.md): pairs, made symmetric into 32 rows of
-// bit masks. Layer 0 meets everything physical; the UI layer meets nothing.
-Json physicsLayers() {
-    const std::vector<std::pair<int, std::vector<int>>> pairs = {
-        {kLayerGround, {kLayerGround, kLayerCharacter, kLayerProjectile, kLayerHazard, kLayerSpentDumbbell, 15, kLayerWalker}},
-        {kLayerCharacter, {kLayerProjectile, kLayerHazard, kLayerTrigger, 15}},
-        {kLayerProjectile, {kLayerHazard, kLayerTrigger}},
-        {kLayerHazard, {kLayerHazard, kLayerSpentDumbbell, 15, kLayerWalker}},
-        {kLayerTrigger, {kLayerWalker}},
-        {kLayerSpentDumbbell, {kLayerSpentDumbbell}},
-        {15, {15}},
-        {kLayerWalker, {kLayerWalker}},
-    };
-    std::array<uint32_t, 32> rows{};
-    for (int l = 0; l < 32; ++l)
-        if (l != kLayerUi) {
-            rows[0] |= 1u << l;
-            rows[size_t(l)] |= 1u;
-        }
-    for (auto& [a, bs] : pairs)
-        for (int b : bs) {
-            rows[size_t(a)] |= 1u << b;
-            rows[size_t(b)] |= 1u << a;
-        }
-    Json names = {{"0", "Default"}, {"5", "UI"}, {"9", "Ground"}, {"10", "Character"}, {"11", "Projectile"}, {"12", "Hazard"},
-                  {"13", "Trigger"}, {"14", "SpentDumbbell"}, {"15", "Debris"}, {"16", "Walker"}};
-    Json r = Json::array();
-    for (auto v : rows) r.push_back(v);
-    return {{"names", names}, {"collisionMatrix", r}};
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -101,6 +68,5 @@ int main(int argc, char** argv) {
     out.json("Data/EnemyHPDataLevel.json", enemyTable());
     out.json("Data/DataLevelUpgradeKnife.json", upgradeTable(true));
     out.json("Data/DataUpgradeLevelBonusCoin.json", upgradeTable(false));
-    out.json("Data/PhysicsLayers.json", physicsLayers());
     return out.finish("tool_gen_tables");
 }

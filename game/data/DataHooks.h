@@ -11,6 +11,10 @@
 
 #include "game/data/Parameter.h"
 
+namespace engine {
+class World;
+}
+
 struct DataHooks {
     // UIController::setNoticationText: a short notice to the player.
     std::function<void(const std::string& text)> showNotice;
@@ -24,6 +28,8 @@ struct DataHooks {
     std::function<void()> openAppNewDay;
     // The window's frame pacing (vertical sync count, target frame rate).
     std::function<void(int vSyncCount, int targetFrameRate)> setFramePacing;
+    // The service hub and bridge, made by the persistent state when the first scene has none.
+    std::function<void(engine::World&)> startServices;
 };
 
 DataHooks& dataHooks();

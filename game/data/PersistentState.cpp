@@ -16,6 +16,7 @@ void PersistentState::awake() {
     world().dontDestroyOnLoad(&node());
     // Frame pacing is the window's business; the app fills this hook.
     if (dataHooks().setFramePacing) dataHooks().setFramePacing(vSyncCount, targetFrameRate);
+    if (dataHooks().startServices) dataHooks().startServices(world());
 }
 
 void PersistentState::start() {

@@ -24,6 +24,24 @@ const json& builtIn() {
         {"productName", "Throwline"},
         {"textFilePassPhrase", "Thr0wL1n3"},
         {"textFileInitVector", "tl4Kn1f3sF1y2022"},
+        // Outside services (game/services). The ad network "local" serves house ads in the game.
+        {"adNetwork", "local"},
+        {"adSdkKey", "tHr0wL1nEhOuSeAdSkEy000000000000000000000000000000000000000000000000000000000000000000"},
+        {"adBannerUnitId", "7a1e0c93b2d4f615"},
+        {"adInterstitialUnitId", "3c9d2e71a0b4f862"},
+        {"adRewardedUnitId", "e5b84f1d263a9c07"},
+        {"adRewardedInterstitialUnitId", ""},
+        {"adFillRate", 1.0},
+        {"adLoadDelaySeconds", 1.0},
+        {"adInterstitialSeconds", 5.0},
+        {"adRewardedSeconds", 10.0},
+        // Empty: the remote values are remoteConfigDefault; otherwise an http(s) address or a file.
+        {"remoteConfigUrl", ""},
+        {"remoteConfigTimeoutSeconds", 10},
+        {"remoteConfigDefault",
+         R"({"ads_android": "{\"LevelAllowADS\": 2, \"timeIntersitialDefault\": 40, \"timeIntersitialIdle\": 45, \"firstTime\": 0, \"enableCrossPromotion\": 0}", "showads_aoa_android": 1})"},
+        {"remoteServicesAvailable", true},
+        {"analyticsCollectorUrl", ""},
     };
     return defaults;
 }

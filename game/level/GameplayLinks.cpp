@@ -2,14 +2,8 @@
 
 #include "engine/core/Node.h"
 
-#if __has_include("game/shop/ShopController.h")
 #include "game/shop/ShopController.h"
-#define THROWLINE_HAS_SHOP 1
-#endif
-#if __has_include("game/services/BridgeController.h")
 #include "game/services/BridgeController.h"
-#define THROWLINE_HAS_BRIDGE 1
-#endif
 #if __has_include("game/services/EvenADS.h")
 #include "game/services/EvenADS.h"
 #define THROWLINE_HAS_EVENADS 1
@@ -19,27 +13,17 @@
 #define THROWLINE_HAS_CROSS_PROMOTION 1
 #endif
 #include "game/level/HandControll.h"
-#if __has_include("game/actors/GloveBulletController.h")
 #include "game/actors/GloveBulletController.h"
-#define THROWLINE_HAS_GLOVE_BULLET 1
-#endif
-#if __has_include("game/actors/TNTBulletController.h")
 #include "game/actors/TNTBulletController.h"
-#define THROWLINE_HAS_TNT_BULLET 1
-#endif
 
 namespace links {
 
 void setGloveCurrent() {
-#ifdef THROWLINE_HAS_SHOP
     if (ShopController::instance) ShopController::instance->setGloveCurrent();
-#endif
 }
 
 void userProperty([[maybe_unused]] const std::string& name, [[maybe_unused]] const std::string& value) {
-#ifdef THROWLINE_HAS_BRIDGE
     if (BridgeController::instance) BridgeController::instance->UserPropertyData(name, value);
-#endif
 }
 
 void evenPlayGame() {
@@ -67,19 +51,9 @@ void setAnimHand(const std::string& nameAnimation, bool loop, float delay, bool 
                           delayNextAnim);
 }
 
-void shootSuperWeaponBullet([[maybe_unused]] engine::Node& bullet, [[maybe_unused]] const engine::vec3& velocity) {
-#ifdef THROWLINE_HAS_GLOVE_BULLET
-    if (auto* glove = bullet.getComponent<GloveBulletController>()) {
-        glove->shoot(velocity);
-        return;
-    }
-#endif
-#ifdef THROWLINE_HAS_TNT_BULLET
-    if (auto* tnt = bullet.getComponent<TNTBulletController>()) {
-        tnt->shoot(velocity);
-        return;
-    }
-#endif
+void shootSuperWeaponBullet(engine::Node& bullet, const engine::vec3& velocity) {
+    if (auto* glove = bullet.getComponent<GloveBulletController>()) glove->shoot(velocity);
+    else if (auto* tnt = bullet.getComponent<TNTBulletController>()) tnt->shoot(velocity);
 }
 
 }  // namespace links

@@ -7,10 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Image.h"
 
-#if __has_include("game/services/ServiceController.h")
 #include "game/services/ServiceController.h"
-#define THROWLINE_HAS_SERVICE_HUB 1
-#endif
 
 using namespace engine;
 
@@ -21,11 +18,7 @@ void LoadingDemo::start() { LoadLevel(1); }
 void LoadingDemo::LoadLevel(int scene) { startRoutine(LoadAsyncGame(scene)); }
 
 bool LoadingDemo::hubReady() {
-#ifdef THROWLINE_HAS_SERVICE_HUB
     return ServiceController::instance && ServiceController::instance->ischeckS3;
-#else
-    return false;
-#endif
 }
 
 Routine LoadingDemo::LoadAsyncGame(int scene) {

@@ -12,10 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/ui/LoadingDemo.h"
 
-#if __has_include("game/services/BridgeController.h")
 #include "game/services/BridgeController.h"
-#define THROWLINE_HAS_BRIDGE 1
-#endif
 
 using namespace engine;
 
@@ -78,11 +75,7 @@ Routine LoadingScene::loadScene(std::string nameScene, Ref<Image> imageProcess, 
 }
 
 void LoadingScene::logEvent(const std::string& key) {
-#ifdef THROWLINE_HAS_BRIDGE
     if (BridgeController::instance) BridgeController::instance->TrackingDataGame(key);
-#else
-    (void)key;
-#endif
 }
 
 void registerLoadingComponents() {

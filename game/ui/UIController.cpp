@@ -25,14 +25,8 @@
 #include "game/ui/SoundController.h"
 #include "game/ui/Vibration.h"
 
-#if __has_include("game/shop/ShopController.h")
 #include "game/shop/ShopController.h"
-#define THROWLINE_HAS_SHOP 1
-#endif
-#if __has_include("game/services/BridgeController.h")
 #include "game/services/BridgeController.h"
-#define THROWLINE_HAS_BRIDGE 1
-#endif
 
 using engine::Node;
 using engine::Routine;
@@ -61,10 +55,8 @@ void setActiveIfDifferent(Node* g, bool b) {
 }
 
 // The shop panel belongs to the shop controller; the hub's buttons only open and close it.
-void showShop([[maybe_unused]] bool shown) {
-#ifdef THROWLINE_HAS_SHOP
+void showShop(bool shown) {
     if (ShopController::instance) setActiveIfDifferent(ShopController::instance->skinPanel.get(), shown);
-#endif
 }
 
 }  // namespace
@@ -396,12 +388,10 @@ void track(const std::string& name, const std::vector<Parameter>* parameters) {
     swallow("analytics", [&] {
         if (UIController::instance && UIController::instance->onTracked)
             UIController::instance->onTracked(name, parameters ? *parameters : std::vector<Parameter>{});
-#ifdef THROWLINE_HAS_BRIDGE
         if (BridgeController::instance) {
             if (parameters) BridgeController::instance->TrackingDataGame(name, *parameters);
             else BridgeController::instance->TrackingDataGame(name);
         }
-#endif
     });
 }
 
@@ -445,21 +435,15 @@ void UIController::openTerm() { openUrl(termUrl.empty() ? Settings::getString("t
 void UIController::openPolicy() { openUrl(policyUrl.empty() ? Settings::getString("policyUrl") : policyUrl); }
 
 void UIController::share(const std::string& type) {
-#ifdef THROWLINE_HAS_BRIDGE
     if (!BridgeController::instance) return;
     if (type == "Facebook") BridgeController::instance->ShowFacebook({});
     else if (type == "Inta") BridgeController::instance->ShowInstagram({});
-#else
-    (void)type;
-#endif
 }
 
 void UIController::showRateGame() {
     Preferences::store().setInt(keyName(StaticVar::keySaveGame::IsRateGame), 0);
     if (Node* p = ratePanel.get()) p->setActive(false);
-#ifdef THROWLINE_HAS_BRIDGE
     if (BridgeController::instance) BridgeController::instance->RateGame({});
-#endif
 }
 
 // ---------------------------------------------------------------- small control operations

@@ -333,3 +333,28 @@ TEST(RenderGles, SampleSceneDrawsWithAnEsContext) {
     EXPECT_EQ(img->pixel(5, img->height() - 5), Color(1, 0, 1, 1));
     EXPECT_EQ(r.stats().instances, 5);
 }
+
+// A first-person hand sits a few units in front of a camera that sees a long level: what is
+// near must cover the far ground, whatever order the batches are drawn in.
+TEST_F(RenderOffscreen, NearObjectsStayInFrontOfTheFarGround) {
+    SampleScene s = buildSampleScene(*world_);
+    Camera& cam = *s.camera;
+    cam.farClip = 1500;
+    cam.nearClip = 0.3f;
+    cam.node().setPosition({0, 9, -16});
+    cam.node().lookAt({0, 9, 100});
+    s.ground->setLocalScale({400, 1, 400});
+    Node& near = world_->create("Near", &cam.node());
+    near.setLocalPosition({0, -2, 6});
+    auto& mr = near.addComponent<MeshRenderer>();
+    mr.mesh = Mesh::box();
+    auto magenta = std::make_shared<Material>();
+    magenta->color = Color(1, 0, 1, 1);
+    magenta->lit = false;
+    mr.materials = {magenta};
+    auto img = frame();
+    const Color c = at(*img, cam, near.position());
+    EXPECT_GT(c.r, 0.8f);
+    EXPECT_LT(c.g, 0.3f);
+    EXPECT_GT(c.b, 0.8f);
+}

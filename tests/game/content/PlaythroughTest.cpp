@@ -6,11 +6,8 @@
 // and late normal and boss levels.
 #include <gtest/gtest.h>
 
-#include <array>
-
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
-#include "engine/physics/Physics.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "game/actors/Enemy.h"
@@ -25,16 +22,6 @@ using namespace contenttest;
 
 namespace {
 
-// The collision matrix of Data/PhysicsLayers, which start-up applies in the game.
-void applyPhysicsLayers() {
-    Loader l;
-    const Json* j = l.file("Data/PhysicsLayers");
-    ASSERT_NE(j, nullptr) << l.error;
-    std::array<uint32_t, 32> rows{};
-    for (size_t i = 0; i < 32; ++i) rows[i] = (*j)["collisionMatrix"][i].get<uint32_t>();
-    engine::Physics::setCollisionMatrix(rows);
-}
-
 struct Outcome {
     int isPlaying = 0, dead = 0, enemies = 0;
     std::string map;
@@ -43,8 +30,7 @@ struct Outcome {
 Outcome play(int level) {
     Outcome out;
     realTypes();
-    GameHarness h;
-    applyPhysicsLayers();
+    GameHarness h;  // applies content/Physics.json as start-up does
     {
         Loader l;
         std::set<std::string> types;
@@ -100,6 +86,7 @@ Outcome play(int level) {
                 if (!e || e->isDead || !e->headPart || !onScreen(cam->worldToScreenPoint(e->headPart->position()))) continue;
                 float d = glm::length(e->node().position() - from);
                 engine::vec3 lead = e->isMove ? e->directionMove * e->speedMove * (d / 200.f) : engine::vec3(0);
+                if (!e->isMove) d += 1000;  // one lying down can wait: the walking ones first
                 if (d < best && clearOfHostages(e->headPart->position() + lead)) best = d, aim = e->headPart->position() + lead;
             }
             for (auto& m : gc->miniBossChapter) {

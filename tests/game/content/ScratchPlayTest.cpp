@@ -24,11 +24,10 @@ static void play(int level) {
     auto prev = engine::log::setSink([&](engine::log::Level l, std::string_view m) {
         if (l >= engine::log::Level::Warn && errors < 30 && m.find("has no field") == std::string_view::npos && m.find("IsCanShoot") == std::string_view::npos && m.find("hideBlackBG") == std::string_view::npos) { ++errors; std::cout << "LOG " << m << "\n"; }
     });
-    {
-        std::ifstream f(std::string(THROWLINE_CONTENT_DIR) + "/Data/PhysicsLayers.json");
-        auto j = nlohmann::json::parse(f);
+    if (getenv("MYMATRIX")) {
         std::array<uint32_t, 32> rows{};
-        for (int i = 0; i < 32; ++i) rows[size_t(i)] = j["collisionMatrix"][size_t(i)].get<uint32_t>();
+        const uint32_t r[] = {4294967263u,1,1,1,1,0,1,1,1,122369,47617,13825,122369,68609,20993,38401,78337};
+        for (int i = 0; i < 32; ++i) rows[size_t(i)] = i < 17 ? r[i] : 1u;
         engine::Physics::setCollisionMatrix(rows);
     }
     ASSERT_TRUE(h.loadScene("Gameplay"));
@@ -62,7 +61,7 @@ static void play(int level) {
             };
             auto visible = [&](engine::vec3 w) { if (!clearShot(w)) return false; auto sp = cam->worldToScreenPoint(w); return sp.z > 0 && sp.x > 0 && sp.y > 0 && sp.x < h.input().screenWidth() && sp.y < h.input().screenHeight(); };
             for (auto& e : gc->enemyChapter) if (e && !e->isDead && e->headPart && visible(e->headPart->position())) {
-                auto q = e->node().position(); float d = glm::length(q - c);
+                auto q = e->node().position(); float d = glm::length(q - c) + (e->isMove ? 0.f : 1000.f);
                 if (d < best) { best = d; target = &e->node(); aim = e->headPart->position() + (e->isMove ? e->directionMove * e->speedMove * (d / 200.f) : engine::vec3(0)); }
             }
             for (auto& m : gc->miniBossChapter) if (m && !m->isDead && m->node().activeInHierarchy() && visible(m->node().position())) {
@@ -84,6 +83,7 @@ static void play(int level) {
             for (auto& e : gc->enemyChapter) if (e && !e->isDead) { auto q = e->node().position(); std::cout << "  enemy " << e->node().name() << " dist " << glm::length(q - c) << " HP " << e->HP << "\n"; }
             for (auto& m : gc->miniBossChapter) if (m && !m->isDead) { auto q = m->node().position(); std::cout << "  mini " << m->node().name() << " dist " << glm::length(q - c - engine::vec3(0, 15, 0)) << "\n"; }
             for (auto& p : gc->peopleChapter) if (p && p->isDead) std::cout << "  hostage dead " << p->node().name() << "\n";
+            for (auto& e : gc->enemyLevel) if (e && !e->isDead) { auto q = e->node().position(); if (glm::length(q - c) < 12) std::cout << "  level enemy near " << e->node().name() << " chapter " << e->enemyChapter << " dist " << glm::length(q - c) << " isMove " << e->isMove << "\n"; }
             break;
         }
     }
@@ -93,7 +93,9 @@ static void play(int level) {
     if (getenv("KNIVES") && gc->mapLevelCurrent) {
         std::map<std::string, int> stuck;
         std::function<void(engine::Node&)> walk = [&](engine::Node& n) {
-            if (n.name().rfind("Knife_Rare", 0) == 0 && n.parent()) stuck[n.parent()->name() + " (" + n.parent()->tag() + ")"]++;
+            if (n.name().rfind("Knife_Rare", 0) == 0 && n.parent()) {
+                if (stuck[n.parent()->name() + " (" + n.parent()->tag() + ")"]++ < 3 && n.parent() == gc->mapLevelCurrent.get()) { auto q = n.position(); std::cout << "  flying knife at " << q.x << "," << q.y << "," << q.z << " active " << n.activeInHierarchy() << "\n"; }
+            }
             for (int i = 0; i < n.childCount(); ++i) walk(*n.child(i));
         };
         walk(*gc->mapLevelCurrent);

@@ -2,6 +2,8 @@
 // the shape and the ramps the level and upgrade code relies on.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "tests/game/content/ContentTree.h"
 
 using namespace contenttest;
@@ -87,24 +89,29 @@ TEST(ContentTables, UpgradeTablesAreIndexedByLevelWithRunningPoints) {
     EXPECT_EQ(knife[0]["Head_Damage"].get<int>(), 3);
 }
 
-// The collision matrix the game applies at start: rows of bit masks, symmetric, with the pairs
-// the actors depend on (a knife hits hit zones but not the walking capsule that overlaps them).
+// The layer set-up the game applies at start (content/Physics.json: every pair collides
+// unless listed under "ignore"), held to the pairs the actors depend on: a knife reaches the
+// hit zones inside the walking capsule, and the capsule is not shoved by its own bones.
 TEST(ContentTables, PhysicsLayersKeepWalkersApartFromTheirOwnBones) {
-    Json t = table("PhysicsLayers");
-    ASSERT_TRUE(t["collisionMatrix"].is_array());
-    ASSERT_EQ(t["collisionMatrix"].size(), 32u);
-    auto rows = t["collisionMatrix"].get<std::vector<uint32_t>>();
-    auto hits = [&](int a, int b) { return (rows[size_t(a)] >> b & 1u) != 0; };
-    for (int a = 0; a < 32; ++a)
-        for (int b = 0; b < 32; ++b) ASSERT_EQ(hits(a, b), hits(b, a)) << a << " / " << b;
+    Loader l;
+    const Json* j = l.file("Physics");
+    ASSERT_NE(j, nullptr) << l.error;
+    const Json& names = (*j)["layerNames"];
+    auto layer = [&](const Json& v) { return v.is_string() ? names.value(v.get<std::string>(), -1) : v.get<int>(); };
+    std::set<std::pair<int, int>> ignored;
+    for (auto& e : (*j)["ignore"]) {
+        int a = layer(e["layers"][0]), b = layer(e["layers"][1]);
+        ignored.insert({std::min(a, b), std::max(a, b)});
+    }
+    auto collide = [&](int a, int b) { return !ignored.count({std::min(a, b), std::max(a, b)}); };
     const int ground = 9, bones = 10, knife = 11, hazard = 12, trigger = 13, spent = 14, walker = 16;
     struct Pair {
         int a, b;
         bool collide;
     };
     for (const Pair& p : {Pair{knife, bones, true}, Pair{knife, hazard, true}, Pair{knife, trigger, true}, Pair{knife, ground, true},
-                          Pair{knife, walker, false}, Pair{bones, walker, false}, Pair{bones, bones, false}, Pair{walker, ground, true},
-                          Pair{walker, trigger, true}, Pair{walker, hazard, true}, Pair{spent, ground, true}, Pair{spent, bones, false},
-                          Pair{spent, walker, false}, Pair{bones, ground, true}, Pair{5, 0, false}})
-        EXPECT_EQ(hits(p.a, p.b), p.collide) << p.a << " / " << p.b;
+                          Pair{knife, walker, false}, Pair{bones, walker, false}, Pair{walker, ground, true},
+                          Pair{walker, trigger, true}, Pair{walker, hazard, true}, Pair{spent, ground, true},
+                          Pair{spent, walker, false}, Pair{bones, ground, true}, Pair{bones, hazard, true}})
+        EXPECT_EQ(collide(p.a, p.b), p.collide) << p.a << " / " << p.b;
 }

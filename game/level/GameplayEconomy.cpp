@@ -1,0 +1,532 @@
+// Level controller: the small economies of the menu and win screens. Two upgrades bought
+// with coins or an ad (knife damage, coin bonus per win), the coin bank that fills with each
+// win and pays out after ads, the one-time coin offer for players short of coins, and the
+// special chest opened with three keys.
+//
+// Every rewarded grant goes through links::showRewardedAd, so a missing or skipped ad grants
+// nothing and leaves its panel as it was. Coins only ever move through SaveGame::changeDiamond.
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/data/JsonRead.h"
+#include "game/data/Preferences.h"
+#include "game/data/RealTime.h"
+#include "game/data/SaveGame.h"
+#include "game/level/GameplayController.h"
+#include "game/level/GameplayFlowLinks.h"
+#include "game/ui/TweenScaleToNoneReset.h"
+#include "game/ui/UIController.h"
+
+using engine::Node;
+using engine::Ref;
+using Json = nlohmann::json;
+using eventKey = StaticVar::eventKey;
+using keySaveGame = StaticVar::keySaveGame;
+using keySound = StaticVar::keySound;
+
+namespace {
+
+// One upgrade step costs this many coins and earns this many points.
+constexpr int kUpgradeStep = 250;
+// The bank pulses once it holds 5 % of its capacity.
+constexpr int kBankPulseFrom = StaticVar::maxBankValue / 20;
+// Players holding this much are not short of coins: no one-time offer.
+constexpr int kOfferCoinLimit = 200;
+constexpr int kOfferCoins = 400;
+constexpr int kOfferFirstLevel = 3;
+// Declines counted on one day above which the offer rests until the next day.
+constexpr int kOfferMaxCount = 2;
+constexpr int kChestPicks = 3;
+constexpr int kChestPicksAfterAd = 2;
+
+const char* const kHideChestCall = "hideSpecialChessPanel";
+
+Node* childAt(Node* n, int i) { return n && i >= 0 && i < n->childCount() ? n->child(i) : nullptr; }
+Node* childPath(Node* n, std::initializer_list<int> path) {
+    for (int i : path) n = childAt(n, i);
+    return n;
+}
+
+void setActive(Node* n, bool b) {
+    if (n) n->setActive(b);
+}
+
+void setText(Node* n, const std::string& s) {
+    if (!n) return;
+    if (auto* t = n->getComponent<engine::Text>()) t->text = s;
+}
+
+void setFill(Node* n, float f) {
+    if (!n) return;
+    if (auto* img = n->getComponent<engine::Image>()) img->setFillAmount(f);
+}
+
+UIController* hub() { return UIController::instance; }
+
+void sound(keySound s) {
+    if (UIController* ui = hub()) ui->onSound(s);
+}
+
+// Every granted reward is logged twice: as itself and as one more reward of any kind.
+void logReward(eventKey key) {
+    if (UIController* ui = hub()) {
+        ui->logEvent(key);
+        ui->logEvent(eventKey::TotalRewardEvent);
+    }
+}
+
+bool changeDiamond(int amount, std::string_view source) {
+    return SaveGame::instance && SaveGame::instance->changeDiamond(amount, source);
+}
+
+bool hasCoins(int amount) {
+    if (SaveGame::instance) return SaveGame::instance->checkDiamond(amount);
+    return Preferences::store().getInt(keyName(keySaveGame::Diamond), 0) >= amount;
+}
+
+void setPrefInt(keySaveGame key, int value) {
+    if (SaveGame::instance) SaveGame::instance->setKey(value, key);
+    else Preferences::store().setInt(keyName(key), value);
+}
+
+std::string prefText(keySaveGame key) { return Preferences::store().getString(keyName(key)); }
+
+void setPrefText(keySaveGame key, const std::string& value) {
+    if (SaveGame::instance) SaveGame::instance->setKey(value, key);
+    else Preferences::store().setString(keyName(key), value);
+}
+
+// Record members the save store keeps as numbers; another tool may have written 12.0 or 12.5,
+// which must not read as 0 and then be written back over the player's progress.
+template <class J>
+int recordInt(const J& record, const char* key) {
+    const auto v = jsonread::number(record, key);
+    if (!v || !std::isfinite(*v)) return 0;
+    const double clamped = std::clamp(*v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max()));
+    return static_cast<int>(clamped);
+}
+
+std::string todayText() {
+    if (RealTime::instance && !RealTime::instance->dateString.empty()) return RealTime::instance->dateString;
+    return RealTime::today();
+}
+
+// ---- upgrade tables
+
+// Loads a table once; a missing or broken one is kept as an empty array so it is logged once
+// and every card simply shows no upgrade.
+void ensureTable(std::shared_ptr<Json>& slot, const char* path) {
+    if (slot) return;
+    Json table = StaticVar::loadTextData(path);
+    if (!table.is_array() || table.empty()) {
+        engine::log::error("GameplayController: {} is missing or not a list of rows; no upgrades offered", path);
+        table = Json::array();
+    }
+    slot = std::make_shared<Json>(std::move(table));
+}
+
+void ensureTables(GameplayController& g) {
+    ensureTable(g.dataLevelKnife, "Data/DataLevelUpgradeKnife");
+    ensureTable(g.dataLevelbonusCoin, "Data/DataUpgradeLevelBonusCoin");
+}
+
+int rowCount(const Json& table) { return table.is_array() ? static_cast<int>(table.size()) : 0; }
+
+const Json* rowAt(const Json& table, int i) {
+    return i >= 0 && i < rowCount(table) ? &table[static_cast<size_t>(i)] : nullptr;
+}
+
+int rowInt(const Json* row, const char* key, int fallback) {
+    return row ? jsonread::integer(*row, key).value_or(fallback) : fallback;
+}
+
+// The highest level the table lets the player reach: its last row's "Level".
+int highestLevel(const Json& table) {
+    const int rows = rowCount(table);
+    return rows == 0 ? 0 : rowInt(rowAt(table, rows - 1), "Level", rows - 1);
+}
+
+// The row that gives the values of `level`; a level the table does not hold (a save from
+// a longer table, or a broken one) takes the nearest row.
+const Json* valuesRow(const Json& table, int level, const char* name) {
+    const int rows = rowCount(table);
+    if (rows == 0) return nullptr;
+    if (level < 0 || level >= rows) {
+        engine::log::warn("GameplayController: {} level {} is not in its table ({} rows); using the nearest row",
+                          name, level, rows);
+        level = std::clamp(level, 0, rows - 1);
+    }
+    return rowAt(table, level);
+}
+
+// Which upgrade a card is.
+struct UpgradeKind {
+    int card;             // child of upgradePos
+    const char* levelKey;  // save-record members
+    const char* pointsKey;
+    const char* source;  // coin source of a bought step
+};
+constexpr UpgradeKind kKnife{0, "KnifeLevel", "KnifeLevelEXP", "upgrade_knife"};
+constexpr UpgradeKind kCoinBonus{1, "CoinBonusLevel", "CoinBonusEXP", "upgrade_bonus_coin"};
+
+const Json& tableOf(const GameplayController& g, const UpgradeKind& kind) {
+    static const Json empty = Json::array();
+    const auto& slot = kind.card == 0 ? g.dataLevelKnife : g.dataLevelbonusCoin;
+    return slot ? *slot : empty;
+}
+
+void drawCard(Node* card, const Json& table, int level, int points) {
+    if (!card) return;
+    const int rows = rowCount(table);
+    setText(childPath(card, {2, 0}), std::to_string(level + 1));
+    float fill = 1.f;
+    if (level >= 0 && level < rows - 1) {
+        const int from = rowInt(rowAt(table, level), "EXP", 0);
+        const int span = rowInt(rowAt(table, level + 1), "Price", 0);
+        fill = span > 0 ? static_cast<float>(points - from) / static_cast<float>(span) : 1.f;
+    }
+    setFill(childPath(card, {2, 1, 0}), std::clamp(fill, 0.f, 1.f));
+
+    if (rows > 0 && level < highestLevel(table)) {
+        setActive(childAt(card, 6), false);
+        setText(childPath(card, {3, 0}), std::to_string(kUpgradeStep));
+        const bool canPay = hasCoins(kUpgradeStep);
+        setActive(childAt(card, 3), canPay);
+        setActive(childAt(card, 4), !canPay);
+        setActive(childAt(card, 5), true);
+    } else {
+        for (int i : {3, 4, 5}) setActive(childAt(card, i), false);
+        setActive(childAt(card, 6), true);
+    }
+}
+
+// One step of an upgrade, already paid for.
+void applyUpgradeStep(GameplayController& g, const UpgradeKind& kind) {
+    sound(keySound::Receive);
+    Node* pool = childAt(g.upgradePos.get(), kind.card);
+    if (Node* at = childAt(pool, 1)) g.setEffect(pool, "EffectUpgrade", at->position());
+
+    const Json& table = tableOf(g, kind);
+    auto record = SaveGame::readRecord();
+    const int level = recordInt(record, kind.levelKey);
+    const int points = recordInt(record, kind.pointsKey) + kUpgradeStep;
+    record[kind.pointsKey] = points;
+    // A row the table lacks is a level that cannot be reached.
+    const Json* afterNext = rowAt(table, level + 2);
+    const Json* next = rowAt(table, level + 1);
+    if (afterNext && points >= rowInt(afterNext, "EXP", std::numeric_limits<int>::max()))
+        record[kind.levelKey] = level + 2;
+    else if (next && points >= rowInt(next, "EXP", std::numeric_limits<int>::max()))
+        record[kind.levelKey] = level + 1;
+    SaveGame::writeRecord(record);
+    g.setUIUpgrade();
+}
+
+void requestUpgrade(GameplayController& g, const UpgradeKind& kind, bool isFree) {
+    ensureTables(g);
+    const Json& table = tableOf(g, kind);
+    const int level = recordInt(SaveGame::readRecord(), kind.levelKey);
+    // The card hides its buttons at the top level; a call that still arrives must not take
+    // coins or an ad for a step the table cannot hold.
+    if (rowCount(table) == 0 || level >= highestLevel(table)) {
+        engine::log::info("GameplayController: {} is at its highest level; no upgrade", kind.levelKey);
+        return;
+    }
+    if (isFree) {
+        engine::ActionList reward;
+        Ref<GameplayController> self = &g;
+        reward += [self, kind] {
+            if (GameplayController* c = self.get()) {
+                applyUpgradeStep(*c, kind);
+                logReward(eventKey::UpgradeTalentMenuReward);
+            }
+        };
+        links::showRewardedAd(std::move(reward));
+        return;
+    }
+    if (changeDiamond(-kUpgradeStep, kind.source)) applyUpgradeStep(g, kind);
+}
+
+// ---- bank
+
+int bankValue() {
+    const int b = recordInt(SaveGame::readRecord(), "BankProcess");
+    if (b < 0 || b > StaticVar::maxBankValue) {
+        engine::log::warn("GameplayController: BankProcess {} is outside 0..{}; reading it clamped", b,
+                          StaticVar::maxBankValue);
+        return std::clamp(b, 0, StaticVar::maxBankValue);
+    }
+    return b;
+}
+
+void writeBank(int value) {
+    auto record = SaveGame::readRecord();
+    record["BankProcess"] = value;
+    SaveGame::writeRecord(record);
+}
+
+Node* payoutGroups(GameplayController& g) { return childPath(g.bankEarnPanel.get(), {0, 2}); }
+
+// The bank's share of its capacity in whole percent, truncated: 549 coins are 10 %.
+int bankPercent(int b) { return static_cast<int>(static_cast<long long>(b) * 100 / StaticVar::maxBankValue); }
+
+int payoutGroupFor(int percent) {
+    if (percent <= 10) return 0;
+    if (percent <= 30) return 1;
+    if (percent <= 50) return 2;
+    return 3;
+}
+
+// ---- one-time offer: "<count>-<date>"
+
+struct OfferRecord {
+    int count = 0;
+    std::string date;
+};
+
+// None when the text is not "<count>-<date>".
+std::optional<OfferRecord> parseOffer(const std::string& text) {
+    const auto dash = text.find('-');
+    if (dash == std::string::npos) return std::nullopt;
+    OfferRecord out;
+    const char* first = text.data();
+    const char* last = text.data() + dash;
+    auto [ptr, ec] = std::from_chars(first, last, out.count);
+    if (ec != std::errc() || ptr != last) return std::nullopt;
+    out.date = text.substr(dash + 1);
+    return out;
+}
+
+std::optional<OfferRecord> readOffer() {
+    const std::string text = prefText(keySaveGame::OneTimeOfferDate);
+    if (text.empty()) return std::nullopt;
+    auto offer = parseOffer(text);
+    if (!offer) engine::log::warn("GameplayController: OneTimeOfferDate '{}' does not read; counting it as unused", text);
+    return offer;
+}
+
+// ---- special chest
+
+Node* chestBody(GameplayController& g) { return childAt(g.specialChessPanel.get(), 0); }
+Node* chestWatchButton(GameplayController& g) { return childPath(g.specialChessPanel.get(), {0, 2}); }
+Node* chestCloseButton(GameplayController& g) { return childPath(g.specialChessPanel.get(), {0, 3}); }
+
+}  // namespace
+
+// ---------------------------------------------------------------- upgrades
+
+void GameplayController::setUIUpgrade() {
+    ensureTables(*this);
+    const auto record = SaveGame::readRecord();
+    levelKnife = recordInt(record, "KnifeLevel");
+    levelBonusCoin = recordInt(record, "CoinBonusLevel");
+    if (const Json* row = valuesRow(*dataLevelKnife, levelKnife, "KnifeLevel")) {
+        damageKnife = rowInt(row, "Damage", damageKnife);
+        damageHeadShotKnife = rowInt(row, "Head_Damage", damageHeadShotKnife);
+    }
+    if (const Json* row = valuesRow(*dataLevelbonusCoin, levelBonusCoin, "CoinBonusLevel"))
+        coinBonus = rowInt(row, "Bonus_Coin", coinBonus);
+
+    drawCard(childPath(upgradePos.get(), {0, 0}), *dataLevelKnife, levelKnife, recordInt(record, "KnifeLevelEXP"));
+    drawCard(childPath(upgradePos.get(), {1, 0}), *dataLevelbonusCoin, levelBonusCoin,
+             recordInt(record, "CoinBonusEXP"));
+}
+
+void GameplayController::upgradeLevelKnifeDamage(bool isFree) { requestUpgrade(*this, kKnife, isFree); }
+
+void GameplayController::upgradeLevelCoinBonus(bool isFree) { requestUpgrade(*this, kCoinBonus, isFree); }
+
+// ---------------------------------------------------------------- bank
+
+void GameplayController::setUIBank() {
+    const int b = bankValue();
+    Node* widget = childAt(bankPos.get(), 0);
+    setText(childPath(widget, {2, 1}), std::to_string(b) + "/" + std::to_string(StaticVar::maxBankValue));
+    setFill(childPath(widget, {2, 0}), static_cast<float>(b) / static_cast<float>(StaticVar::maxBankValue));
+    if (!widget) return;
+    auto* pulse = widget->getComponent<TweenScaleToNoneReset>();
+    if (!pulse) return;
+    if (b < kBankPulseFrom) {
+        if (pulse->enabled()) {
+            pulse->setEnabled(false);
+            engine::Tween::cancel(*widget, false);
+        }
+    } else if (!pulse->enabled()) {
+        pulse->setEnabled(true);
+    }
+}
+
+void GameplayController::changeBank(int value) {
+    const long long sum = static_cast<long long>(bankValue()) + value;
+    writeBank(static_cast<int>(std::clamp<long long>(sum, 0, StaticVar::maxBankValue)));
+    setUIBank();
+}
+
+void GameplayController::openEarnBank() {
+    const int b = bankValue();
+    if (b <= 0) return;
+    setText(childPath(bankEarnPanel.get(), {0, 1, 2}), "+" + std::to_string(b));
+    Node* groups = payoutGroups(*this);
+    if (groups)
+        for (int i = 0; i < groups->childCount(); ++i) groups->child(i)->setActive(false);
+    const int shown = payoutGroupFor(bankPercent(b));
+    Node* group = childAt(groups, shown);
+    setActive(group, true);
+    if (shown == 1) setActive(childAt(group, 0), true);
+    setActive(bankEarnPanel.get(), true);
+    showBanner();
+}
+
+void GameplayController::earnBank10Percent() {
+    engine::ActionList reward;
+    Ref<GameplayController> self = this;
+    reward += [self] {
+        if (GameplayController* g = self.get()) {
+            g->doneEarnBank();
+            logReward(eventKey::BankEarnReward);
+        }
+    };
+    links::showRewardedAd(std::move(reward));
+}
+
+void GameplayController::earnBank30Percent(int i) {
+    if (i != 0 && i != 1) {
+        engine::log::warn("GameplayController: earnBank30Percent({}) has no such advertisement", i);
+        return;
+    }
+    engine::ActionList reward;
+    Ref<GameplayController> self = this;
+    reward += [self, i] {
+        GameplayController* g = self.get();
+        if (!g) return;
+        if (i == 0) {
+            // The first of the two ads only uncovers the second.
+            sound(keySound::Receive);
+            setActive(childPath(payoutGroups(*g), {1, 1}), false);
+        } else {
+            g->doneEarnBank();
+        }
+        logReward(eventKey::BankEarnReward);
+    };
+    links::showRewardedAd(std::move(reward));
+}
+
+void GameplayController::earnBank50Percent() { doneEarnBank(); }
+
+void GameplayController::earnBank100Percent() { doneEarnBank(); }
+
+void GameplayController::doneEarnBank() {
+    sound(keySound::Receive);
+    const int paid = bankValue();
+    writeBank(0);
+    setUIBank();
+    if (paid > 0) changeDiamond(paid, "earn_bank");
+    setActive(bankEarnPanel.get(), false);
+    hideBanner();
+}
+
+// ---------------------------------------------------------------- one-time offer
+
+void GameplayController::openOneTimeOfferPanel() {
+    if (hasCoins(kOfferCoinLimit) || levelCurrent < kOfferFirstLevel) return;
+    if (const auto offer = readOffer(); offer && offer->date == todayText() && offer->count > kOfferMaxCount) return;
+    setActive(oneTimePanel.get(), true);
+}
+
+void GameplayController::earnOneTimeOffer() {
+    engine::ActionList reward;
+    Ref<GameplayController> self = this;
+    reward += [self] {
+        GameplayController* g = self.get();
+        if (!g) return;
+        sound(keySound::Receive);
+        changeDiamond(kOfferCoins, "reward_one_time_offer");
+        // Taken once: the count is past the limit for the rest of the day.
+        setPrefText(keySaveGame::OneTimeOfferDate, std::to_string(kOfferMaxCount + 1) + "-" + todayText());
+        setActive(g->oneTimePanel.get(), false);
+        logReward(eventKey::OneTimeOfferReward);
+    };
+    links::showRewardedAd(std::move(reward));
+}
+
+void GameplayController::noOneTimeOffer() {
+    const std::string today = todayText();
+    const auto offer = readOffer();
+    const int count = offer && offer->date == today ? offer->count + 1 : 0;
+    setPrefText(keySaveGame::OneTimeOfferDate, std::to_string(count) + "-" + today);
+    setActive(oneTimePanel.get(), false);
+}
+
+// ---------------------------------------------------------------- special chest
+
+void GameplayController::setSpecialChessPanel() {
+    isWatchChess = false;
+    countTimeOpenChess = kChestPicks;
+    chessOpened.clear();
+    setActive(chestWatchButton(*this), false);
+    setActive(chestCloseButton(*this), false);
+    if (Node* chests = childAt(chestBody(*this), 1))
+        for (int i = 0; i < chests->childCount(); ++i) {
+            Node* chest = chests->child(i);
+            setActive(childAt(chest, 0), true);
+            setActive(childAt(chest, 1), false);
+            setActive(childPath(chest, {1, 0}), true);
+        }
+    // The knife is the panel's lure only; the chest never grants it.
+    specialRewardId = randomGift(false);
+    setKnifeAvata(childPath(chestBody(*this), {0, 1, 0}), specialRewardId.key);
+    setActive(specialChessPanel.get(), true);
+    setPrefInt(keySaveGame::CountKeyChess, 0);
+    if (UIController* ui = hub()) ui->setKey();
+}
+
+void GameplayController::earnSpecialChess(Node* chest) {
+    if (!chest) return;
+    const int i = chest->siblingIndex();
+    if (countTimeOpenChess <= 0 || std::find(chessOpened.begin(), chessOpened.end(), i) != chessOpened.end()) return;
+    if (UIController* ui = hub()) ui->buttonMusic();
+    chessOpened.push_back(i);
+    countTimeOpenChess -= 1;
+    const int coins = engine::Random::Range(0, 100000) % 150 + 50;
+    setText(childPath(chest, {1, 0, 0}), std::to_string(coins));
+    setActive(childAt(chest, 0), false);
+    setActive(childAt(chest, 1), true);
+    changeDiamond(coins, "earn_special_chess");
+    sound(keySound::Coin);
+    if (countTimeOpenChess > 0) return;
+    if (isWatchChess) {
+        bindInvoke(kHideChestCall, [this] { setActive(specialChessPanel.get(), false); });
+        invoke(kHideChestCall, 1.f);
+    } else {
+        setActive(chestWatchButton(*this), true);
+        setActive(chestCloseButton(*this), true);
+    }
+}
+
+void GameplayController::watchKeySpecialChess() {
+    engine::ActionList reward;
+    Ref<GameplayController> self = this;
+    reward += [self] {
+        GameplayController* g = self.get();
+        if (!g) return;
+        g->isWatchChess = true;
+        g->countTimeOpenChess = kChestPicksAfterAd;
+        setActive(chestWatchButton(*g), false);
+        setActive(chestCloseButton(*g), false);
+        sound(keySound::Receive);
+        logReward(eventKey::SpecialChessReward);
+    };
+    links::showRewardedAd(std::move(reward));
+}

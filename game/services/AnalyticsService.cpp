@@ -1,0 +1,107 @@
+#include "game/services/AnalyticsService.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "game/data/Preferences.h"
+#include "game/data/Settings.h"
+
+using nlohmann::ordered_json;
+
+namespace {
+
+size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
+
+double nowSeconds() {
+    using namespace std::chrono;
+    return duration<double>(system_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+AnalyticsService::AnalyticsService() : collector_(Settings::getString("analyticsCollectorUrl")) {
+    if (!collector_.empty()) thread_ = std::thread([this] { worker(); });
+}
+
+AnalyticsService::~AnalyticsService() {
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    if (thread_.joinable()) thread_.join();
+}
+
+int AnalyticsService::count(const std::string& name) const {
+    return static_cast<int>(std::count_if(sent_.begin(), sent_.end(), [&](const auto& e) { return e.name == name; }));
+}
+
+void AnalyticsService::LogEvent(const std::string& name, std::vector<AnalyticsParameter> parameters) {
+    ordered_json line = {{"time", nowSeconds()}, {"event", name}};
+    ordered_json params = ordered_json::object();
+    for (const auto& p : parameters) std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
+    line["parameters"] = std::move(params);
+    sent_.push_back({name, std::move(parameters)});
+    const std::string text = line.dump();
+    write(text);
+    post(text);
+}
+
+void AnalyticsService::SetUserProperty(const std::string& name, const std::string& value) {
+    userProperties_.emplace_back(name, value);
+    const ordered_json line = {{"time", nowSeconds()}, {"userProperty", name}, {"value", value}};
+    const std::string text = line.dump();
+    write(text);
+    post(text);
+}
+
+void AnalyticsService::write(const std::string& line) {
+    const auto file = Preferences::dataFolder() / logFileName;
+    std::ofstream out(file, std::ios::app);
+    if (!out) {
+        engine::log::warn("Analytics: cannot append to {}", file.string());
+        return;
+    }
+    out << line << '\n';
+}
+
+void AnalyticsService::post(std::string body) {
+    if (collector_.empty()) return;
+    {
+        std::lock_guard lock(mutex_);
+        outbox_.push_back(std::move(body));
+    }
+    wake_.notify_one();
+}
+
+void AnalyticsService::worker() {
+    for (;;) {
+        std::string body;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !outbox_.empty(); });
+            if (outbox_.empty()) return;  // stopping with nothing left
+            body = std::move(outbox_.front());
+            outbox_.pop_front();
+        }
+        CURL* curl = curl_easy_init();
+        if (!curl) continue;
+        curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
+        curl_easy_setopt(curl, CURLOPT_URL, collector_.c_str());
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
+        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(curl, CURLOPT_TIMEOUT, 5L);
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
+        const CURLcode rc = curl_easy_perform(curl);
+        curl_slist_free_all(headers);
+        curl_easy_cleanup(curl);
+        // The log line is the only trace: the event is already in the local log.
+        if (rc != CURLE_OK) engine::log::warn("Analytics: collector did not take an event: {}", curl_easy_strerror(rc));
+    }
+}

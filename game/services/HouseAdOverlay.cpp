@@ -1,0 +1,106 @@
+#include "game/services/HouseAdOverlay.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Node.h"
+#include "engine/core/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+RectTransform& box(World& world, Node& parent, const char* name, vec2 anchor, vec2 position, vec2 size) {
+    Node& n = world.create(name, &parent);
+    auto& rt = n.addComponent<RectTransform>();
+    rt.setAnchors(anchor, anchor);
+    rt.setPivot(vec2(0.5f));
+    rt.setAnchoredPosition(position);
+    rt.setSizeDelta(size);
+    return rt;
+}
+
+Text& label(World& world, Node& parent, const char* name, const std::string& text, int size) {
+    auto& rt = box(world, parent, name, vec2(0.5f), vec2(0.f), vec2(0.f));
+    rt.stretchToParent();
+    auto& t = rt.node().addComponent<Text>();
+    t.text = text;
+    t.fontSize = size;
+    t.bold = true;
+    t.raycastTarget = false;
+    return t;
+}
+
+Button& button(World& world, Node& parent, const char* name, const std::string& caption, vec2 anchor, vec2 position) {
+    auto& rt = box(world, parent, name, anchor, position, vec2(260.f, 110.f));
+    auto& img = rt.node().addComponent<Image>();
+    img.color = Color{0.95f, 0.95f, 0.95f, 1.f};
+    auto& b = rt.node().addComponent<Button>();
+    label(world, rt.node(), "Label", caption, 40).color = Color{0.1f, 0.1f, 0.1f, 1.f};
+    return b;
+}
+
+}  // namespace
+
+HouseAdOverlay& HouseAdOverlay::build(World& world, bool rewarded, float seconds) {
+    Node& root = world.create("HouseAd");
+    world.dontDestroyOnLoad(&root);
+    root.addComponent<RectTransform>();
+    root.addComponent<Canvas>().sortingOrder = kSortingOrder;
+    // The blocker: a full-screen raycast target swallows every touch meant for the game.
+    auto& back = box(world, root, "Blocker", vec2(0.5f), vec2(0.f), vec2(0.f));
+    back.stretchToParent();
+    back.node().addComponent<Image>().color = Color{0.08f, 0.09f, 0.16f, 0.97f};
+    auto& title = box(world, back.node(), "Title", vec2(0.5f, 0.65f), vec2(0.f), vec2(800.f, 300.f));
+    label(world, title.node(), "Text", "AD", 160);
+    auto& count = box(world, back.node(), "Countdown", vec2(0.5f, 0.45f), vec2(0.f), vec2(800.f, 120.f));
+    label(world, count.node(), "Text", "", 56);
+    Button& close = button(world, back.node(), "Close", "Close", vec2(0.85f, 0.92f), vec2(0.f));
+    close.node().setActive(false);
+    Button* skip = rewarded ? &button(world, back.node(), "Skip", "Skip", vec2(0.85f, 0.92f), vec2(0.f)) : nullptr;
+
+    auto& ad = root.addComponent<HouseAdOverlay>();
+    ad.rewarded = rewarded;
+    ad.secondsLeft = seconds;
+    close.onClick += [&ad] { ad.close(); };
+    if (skip) skip->onClick += [&ad] { ad.close(); };
+    ad.refresh();
+    return ad;
+}
+
+void HouseAdOverlay::update() {
+    if (finished_ || closed_) return;
+    // Real time: the game's clock stands still under the ad.
+    secondsLeft -= world().time().unscaledDeltaTime;
+    if (secondsLeft <= 0) {
+        secondsLeft = 0;
+        finished_ = true;
+        if (rewarded && onRewarded) onRewarded();
+    }
+    refresh();
+}
+
+void HouseAdOverlay::refresh() {
+    Node* back = node().childCount() > 0 ? node().child(0) : nullptr;
+    if (!back) return;
+    if (Node* count = back->find("Countdown")) {
+        if (auto* t = count->getComponentInChildren<Text>(true)) {
+            const int whole = static_cast<int>(std::ceil(secondsLeft));
+            t->text = finished_ ? (rewarded ? std::string("Reward earned") : std::string())
+                                : (rewarded ? "Reward in " : "") + std::to_string(whole);
+        }
+    }
+    if (Node* close = back->find("Close")) close->setActive(finished_);
+    if (Node* skip = back->find("Skip")) skip->setActive(!finished_);
+}
+
+void HouseAdOverlay::close() {
+    if (closed_) return;
+    closed_ = true;
+    if (onClosed) onClosed();
+}

@@ -1,0 +1,50 @@
+#pragma once
+// ServiceController: the service hub. Checks the remote-configuration and analytics service,
+// fetches the remote ad settings, parses them into s3Data and, on the next frame, hands them to
+// the ad wrapper, the bridge's idle timer and the hub's lowest ad level.
+//
+// Lives on the "Services" node (kept across scene loads). The ad wrapper MaxController sits on
+// a child; when the content gives the hub none, the hub makes one.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "game/services/FileData.h"
+
+struct FetchTask;
+
+namespace BrindleMobileAds {
+
+class MaxController;
+
+class ServiceController : public engine::Component {
+public:
+    ENGINE_COMPONENT(ServiceController)
+
+    static inline ServiceController* instance = nullptr;
+
+    std::string remoteConfigString = "ads_android";
+    std::string s3ShowAOA = "showads_aoa_android";
+    FileData s3Data;
+    bool isCheckRemote = false;
+    bool isloadDataComplete = false;
+    bool ischeckS3 = false;
+    int dependencyStatus = -1;  // unavailable until the check answers
+    int32_t levelAllowADS = 0;
+
+    MaxController* Max() const;
+
+    void fields(engine::Fields& f) override;
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+    void FetchDataAsync();
+    void FetchComplete(const FetchTask& fetchTask);
+    void GetData();
+    void SetUpAds(const FileData& model);
+};
+
+}  // namespace BrindleMobileAds
+
+using BrindleMobileAds::ServiceController;

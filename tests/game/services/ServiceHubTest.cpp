@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include "game/data/Preferences.h"
+#include "game/services/FileData.h"
+#include "tests/game/services/ServicesFixture.h"
+
+namespace {
+
+const std::string kAds =
+    R"({"LevelAllowADS": 3, "timeIntersitialDefault": 30, "timeIntersitialIdle": 20, "firstTime": 1})";
+
+TEST(FileData, MissingOrWrongMembersReadAsZeroAndEmpty) {
+    FileData d;
+    ASSERT_TRUE(FileData::parse(R"({"LevelAllowADS": 4, "iconUrl": "http://i", "firstTime": "yes", "videoUrl": 7})", d));
+    EXPECT_EQ(d.LevelAllowADS, 4);
+    EXPECT_EQ(d.iconUrl, "http://i");
+    EXPECT_EQ(d.firstTime, 0);
+    EXPECT_EQ(d.videoUrl, "");
+    EXPECT_EQ(d.timeIntersitialDefault, 0);
+    EXPECT_EQ(d.androidApp, "");
+
+    FileData kept;
+    kept.LevelAllowADS = 9;
+    for (const char* bad : {"", "not json", "[1,2]", "{\"LevelAllowADS\": 2"}) {
+        SCOPED_TRACE(bad);
+        std::string why;
+        EXPECT_FALSE(FileData::parse(bad, kept, &why));
+        EXPECT_FALSE(why.empty());
+        EXPECT_EQ(kept.LevelAllowADS, 9);
+    }
+}
+
+TEST(ServiceHub, AppliesRemoteSettingsAfterTheRetryAndOpensAnalytics) {
+    ServicesWorld s(remoteDocument(kAds, 0));
+    s.step();
+    // Sent before the settings were read: dropped.
+    s.bridge().TrackingDataGame("early_event");
+    EXPECT_EQ(s.analytics().count("early_event"), 0);
+    EXPECT_EQ(s.analytics().count("app_open"), 1);
+    s.step();  // the fetch completes; activation is not awaited, so the first read is empty
+    EXPECT_TRUE(ServiceController::instance->isCheckRemote);
+    EXPECT_TRUE(s.logged("Load Again"));
+    EXPECT_FALSE(ServiceController::instance->ischeckS3);
+    EXPECT_TRUE(s.bridge().isAnalyticsReady);
+    s.bridge().TrackingDataGame("early_event");
+    EXPECT_EQ(s.analytics().count("early_event"), 1);
+
+    s.stepSeconds(3.1);
+    auto& hub = *ServiceController::instance;
+    EXPECT_TRUE(hub.ischeckS3);
+    EXPECT_TRUE(s.logged("thanh cong roi"));
+    EXPECT_EQ(hub.levelAllowADS, 3);
+    EXPECT_FLOAT_EQ(s.max().TimeShowAdDefault(), 30.f);
+    EXPECT_EQ(s.max().OpenAdsOnAwake(), 1);
+    EXPECT_FLOAT_EQ(s.bridge().TimeIntersitialIdle(), 20.f);
+    EXPECT_FLOAT_EQ(s.h.prefs().getFloat("TimeIntersitialIdle"), 20.f);
+    // showads_aoa_android = 0 switches app-open ads off in the store.
+    EXPECT_TRUE(s.h.prefs().hasKey("CanShowAdsAOA"));
+    EXPECT_EQ(s.h.prefs().getInt("CanShowAdsAOA", -1), 0);
+    EXPECT_FALSE(s.bridge().CanShowAdsAOA());
+    // The gap counts from the arrival of the settings.
+    EXPECT_NEAR(s.max().lastTimeShowAds, s.now(), 0.1);
+}
+
+TEST(ServiceHub, MalformedAdSettingsKeepTheStoredDefaults) {
+    ServicesWorld s(remoteDocument("{\"LevelAllowADS\": 3,"));
+    s.h.prefs().setFloat("TimeShowAdDefault", 55.f);
+    s.stepSeconds(5);
+    auto& hub = *ServiceController::instance;
+    EXPECT_FALSE(hub.ischeckS3);
+    EXPECT_EQ(hub.levelAllowADS, 0);
+    EXPECT_FLOAT_EQ(s.max().TimeShowAdDefault(), 55.f);
+    EXPECT_TRUE(s.logged("rejected"));
+    // Analytics still opens: the settings were read, badly.
+    EXPECT_TRUE(s.bridge().isAnalyticsReady);
+}
+
+TEST(ServiceHub, FailedFetchOrDependencyCheckLeavesAnalyticsClosed) {
+    struct Case {
+        const char* name;
+        std::string settings;
+        const char* line;
+    };
+    for (const Case& c : {Case{"unreadable file", R"({"remoteConfigUrl": "/nonexistent/remote.json"})", "Fetch failed for unknown reason"},
+                          Case{"no dependencies", R"({"remoteServicesAvailable": false})", "Could not resolve"}}) {
+        SCOPED_TRACE(c.name);
+        ServicesWorld s(remoteDocument(kAds), c.settings);
+        s.stepSeconds(5);
+        EXPECT_TRUE(s.logged(c.line));
+        EXPECT_FALSE(s.bridge().isAnalyticsReady);
+        EXPECT_FALSE(ServiceController::instance->ischeckS3);
+        s.bridge().TrackingDataGame("lost");
+        EXPECT_EQ(s.analytics().count("lost"), 0);
+    }
+}
+
+TEST(Bridge, ConvertsParametersAndDropsUnsetOnes) {
+    ServicesWorld s(remoteDocument(kAds));
+    s.stepSeconds(1);
+    ASSERT_TRUE(s.bridge().isAnalyticsReady);
+    s.bridge().TrackingDataGame("kinds", {Parameter("t", "text"), Parameter("i", 7), Parameter("none", -1),
+                                          Parameter("f", 2.5f), Parameter("empty", "")});
+    const auto& e = s.analytics().sent().back();
+    ASSERT_EQ(e.name, "kinds");
+    const std::vector<AnalyticsParameter> want = {
+        {"t", std::string("text")}, {"i", int64_t{7}}, {"f", 2.5}};
+    EXPECT_EQ(e.parameters, want);
+    s.bridge().UserPropertyData("level", "4");
+    ASSERT_FALSE(s.analytics().userProperties().empty());
+    EXPECT_EQ(s.analytics().userProperties().back(), (std::pair<std::string, std::string>{"level", "4"}));
+    // Every event also lands in the local log of the data folder.
+    EXPECT_TRUE(std::filesystem::exists(s.h.dataDir() / AnalyticsService::logFileName));
+}
+
+TEST(Bridge, FirstLoginIsOnlyRewrittenWhenItExists) {
+    for (bool exists : {false, true}) {
+        SCOPED_TRACE(exists);
+        ServicesWorld s(remoteDocument(kAds), "{}", false);
+        if (exists) s.h.prefs().setInt("firstLogin", 0);
+        engine::Node& n = s.h.world().create("Services");
+        n.addComponent<ServiceController>();
+        n.addComponent<BridgeController>();
+        s.step();
+        EXPECT_EQ(s.h.prefs().hasKey("firstLogin"), exists);
+        if (exists) {
+            EXPECT_EQ(s.h.prefs().getInt("firstLogin"), 1);
+        }
+    }
+}
+
+TEST(Bridge, SecondHubAndBridgeDestroyThemselves) {
+    ServicesWorld s(remoteDocument(kAds));
+    auto* hub = ServiceController::instance;
+    auto* bridge = BridgeController::instance;
+    engine::Node& copy = s.h.world().create("Copy");
+    copy.addComponent<ServiceController>();
+    copy.addComponent<BridgeController>();
+    s.step(2);
+    EXPECT_EQ(ServiceController::instance, hub);
+    EXPECT_EQ(BridgeController::instance, bridge);
+    EXPECT_EQ(s.h.world().find("Copy"), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+// The super-weapon offer in the game scene: when it comes, what the panel shows, the roulette
+// and the weapon it puts in the hand, and how long that weapon lasts.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <set>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Node.h"
+#include "engine/core/World.h"
+#include "game/data/PersistentState.h"
+#include "game/data/StaticVar.h"
+#include "game/level/GameplayController.h"
+#include "game/ui/UIController.h"
+#include "tests/support/GameHarness.h"
+
+using engine::Node;
+using superWeapon = StaticVar::superWeapon;
+
+namespace {
+
+class SuperWeaponOfferTest : public ::testing::Test {
+protected:
+    GameHarness h{7};
+    GameplayController* gc = nullptr;
+    UIController* ui = nullptr;
+    Node* panel = nullptr;
+
+    void SetUp() override {
+        ASSERT_TRUE(h.loadScene("Gameplay"));
+        gc = GameplayController::instance;
+        ui = UIController::instance;
+        ASSERT_TRUE(gc && ui);
+        panel = gc->superWeaponPanel.get();
+        ASSERT_TRUE(panel) << "the scene hands the panel to the level controller";
+        ASSERT_TRUE(h.stepUntil([&] { return gc->isPlaying == -1; }, 5)) << "the first level is built";
+        h.world().service<engine::Audio>().nullBackend().clearPlayed();
+    }
+
+    Node* items() { return panel->child(0)->child(1); }
+    Node* highlight(int item) { return items()->child(item)->child(3); }
+    Node* adButton() { return panel->child(0)->child(2); }
+    bool lit(int item) { return highlight(item)->activeSelf(); }
+    int plays(const char* s) { return h.world().service<engine::Audio>().playCount(s); }
+
+    // The rebuild that follows a won level, into `level`.
+    void nextLevelInto(int level) {
+        PersistentState::instance->level = level;
+        gc->nextLevel(false);
+    }
+};
+
+// Which levels make an offer: the third always does, later ones when the count comes round,
+// the first two never.
+TEST_F(SuperWeaponOfferTest, TheOfferComesOnTheThirdLevelAndThenWhenTheCountComesRound) {
+    struct Case {
+        int level, countBefore, timeBefore;
+        bool offers;
+    };
+    const Case cases[] = {
+        {2, 0, 7, true},  {2, 5, 3, true},   // whatever the counters say
+        {5, 2, 3, true},  {9, 5, 6, true},   // the count reaches the interval
+        {5, 0, 3, false}, {5, 3, 3, false},  // short of it, or already past it
+        {1, 2, 3, false}, {0, 2, 3, false},  // never before the third level
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "level " << c.level << ", count " << c.countBefore << " of "
+                                          << c.timeBefore);
+        gc->CountTurnOpenSuperWeapon = c.countBefore;
+        gc->TimeSuperWeapon = c.timeBefore;
+        gc->levelCurrent = c.level;
+        panel->setActive(false);
+        gc->checkOpenSuperWeapon();
+        if (c.offers) {
+            EXPECT_EQ(gc->CountTurnOpenSuperWeapon, 0);
+            EXPECT_GE(gc->TimeSuperWeapon, 3);
+            EXPECT_LE(gc->TimeSuperWeapon, 6);
+        } else {
+            EXPECT_EQ(gc->CountTurnOpenSuperWeapon, c.countBefore + 1);
+            EXPECT_EQ(gc->TimeSuperWeapon, c.timeBefore);
+        }
+        h.stepSeconds(0.9);
+        EXPECT_FALSE(panel->activeSelf()) << "the panel waits a second";
+        h.stepSeconds(0.2);
+        EXPECT_EQ(panel->activeSelf(), c.offers);
+    }
+}
+
+TEST_F(SuperWeaponOfferTest, NextLevelIntoTheThirdLevelShowsThePanelOverTheMenuAndDecliningKeepsTheKnife) {
+    for (int i = 0; i < 3; ++i) highlight(i)->setActive(true);  // left over from an earlier roll
+    adButton()->setActive(false);
+    nextLevelInto(2);
+    ASSERT_TRUE(h.stepUntil([&] { return panel->activeSelf(); }, 2));
+    EXPECT_FALSE(ui->menuPanel->activeSelf());
+    EXPECT_TRUE(adButton()->activeSelf());
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(lit(i)) << "item " << i;
+    EXPECT_EQ(gc->levelCurrent, 2);
+    EXPECT_EQ(gc->CountTurnOpenSuperWeapon, 0);
+
+    gc->noThanksGetSuperWeapon();
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_TRUE(ui->menuPanel->activeSelf());
+    EXPECT_EQ(gc->isSuperWeapon, superWeapon::None);
+    EXPECT_TRUE(gc->weaponsPoint->child(0)->activeSelf()) << "the knife stays in the hand";
+}
+
+TEST_F(SuperWeaponOfferTest, ABossLevelShowsNoPanelButStillRestartsTheCount) {
+    int boss = -1;
+    for (int level : StaticVar::ListLevelBoss)
+        if (level > 2) {
+            boss = level;
+            break;
+        }
+    ASSERT_GT(boss, 2);
+    gc->TimeSuperWeapon = 4;
+    gc->CountTurnOpenSuperWeapon = 3;
+    nextLevelInto(boss);
+    EXPECT_EQ(gc->CountTurnOpenSuperWeapon, 0) << "the offer was due";
+    h.stepSeconds(2);
+    EXPECT_EQ(gc->typeLevel, StaticVar::TypeLevel::Boss);
+    EXPECT_FALSE(panel->activeSelf());
+
+    // The next offer waits a whole new interval.
+    const int interval = gc->TimeSuperWeapon;
+    for (int i = 1; i < interval; ++i) {
+        nextLevelInto(boss + i);
+        h.stepSeconds(1.5);
+        EXPECT_FALSE(panel->activeSelf()) << "level " << boss + i;
+    }
+}
+
+TEST_F(SuperWeaponOfferTest, WithoutAnAdNothingIsGranted) {
+    gc->openSuperWeapon();
+    gc->watchGetSuperWeapon();
+    h.stepSeconds(6);
+    EXPECT_EQ(gc->isSuperWeapon, superWeapon::None);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_TRUE(adButton()->activeSelf());
+    EXPECT_EQ(plays("RollingDot"), 0);
+}
+
+// The roll runs through the items in turn and stops one short of the pick; the pick then
+// blinks four times, stays lit, and its weapon is the one put in the hand.
+TEST_F(SuperWeaponOfferTest, TheRouletteLandsOnItsPickAndPutsThatWeaponInTheHand) {
+    const std::array<superWeapon, 3> itemWeapon{superWeapon::Glove, superWeapon::TNT, superWeapon::HeadShot};
+    std::set<superWeapon> seen;
+    for (int spin = 0; spin < 20 && seen.size() < 3; ++spin) {
+        SCOPED_TRACE(::testing::Message() << "spin " << spin);
+        gc->isSuperWeapon = superWeapon::None;
+        gc->setKnifeCurrent();
+        ui->inGamePanel->setActive(false);
+        gc->openSuperWeapon();
+        h.world().service<engine::Audio>().nullBackend().clearPlayed();
+
+        gc->startRoutine(gc->spinGetSuperWeapon());
+        // Follow the lit items frame by frame. While the roll moves, one item is always lit;
+        // the first frame with none lit ends it, and what lights up after that is the blinking.
+        int lastMoving = -1, movingSteps = 0, frames = 0;
+        std::array<bool, 3> before{false, false, false};
+        std::array<int, 3> risings{0, 0, 0};
+        bool rolling = true;
+        while (panel->activeSelf() && frames++ < 60 * 10) {
+            h.step();
+            if (rolling && movingSteps > 0 && !lit(0) && !lit(1) && !lit(2)) rolling = false;
+            for (int i = 0; i < 3; ++i) {
+                const bool now = lit(i);
+                if (now && !before[i]) {
+                    if (rolling) {
+                        if (lastMoving >= 0) {
+                            EXPECT_EQ(i, (lastMoving + 1) % 3) << "the roll moves in item order";
+                        }
+                        lastMoving = i;
+                        ++movingSteps;
+                    } else {
+                        ++risings[i];
+                    }
+                }
+                before[i] = now;
+            }
+        }
+        ASSERT_FALSE(panel->activeSelf()) << "the panel closes when the roulette is done";
+        ASSERT_NE(gc->isSuperWeapon, superWeapon::None);
+        const int k = gc->isSuperWeapon == superWeapon::Glove ? 0 : gc->isSuperWeapon == superWeapon::TNT ? 1 : 2;
+        EXPECT_EQ(itemWeapon[k], gc->isSuperWeapon);
+        seen.insert(gc->isSuperWeapon);
+
+        // Six or seven turns ending on the item before the pick (cyclic).
+        EXPECT_TRUE(movingSteps == k + 18 || movingSteps == k + 21) << movingSteps;
+        EXPECT_EQ(lastMoving, (k + 2) % 3);
+        EXPECT_EQ(risings[k], 4) << "the pick blinks four times";
+        EXPECT_EQ(risings[(k + 1) % 3] + risings[(k + 2) % 3], 0);
+        EXPECT_TRUE(lit(k)) << "the last blink stays on";
+        EXPECT_EQ(plays("RollingDot"), movingSteps + 3);
+        EXPECT_EQ(plays("RollingClaim"), 1);
+        EXPECT_TRUE(ui->inGamePanel->activeSelf());
+
+        // The hand holds the weapon: the glove or TNT holder, or the knife for the headshot.
+        Node* weapons = gc->weaponsPoint.get();
+        EXPECT_EQ(weapons->child(0)->activeSelf(), k == 2);
+        EXPECT_EQ(weapons->child(2)->activeSelf(), k != 2);
+        if (k != 2) {
+            EXPECT_EQ(gc->pointCreatBulletSuperWeapon.get(), weapons->child(2)->child(k));
+            EXPECT_TRUE(weapons->child(2)->child(k)->activeSelf());
+            EXPECT_FALSE(weapons->child(2)->child(1 - k)->activeSelf());
+        } else {
+            EXPECT_EQ(gc->pointCreatBulletSuperWeapon, gc->pointCreateKnife);
+        }
+    }
+    EXPECT_EQ(seen.size(), 3u) << "every weapon comes up";
+}
+
+TEST_F(SuperWeaponOfferTest, AWeaponLastsOneAttempt) {
+    for (bool replay : {true, false}) {
+        SCOPED_TRACE(replay ? "replay" : "next level");
+        gc->isSuperWeapon = superWeapon::TNT;
+        gc->setKnifeCurrent();
+        if (replay) gc->replay(false);
+        else nextLevelInto(1);
+        h.stepSeconds(0.5);  // the rebuild runs `init` a quarter of a second later
+        ASSERT_TRUE(h.stepUntil([&] { return gc->isPlaying == -1; }, 3));
+        EXPECT_EQ(gc->isSuperWeapon, superWeapon::None);
+        EXPECT_TRUE(gc->weaponsPoint->child(0)->activeSelf()) << "the knife is back in the hand";
+        EXPECT_FALSE(gc->weaponsPoint->child(2)->activeSelf());
+    }
+}
+
+TEST_F(SuperWeaponOfferTest, ReplayNeitherCountsNorOffers) {
+    gc->levelCurrent = 2;
+    gc->CountTurnOpenSuperWeapon = 1;
+    gc->replay(false);
+    h.stepSeconds(1.5);
+    EXPECT_EQ(gc->CountTurnOpenSuperWeapon, 1);
+    EXPECT_FALSE(panel->activeSelf());
+}
+
+}  // namespace
