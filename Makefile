@@ -1,5 +1,6 @@
 # The two commands of the README. Both install what they need first.
-PRESET ?= dev
+# CI (CI=true) builds the same way with warnings as errors.
+PRESET ?= $(if $(CI),ci,dev)
 JOBS ?= $(shell nproc)
 ARGS ?=
 

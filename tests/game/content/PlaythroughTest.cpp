@@ -61,6 +61,8 @@ Outcome play(int level) {
     auto& input = h.input();
     for (int frame = 0; frame < 60 * 240 && gc->isPlaying != 1 && gc->isPlaying != 2; ++frame) {
         if (gc->shootBossPanel && gc->shootBossPanel->activeSelf()) gc->shootToBoss();
+        // an advertisement that pauses play is closed at once: this plays the map, not the ads
+        if (h.world().time().timeScale < 0.5f) h.world().setTimeScale(1.f);
         bool tap = gc->isPlaying == -1 || (gc->isPlaying == 0 && frame % 12 == 0);
         if (tap && cam) {
             engine::vec3 from = gc->camFollowPos->position(), aim{0};

@@ -44,6 +44,7 @@ static void play(int level) {
     for (int t = 0; t < 60 * 150 && gc->isPlaying != 1 && gc->isPlaying != 2; ++t) {
         if (gc->chapterCurrent != lastChapter) { lastChapter = gc->chapterCurrent; std::cout << "chapter " << lastChapter << " at " << t / 60.0 << " s\n"; }
         if (gc->shootBossPanel && gc->shootBossPanel->activeSelf()) { std::cout << "rocket at " << t / 60.0 << "\n"; gc->shootToBoss(); }
+        if (h.world().time().timeScale < 0.5f) { if (t % 600 == 0) std::cout << "paused at " << t / 60.0 << "\n"; h.world().setTimeScale(1.f); }
         if (gc->isPlaying == 0 && t % 12 == 0) {
             engine::Node* target = nullptr;
             engine::vec3 aim{0};

@@ -22,6 +22,8 @@
 #include "game/data/SaveGame.h"
 #include "game/level/GameplayController.h"
 #include "game/level/HandControll.h"
+#include "game/services/ScriptedAdNetwork.h"
+#include "game/services/ServiceBackends.h"
 #include "game/shop/ShopController.h"
 #include "game/ui/UIController.h"
 #include "tests/support/GameHarness.h"
@@ -36,8 +38,12 @@ class Shop : public ::testing::Test {
 protected:
     GameHarness h;
     ShopController* shop = nullptr;
+    ScriptedAdNetwork* ads = nullptr;  // every ad stays up until the test ends it
 
     void SetUp() override {
+        auto network = std::make_unique<ScriptedAdNetwork>();
+        ads = network.get();
+        ServiceBackends::of(h.world()).useAdNetwork(std::move(network));
         ASSERT_TRUE(h.loadScene("Gameplay"));
         h.stepSeconds(0.3);  // the shop fills its pages 0.1 s after its first frame
         shop = ShopController::instance;
@@ -259,18 +265,70 @@ TEST_F(Shop, PressingAnOwnedCellPutsItsSkinInTheHand) {
     EXPECT_EQ(choose("KnifeChoose"), "Knife_Rare1_0") << "a glove cell leaves the knife alone";
 }
 
-TEST_F(Shop, RewardedPartsGrantNothingWithoutAReward) {
+TEST_F(Shop, AdCoinsArePaidOnlyWhenTheAdReportsTheReward) {
+    struct Case {
+        const char* operation;
+        const char* sound;
+        const char* source;
+        const char* event;
+    } cases[] = {
+        {"watchCoinRare1", "Coin", "reward_coin_skinpanel", "CoinSkinReward"},
+        {"watchCoinRare2", "Coin", "reward_coin_skinpanel", "CoinSkinReward"},
+        {"watchCoinGloves_1", "Coin", "reward_panel_gloves", "RollGloveReward"},
+        {"watchCoinInShop", "Receive", "reward_coin_shoppanel", "CoinShopReward"},
+    };
+    std::vector<std::pair<std::string, std::vector<Parameter>>> tracked;
+    UIController::instance->onTracked = [&](const std::string& n, const std::vector<Parameter>& p) {
+        tracked.emplace_back(n, p);
+    };
+    setCoins(100);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.operation);
+        ASSERT_TRUE(shop->callBound(c.operation));
+        ASSERT_TRUE(ads->showing());
+        ads->closeEarly();
+        h.step(5);  // the next ad loads
+        EXPECT_EQ(coins(), 100);
+        EXPECT_TRUE(tracked.empty());
+
+        const int soundsBefore = soundsNamed(c.sound);
+        ASSERT_TRUE(shop->callBound(c.operation));
+        ASSERT_TRUE(ads->showing());
+        ads->watchToEnd();
+        h.step(5);
+        EXPECT_EQ(coins(), 350);
+        EXPECT_EQ(soundsNamed(c.sound) - soundsBefore, 1);
+        ASSERT_EQ(tracked.size(), 3u);
+        EXPECT_EQ(tracked[0].first, "earn_virtual_currency");
+        EXPECT_TRUE(std::any_of(tracked[0].second.begin(), tracked[0].second.end(),
+                                [&](const Parameter& p) { return p.key == "source" && p.value == c.source; }));
+        EXPECT_EQ(tracked[1].first, c.event);
+        EXPECT_EQ(tracked[2].first, "TotalRewardEvent");
+        tracked.clear();
+        setCoins(100);
+    }
+}
+
+TEST_F(Shop, AdRollSpinsOnlyWhenTheAdReportsTheReward) {
     setCoins(100);
     std::vector<std::string> tracked;
     UIController::instance->onTracked = [&](const std::string& n, const std::vector<Parameter>&) { tracked.push_back(n); };
-    for (const char* op : {"watchCoinRare1", "watchCoinRare2", "watchCoinGloves_1", "watchCoinInShop",
-                           "rollWeaponNormalByReward"})
-        EXPECT_TRUE(shop->callBound(op)) << op;
-    h.stepSeconds(3.0);
-    EXPECT_EQ(coins(), 100);
-    EXPECT_EQ(knivesOwned().size(), 1u);
+    shop->rollWeaponNormalByReward();
+    ASSERT_TRUE(ads->showing());
+    ads->closeEarly();
+    h.step(5);
     EXPECT_FALSE(spinning());
-    EXPECT_EQ(std::count(tracked.begin(), tracked.end(), "TotalRewardEvent"), 0);
+    EXPECT_TRUE(tracked.empty());
+
+    shop->rollWeaponNormalByReward();
+    ASSERT_TRUE(ads->showing());
+    ads->watchToEnd();
+    h.step(1);
+    EXPECT_TRUE(spinning());
+    EXPECT_EQ(tracked, (std::vector<std::string>{"RollKinfeReward", "TotalRewardEvent"}));
+    finishSpin();
+    EXPECT_EQ(knivesOwned().size(), 2u);
+    EXPECT_EQ(coins(), 100) << "an ad roll costs no coins";
 }
 
 TEST_F(Shop, EveryShopCallOfThePanelIsKnownAndTheTabsSwitchPages) {
