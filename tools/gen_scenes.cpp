@@ -954,10 +954,11 @@ Node cameraRig() {
     Node cam("CameraInGame");
     cam.tag("MainCamera").pos(0, 9, 0);
     cam.comp("Camera", {{"fieldOfView", 75}, {"nearClip", 0.3}, {"farClip", 1500}, {"cullingMask", int(0xFFFFFFFFu & ~(1u << kLayerUi))}});
-    cam.comp("Skybox", {{"topColor", "#2f6fd0"}, {"horizonColor", "#9fd6ff"}, {"bottomColor", "#6a8a5a"}});
-    // The hand's clips hold its arm at +x, which a camera looking down +z shows on the left
-    // and, on a portrait phone, out of view; the whole hand moves across to the lower right.
-    cam.add(Node::nest("Prefabs/Player/Hand", "Hand").pos(-2.2, 0.1, 1.0));
+    // No Skybox here: the level picks the scene's sky theme (setSkyBoxRandom), and a camera's
+    // own Skybox would hide it.
+    // The hand's clips hold its arm at +x, which a camera looking down +z shows on the left;
+    // this offset brings the palm into the lower right of a portrait screen.
+    cam.add(Node::nest("Prefabs/Player/Hand", "Hand").pos(-0.75, -0.85, 3.0));
     rig.add(cam);
     Node ads("CameraAds");
     ads.active(false).pos(-14, 8, 8).rot(5, 35, 0);

@@ -360,7 +360,7 @@ struct GridItem {
 // The weapon models on a dark studio floor, far from the map so the two never meet; seen by
 // a second camera drawn under the hand's view.
 void weaponGrid(std::vector<Node>& nodes, Node& ui, const std::vector<GridItem>& items, const View& v, int columns,
-                float cellW, float cellH, vec3 origin, Json viewport, float viewportY, float viewportH) {
+                float cellW, float cellH, vec3 origin, Json viewport) {
     nodes.push_back(camera("Grid Camera", v, "#202838", "#3a465c", "#151a24", viewport, 1));
     Node grid("WeaponGrid");
     grid.pos(origin);
@@ -375,9 +375,9 @@ void weaponGrid(std::vector<Node>& nodes, Node& ui, const std::vector<GridItem>&
         model.rot(items[i].euler.x, items[i].euler.y, items[i].euler.z).scale(items[i].scale);
         slot.add(std::move(model));
         grid.add(std::move(slot));
-        // labels: the grid camera covers only its viewport, so map its picture into it
+        // `v` is the grid camera's own picture, which starts at the screen's bottom-left
+        // corner, so its pixels are the canvas's
         glm::vec2 p = project(v, origin + vec3(x, y - cellH * 0.42f, 0));
-        p.y = viewportY * float(v.height) + p.y * viewportH;
         const float labelWidth = project(v, origin + vec3(0, y, 0)).x - project(v, origin + vec3(cellW, y, 0)).x - 8.f;
         ui.add(label("Label_" + std::to_string(i), items[i].label, p, {labelWidth, 30.f}, 17));
     }
@@ -408,7 +408,7 @@ Json handScene(const fs::path& root, const std::string& weapon, bool withGrid, i
         g.fov = 40;
         const vec3 origin(0, 0, 2000);
         g.position = origin + vec3(0, 0.6f, -37);
-        weaponGrid(nodes, ui, items, g, 6, 4.f, 3.6f, origin, Json::array({0, 0, 1, gridShare}), 0.f, 1.f);
+        weaponGrid(nodes, ui, items, g, 6, 4.f, 3.6f, origin, Json::array({0, 0, 1, gridShare}));
         Node bar = uiRect("Divider", v2(0, gridShare), v2(1, gridShare), v2(0, 0), v2(0, 6));
         uiImage(bar, "#101820");
         ui.add(std::move(bar));

@@ -16,18 +16,18 @@ Json enemyTable() {
     for (int level = 0; level < kHpRows; ++level) {
         bool boss = level == kHpRows - 1 || isBossLevel(level);
         // One head shot (3 damage before upgrades) fells a small enemy until level ~100 and a
-        // big one until level ~40; later ones need two, and upgrades bring that back down.
+        // big one until level ~50; later ones need two, and upgrades bring that back down.
         int small = 1 + level / 50;          // 1 .. 3
-        int big = 2 + level / 40;            // 2 .. 5
+        int big = 2 + level / 50;            // 2 .. 4
         if (level < 3) big = 2;              // the first levels fall to one head shot
         if (boss) {
             small += 1;
             big += 1;
         }
         // Walking speed in units per second: people are about 10 units tall, so 4 is a stroll
-        // and 7.5 a brisk walk. The nearest enemy of a chapter starts ~40 units away, so even
-        // late levels leave the player five seconds for the first throws.
-        double speed = 4.0 + 3.5 * std::sqrt(double(level) / double(kHpRows - 1));
+        // and 6.5 a brisk walk. The nearest enemy of a chapter starts ~40 units away, so even
+        // late levels leave the player six seconds for the first throws.
+        double speed = 4.0 + 2.5 * std::sqrt(double(level) / double(kHpRows - 1));
         Json row;
         row["HP_Enemy_2"] = big;
         row["HP_Enemy_1"] = small;

@@ -435,7 +435,9 @@ void GameplayController::setSkyBoxRandom() {
     if (!templates || templates->skyBoxTheme.empty()) return;
     const int count = static_cast<int>(templates->skyBoxTheme.size());
     skyBoxCurrent = templates->skyBoxTheme[engine::Random::Range(0, 10000) % count];
-    if (skyBoxCurrent) world().service<engine::RenderSettings>().sky.top = skyBoxCurrent->color;
+    // The theme's whole gradient becomes the scene's sky (cameras without a Skybox of their own
+    // draw it).
+    world().service<engine::RenderSettings>().skybox = skyBoxCurrent;
 }
 
 void GameplayController::countEnemy() {

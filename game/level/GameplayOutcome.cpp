@@ -298,10 +298,17 @@ Routine GameplayController::moveArrowRoutine(Ref<Node> posLeft, Ref<Node> posRig
         const float t = static_cast<float>(std::abs(countStep)) / static_cast<float>(step);
         arrow->setPosition(centre + sign * (right - left) / 2.f * evaluateCurve(animationCurve, t));
 
+        // The zone table is in strip units: its outer edges are the ends of the arrow's travel.
+        // UI positions are screen pixels that change with the window, so the arrow's distance
+        // from the middle of its travel is scaled into those units. Measuring from the middle
+        // of the travel rather than from the strip's own pivot keeps a strip whose arrow runs
+        // above its zone row (as ours does) from losing the centre zone.
         const vec3 a = arrow->position();
-        const vec3 p = arrow->parent() ? arrow->parent()->position() : vec3(0.f);
-        float c = glm::length(engine::vec2(a.x - p.x, a.y - p.y));
-        if (a.x < p.x) c = -c;
+        const float halfTravel = glm::length(engine::vec2(right.x - left.x, right.y - left.y)) / 2.f;
+        float c = halfTravel > 0.f ? glm::length(engine::vec2(a.x - centre.x, a.y - centre.y)) / halfTravel *
+                                         kZoneEdges.back()
+                                   : 0.f;
+        if (a.x < centre.x) c = -c;
         for (int i = 0; i < 7; ++i)
             if (kZoneEdges[i] <= c && c < kZoneEdges[i + 1]) {
                 current = i;

@@ -6,6 +6,7 @@
 #include "game/services/AnalyticsService.h"
 #include "game/services/LocalAdNetwork.h"
 #include "game/services/RemoteConfigService.h"
+#include "game/services/ScriptedAdNetwork.h"
 
 ServiceBackends::ServiceBackends(engine::World& world) : world_(world) {
     world.addStageHandler(engine::Stage::Input, 50, [this] { pump(); });
@@ -18,6 +19,7 @@ AdNetwork* ServiceBackends::ads() {
         adsChosen_ = true;
         const std::string kind = Settings::getString("adNetwork");
         if (kind == "local") ads_ = std::make_unique<LocalAdNetwork>(world_);
+        else if (kind == "scripted") ads_ = std::make_unique<ScriptedAdNetwork>();
         else if (kind != "none") engine::log::warn("Services: unknown ad network \"{}\"; no ads in this run", kind);
     }
     return ads_.get();
@@ -27,6 +29,8 @@ void ServiceBackends::useAdNetwork(std::unique_ptr<AdNetwork> network) {
     adsChosen_ = true;
     ads_ = std::move(network);
 }
+
+ScriptedAdNetwork* ServiceBackends::scripted() { return dynamic_cast<ScriptedAdNetwork*>(ads()); }
 
 RemoteConfigService& ServiceBackends::remoteConfig() {
     if (!remote_) remote_ = std::make_unique<RemoteConfigService>();

@@ -4,12 +4,15 @@
 // test can put a ScriptedAdNetwork in (useAdNetwork) before the wrapper starts. They are
 // pumped once a frame in the input stage, which is where their continuations run.
 //
-// The ad network comes from the setting "adNetwork": "local" (house ads) or "none".
+// The ad network comes from the setting "adNetwork": "local" (house ads), "scripted" (tests:
+// ads load but a shown ad never ends by itself, so nothing is granted unless a test says so;
+// reach it with scripted()) or "none".
 #include <memory>
 
 #include "engine/core/World.h"
 
 class AdNetwork;
+class ScriptedAdNetwork;
 class AnalyticsService;
 class RemoteConfigService;
 
@@ -22,6 +25,7 @@ public:
 
     AdNetwork* ads();  // null when the build has no ad network
     void useAdNetwork(std::unique_ptr<AdNetwork> network);
+    ScriptedAdNetwork* scripted();  // the network, when it is the scripted one
     RemoteConfigService& remoteConfig();
     AnalyticsService& analytics();
 

@@ -4,11 +4,13 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/data/SaveGame.h"
 #include "game/level/GameplayController.h"
@@ -137,4 +139,33 @@ TEST(PlayLevel, ALossOffersTheContinueOnceAndReplayStartsOver) {
         EXPECT_EQ(gc.mapLevelCurrent->name(), "Map_0");
     }
     engine::log::setSink(quiet);
+}
+
+// The claim button pays the multiplier of the zone the player sees under the swinging arrow.
+TEST(PlayLevel, TheClaimAmountFollowsTheZoneUnderTheArrow) {
+    constexpr int kMultipliers[] = {2, 3, 4, 5, 4, 3, 2};
+    GameHarness h;
+    auto quiet = engine::log::setSink([](engine::log::Level, std::string_view) {});
+    ASSERT_TRUE(scenario::openLevel(h, 1));
+    h.pressKey("W");
+    GameplayController& gc = *GameplayController::instance;
+    engine::Node* result = UIController::instance->winPanel->child(0)->child(2);
+    engine::Node* zones = result->child(2)->child(0);
+    engine::Node* arrow = result->child(2)->child(1);
+    ASSERT_TRUE(h.stepUntil([&] { return static_cast<bool>(gc.moveArrowRoutineHandle); }, 3));
+    h.step(2);
+    std::set<int> seen;
+    for (int frame = 0; frame < 210; ++frame) {  // a whole swing: right end, left end, back
+        h.step();
+        const float x = arrow->position().x;
+        for (int z = 0; z < zones->childCount() && z < 7; ++z) {
+            auto r = zones->child(z)->getComponent<engine::RectTransform>()->screenRect();
+            if (x < r.x + 6 || x > r.x + r.width - 6) continue;  // too close to an edge to tell by eye
+            SCOPED_TRACE("frame " + std::to_string(frame) + ", zone " + std::to_string(z));
+            EXPECT_EQ(textAt(result->parent(), {3, 0, 0, 0}), "+" + std::to_string(gc.coinEnd * kMultipliers[z]));
+            seen.insert(z);
+        }
+    }
+    engine::log::setSink(quiet);
+    EXPECT_EQ(seen.size(), 7u) << "the arrow did not cross every zone";
 }

@@ -15,9 +15,10 @@ struct GameScene : ServicesWorld {
     GameplayController* gc = nullptr;
 
     // `local`: the house-ad network of the build instead of the scripted one.
-    explicit GameScene(bool local = false)
-        : ServicesWorld(remoteDocument(R"({"LevelAllowADS": 0, "timeIntersitialDefault": 40})"),
+    explicit GameScene(bool local = false, bool fill = true)
+        : ServicesWorld(remoteDocument(R"({"LevelAllowADS": 0, "timeIntersitialDefault": 40, "timeIntersitialIdle": 1000})"),
                         R"({"adRewardedSeconds": 3, "adLoadDelaySeconds": 0.5})", false) {
+        ads->fill = fill;
         if (local) {
             ads = nullptr;
             ServiceBackends::of(h.world()).useAdNetwork(std::make_unique<LocalAdNetwork>(h.world()));
@@ -39,7 +40,12 @@ struct GameScene : ServicesWorld {
         ASSERT_TRUE(UIController::instance->continuePanel->activeSelf());
         gc->clickContinue();
     }
-    bool continued() const { return gc->isPlaying == 0 && !UIController::instance->continuePanel->activeSelf(); }
+    // Play went on: the offer is gone and the level is not lost (clearing the chapter may already
+    // be moving the camera on).
+    bool continued() const {
+        return gc->isPlaying != 2 && !UIController::instance->continuePanel->activeSelf() &&
+               !UIController::instance->losePanel->activeSelf();
+    }
 };
 
 TEST(GameplayAds, WatchedRewardedAdContinuesTheLevel) {
@@ -60,8 +66,7 @@ TEST(GameplayAds, WatchedRewardedAdContinuesTheLevel) {
 TEST(GameplayAds, NoContinueWhenTheAdIsClosedEarlyOrMissing) {
     for (bool loaded : {true, false}) {
         SCOPED_TRACE(loaded);
-        GameScene g;
-        if (!loaded) g.ads->fill = false;
+        GameScene g(false, loaded);
         g.stepSeconds(1);
         g.loseAndTakeContinue();
         if (loaded) {
@@ -101,8 +106,12 @@ TEST(GameplayAds, HouseAdPausesTheGameAndPaysOnlyWhenWatchedToTheEnd) {
         ASSERT_NE(overlayButton("Close"), nullptr);
         EXPECT_FALSE(overlayButton("Close")->node().activeSelf());
         if (watched) {
-            g.stepSeconds(3.1);  // real seconds: the countdown runs while the game stands still
+            g.stepSeconds(2.5);  // real seconds: the countdown runs while the game stands still
             EXPECT_FALSE(g.continued());
+            EXPECT_FALSE(overlayButton("Close")->node().activeSelf());
+            g.stepSeconds(0.6);
+            // Watched to the end: the reward is paid, and the close button takes the player back.
+            EXPECT_TRUE(g.continued());
             ASSERT_TRUE(overlayButton("Close")->node().activeSelf());
             EXPECT_TRUE(overlayButton("Close")->press());
         } else {

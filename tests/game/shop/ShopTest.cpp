@@ -215,23 +215,40 @@ TEST_F(Shop, WeightedPickSkipsWeightZeroAndOwnedSkinsAndFollowsTheWeights) {
 }
 
 TEST_F(Shop, WinningThePageLastSkinHidesItsRollButtonAndFurtherRollsTakeNothing) {
-    for (const auto& key : StaticVar::knifeKeyRare3)
-        if (key != "Knife_Rare3_5") shop->unlockKnife(key);
-    shop->loadSkin();
-    ASSERT_TRUE(rollButton(2)->activeSelf());
-    setCoins(2900);
-    shop->rollWeaponRare3ByCoin();
-    EXPECT_EQ(coins(), 0);
-    finishSpin();
-    EXPECT_EQ(choose("KnifeChoose"), "Knife_Rare3_5");
-    EXPECT_FALSE(lockShown(2, 5));
-    EXPECT_FALSE(rollButton(2)->activeSelf());
-    EXPECT_TRUE(rollButton(0)->activeSelf());
+    struct Case {
+        int page;
+        const char* roll;
+        int cost;
+        const char* last;  // the one skin left locked
+        const char* member;
+    } cases[] = {
+        {2, "rollWeaponRare3ByCoin", 2900, "Knife_Rare3_5", "KnifeChoose"},
+        {3, "rollGloves_1_ByCoin", 900, "Hookey", "GloveSkinChoose"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.roll);
+        const bool gloves = c.page == ShopController::glovePage;
+        for (const auto& key : gloves ? StaticVar::gloveKeyRare : StaticVar::knifeKeyRare3) {
+            if (key == c.last || (gloves && key == "Default")) continue;
+            gloves ? shop->unlockGlove(key) : shop->unlockKnife(key);
+        }
+        shop->loadSkin();
+        ASSERT_TRUE(rollButton(c.page)->activeSelf());
+        setCoins(c.cost);
+        ASSERT_TRUE(shop->callBound(c.roll));
+        EXPECT_EQ(coins(), 0);
+        finishSpin();
+        EXPECT_EQ(choose(c.member), c.last);
+        EXPECT_EQ(shownChild(gloves ? glovesInHand() : knivesInHand()), c.last);
+        EXPECT_FALSE(lockShown(c.page, shop->pageContainer(c.page)->find(c.last)->siblingIndex()));
+        EXPECT_FALSE(rollButton(c.page)->activeSelf());
+        EXPECT_TRUE(rollButton(0)->activeSelf());
 
-    setCoins(5000);
-    shop->rollWeaponRare3ByCoin();
-    EXPECT_EQ(coins(), 5000);
-    EXPECT_FALSE(spinning());
+        setCoins(5000);
+        ASSERT_TRUE(shop->callBound(c.roll));
+        EXPECT_EQ(coins(), 5000);
+        EXPECT_FALSE(spinning());
+    }
 }
 
 TEST_F(Shop, PressingAnOwnedCellPutsItsSkinInTheHand) {
@@ -279,7 +296,7 @@ TEST_F(Shop, AdCoinsArePaidOnlyWhenTheAdReportsTheReward) {
     };
     std::vector<std::pair<std::string, std::vector<Parameter>>> tracked;
     UIController::instance->onTracked = [&](const std::string& n, const std::vector<Parameter>& p) {
-        tracked.emplace_back(n, p);
+        if (n != "claim_first_reward") tracked.emplace_back(n, p);  // the hub's own, once per install
     };
     setCoins(100);
     for (const auto& c : cases) {
@@ -301,7 +318,7 @@ TEST_F(Shop, AdCoinsArePaidOnlyWhenTheAdReportsTheReward) {
         ASSERT_EQ(tracked.size(), 3u);
         EXPECT_EQ(tracked[0].first, "earn_virtual_currency");
         EXPECT_TRUE(std::any_of(tracked[0].second.begin(), tracked[0].second.end(),
-                                [&](const Parameter& p) { return p.key == "source" && p.value == c.source; }));
+                                [&](const Parameter& p) { return p.key == "source" && p.string_value == c.source; }));
         EXPECT_EQ(tracked[1].first, c.event);
         EXPECT_EQ(tracked[2].first, "TotalRewardEvent");
         tracked.clear();
@@ -312,7 +329,9 @@ TEST_F(Shop, AdCoinsArePaidOnlyWhenTheAdReportsTheReward) {
 TEST_F(Shop, AdRollSpinsOnlyWhenTheAdReportsTheReward) {
     setCoins(100);
     std::vector<std::string> tracked;
-    UIController::instance->onTracked = [&](const std::string& n, const std::vector<Parameter>&) { tracked.push_back(n); };
+    UIController::instance->onTracked = [&](const std::string& n, const std::vector<Parameter>&) {
+        if (n != "claim_first_reward") tracked.push_back(n);
+    };
     shop->rollWeaponNormalByReward();
     ASSERT_TRUE(ads->showing());
     ads->closeEarly();

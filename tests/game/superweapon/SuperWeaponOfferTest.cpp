@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <set>
 
 #include "engine/audio/Audio.h"
@@ -11,6 +12,10 @@
 #include "game/data/PersistentState.h"
 #include "game/data/StaticVar.h"
 #include "game/level/GameplayController.h"
+#include "game/services/BridgeController.h"
+#include "game/services/ScriptedAdNetwork.h"
+#include "game/services/ServiceBackends.h"
+#include "game/services/AnalyticsService.h"
 #include "game/ui/UIController.h"
 #include "tests/support/GameHarness.h"
 
@@ -26,7 +31,11 @@ protected:
     UIController* ui = nullptr;
     Node* panel = nullptr;
 
+    // Runs before the scene loads (the ad network must be in place before the services start).
+    virtual void prepare() {}
+
     void SetUp() override {
+        prepare();
         ASSERT_TRUE(h.loadScene("Gameplay"));
         gc = GameplayController::instance;
         ui = UIController::instance;
@@ -129,14 +138,44 @@ TEST_F(SuperWeaponOfferTest, ABossLevelShowsNoPanelButStillRestartsTheCount) {
     }
 }
 
-TEST_F(SuperWeaponOfferTest, WithoutAnAdNothingIsGranted) {
+// The roulette is the reward of a rewarded ad, driven here by a scripted ad network.
+class SuperWeaponAdTest : public SuperWeaponOfferTest {
+protected:
+    ScriptedAdNetwork* network = nullptr;
+    void prepare() override {
+        auto n = std::make_unique<ScriptedAdNetwork>();
+        network = n.get();
+        ServiceBackends::of(h.world()).useAdNetwork(std::move(n));
+    }
+    int logged(const char* event) { return ServiceBackends::of(h.world()).analytics().count(event); }
+    // Asks for the ad and waits until it is on screen.
+    bool adShown() {
+        gc->watchGetSuperWeapon();
+        return h.stepUntil([&] { return network->showing() == AdFormat::Rewarded; }, 1);
+    }
+};
+
+TEST_F(SuperWeaponAdTest, AnAdClosedEarlyGrantsNothingAndOneWatchedToTheEndRunsTheRoulette) {
+    ASSERT_TRUE(BridgeController::instance);
+    ASSERT_GT(network->loadCount(AdFormat::Rewarded), 0) << "the rewarded ad loads with the services";
     gc->openSuperWeapon();
-    gc->watchGetSuperWeapon();
-    h.stepSeconds(6);
+
+    ASSERT_TRUE(adShown());
+    network->closeEarly();
+    h.stepSeconds(3);
     EXPECT_EQ(gc->isSuperWeapon, superWeapon::None);
-    EXPECT_TRUE(panel->activeSelf());
     EXPECT_TRUE(adButton()->activeSelf());
     EXPECT_EQ(plays("RollingDot"), 0);
+    EXPECT_EQ(logged("SuperWeaponReward"), 0);
+
+    h.stepSeconds(0.5);  // the next ad loads
+    ASSERT_TRUE(adShown());
+    network->watchToEnd();
+    ASSERT_TRUE(h.stepUntil([&] { return !adButton()->activeSelf(); }, 1)) << "the reward hides the ad button";
+    EXPECT_EQ(logged("SuperWeaponReward"), 1);
+    EXPECT_EQ(logged("TotalRewardEvent"), 1);
+    ASSERT_TRUE(h.stepUntil([&] { return !panel->activeSelf(); }, 8)) << "the roulette ends by closing the panel";
+    EXPECT_NE(gc->isSuperWeapon, superWeapon::None);
 }
 
 // The roll runs through the items in turn and stops one short of the pick; the pick then
