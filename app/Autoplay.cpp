@@ -63,6 +63,7 @@ struct Autoplay::Impl {
     std::string result;  // "won" / "lost" once the level's end panel shows
     bool reported = false;
     std::string keyToRelease;
+    int chestPicks = 0;
     std::vector<double> stepMs;
 
     engine::Input& input() { return world.service<engine::Input>(); }
@@ -173,6 +174,42 @@ struct Autoplay::Impl {
         return nullptr;
     }
 
+    // Offers and prizes that come up between levels: a player without ads takes what is free
+    // and says no to the rest. True while one of them is being dealt with.
+    bool closePopups(GameplayController& gc, UIController* ui) {
+        struct Rule {
+            engine::Node* panel;
+            std::vector<std::string> methods;  // pressed in this order of preference
+        };
+        std::vector<std::string> chest;
+        if (chestPicks < 3)
+            for (int i = 0; i < 9; ++i) chest.push_back("earnSpecialChess_" + std::to_string(i));
+        chest.push_back("closeSpecialChess");
+        const Rule rules[] = {
+            {gc.specialChessPanel.get(), chest},
+            {gc.oneTimePanel.get(), {"noOneTimeOffer"}},
+            {gc.bankEarnPanel.get(), {"closeEarnBank"}},
+            {gc.superWeaponPanel.get(), {"noThanksGetSuperWeapon"}},
+            {gc.newWeaponPanel.get(), {"skipNewWeapon"}},
+            {ui ? ui->ratePanel.get() : nullptr, {"closeRate"}},
+            {ui ? ui->popupEarn.get() : nullptr, {"closePopupEarn"}},
+        };
+        for (const Rule& r : rules) {
+            if (!r.panel || !r.panel->activeInHierarchy()) continue;
+            for (const std::string& m : r.methods) {
+                engine::Button* b = buttonFor(r.panel, m.c_str());
+                if (!b || !b->node().activeInHierarchy()) continue;
+                if (pressButton(b)) {
+                    if (m.rfind("earnSpecialChess_", 0) == 0) ++chestPicks;
+                    if (m == "closeSpecialChess") chestPicks = 0;
+                }
+                return true;
+            }
+            return true;  // its buttons are not up yet
+        }
+        return false;
+    }
+
     // Taps the middle of a button once its panel has settled (popups grow in over a moment).
     bool pressButton(engine::Button* button) {
         if (!button) return false;
@@ -227,6 +264,7 @@ struct Autoplay::Impl {
             haveRun = false;
             return;
         }
+        if (closePopups(*gc, ui)) return;
         // A level ends on its win panel (go on) or its lose panel (replay); the continue offer
         // in between is left to run out, as a player without ads would.
         if (ui && result.empty()) {
@@ -252,6 +290,14 @@ struct Autoplay::Impl {
             return;
         }
         if (world.time().time - run.startTime > kStuckSeconds) {
+            std::string shown;
+            if (ui && ui->node().parent() == nullptr)
+                for (auto& root : world.roots())
+                    if (root->name() == "Canvas")
+                        for (auto& panel : root->children())
+                            if (panel->activeSelf()) shown += " " + panel->name();
+            engine::log::warn("autoplay: level {} stuck (isPlaying {}, isCanShoot {}, chapter {}); shown:{}", run.level + 1,
+                              gc->isPlaying, gc->isCanShoot, gc->chapterCurrent, shown);
             finishLevel(*gc, "stuck");
             exitCode = 1;
             if (!done) {

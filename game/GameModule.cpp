@@ -2,6 +2,7 @@
 
 #include "game/actors/ActorsModule.h"
 #include "game/actors/HazardsModule.h"
+#include "game/actors/PrankModule.h"
 #include "game/actors/RagdollHelper.h"
 #include "game/actors/SuperWeaponModule.h"
 #include "game/data/DataModule.h"
@@ -27,5 +28,6 @@ void registerGameComponents() {
     registerSuperWeaponComponents();
     registerLoadingComponents();
     registerServicesComponents();
+    registerPrankComponents();
     registerActorsComponents();
 }

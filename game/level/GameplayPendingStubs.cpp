@@ -7,7 +7,4 @@
 using engine::Routine;
 
 // ---- campaign path and prank-scene checkpoints
-void GameplayController::setProcessCampaignMenu() {}
-bool GameplayController::checkPointCameraMovePeopleAds_Troll(engine::Node*, int, bool) { return false; }
-void GameplayController::setEnemyByAds() {}
 void GameplayController::Even_SessionStart() { links::evenSessionStart(); }

@@ -170,9 +170,11 @@ LevelResult playCurrentLevel(GameHarness& h, double maxSeconds) {
         out.seconds = frame / 60.0;
         if (gc.shootBossPanel && gc.shootBossPanel->activeInHierarchy()) out.rocketPanelSeen = true;
         // Panels pop in; a player presses once they have settled. An offer that pops up over
-        // the level is turned down first.
-        if (engine::Button* b = buttonFor(gc.oneTimePanel.get(), "noOneTimeOffer"); b && sinceTap >= 60) {
-            press(h, *b);
+        // the level (the one-time coins, a super weapon) is turned down first.
+        engine::Button* decline = buttonFor(gc.oneTimePanel.get(), "noOneTimeOffer");
+        if (!decline) decline = buttonFor(gc.superWeaponPanel.get(), "noThanksGetSuperWeapon");
+        if (decline && sinceTap >= 60) {
+            press(h, *decline);
             ++out.offersDeclined;
             sinceTap = 0;
             continue;

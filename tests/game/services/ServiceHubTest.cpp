@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "game/data/Preferences.h"
 #include "game/services/FileData.h"
 #include "tests/game/services/ServicesFixture.h"
@@ -142,3 +144,34 @@ TEST(Bridge, SecondHubAndBridgeDestroyThemselves) {
 }
 
 }  // namespace
+
+#if __has_include(<httplib.h>)
+#include <httplib.h>
+
+#include <thread>
+
+namespace {
+
+// The remote document served over HTTP from 127.0.0.1, as a real configuration server would.
+TEST(ServiceHub, FetchesTheRemoteDocumentOverHttp) {
+    httplib::Server server;
+    std::atomic<int> requests{0};
+    const std::string body = remoteDocument(kAds);
+    server.Get("/remote.json", [&](const httplib::Request&, httplib::Response& res) {
+        ++requests;
+        res.set_content(body, "application/json");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    {
+        ServicesWorld s(remoteDocument(""), R"({"remoteConfigUrl": "http://127.0.0.1:)" + std::to_string(port) + R"(/remote.json"})");
+        EXPECT_TRUE(s.h.stepUntil([] { return ServiceController::instance->ischeckS3; }, 10));
+        EXPECT_EQ(requests.load(), 1);
+        EXPECT_EQ(ServiceController::instance->levelAllowADS, 3);
+    }
+    server.stop();
+    thread.join();
+}
+
+}  // namespace
+#endif

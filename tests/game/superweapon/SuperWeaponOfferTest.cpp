@@ -9,6 +9,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "game/data/PersistentState.h"
 #include "game/data/StaticVar.h"
 #include "game/level/GameplayController.h"
@@ -95,7 +97,7 @@ TEST_F(SuperWeaponOfferTest, TheOfferComesOnTheThirdLevelAndThenWhenTheCountCome
     }
 }
 
-TEST_F(SuperWeaponOfferTest, NextLevelIntoTheThirdLevelShowsThePanelOverTheMenuAndDecliningKeepsTheKnife) {
+TEST_F(SuperWeaponOfferTest, NextLevelIntoTheThirdLevelShowsThePanelOverTheMenuAndNoThanksKeepsTheKnife) {
     for (int i = 0; i < 3; ++i) highlight(i)->setActive(true);  // left over from an earlier roll
     adButton()->setActive(false);
     nextLevelInto(2);
@@ -106,8 +108,15 @@ TEST_F(SuperWeaponOfferTest, NextLevelIntoTheThirdLevelShowsThePanelOverTheMenuA
     EXPECT_EQ(gc->levelCurrent, 2);
     EXPECT_EQ(gc->CountTurnOpenSuperWeapon, 0);
 
-    gc->noThanksGetSuperWeapon();
+    EXPECT_FALSE(gc->isCanShoot) << "taps do not throw through the offer";
+
+    h.stepSeconds(1);  // the panel has grown in
+    Node* noThanks = panel->child(0)->child(3);
+    const auto r = noThanks->getComponent<engine::RectTransform>()->screenRect();
+    h.tap({r.x + r.width / 2, float(h.input().screenHeight()) - (r.y + r.height / 2)});
+    h.step();
     EXPECT_FALSE(panel->activeSelf());
+    EXPECT_TRUE(gc->isCanShoot) << "declining gives the taps back to the knife";
     EXPECT_TRUE(ui->menuPanel->activeSelf());
     EXPECT_EQ(gc->isSuperWeapon, superWeapon::None);
     EXPECT_TRUE(gc->weaponsPoint->child(0)->activeSelf()) << "the knife stays in the hand";
@@ -158,7 +167,9 @@ protected:
 TEST_F(SuperWeaponAdTest, AnAdClosedEarlyGrantsNothingAndOneWatchedToTheEndRunsTheRoulette) {
     ASSERT_TRUE(BridgeController::instance);
     ASSERT_GT(network->loadCount(AdFormat::Rewarded), 0) << "the rewarded ad loads with the services";
-    gc->openSuperWeapon();
+    nextLevelInto(2);
+    ASSERT_TRUE(h.stepUntil([&] { return panel->activeSelf(); }, 2));
+    EXPECT_FALSE(ui->inGamePanel->activeSelf());
 
     ASSERT_TRUE(adShown());
     network->closeEarly();
@@ -176,6 +187,9 @@ TEST_F(SuperWeaponAdTest, AnAdClosedEarlyGrantsNothingAndOneWatchedToTheEndRunsT
     EXPECT_EQ(logged("TotalRewardEvent"), 1);
     ASSERT_TRUE(h.stepUntil([&] { return !panel->activeSelf(); }, 8)) << "the roulette ends by closing the panel";
     EXPECT_NE(gc->isSuperWeapon, superWeapon::None);
+    EXPECT_TRUE(ui->inGamePanel->activeSelf());
+    EXPECT_TRUE(gc->isCanShoot) << "the in-game panel gives the taps to the new weapon";
+    EXPECT_EQ(gc->isPlaying, -1) << "the level still waits for its first tap";
 }
 
 // The roll runs through the items in turn and stops one short of the pick; the pick then

@@ -1,0 +1,39 @@
+#include "game/actors/AnimAdsTroll_1_Controller.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+
+using engine::Routine;
+using Woman = StaticVar::animationKeyWomanTroll;
+
+namespace {
+constexpr int kNone = -1;
+constexpr int key(Woman k) { return static_cast<int>(k); }
+}  // namespace
+
+void AnimAdsTroll_1_Controller::awake() {
+    if (instance && instance != this) {
+        world().destroy(&node());
+        return;
+    }
+    instance = this;
+    AnimAdsTrollTurnsController::awake();
+}
+
+void AnimAdsTroll_1_Controller::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+int AnimAdsTroll_1_Controller::optionCount() const { return 4; }
+int AnimAdsTroll_1_Controller::preferredOption() const { return 2; }
+
+std::optional<Routine> AnimAdsTroll_1_Controller::actionFor(int option) {
+    switch (option) {
+        case 0: return tickleRoutine(4, key(Woman::TickleFeet), false);  // pencilTroll
+        case 1: return tickleRoutine(5, key(Woman::TickleFeet), false);  // chickenFeatherTroll
+        case 2: return garmentRoutine(true, 1, kNone, kNone, kNone);     // removeT_Shirt
+        case 3: return slapTroll();
+        default: return std::nullopt;
+    }
+}

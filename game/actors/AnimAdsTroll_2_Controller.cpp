@@ -1,0 +1,52 @@
+#include "game/actors/AnimAdsTroll_2_Controller.h"
+
+#include <algorithm>
+
+#include "engine/core/Random.h"
+#include "engine/core/World.h"
+
+using engine::Routine;
+using Woman = StaticVar::animationKeyWomanTroll;
+
+namespace {
+constexpr int kNone = -1;
+constexpr int key(Woman k) { return static_cast<int>(k); }
+}  // namespace
+
+void AnimAdsTroll_2_Controller::awake() {
+    if (instance && instance != this) {
+        world().destroy(&node());
+        return;
+    }
+    instance = this;
+    AnimAdsTrollTurnsController::awake();
+}
+
+void AnimAdsTroll_2_Controller::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+int AnimAdsTroll_2_Controller::optionCount() const { return 5; }
+int AnimAdsTroll_2_Controller::preferredOption() const { return 2; }
+
+// The rope is kept for later: drawing it hands the turn the first option left instead.
+int AnimAdsTroll_2_Controller::pickTurn1(engine::Node* panel) {
+    if (optionList.empty()) return -1;
+    const size_t at = static_cast<size_t>(engine::Random::Range(0, 100)) % optionList.size();
+    const size_t take = optionList[at] == 2 ? 0 : at;
+    const int option = optionList[take];
+    optionList.erase(optionList.begin() + static_cast<std::ptrdiff_t>(take));
+    showOption(panel, option);
+    return option;
+}
+
+std::optional<Routine> AnimAdsTroll_2_Controller::actionFor(int option) {
+    switch (option) {
+        case 0: return garmentRoutine(true, 0, kNone, key(Woman::Troll), key(Woman::Idle));   // removeT_Shirt
+        case 1: return garmentRoutine(false, 1, kNone, key(Woman::Troll), key(Woman::Idle));  // removeSkirt
+        case 2: return dropRope();
+        case 3: return tickleRoutine(3, key(Woman::Troll), true);  // chickenFeatherTroll
+        case 4: return ghostSkin();
+        default: return std::nullopt;
+    }
+}

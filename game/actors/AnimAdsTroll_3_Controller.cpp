@@ -1,0 +1,46 @@
+#include "game/actors/AnimAdsTroll_3_Controller.h"
+
+#include <algorithm>
+
+#include "engine/core/World.h"
+
+using engine::Routine;
+using Woman = StaticVar::animationKeyWomanTroll;
+
+namespace {
+constexpr int kNone = -1;
+constexpr int key(Woman k) { return static_cast<int>(k); }
+}  // namespace
+
+void AnimAdsTroll_3_Controller::awake() {
+    if (instance && instance != this) {
+        world().destroy(&node());
+        return;
+    }
+    instance = this;
+    AnimAdsTrollTurnsController::awake();
+}
+
+void AnimAdsTroll_3_Controller::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+int AnimAdsTroll_3_Controller::optionCount() const { return 4; }
+int AnimAdsTroll_3_Controller::preferredOption() const { return 0; }
+
+// Without a skirt the list runs down to one option after turn 1; one comes back so the second
+// turn still offers two.
+void AnimAdsTroll_3_Controller::refillTurn2() {
+    if (optionList.size() != 1) return;
+    optionList.push_back(optionList.front() == 2 ? 3 : 2);
+}
+
+std::optional<Routine> AnimAdsTroll_3_Controller::actionFor(int option) {
+    switch (option) {
+        case 0: return garmentRoutine(true, 1, kNone, key(Woman::Troll), kNone);   // removeT_Shirt
+        case 1: return garmentRoutine(false, 1, kNone, key(Woman::Troll), kNone);  // removeSkirt
+        case 2: return tickleRoutine(3, key(Woman::Troll), false);                 // pencilTroll
+        case 3: return tickleRoutine(4, key(Woman::Troll), false);                 // chickenFeatherTroll
+        default: return std::nullopt;
+    }
+}
