@@ -17,6 +17,7 @@
 #include "game/actors/MiniBossScript.h"
 #include "game/data/Preferences.h"
 #include "game/level/GameplayController.h"
+#include "game/services/HouseAdOverlay.h"
 #include "game/ui/UIController.h"
 
 namespace {
@@ -194,6 +195,24 @@ struct Autoplay::Impl {
             {ui ? ui->ratePanel.get() : nullptr, {"closeRate"}},
             {ui ? ui->popupEarn.get() : nullptr, {"closePopupEarn"}},
         };
+        // A house ad between levels: wait out its countdown, then close it.
+        for (auto& root : world.roots())
+            if (auto* ad = root->getComponentInChildren<HouseAdOverlay>()) {
+                for (engine::Button* b : ad->node().getComponentsInChildren<engine::Button>())
+                    if (b->node().name() == "Close" && b->interactable) {
+                        pressButton(b);
+                        break;
+                    }
+                return true;
+            }
+        // A prank scene asks for a choice: a player taps one of the options on screen.
+        if (engine::Node* troll = world.find("Canvas/TrollPanels"); troll && troll->activeInHierarchy())
+            for (engine::Button* b : troll->getComponentsInChildren<engine::Button>())
+                for (auto& call : b->calls)
+                    if (call.method.rfind("choose", 0) == 0 && b->interactable) {
+                        pressButton(b);
+                        return true;
+                    }
         for (const Rule& r : rules) {
             if (!r.panel || !r.panel->activeInHierarchy()) continue;
             for (const std::string& m : r.methods) {

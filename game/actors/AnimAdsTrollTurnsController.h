@@ -18,6 +18,11 @@ public:
     void setOptionPanelTurn1();
     void setOptionPanelTurn2();
 
+    // Actions some of the scenes share; each ends with actionEnd().
+    engine::Routine slapTroll();
+    engine::Routine dropRope();
+    engine::Routine ghostSkin();
+
 protected:
     void introEnd() override;
     void actionEnd() override;
@@ -34,10 +39,6 @@ protected:
     // Turn 2's chance to refill a list that ran short (scene 3).
     virtual void refillTurn2() {}
 
-    // Action building blocks of scenes 1 to 3; each ends with actionEnd().
     // A prop (child `prop` of the scene point) tickles her; she plays `reaction`.
     engine::Routine tickleRoutine(int prop, int reaction, bool idleAtCry);
-    engine::Routine slapTroll();
-    engine::Routine dropRope();
-    engine::Routine ghostSkin();
 };

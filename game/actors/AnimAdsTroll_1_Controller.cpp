@@ -28,11 +28,15 @@ void AnimAdsTroll_1_Controller::onDestroy() {
 int AnimAdsTroll_1_Controller::optionCount() const { return 4; }
 int AnimAdsTroll_1_Controller::preferredOption() const { return 2; }
 
+Routine AnimAdsTroll_1_Controller::pencilTroll() { return tickleRoutine(4, key(Woman::TickleFeet), false); }
+Routine AnimAdsTroll_1_Controller::chickenFeatherTroll() { return tickleRoutine(5, key(Woman::TickleFeet), false); }
+Routine AnimAdsTroll_1_Controller::removeT_Shirt() { return garmentRoutine(true, 1, kNone, kNone, kNone); }
+
 std::optional<Routine> AnimAdsTroll_1_Controller::actionFor(int option) {
     switch (option) {
-        case 0: return tickleRoutine(4, key(Woman::TickleFeet), false);  // pencilTroll
-        case 1: return tickleRoutine(5, key(Woman::TickleFeet), false);  // chickenFeatherTroll
-        case 2: return garmentRoutine(true, 1, kNone, kNone, kNone);     // removeT_Shirt
+        case 0: return pencilTroll();
+        case 1: return chickenFeatherTroll();
+        case 2: return removeT_Shirt();
         case 3: return slapTroll();
         default: return std::nullopt;
     }

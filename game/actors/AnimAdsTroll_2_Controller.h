@@ -10,6 +10,11 @@ public:
     void awake() override;
     void onDestroy() override;
 
+    // The scene's actions (slapTroll, dropRope and ghostSkin are shared with the other scenes).
+    engine::Routine removeT_Shirt();
+    engine::Routine removeSkirt();
+    engine::Routine chickenFeatherTroll();
+
 protected:
     std::optional<engine::Routine> actionFor(int option) override;
     int optionCount() const override;

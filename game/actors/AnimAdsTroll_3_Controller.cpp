@@ -35,12 +35,17 @@ void AnimAdsTroll_3_Controller::refillTurn2() {
     optionList.push_back(optionList.front() == 2 ? 3 : 2);
 }
 
+Routine AnimAdsTroll_3_Controller::removeT_Shirt() { return garmentRoutine(true, 1, kNone, key(Woman::Troll), kNone); }
+Routine AnimAdsTroll_3_Controller::removeSkirt() { return garmentRoutine(false, 1, kNone, key(Woman::Troll), kNone); }
+Routine AnimAdsTroll_3_Controller::pencilTroll() { return tickleRoutine(3, key(Woman::Troll), false); }
+Routine AnimAdsTroll_3_Controller::chickenFeatherTroll() { return tickleRoutine(4, key(Woman::Troll), false); }
+
 std::optional<Routine> AnimAdsTroll_3_Controller::actionFor(int option) {
     switch (option) {
-        case 0: return garmentRoutine(true, 1, kNone, key(Woman::Troll), kNone);   // removeT_Shirt
-        case 1: return garmentRoutine(false, 1, kNone, key(Woman::Troll), kNone);  // removeSkirt
-        case 2: return tickleRoutine(3, key(Woman::Troll), false);                 // pencilTroll
-        case 3: return tickleRoutine(4, key(Woman::Troll), false);                 // chickenFeatherTroll
+        case 0: return removeT_Shirt();
+        case 1: return removeSkirt();
+        case 2: return pencilTroll();
+        case 3: return chickenFeatherTroll();
         default: return std::nullopt;
     }
 }

@@ -159,8 +159,8 @@ std::optional<Routine> AnimAdsTroll_4_Controller::actionFor(int option) {
         case 0: return actionPokeHand();
         case 1: return actionSlap();
         case 2: return actionDance();
-        case 3: return garmentRoutine(true, 3, key(Woman::StandingPose), -1, key(Woman::Crying));   // removeT_Shirt
-        case 4: return garmentRoutine(false, 3, key(Woman::StandingPose), -1, key(Woman::Crying));  // removeSkirt
+        case 3: return removeT_Shirt();
+        case 4: return removeSkirt();
         case 5: return slapButt();
         default: return std::nullopt;
     }
@@ -233,6 +233,14 @@ Routine AnimAdsTroll_4_Controller::actionDance() {
 
     setActive(effect.get(), false);
     actionEnd();
+}
+
+Routine AnimAdsTroll_4_Controller::removeT_Shirt() {
+    return garmentRoutine(true, 3, key(Woman::StandingPose), -1, key(Woman::Crying));
+}
+
+Routine AnimAdsTroll_4_Controller::removeSkirt() {
+    return garmentRoutine(false, 3, key(Woman::StandingPose), -1, key(Woman::Crying));
 }
 
 Routine AnimAdsTroll_4_Controller::slapButt() {

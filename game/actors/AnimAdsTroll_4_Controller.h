@@ -38,6 +38,8 @@ public:
     engine::Routine actionPokeHand();
     engine::Routine actionSlap();
     engine::Routine actionDance();
+    engine::Routine removeT_Shirt();
+    engine::Routine removeSkirt();
     engine::Routine slapButt();
 
 protected:

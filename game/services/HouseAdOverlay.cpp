@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -33,6 +34,7 @@ Text& label(World& world, Node& parent, const char* name, const std::string& tex
     t.fontSize = size;
     t.bold = true;
     t.raycastTarget = false;
+    t.alignment = TextAlign::MiddleCenter;
     return t;
 }
 
@@ -51,11 +53,13 @@ HouseAdOverlay& HouseAdOverlay::build(World& world, bool rewarded, float seconds
     Node& root = world.create("HouseAd");
     world.dontDestroyOnLoad(&root);
     root.addComponent<RectTransform>();
+    auto& scaler = root.addComponent<CanvasScaler>();
+    scaler.matchWidthOrHeight = 0.5f;
     root.addComponent<Canvas>().sortingOrder = kSortingOrder;
     // The blocker: a full-screen raycast target swallows every touch meant for the game.
     auto& back = box(world, root, "Blocker", vec2(0.5f), vec2(0.f), vec2(0.f));
     back.stretchToParent();
-    back.node().addComponent<Image>().color = Color{0.08f, 0.09f, 0.16f, 0.97f};
+    back.node().addComponent<Image>().color = Color{0.08f, 0.09f, 0.16f, 1.f};
     auto& title = box(world, back.node(), "Title", vec2(0.5f, 0.65f), vec2(0.f), vec2(800.f, 300.f));
     label(world, title.node(), "Text", "AD", 160);
     auto& count = box(world, back.node(), "Countdown", vec2(0.5f, 0.45f), vec2(0.f), vec2(800.f, 120.f));

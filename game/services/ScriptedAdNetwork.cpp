@@ -43,6 +43,7 @@ void ScriptedAdNetwork::show(AdFormat format, const std::string& unit) {
 }
 
 void ScriptedAdNetwork::update(float) {
+    if (autoClose && showing_) closeEarly();
     auto due = std::move(due_);
     due_.clear();
     for (auto& f : due) f();

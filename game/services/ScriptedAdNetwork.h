@@ -14,6 +14,9 @@ public:
     std::deque<bool> nextLoads;    // outcomes of the next loads, in order
     bool bannerVisible = false;
     bool failNextDisplay = false;  // the next show() reports a display failure instead
+    // A shown ad is closed, unrewarded, on the next frame (the harness default: level flows
+    // that wait for an interstitial go on, and nothing is granted).
+    bool autoClose = false;
     bool initialized = false;
     bool debuggerShown = false;
     std::vector<std::pair<AdFormat, std::string>> loadRequests;

@@ -19,7 +19,11 @@ AdNetwork* ServiceBackends::ads() {
         adsChosen_ = true;
         const std::string kind = Settings::getString("adNetwork");
         if (kind == "local") ads_ = std::make_unique<LocalAdNetwork>(world_);
-        else if (kind == "scripted") ads_ = std::make_unique<ScriptedAdNetwork>();
+        else if (kind == "scripted") {
+            auto scripted = std::make_unique<ScriptedAdNetwork>();
+            scripted->autoClose = true;
+            ads_ = std::move(scripted);
+        }
         else if (kind != "none") engine::log::warn("Services: unknown ad network \"{}\"; no ads in this run", kind);
     }
     return ads_.get();

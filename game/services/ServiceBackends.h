@@ -5,8 +5,8 @@
 // pumped once a frame in the input stage, which is where their continuations run.
 //
 // The ad network comes from the setting "adNetwork": "local" (house ads), "scripted" (tests:
-// ads load but a shown ad never ends by itself, so nothing is granted unless a test says so;
-// reach it with scripted()) or "none".
+// ads load, and a shown ad closes unrewarded on the next frame unless the test turns
+// autoClose off and ends it itself; reach it with scripted()) or "none".
 #include <memory>
 
 #include "engine/core/World.h"

@@ -34,8 +34,8 @@ GameHarness::GameHarness(uint64_t seed) : dataDir_(freshFolder()) {
     // Tests never leave the machine: the time server is a closed port on loopback.
     Settings::reset();
     Settings::apply(R"({"timeServerUrl": "http://127.0.0.1:9/", "timeServerRetrySeconds": 5})");
-    // Ads come from the scripted network: a shown ad waits for the test, so nothing is granted
-    // by accident (ServiceBackends::scripted() drives it).
+    // Ads come from the scripted network: a shown ad closes unrewarded on the next frame, so
+    // nothing is granted by accident and no flow waits on it (ServiceBackends::scripted()).
     Settings::apply(R"({"adNetwork": "scripted"})");
     engine::registerEngineComponents();
     registerGameComponents();

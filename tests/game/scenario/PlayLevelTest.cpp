@@ -1,8 +1,8 @@
 // Whole levels of the real game scene played through the input path: taps on enemy heads, the
-// rocket button on a boss level, and afterwards the save record and the coin balance.
+// rocket button on a boss level, the end panels' buttons; afterwards the save record, the coin
+// balance and what the panels show.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <initializer_list>
 #include <set>
 

@@ -89,6 +89,16 @@ engine::Button* buttonFor(engine::Node* panel, const char* method) {
     return nullptr;
 }
 
+// The first option button of a prank scene's open choice panel.
+engine::Button* prankChoice(GameHarness& h) {
+    for (auto& root : h.world().roots())
+        for (engine::Button* b : root->getComponentsInChildren<engine::Button>())
+            if (b->interactable && b->node().activeInHierarchy())
+                for (auto& call : b->calls)
+                    if (call.method.rfind("chooseOption_", 0) == 0 || call.method.rfind("chooseRPS_", 0) == 0) return b;
+    return nullptr;
+}
+
 void press(GameHarness& h, engine::Button& b) {
     auto r = b.getComponent<engine::RectTransform>()->screenRect();
     h.tap({r.x + r.width / 2, float(h.input().screenHeight()) - (r.y + r.height / 2)});
@@ -179,6 +189,14 @@ LevelResult playCurrentLevel(GameHarness& h, double maxSeconds) {
             sinceTap = 0;
             continue;
         }
+        // A prank scene between chapters waits for the player to pick what happens next.
+        if (gc.isPlaying == -2 && sinceTap >= 60)
+            if (engine::Button* b = prankChoice(h)) {
+                press(h, *b);
+                ++out.prankChoices;
+                sinceTap = 0;
+                continue;
+            }
         if (engine::Button* b = buttonFor(gc.shootBossPanel.get(), "shootToBoss"); b && sinceTap >= 60) {
             press(h, *b);
             out.rocketPressed = true;

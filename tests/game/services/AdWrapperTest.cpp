@@ -19,7 +19,7 @@ struct AdWorld : ServicesWorld {
         step();
         ps.level = level;  // after its start, which reads the saved level
         stepTo(2.0);
-        nlohmann_apply(remoteDocument(adsText(levelAllow, 40, firstTime)), "{}");
+        applySettings(remoteDocument(adsText(levelAllow, 40, firstTime)), "{}");
         auto& remote = ServiceBackends::of(h.world()).remoteConfig();
         remote.FetchAsync(std::chrono::seconds(0), [&remote](const FetchTask&) { remote.ActivateAsync(); });
         step(3);  // fetched and activated before the hub's retry at about second 3
@@ -175,6 +175,27 @@ TEST(AdWrapper, IdleInterstitialAfterUntouchedSecondsAndTouchResets) {
     s.stepTo(touched + 45.1);
     EXPECT_EQ(s.ads->showing(), AdFormat::Interstitial);
     EXPECT_EQ(s.analytics().count("inter_idle_count"), 1);
+}
+
+// The harness's own network closes what it shows, unrewarded, so no flow waits on an ad.
+TEST(AdWrapper, DefaultTestNetworkClosesShownAdsUnrewarded) {
+    GameHarness h;
+    engine::Node& n = h.world().create("Services");
+    n.addComponent<ServiceController>();
+    n.addComponent<BridgeController>();
+    h.step(3);
+    ScriptedAdNetwork* net = ServiceBackends::of(h.world()).scripted();
+    ASSERT_NE(net, nullptr);
+    int rewarded = 0, closed = 0;
+    engine::ActionList onRewarded, onClosed;
+    onRewarded += [&] { ++rewarded; };
+    onClosed += [&] { ++closed; };
+    BridgeController::instance->ShowRewardedAd(onRewarded, onClosed);
+    EXPECT_EQ(net->showing(), AdFormat::Rewarded);
+    h.step();
+    EXPECT_FALSE(net->showing());
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(rewarded, 0);
 }
 
 }  // namespace

@@ -165,7 +165,14 @@ TEST(ServiceHub, FetchesTheRemoteDocumentOverHttp) {
     std::thread thread([&] { server.listen_after_bind(); });
     {
         ServicesWorld s(remoteDocument(""), R"({"remoteConfigUrl": "http://127.0.0.1:)" + std::to_string(port) + R"(/remote.json"})");
-        EXPECT_TRUE(s.h.stepUntil([] { return ServiceController::instance->ischeckS3; }, 10));
+        // The download takes real time, which headless frames do not.
+        for (int i = 0; i < 500 && !ServiceController::instance->isCheckRemote; ++i) {
+            s.step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_TRUE(ServiceController::instance->isCheckRemote);
+        s.stepSeconds(3.5);  // the first read precedes the activation: the retry applies it
+        EXPECT_TRUE(ServiceController::instance->ischeckS3);
         EXPECT_EQ(requests.load(), 1);
         EXPECT_EQ(ServiceController::instance->levelAllowADS, 3);
     }

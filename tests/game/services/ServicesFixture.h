@@ -38,7 +38,7 @@ struct ServicesWorld {
 
     explicit ServicesWorld(const std::string& remote, const std::string& extraSettings = "{}", bool build = true) {
         previousSink = engine::log::setSink([this](engine::log::Level, std::string_view line) { logLines.emplace_back(line); });
-        nlohmann_apply(remote, extraSettings);
+        applySettings(remote, extraSettings);
         auto network = std::make_unique<ScriptedAdNetwork>();
         ads = network.get();
         ServiceBackends::of(h.world()).useAdNetwork(std::move(network));
@@ -53,7 +53,7 @@ struct ServicesWorld {
         Settings::reset();
     }
 
-    static void nlohmann_apply(const std::string& remote, const std::string& extra) {
+    static void applySettings(const std::string& remote, const std::string& extra) {
         std::string doc;
         for (char c : remote) {
             if (c == '"' || c == '\\') doc += '\\';
