@@ -1,5 +1,7 @@
 #include "app/Autoplay.h"
 
+#include "app/PlayerSight.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -7,14 +9,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
-#include "engine/physics/Physics.h"
 #include "engine/platform/Input.h"
-#include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/store/PreferenceStore.h"
-#include "game/actors/Enemy.h"
-#include "game/actors/MiniBossScript.h"
 #include "game/data/Preferences.h"
 #include "game/level/GameplayController.h"
 #include "game/services/HouseAdOverlay.h"
@@ -23,7 +20,7 @@
 namespace {
 
 // A player taps about three times a second, and not while a knife is still on its way.
-constexpr int kFramesBetweenTaps = 20;
+constexpr int kFramesBetweenTaps = 15;
 // A level that has not ended after this long is reported as stuck.
 constexpr double kStuckSeconds = 180;
 // How long the game may take to bring up its level controller.
@@ -65,32 +62,10 @@ struct Autoplay::Impl {
     bool reported = false;
     std::string keyToRelease;
     int chestPicks = 0;
+    bool skipping = false;  // a stuck level is being won by the developer key
     std::vector<double> stepMs;
 
     engine::Input& input() { return world.service<engine::Input>(); }
-
-    // The window pixel (top-left origin) of a world point, or false when it is off screen.
-    bool toWindow(engine::Camera& cam, const engine::vec3& p, engine::vec2& out) {
-        engine::vec3 s = cam.worldToScreenPoint(p);
-        engine::vec2 size = cam.screenSize();
-        if (s.z <= cam.nearClip) return false;
-        if (s.x < 2 || s.y < 2 || s.x > size.x - 2 || s.y > size.y - 2) return false;
-        out = {s.x, size.y - s.y};
-        return true;
-    }
-
-    // The first thing a tap there would meet must be part of an enemy, not a hostage.
-    bool clearShot(engine::Camera& cam, engine::vec2 windowPx, const engine::Component& target) {
-        engine::vec2 size = cam.screenSize();
-        engine::Ray ray = cam.screenPointToRay({windowPx.x, size.y - windowPx.y});
-        engine::RaycastHit hit;
-        if (!engine::Physics::raycast(ray.origin, ray.direction, 10000.f, hit)) return true;
-        engine::Node* n = hit.node();
-        if (!n) return true;
-        for (engine::Node* p = n; p; p = p->parent())
-            if (p == &target.node()) return true;
-        return n->tag() != "PeopleHelp";
-    }
 
     void tapAt(engine::vec2 px) {
         input().feedPointerDown(px);
@@ -99,39 +74,11 @@ struct Autoplay::Impl {
         ++run.taps;
     }
 
-    // Picks the nearest live target on screen with a clear line: enemies by the head, the
-    // mini-bosses of a boss level by the body.
     bool aimAndTap(GameplayController& gc) {
-        engine::Camera* cam = gc.mainCam.get();
-        if (!cam) cam = engine::Camera::main();
-        if (!cam) return false;
-        struct Target {
-            engine::Node* aim;
-            engine::Component* owner;
-        };
-        std::vector<Target> targets;
-        for (auto& r : gc.enemyChapter)
-            if (Enemy* e = r.get(); e && !e->isDead) targets.push_back({e->headPart ? e->headPart.get() : &e->node(), e});
-        for (auto& r : gc.miniBossChapter)
-            if (MiniBossScript* m = r.get(); m && !m->isDead && m->node().activeInHierarchy())
-                targets.push_back({&m->node(), m});
-        if (targets.empty() && gc.mapLevelCurrent) {
-            // Before the first tap no chapter has started: any enemy in view will do.
-            for (Enemy* e : gc.mapLevelCurrent->getComponentsInChildren<Enemy>())
-                if (!e->isDead) targets.push_back({e->headPart ? e->headPart.get() : &e->node(), e});
-        }
-        engine::vec3 camPos = cam->node().position();
-        std::sort(targets.begin(), targets.end(), [&](const Target& a, const Target& b) {
-            return glm::distance(a.aim->position(), camPos) < glm::distance(b.aim->position(), camPos);
-        });
-        for (const Target& t : targets) {
-            engine::vec2 px;
-            if (!toWindow(*cam, t.aim->position(), px)) continue;
-            if (!clearShot(*cam, px, *t.owner)) continue;
-            tapAt(px);
-            return true;
-        }
-        return false;
+        engine::vec2 px;
+        if (!sight::pickShot(gc, px)) return false;
+        tapAt(px);
+        return true;
     }
 
     // A level's line waits until its rewards are paid: the coins are counted when the next
@@ -166,15 +113,6 @@ struct Autoplay::Impl {
         if (levelsDone >= levelsWanted) done = true;
     }
 
-    // The button of `panel` that a player presses to go on: the one whose press runs `method`.
-    static engine::Button* buttonFor(engine::Node* panel, const char* method) {
-        if (!panel || !panel->activeInHierarchy()) return nullptr;
-        for (engine::Button* b : panel->getComponentsInChildren<engine::Button>())
-            for (auto& call : b->calls)
-                if (call.method == method && b->interactable) return b;
-        return nullptr;
-    }
-
     // Offers and prizes that come up between levels: a player without ads takes what is free
     // and says no to the rest. True while one of them is being dealt with.
     bool closePopups(GameplayController& gc, UIController* ui) {
@@ -206,17 +144,14 @@ struct Autoplay::Impl {
                 return true;
             }
         // A prank scene asks for a choice: a player taps one of the options on screen.
-        if (engine::Node* troll = world.find("Canvas/TrollPanels"); troll && troll->activeInHierarchy())
-            for (engine::Button* b : troll->getComponentsInChildren<engine::Button>())
-                for (auto& call : b->calls)
-                    if (call.method.rfind("choose", 0) == 0 && b->interactable) {
-                        pressButton(b);
-                        return true;
-                    }
+        if (engine::Button* b = sight::prankChoice(world)) {
+            pressButton(b);
+            return true;
+        }
         for (const Rule& r : rules) {
             if (!r.panel || !r.panel->activeInHierarchy()) continue;
             for (const std::string& m : r.methods) {
-                engine::Button* b = buttonFor(r.panel, m.c_str());
+                engine::Button* b = sight::buttonFor(r.panel, m.c_str());
                 if (!b || !b->node().activeInHierarchy()) continue;
                 if (pressButton(b)) {
                     if (m.rfind("earnSpecialChess_", 0) == 0) ++chestPicks;
@@ -232,15 +167,11 @@ struct Autoplay::Impl {
     // Taps the middle of a button once its panel has settled (popups grow in over a moment).
     bool pressButton(engine::Button* button) {
         if (!button) return false;
-        auto* rt = button->getComponent<engine::RectTransform>();
-        if (!rt) return false;
         if (panelSettledFrames < kPanelSettleFrames) {
             ++panelSettledFrames;
             return false;
         }
-        auto r = rt->screenRect();
-        float h = static_cast<float>(input().screenHeight());
-        tapAt({r.x + r.width / 2, h - (r.y + r.height / 2)});
+        tapAt(sight::buttonCenter(*button, input().screenHeight()));
         --run.taps;  // menu presses are not throws
         panelSettledFrames = 0;
         waitFrames = 30;
@@ -291,21 +222,23 @@ struct Autoplay::Impl {
             else if (ui->losePanel && ui->losePanel->activeInHierarchy()) result = "lost";
         }
         if (!result.empty()) {
+            if (skipping) reported = true;  // already reported as stuck
             if (!reported) {
                 finishLevel(*gc, result.c_str());
                 reported = true;
             }
             engine::Node* panel = result == "won" ? ui->winPanel.get() : ui->losePanel.get();
-            if (pressButton(buttonFor(panel, result == "won" ? "nextLevel" : "replay"))) {
+            if (pressButton(sight::buttonFor(panel, result == "won" ? "nextLevel" : "replay"))) {
                 result.clear();
                 reported = false;
                 haveRun = false;
+                skipping = false;
             }
             return;
         }
         // The last chapter of a boss level ends on the rocket button.
         if (gc->shootBossPanel && gc->shootBossPanel->activeInHierarchy()) {
-            pressButton(buttonFor(gc->shootBossPanel.get(), "shootToBoss"));
+            pressButton(sight::buttonFor(gc->shootBossPanel.get(), "shootToBoss"));
             return;
         }
         if (world.time().time - run.startTime > kStuckSeconds) {
@@ -318,12 +251,14 @@ struct Autoplay::Impl {
             engine::log::warn("autoplay: level {} stuck (isPlaying {}, isCanShoot {}, chapter {}); shown:{}", run.level + 1,
                               gc->isPlaying, gc->isCanShoot, gc->chapterCurrent, shown);
             finishLevel(*gc, "stuck");
+            run.startTime = world.time().time;  // the skip gets its own while
             exitCode = 1;
             if (!done) {
-                input().feedKeyDown("N");  // the developer key: skip what cannot be played
-                keyToRelease = "N";
+                // The developer key W wins the level, so the run goes on past what it cannot play.
+                input().feedKeyDown("W");
+                keyToRelease = "W";
+                skipping = true;
             }
-            haveRun = false;
             waitFrames = 2;
             return;
         }

@@ -12,6 +12,7 @@
 #include "game/ui/SoundController.h"
 #include "game/ui/LoadingScene.h"
 #include "game/ui/TweenComponent.h"
+#include "game/ui/ShootingBlocker.h"
 #include "game/ui/UIController.h"
 
 // One line per area; an area that adds component types adds its registration here.
@@ -22,6 +23,7 @@ void registerGameComponents() {
     registerSoundComponents();
     registerTweenComponents();
     registerUIComponents();
+    registerShootingBlocker();
     registerLevelComponents();
     registerShopComponents();
     registerHazardsComponents();

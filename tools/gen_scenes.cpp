@@ -37,11 +37,9 @@ Json calls(std::initializer_list<Json> c) {
     return a;
 }
 
-// Shooting is off while a popup covers the level and back on when it closes; the level
-// controller reads taps only while `isCanShoot` is set.
-void blocksShooting(Node& panel) {
-    panel.comp("EnabledObjectEvents", {{"onStart", calls({call(GC, "IsCanShootOff")})}});
-}
+// Shooting is off while a popup covers the level and back on when the last one closes,
+// however it closes; the level controller reads taps only while `isCanShoot` is set.
+void blocksShooting(Node& panel) { panel.comp("ShootingBlocker", Json::object()); }
 void allowsShooting(Node& panel) {
     panel.comp("EnabledObjectEvents", {{"onStart", calls({call(GC, "IsCanShoot")})}});
 }

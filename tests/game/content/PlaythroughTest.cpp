@@ -31,6 +31,8 @@ Outcome play(int level, int framesPerTap) {
     Outcome out;
     realTypes();
     GameHarness h;  // applies content/Physics.json as start-up does
+    // A player with some coins: the one-time coin offer stays away and the map is what is played.
+    h.prefs().setInt("Diamond", 1000);
     {
         Loader l;
         std::set<std::string> types;

@@ -69,7 +69,11 @@ inline bool press(Node* n, std::initializer_list<int> path) {
 inline const json& table(const char* name) {
     static std::map<std::string, json> cache;
     auto it = cache.find(name);
-    if (it == cache.end()) it = cache.emplace(name, StaticVar::loadTextData(name)).first;
+    if (it == cache.end()) {
+        // A test may read the tables before any harness has pointed the assets at content/.
+        engine::Assets::setContentRoot(THROWLINE_CONTENT_DIR);
+        it = cache.emplace(name, StaticVar::loadTextData(name)).first;
+    }
     return it->second;
 }
 inline const json& knifeTable() { return table("Data/DataLevelUpgradeKnife"); }

@@ -7,6 +7,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/RectTransform.h"
 #include "game/actors/AnimAdsTrollController.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/MiniBossScript.h"
@@ -74,6 +76,15 @@ public:
     bool waitOffer(engine::Node* panel, double seconds = 8.0) {
         return stepUntil([&] { return panel && panel->activeInHierarchy() && !shownOptions(panel).empty(); },
                          seconds);
+    }
+
+    // A finger on the middle of a shown button, the way a player presses it.
+    void press(engine::Node* button) {
+        auto* rt = button ? button->getComponent<engine::RectTransform>() : nullptr;
+        ASSERT_TRUE(rt);
+        const auto r = rt->screenRect();
+        const float h = static_cast<float>(harness.input().screenHeight());
+        harness.tap({r.x + r.width / 2, h - (r.y + r.height / 2)});
     }
 
     GameHarness harness;

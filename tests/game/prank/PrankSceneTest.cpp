@@ -59,17 +59,15 @@ TEST(PrankScene, CheckpointHandsOverAndTheFinishResumesAfterTwoTurns) {
     EXPECT_EQ(first.size(), 2u);
 
     // Keep the shirt on in turn 1: turn 2 must then offer it (option 2 in this scene).
-    scene->callBound("chooseOption_" + std::to_string(pick(first, 2)));
-    Node* blocker = ShopController::instance ? ShopController::instance->notRaycastShop.get() : nullptr;
-    if (blocker) {
-        EXPECT_TRUE(blocker->activeSelf()) << "a second press is blocked";
-    }
+    const int chosen = pick(first, 2);
+    s.press(turn1->child(0)->child(chosen));
+    ASSERT_TRUE(ShopController::instance && ShopController::instance->notRaycastShop);
+    Node* blocker = ShopController::instance->notRaycastShop.get();
+    EXPECT_TRUE(blocker->activeSelf()) << "the press went through and a second one is blocked";
     Node* turn2 = scene->adsChooseOptionPanelTurn2.get();
     ASSERT_TRUE(s.waitOffer(turn2));
     EXPECT_FALSE(turn1->activeSelf());
-    if (blocker) {
-        EXPECT_FALSE(blocker->activeSelf());
-    }
+    EXPECT_FALSE(blocker->activeSelf());
     EXPECT_EQ(scene->turnChoose, 2);
     const std::vector<int> second = shownOptions(turn2);
     EXPECT_EQ(second.size(), 2u);

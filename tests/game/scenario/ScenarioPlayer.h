@@ -22,6 +22,7 @@ struct LevelResult {
     bool ready = false;  // the level came up and waited for the first tap
     std::string map;
     int isPlaying = -2;
+    bool won = false;  // the win panel came up with the level won
     int taps = 0;
     bool rocketPressed = false;
     bool rocketPanelSeen = false;
