@@ -15,7 +15,7 @@
 #include "game/data/SaveGame.h"
 #include "game/level/GameplayController.h"
 #include "game/ui/UIController.h"
-#include "tests/game/scenario/ScenarioPlayer.h"
+#include "tests/support/ScenarioPlayer.h"
 
 namespace {
 

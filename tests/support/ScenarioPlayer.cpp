@@ -1,4 +1,4 @@
-#include "tests/game/scenario/ScenarioPlayer.h"
+#include "tests/support/ScenarioPlayer.h"
 
 #include "app/PlayerSight.h"
 
