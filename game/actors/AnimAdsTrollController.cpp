@@ -65,7 +65,9 @@ Node* AnimAdsTrollController::effectAt(const Template& effect, int anchor) const
     return effectUnder(effect, childAt(scenePoint(2), anchor));
 }
 
-void AnimAdsTrollController::showOption(Node* panel, int option) { setActive(childAt(childAt(panel, 0), option), true); }
+void AnimAdsTrollController::showOption(Node* panel, int option) {
+    setActive(childAt(childAt(panel, 0), option), true);
+}
 
 void AnimAdsTrollController::hideAllOptions(Node* panel) {
     if (Node* buttons = childAt(panel, 0))
@@ -116,7 +118,8 @@ Routine AnimAdsTrollController::moveToPeopleAdsRoutine() {
         Node* chapter = gc ? gc->chapterNode(currentChapter) : nullptr;
         Node* standing = childAt(childAt(chapter, 2), 0);
         womanTroll = standing ? standing->getComponent<WomanTroll>() : nullptr;
-        if (!womanTroll) log::warn("{}: no woman in chapter {}; the scene plays without her", typeName(), currentChapter);
+        if (!womanTroll)
+            log::warn("{}: no woman in chapter {}; the scene plays without her", typeName(), currentChapter);
         if (WomanTroll* w = woman()) w->setFace(w->defaultFaceTexture);
     }
     co_await waitSeconds(1.0);

@@ -57,8 +57,10 @@ void AnimAdsTrollTurnsController::setOptionPanelTurn2() {
 }
 
 void AnimAdsTrollTurnsController::actionEnd() {
-    if (turnChoose == 1) setOptionPanelTurn2();
-    else (void)startRoutine(delayContinueRun());
+    if (turnChoose == 1)
+        setOptionPanelTurn2();
+    else
+        (void)startRoutine(delayContinueRun());
 }
 
 Routine AnimAdsTrollTurnsController::tickleRoutine(int prop, int reaction, bool idleAtCry) {

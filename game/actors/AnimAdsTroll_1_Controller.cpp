@@ -34,10 +34,15 @@ Routine AnimAdsTroll_1_Controller::removeT_Shirt() { return garmentRoutine(true,
 
 std::optional<Routine> AnimAdsTroll_1_Controller::actionFor(int option) {
     switch (option) {
-        case 0: return pencilTroll();
-        case 1: return chickenFeatherTroll();
-        case 2: return removeT_Shirt();
-        case 3: return slapTroll();
-        default: return std::nullopt;
+        case 0:
+            return pencilTroll();
+        case 1:
+            return chickenFeatherTroll();
+        case 2:
+            return removeT_Shirt();
+        case 3:
+            return slapTroll();
+        default:
+            return std::nullopt;
     }
 }

@@ -40,17 +40,27 @@ int AnimAdsTroll_2_Controller::pickTurn1(engine::Node* panel) {
     return option;
 }
 
-Routine AnimAdsTroll_2_Controller::removeT_Shirt() { return garmentRoutine(true, 0, kNone, key(Woman::Troll), key(Woman::Idle)); }
-Routine AnimAdsTroll_2_Controller::removeSkirt() { return garmentRoutine(false, 1, kNone, key(Woman::Troll), key(Woman::Idle)); }
+Routine AnimAdsTroll_2_Controller::removeT_Shirt() {
+    return garmentRoutine(true, 0, kNone, key(Woman::Troll), key(Woman::Idle));
+}
+Routine AnimAdsTroll_2_Controller::removeSkirt() {
+    return garmentRoutine(false, 1, kNone, key(Woman::Troll), key(Woman::Idle));
+}
 Routine AnimAdsTroll_2_Controller::chickenFeatherTroll() { return tickleRoutine(3, key(Woman::Troll), true); }
 
 std::optional<Routine> AnimAdsTroll_2_Controller::actionFor(int option) {
     switch (option) {
-        case 0: return removeT_Shirt();
-        case 1: return removeSkirt();
-        case 2: return dropRope();
-        case 3: return chickenFeatherTroll();
-        case 4: return ghostSkin();
-        default: return std::nullopt;
+        case 0:
+            return removeT_Shirt();
+        case 1:
+            return removeSkirt();
+        case 2:
+            return dropRope();
+        case 3:
+            return chickenFeatherTroll();
+        case 4:
+            return ghostSkin();
+        default:
+            return std::nullopt;
     }
 }

@@ -42,10 +42,15 @@ Routine AnimAdsTroll_3_Controller::chickenFeatherTroll() { return tickleRoutine(
 
 std::optional<Routine> AnimAdsTroll_3_Controller::actionFor(int option) {
     switch (option) {
-        case 0: return removeT_Shirt();
-        case 1: return removeSkirt();
-        case 2: return pencilTroll();
-        case 3: return chickenFeatherTroll();
-        default: return std::nullopt;
+        case 0:
+            return removeT_Shirt();
+        case 1:
+            return removeSkirt();
+        case 2:
+            return pencilTroll();
+        case 3:
+            return chickenFeatherTroll();
+        default:
+            return std::nullopt;
     }
 }

@@ -156,13 +156,20 @@ void AnimAdsTroll_4_Controller::setOptionPanel() {
 
 std::optional<Routine> AnimAdsTroll_4_Controller::actionFor(int option) {
     switch (option) {
-        case 0: return actionPokeHand();
-        case 1: return actionSlap();
-        case 2: return actionDance();
-        case 3: return removeT_Shirt();
-        case 4: return removeSkirt();
-        case 5: return slapButt();
-        default: return std::nullopt;
+        case 0:
+            return actionPokeHand();
+        case 1:
+            return actionSlap();
+        case 2:
+            return actionDance();
+        case 3:
+            return removeT_Shirt();
+        case 4:
+            return removeSkirt();
+        case 5:
+            return slapButt();
+        default:
+            return std::nullopt;
     }
 }
 

@@ -37,11 +37,16 @@ AnimAdsTrollController* prankSceneFor(std::string_view name) {
     constexpr std::string_view prefix = "PointCameraMovePeopleAds_Troll_";
     if (name.size() != prefix.size() + 1 || !name.starts_with(prefix)) return nullptr;
     switch (name.back()) {
-        case '1': return AnimAdsTroll_1_Controller::instance;
-        case '2': return AnimAdsTroll_2_Controller::instance;
-        case '3': return AnimAdsTroll_3_Controller::instance;
-        case '4': return AnimAdsTroll_4_Controller::instance;
-        default: return nullptr;
+        case '1':
+            return AnimAdsTroll_1_Controller::instance;
+        case '2':
+            return AnimAdsTroll_2_Controller::instance;
+        case '3':
+            return AnimAdsTroll_3_Controller::instance;
+        case '4':
+            return AnimAdsTroll_4_Controller::instance;
+        default:
+            return nullptr;
     }
 }
 
@@ -83,7 +88,8 @@ void GameplayController::setProcessCampaignMenu() {
         for (int f = 0; f < 3; ++f) setActive(childAt(levelNode, f), false);
 
         int faceIndex = 0;
-        if (j == count - 1) faceIndex = 2;
+        if (j == count - 1)
+            faceIndex = 2;
         else if (std::ranges::find(StaticVar::ListLevelGift, previous + j + 1) != StaticVar::ListLevelGift.end())
             faceIndex = 1;
         Node* face = childAt(levelNode, faceIndex);
@@ -95,8 +101,10 @@ void GameplayController::setProcessCampaignMenu() {
         setActive(face, true);
         setActive(childAt(face, 1), false);
         setActive(childAt(face, 2), false);
-        if (j + 1 == reached) setActive(childAt(face, 1), true);
-        else if (j + 1 < reached) setActive(childAt(face, 2), true);
+        if (j + 1 == reached)
+            setActive(childAt(face, 1), true);
+        else if (j + 1 < reached)
+            setActive(childAt(face, 2), true);
     }
 
     // Nodes shown or hidden keep their old places until the row is laid out anew.
@@ -123,9 +131,9 @@ bool GameplayController::checkPointCameraMovePeopleAds_Troll(Node* t_Flag, int o
             return false;
         }
         isPlaying = -2;
-        scene->moveToPeopleAds(isLastChapter ? AnimAdsTrollController::kJumpChapterFinish
-                                             : AnimAdsTrollController::kJumpNextChapter,
-                               chapterNode(oldChapter), oldChapter, point);
+        scene->moveToPeopleAds(
+            isLastChapter ? AnimAdsTrollController::kJumpChapterFinish : AnimAdsTrollController::kJumpNextChapter,
+            chapterNode(oldChapter), oldChapter, point);
         return true;
     }
     return false;

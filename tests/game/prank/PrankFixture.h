@@ -74,8 +74,7 @@ public:
 
     // Steps until the scene has offered its choice on `panel`.
     bool waitOffer(engine::Node* panel, double seconds = 8.0) {
-        return stepUntil([&] { return panel && panel->activeInHierarchy() && !shownOptions(panel).empty(); },
-                         seconds);
+        return stepUntil([&] { return panel && panel->activeInHierarchy() && !shownOptions(panel).empty(); }, seconds);
     }
 
     // A finger on the middle of a shown button, the way a player presses it.

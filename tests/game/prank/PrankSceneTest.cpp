@@ -40,7 +40,8 @@ TEST(PrankScene, CheckpointHandsOverAndTheFinishResumesAfterTwoTurns) {
     auto* scene = AnimAdsTroll_1_Controller::instance;
     ASSERT_TRUE(scene);
     s.killChapter();
-    ASSERT_TRUE(s.stepUntil([&] { return static_cast<bool>(scene->pointAds); }, 1.0)) << "the checkpoint did not hand over";
+    ASSERT_TRUE(s.stepUntil([&] { return static_cast<bool>(scene->pointAds); }, 1.0))
+        << "the checkpoint did not hand over";
     EXPECT_EQ(s.gc->isPlaying, -2);
     EXPECT_EQ(scene->currentChapter, 0);
     EXPECT_EQ(scene->typeFuncDone, "jumpChapterFinishRoutine");

@@ -60,8 +60,7 @@ TEST(RockPaperScissors, DrawDecidesTheOutcomeAndHerSignAfterAShuffle) {
     // Her sign loses to the player's on a win and beats it on a loss; the shuffle shows
     // sign + 8 images before her own, which then blinks on three times.
     const Case cases[] = {
-        {0, 0, true, 2}, {79, 1, true, 0}, {10, 2, true, 1},
-        {80, 0, false, 1}, {99, 1, false, 2}, {185, 2, false, 0},
+        {0, 0, true, 2}, {79, 1, true, 0}, {10, 2, true, 1}, {80, 0, false, 1}, {99, 1, false, 2}, {185, 2, false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("pool " + std::to_string(c.pool) + ", sign " + std::to_string(c.sign));
@@ -149,7 +148,8 @@ TEST(RockPaperScissors, SlapWaitsForTheRealClipLength) {
         s.killChapter();
         ASSERT_TRUE(s.waitChapterStarted(1));
         s.killChapter();
-        ASSERT_TRUE(s.stepUntil([&] { return scene->camAdsPers->activeSelf() && static_cast<bool>(scene->womanTroll); }, 10.0));
+        ASSERT_TRUE(
+            s.stepUntil([&] { return scene->camAdsPers->activeSelf() && static_cast<bool>(scene->womanTroll); }, 10.0));
         WomanTroll* woman = scene->womanTroll.get();
         ASSERT_TRUE(s.stepUntil([&] { return !woman->animationClipDurationList.empty(); }, 2.0));
         const float d = woman->getDurationClipByName("SlapHit");
