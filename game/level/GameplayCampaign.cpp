@@ -15,6 +15,7 @@
 #include "game/actors/AnimAdsTroll_4_Controller.h"
 #include "game/data/TemplateList.h"
 #include "game/level/GameplayController.h"
+#include "game/level/GameplayLinks.h"
 #include "game/ui/UIController.h"
 
 using engine::Node;
@@ -148,3 +149,6 @@ void GameplayController::setEnemyByAds() {
         return list[static_cast<size_t>(engine::Random::Range(0, 1000)) % list.size()];
     });
 }
+
+// The analytics session milestones of a level start (the events themselves live with EvenADS).
+void GameplayController::Even_SessionStart() { links::evenSessionStart(); }
