@@ -8,16 +8,13 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/actors/Enemy.h"
+#include "game/actors/HazardReactions.h"
 #include "game/actors/MiniBossScript.h"
 #include "game/actors/PeopleHelp.h"
 #include "game/data/StaticVar.h"
 #include "game/data/TemplateList.h"
 #include "game/level/GameplayController.h"
 #include "game/ui/TweenComponent.h"
-#include "game/ui/TweenPositionTo.h"
-#include "game/ui/TweenPositionToNoneReset.h"
-#include "game/ui/TweenScaleTo.h"
-#include "game/ui/TweenScaleToNoneReset.h"
 #include "game/ui/UIController.h"
 
 using namespace engine;
@@ -79,12 +76,6 @@ void enableMeshCollider(Node& n) {
 
 Rigidbody& newBody(Node& n) { return n.addComponent<Rigidbody>(); }
 
-template <class A, class B>
-void enableTween(Node* n) {
-    if (!n) return;
-    if (auto* t = n->getComponent<A>()) t->setEnabled(true);
-    else if (auto* u = n->getComponent<B>()) u->setEnabled(true);
-}
 
 }  // namespace
 
@@ -299,27 +290,9 @@ void KnifeController::burstBox(Node& box) {
     }
 }
 
-void KnifeController::shatterGlassWall(Node& wall) {
-    if (auto* c = wall.getComponent<Collider>()) c->setEnabled(false);
-    if (wall.childCount() < 2) return;
-    wall.child(0)->setActive(false);
-    Node* shards = wall.child(1);
-    shards->setActive(true);
-    const vec3 dir = normalizedOrZero(tempDirection);
-    for (auto& shard : shards->children()) {
-        enableMeshCollider(*shard);
-        newBody(*shard).addForce(dir * float(Random::Range(-10, 10)), ForceMode::Impulse);
-    }
-}
+void KnifeController::shatterGlassWall(Node& wall) { hazards::shatterGlassWall(wall, tempDirection); }
 
-void KnifeController::dropDumbbellsColumn(Node& column) {
-    disableColliders(column);
-    if (column.childCount() == 0) return;
-    for (auto& piece : column.child(0)->children()) {
-        enableMeshCollider(*piece);
-        newBody(*piece).addForce(vec3(1, 0, 0) * float(Random::Range(-10, 10)), ForceMode::Impulse);
-    }
-}
+void KnifeController::dropDumbbellsColumn(Node& column) { hazards::dropDumbbellsColumn(column); }
 
 void KnifeController::dropDumbbellsColumnBig(Node& column) {
     disableColliders(column);
@@ -335,32 +308,8 @@ void KnifeController::dropDumbbellsColumnBig(Node& column) {
     }
 }
 
-void KnifeController::openThornsTrap(Node& button) {
-    disableColliders(button);
-    Node* parent = button.parent();
-    if (!parent || parent->childCount() < 2) return;
-    for (auto& c : parent->child(1)->children()) {
-        for (auto& thorn : c->children())
-            if (thorn->childCount() > 0) thorn->child(0)->setActive(true);
-        if (auto* col = c->getComponent<Collider>()) col->setEnabled(true);
-    }
-}
+void KnifeController::openThornsTrap(Node& button) { hazards::openThornsTrap(button); }
 
-void KnifeController::firePushTrap(Node& button) {
-    if (auto* c = button.getComponent<Collider>()) c->setEnabled(false);
-    Node* parent = button.parent();
-    if (!parent || parent->childCount() < 2 || parent->child(1)->childCount() < 1) return;
-    Node* t = parent->child(1)->child(0);
-    if (t->childCount() > 1) enableTween<TweenPositionTo, TweenPositionToNoneReset>(t->child(1));
-    if (t->childCount() > 2) enableTween<TweenScaleTo, TweenScaleToNoneReset>(t->child(2));
-}
+void KnifeController::firePushTrap(Node& button) { hazards::firePushTrap(button); }
 
-void KnifeController::knockGroundWall(Node& wall) {
-    // From now on the fallen wall is ground: a second knife just sticks in it.
-    wall.setTag("Ground");
-    Rigidbody* rb = wall.getComponent<Rigidbody>();
-    if (!rb) return;
-    if (rb->isKinematic()) rb->setIsKinematic(false);
-    rb->addForceAtPosition(normalizedOrZero(tempDirection) * 40000.f, wall.position() + vec3(0, 20, 0),
-                           ForceMode::Impulse);
-}
+void KnifeController::knockGroundWall(Node& wall) { hazards::knockGroundWall(wall, tempDirection); }
