@@ -8,46 +8,17 @@
 #include "engine/physics/Collision.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/PeopleHelp.h"
+#include "game/actors/ProjectileCommon.h"
 #include "game/data/StaticVar.h"
 #include "game/data/TemplateList.h"
 #include "game/level/GameplayController.h"
 #include "game/ui/UIController.h"
 
 using namespace engine;
+using namespace projectile;
 using keySound = StaticVar::keySound;
 
 namespace {
-
-enum TagCode : int {
-    kGround = 0,
-    kEnemy = 2,
-    kHeadPart = 3,
-    kHandPart = 6,
-    kPeopleHelp = 7,
-    kMiniBoss = 8,
-    kBox = 9,
-    kGasBox = 11,
-    kGlassWall = 12,
-    kDumbbellsColumn = 13,
-    kThornsTrapButton = 14,
-    kDumbbellsColumnBig = 15,
-    kPushTrapButton = 16,
-    kBorderMap = 17,
-    kGroundWall = 18,
-};
-
-void sound(keySound s) {
-    if (auto* ui = UIController::instance) ui->onSound(s);
-}
-
-void vibrate(int ms) {
-    if (auto* ui = UIController::instance) ui->onVibrate(ms);
-}
-
-Node* levelMap() {
-    auto* gc = GameplayController::instance;
-    return gc ? gc->mapLevelCurrent.get() : nullptr;
-}
 
 void gloveHitEffectAt(const vec3& at) {
     if (auto* templates = TemplateList::instance; templates && templates->gloveHitEffect)

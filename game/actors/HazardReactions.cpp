@@ -4,12 +4,15 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/actors/ProjectileCommon.h"
 #include "game/ui/TweenPositionTo.h"
 #include "game/ui/TweenPositionToNoneReset.h"
 #include "game/ui/TweenScaleTo.h"
 #include "game/ui/TweenScaleToNoneReset.h"
 
 using namespace engine;
+using projectile::disableColliders;
+using projectile::enableMeshCollider;
 
 namespace hazards {
 namespace {
@@ -17,14 +20,6 @@ namespace {
 vec3 normalizedOrZero(const vec3& v) {
     const float l = glm::length(v);
     return l > 1e-6f ? v / l : vec3(0.f);
-}
-
-void disableColliders(Node& n) {
-    for (Collider* c : n.getComponents<Collider>()) c->setEnabled(false);
-}
-
-void enableMeshCollider(Node& n) {
-    if (auto* mc = n.getComponent<MeshCollider>()) mc->setEnabled(true);
 }
 
 template <class A, class B>

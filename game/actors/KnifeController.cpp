@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/HazardReactions.h"
+#include "game/actors/ProjectileCommon.h"
 #include "game/actors/MiniBossScript.h"
 #include "game/actors/PeopleHelp.h"
 #include "game/data/StaticVar.h"
@@ -18,60 +19,20 @@
 #include "game/ui/UIController.h"
 
 using namespace engine;
+using namespace projectile;
 using keySound = StaticVar::keySound;
 
 namespace {
-
-// Tag codes: positions in StaticVar::tagCollider.
-enum TagCode : int {
-    kGround = 0,
-    kBarrie = 1,
-    kEnemy = 2,
-    kHeadPart = 3,
-    kHandPart = 6,
-    kPeopleHelp = 7,
-    kMiniBoss = 8,
-    kBox = 9,
-    kGasBox = 11,
-    kGlassWall = 12,
-    kDumbbellsColumn = 13,
-    kThornsTrapButton = 14,
-    kDumbbellsColumnBig = 15,
-    kPushTrapButton = 16,
-    kBorderMap = 17,
-    kGroundWall = 18,
-    kKey = 19,
-};
 
 vec3 normalizedOrZero(const vec3& v) {
     float len = glm::length(v);
     return len > 1e-6f ? v / len : vec3(0.f);
 }
 
-void sound(keySound s) {
-    if (auto* ui = UIController::instance) ui->onSound(s);
-}
-void vibrate(int ms) {
-    if (auto* ui = UIController::instance) ui->onVibrate(ms);
-}
-
-Node* levelMap() {
-    auto* gc = GameplayController::instance;
-    return gc ? gc->mapLevelCurrent.get() : nullptr;
-}
-
 // An effect template placed at a point, unrotated, under `parent`.
 void spawnEffect(const std::shared_ptr<Prefab>& effect, const vec3& at, Node* parent) {
     if (!effect) return;
     instantiate(effect, at, quat(1, 0, 0, 0), parent);
-}
-
-void disableColliders(Node& n) {
-    for (Collider* c : n.getComponents<Collider>()) c->setEnabled(false);
-}
-
-void enableMeshCollider(Node& n) {
-    if (auto* mc = n.getComponent<MeshCollider>()) mc->setEnabled(true);
 }
 
 Rigidbody& newBody(Node& n) { return n.addComponent<Rigidbody>(); }

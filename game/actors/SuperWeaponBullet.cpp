@@ -9,6 +9,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/actors/HazardReactions.h"
+#include "game/actors/ProjectileCommon.h"
 #include "game/actors/MiniBossScript.h"
 #include "game/actors/PeopleHelp.h"
 #include "game/data/StaticVar.h"
@@ -18,33 +19,10 @@
 #include "game/ui/UIController.h"
 
 using namespace engine;
+using namespace projectile;
 using keySound = StaticVar::keySound;
 
 namespace {
-
-constexpr int kKey = 19;
-constexpr int kBorderMap = 17;
-
-void sound(keySound s) {
-    if (auto* ui = UIController::instance) ui->onSound(s);
-}
-
-void vibrate(int ms) {
-    if (auto* ui = UIController::instance) ui->onVibrate(ms);
-}
-
-Node* levelMap() {
-    auto* gc = GameplayController::instance;
-    return gc ? gc->mapLevelCurrent.get() : nullptr;
-}
-
-void disableColliders(Node& n) {
-    for (Collider* c : n.getComponents<Collider>()) c->setEnabled(false);
-}
-
-void enableMeshCollider(Node& n) {
-    if (auto* mc = n.getComponent<MeshCollider>()) mc->setEnabled(true);
-}
 
 Rigidbody& bodyOf(Node& n) {
     if (auto* rb = n.getComponent<Rigidbody>()) return *rb;

@@ -9,46 +9,18 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/MiniBossScript.h"
+#include "game/actors/ProjectileCommon.h"
 #include "game/data/StaticVar.h"
 #include "game/data/TemplateList.h"
 #include "game/level/GameplayController.h"
 #include "game/ui/UIController.h"
 
 using namespace engine;
+using namespace projectile;
 using keySound = StaticVar::keySound;
 using superweapon::normalizedOrZero;
 
 namespace {
-
-enum TagCode : int {
-    kEnemy = 2,
-    kHeadPart = 3,
-    kHandPart = 6,
-    kPeopleHelp = 7,
-    kMiniBoss = 8,
-    kBox = 9,
-    kGasBox = 11,
-    kGlassWall = 12,
-    kDumbbellsColumn = 13,
-    kThornsTrapButton = 14,
-    kDumbbellsColumnBig = 15,
-    kPushTrapButton = 16,
-    kBorderMap = 17,
-    kGroundWall = 18,
-};
-
-void sound(keySound s) {
-    if (auto* ui = UIController::instance) ui->onSound(s);
-}
-
-void vibrate(int ms) {
-    if (auto* ui = UIController::instance) ui->onVibrate(ms);
-}
-
-Node* levelMap() {
-    auto* gc = GameplayController::instance;
-    return gc ? gc->mapLevelCurrent.get() : nullptr;
-}
 
 void spawn(const std::shared_ptr<Prefab>& effect, const vec3& at, Node* parent) {
     if (effect) instantiate(effect, at, quat(1, 0, 0, 0), parent);
