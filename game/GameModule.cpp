@@ -9,6 +9,7 @@
 #include "game/level/GameplayController.h"
 #include "game/services/ServicesModule.h"
 #include "game/shop/ShopController.h"
+#include "game/shop/Turtorial.h"
 #include "game/ui/SoundController.h"
 #include "game/ui/LoadingScene.h"
 #include "game/ui/TweenComponent.h"
@@ -26,6 +27,7 @@ void registerGameComponents() {
     registerShootingBlocker();
     registerLevelComponents();
     registerShopComponents();
+    registerTutorialComponents();
     registerHazardsComponents();
     registerSuperWeaponComponents();
     registerLoadingComponents();
