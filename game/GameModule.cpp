@@ -13,6 +13,8 @@
 #include "game/ui/SoundController.h"
 #include "game/ui/LoadingScene.h"
 #include "game/ui/TweenComponent.h"
+#include "game/ui/Outliner.h"
+#include "game/ui/ScrollingUI.h"
 #include "game/ui/ShootingBlocker.h"
 #include "game/ui/UIController.h"
 
@@ -25,6 +27,8 @@ void registerGameComponents() {
     registerTweenComponents();
     registerUIComponents();
     registerShootingBlocker();
+    registerWidgetComponents();
+    registerOutlineComponents();
     registerLevelComponents();
     registerShopComponents();
     registerTutorialComponents();
