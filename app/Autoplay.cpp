@@ -16,6 +16,7 @@
 #include "game/level/GameplayController.h"
 #include "game/services/HouseAdOverlay.h"
 #include "game/ui/UIController.h"
+#include "game/ui/BirthYearQuestion.h"
 
 namespace {
 
@@ -132,6 +133,8 @@ struct Autoplay::Impl {
             {gc.newWeaponPanel.get(), {"skipNewWeapon"}},
             {ui ? ui->ratePanel.get() : nullptr, {"closeRate"}},
             {ui ? ui->popupEarn.get() : nullptr, {"closePopupEarn"}},
+            // The first start asks for a birth year: the year the list opens on will do.
+            {BirthYearQuestion::instance ? BirthYearQuestion::instance->panel.get() : nullptr, {"confirmBirthYear"}},
         };
         // A house ad between levels: wait out its countdown, then close it.
         for (auto& root : world.roots())
