@@ -838,7 +838,10 @@ struct Step {
 Node tutorialStep(int i, const Step& s) {
     Node step = full("Step_" + std::to_string(i));
     step.active(false);
-    step.comp("TutorialHint", s.hint);
+    Json fields = s.hint;
+    fields["fingerUp"] = "Textures/UI/Finger";
+    fields["fingerDown"] = "Textures/UI/FingerDown";
+    step.comp("TutorialHint", fields);
     Node content = full("Content");
     content.active(false);
     const V2 box{760, 170};
@@ -1431,6 +1434,15 @@ void writeUiTextures(Output& out) {
         i.circle(31, 9, 6, "#f2c9a0");
         i.box(27, 10, 35, 14, "#ffe6d0");
         put("Finger", i);
+    }
+    {
+        // The same finger pointing down: the hints point at things in the level from above.
+        Icon i(64);
+        i.ellipse(32, 64 - 46, 17, 15, "#f2c9a0");
+        i.box(25, 64 - 44, 37, 64 - 8, "#f2c9a0");
+        i.circle(31, 64 - 9, 6, "#f2c9a0");
+        i.box(27, 64 - 14, 35, 64 - 10, "#ffe6d0");
+        put("FingerDown", i);
     }
     {
         Icon i(64);

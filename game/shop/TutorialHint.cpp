@@ -9,6 +9,8 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
 #include "game/actors/Enemy.h"
@@ -25,6 +27,7 @@ using engine::vec2;
 constexpr float kSearchSeconds = 0.2f;
 constexpr float kFingerHeight = 170;  // canvas units, the pointer's image
 constexpr float kGap = 16;            // between the fingertip and the target
+constexpr float kLevelMargin = 50;    // around a point in the level: room for what stands there
 
 bool shown(const engine::Ref<Node>& n) { return n && n->activeInHierarchy(); }
 bool hidden(const engine::Ref<Node>& n) { return n && !n->activeInHierarchy(); }
@@ -73,6 +76,8 @@ void TutorialHint::fields(engine::Fields& f) {
     nodeRefs(f, "skipWhenHidden", skipWhenHidden);
     f("doneWhenTargetHidden", doneWhenTargetHidden);
     f("boxSide", boxSide);
+    f("fingerUp", fingerUp);
+    f("fingerDown", fingerDown);
 }
 
 int TutorialHint::step() const { return node().siblingIndex(); }
@@ -196,17 +201,21 @@ void TutorialHint::place(vec2 screen) {
     if (units.x <= 0 || r.width <= 0) return;
     const float scale = r.width / units.x;
     const vec2 centre = (screen - vec2(r.x, r.y)) / scale;  // canvas units from the bottom-left
-    const float half = targetHalfHeight_ / scale;
-
-    // The finger stands below the target, or above it (turned over) near the bottom edge.
-    const bool fromAbove = centre.y < units.y * 0.3f;
+    // A thing in the level is pointed at from above, so the finger never hides the body
+    // under it; a control, from below (from above near the bottom edge).
+    const bool inLevel = targetHalfHeight_ <= 0;
+    const float half = inLevel ? kLevelMargin : targetHalfHeight_ / scale;
+    const bool fromAbove = inLevel ? centre.y < units.y * 0.7f : centre.y < units.y * 0.3f;
     const vec2 at = centre + vec2(0, fromAbove ? half : -half);
     Node* finger = content->child(1);
     if (auto* f = finger->getComponent<engine::RectTransform>()) {
+        if (auto* img = finger->getComponent<engine::Image>()) {
+            const auto& look = fromAbove ? fingerDown : fingerUp;
+            if (look) img->sprite = look;
+        }
         f->setAnchors({0, 0}, {0, 0});
-        f->setPivot({0.5f, 1.f});
+        f->setPivot({0.5f, fromAbove ? 0.f : 1.f});  // the fingertip
         f->setAnchoredPosition(at + vec2(0, fromAbove ? kGap : -kGap));
-        finger->setLocalEulerAngles({0, 0, fromAbove ? 180.f : 0.f});
     }
     Node* box = content->child(0);
     if (auto* b = box->getComponent<engine::RectTransform>()) {

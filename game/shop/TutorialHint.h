@@ -16,6 +16,7 @@
 //
 // Shape: child 0 "Content" (shown and hidden here), its child 0 the text box (child 0 the
 // text), its child 1 the pointer (a finger whose tip is at the top of its image).
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@
 #include "engine/core/Object.h"
 
 class OutlinerObject;
+namespace engine {
+struct Sprite;
+}
 
 class TutorialHint : public engine::Component {
 public:
@@ -41,6 +45,7 @@ public:
     std::vector<NodeRef> skipWhen;
     std::vector<NodeRef> skipWhenHidden;
     bool doneWhenTargetHidden = false;  // once seen, the world target going away finishes it
+    std::shared_ptr<engine::Sprite> fingerUp, fingerDown;  // the pointer's two looks
     int boxSide = 0;  // where the text sits: 0 away from the nearer screen edge, 1 above, -1 below
 
     void fields(engine::Fields& f) override;

@@ -57,8 +57,8 @@ TEST(TutorialInTheGame, TheFirstLevelTeachesThrowingHeadShotsAndTheWinArrow) {
     ASSERT_EQ(shownStep(), 0);
     Node* marked = hint(0)->worldTarget();
     ASSERT_NE(marked, nullptr);
-    EXPECT_EQ(marked, gc.firstEnemySoulNode.get());
-    auto* outline = marked->parent()->getComponent<OutlinerObject>();
+    ASSERT_EQ(marked->parent(), gc.firstEnemySoulNode.get());  // the marker's arrow
+    auto* outline = marked->parent()->parent()->getComponent<OutlinerObject>();  // on the enemy
     ASSERT_NE(outline, nullptr);
     EXPECT_TRUE(outline->enabled());
     auto* outliner = gc.mainCam->node().getComponent<Outliner>();
