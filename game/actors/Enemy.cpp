@@ -105,6 +105,13 @@ void Enemy::setRagdolled(bool value) {
     if (RagdollHelper* r = ragdollHelper.get()) r->setRagdolled(value);
 }
 
+vec3 Enemy::headCentre() const {
+    Node* head = headPart.get();
+    if (!head) return node().position();
+    if (auto* zone = head->getComponent<Collider>()) return head->transformPoint(zone->center());
+    return head->position();
+}
+
 void Enemy::forceIsShoot(vec3 direction, vec3 pos, Rigidbody* partTargetShoot) {
     // Not kept: several pushes may be under way at once.
     (void)startRoutine(forceIsShootRoutine(direction, pos, partTargetShoot));
