@@ -133,16 +133,6 @@ struct Autoplay::Impl {
             {ui ? ui->ratePanel.get() : nullptr, {"closeRate"}},
             {ui ? ui->popupEarn.get() : nullptr, {"closePopupEarn"}},
         };
-        // A house ad between levels: wait out its countdown, then close it.
-        for (auto& root : world.roots())
-            if (auto* ad = root->getComponentInChildren<HouseAdOverlay>()) {
-                for (engine::Button* b : ad->node().getComponentsInChildren<engine::Button>())
-                    if (b->node().name() == "Close" && b->interactable) {
-                        pressButton(b);
-                        break;
-                    }
-                return true;
-            }
         // A prank scene asks for a choice: a player taps one of the options on screen.
         if (engine::Button* b = sight::prankChoice(world)) {
             pressButton(b);
@@ -161,6 +151,21 @@ struct Autoplay::Impl {
             }
             return true;  // its buttons are not up yet
         }
+        return false;
+    }
+
+    // A house ad, whenever it comes (between levels, on a break, after idling): wait out its
+    // countdown, then close it. True while one is up.
+    bool closeHouseAd() {
+        for (auto& root : world.roots())
+            if (auto* ad = root->getComponentInChildren<HouseAdOverlay>()) {
+                for (engine::Button* b : ad->node().getComponentsInChildren<engine::Button>())
+                    if (b->node().name() == "Close" && b->interactable) {
+                        pressButton(b);
+                        break;
+                    }
+                return true;
+            }
         return false;
     }
 
@@ -188,6 +193,8 @@ struct Autoplay::Impl {
             }
             return;
         }
+        // An ad stops game time until it is closed, so it comes before anything that waits.
+        if (closeHouseAd()) return;
         GameplayController* gc = GameplayController::instance;
         UIController* ui = UIController::instance;
         if (!gc) {
