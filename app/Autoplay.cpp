@@ -12,6 +12,7 @@
 #include "engine/platform/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/store/PreferenceStore.h"
+#include "game/actors/Enemy.h"
 #include "game/data/Preferences.h"
 #include "game/level/GameplayController.h"
 #include "game/services/HouseAdOverlay.h"
@@ -257,6 +258,16 @@ struct Autoplay::Impl {
                             if (panel->activeSelf()) shown += " " + panel->name();
             engine::log::warn("autoplay: level {} stuck (isPlaying {}, isCanShoot {}, chapter {}); shown:{}", run.level + 1,
                               gc->isPlaying, gc->isCanShoot, gc->chapterCurrent, shown);
+            // What is left of the chapter, and whether the player can see it.
+            for (auto& r : gc->enemyChapter)
+                if (Enemy* e = r.get(); e && !e->isDead) {
+                    const engine::vec3 p = e->node().position(), head = e->headCentre();
+                    engine::vec2 px;
+                    engine::log::warn("autoplay:   enemy {} at ({:.1f}, {:.1f}, {:.1f}) head ({:.1f}, {:.1f}, {:.1f}) "
+                                      "moving {} on screen {} active {}",
+                                      e->node().name(), p.x, p.y, p.z, head.x, head.y, head.z, e->isMove,
+                                      sight::toWindow(head, px), e->node().activeInHierarchy());
+                }
             finishLevel(*gc, "stuck");
             run.startTime = world.time().time;  // the skip gets its own while
             exitCode = 1;

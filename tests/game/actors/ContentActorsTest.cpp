@@ -127,3 +127,18 @@ TEST_F(ContentActorsTest, AShippedEnemyGetsUpWithItsRootUnderItsHips) {
 }
 
 }  // namespace
+
+namespace {
+
+// Off the end of the road there is nothing below: an enemy that gets up there falls out of the
+// map, dies on the way down and counts, so its chapter can still be cleared.
+TEST_F(ContentActorsTest, AShippedEnemyThatFallsOutOfTheMapDies) {
+    Node* root = spawn("Prefabs/Enemies/small_0", chapter->child(1), vec3(2000, 0, 0));
+    ASSERT_NE(root, nullptr);
+    Enemy* e = root->getComponent<Enemy>();
+    gc->enemyChapter.push_back(e);
+    ASSERT_TRUE(harness.stepUntil([&] { return e->isDead; }, 6.0)) << "still falling at " << root->position().y;
+    EXPECT_EQ(gc->countEnemyLevelDead, 1);
+}
+
+}  // namespace
