@@ -91,8 +91,9 @@ int runGame(const GameOptions& opt) {
     int exitCode = 0;
     for (int frame = 0;; ++frame) {
         if (!window.pumpEvents(world) || world.quitRequested()) break;
+        // Real frames and real time: game time stands still under a house ad or a pause.
         bool lastFrame = (opt.frames > 0 && frame + 1 >= opt.frames) ||
-                         (opt.seconds > 0 && world.time().time + fixedDt >= opt.seconds);
+                         (opt.seconds > 0 && world.time().unscaledTime + fixedDt >= opt.seconds);
         if (lastFrame && !opt.screenshot.empty()) renderer.screenshot(opt.screenshot);
         if (!opt.screenshot.empty() &&
             std::find(opt.screenshotFrames.begin(), opt.screenshotFrames.end(), frame) != opt.screenshotFrames.end()) {

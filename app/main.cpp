@@ -10,7 +10,7 @@ int main(int argc, char** argv) {
     CLI::App cli{"Throwline: tap to throw, save the hostages, beat the boss."};
     cli.add_flag("--headless", opt.headless, "No window, no GL, no audio device (null renderer and audio)");
     cli.add_option("--frames", opt.frames, "Run N frames, then exit cleanly")->check(CLI::PositiveNumber);
-    cli.add_option("--seconds", opt.seconds, "Run S seconds of game time, then exit cleanly")->check(CLI::PositiveNumber);
+    cli.add_option("--seconds", opt.seconds, "Run S seconds of real time (frames of 1/60 s when headless), then exit cleanly")->check(CLI::PositiveNumber);
     cli.add_option("--data-dir", opt.dataDir, "Where saves live (default $XDG_DATA_HOME/throwline)");
     cli.add_option("--content", opt.contentDir, "The content folder");
     cli.add_option("--seed", opt.seed, "Seed the random generator");

@@ -164,6 +164,7 @@ void UIController::start() {
 }
 
 void UIController::update() {
+    playMusicAskedWhilePaused();
     auto* input = world().findService<engine::Input>();
     if (!input) return;
     // Developer keys: wipe the save store, reload the scene.
@@ -346,11 +347,20 @@ void UIController::onSound(int i) {
 
 void UIController::onMusic(int i) {
     // A paused game keeps its silence: music resumes only when play does.
-    if (world().time().timeScale > 0.01f && SoundController::instance) SoundController::instance->turnOnMusic(i);
+    if (world().time().timeScale <= 0.01f) musicWhilePaused_.emplace_back(i, true);
+    else if (SoundController::instance) SoundController::instance->turnOnMusic(i);
 }
 
 void UIController::offMusic(int i) {
-    if (world().time().timeScale > 0.01f && SoundController::instance) SoundController::instance->turnOffMusic(i);
+    if (world().time().timeScale <= 0.01f) musicWhilePaused_.emplace_back(i, false);
+    else if (SoundController::instance) SoundController::instance->turnOffMusic(i);
+}
+
+void UIController::playMusicAskedWhilePaused() {
+    if (musicWhilePaused_.empty() || world().time().timeScale <= 0.01f) return;
+    auto asked = std::move(musicWhilePaused_);
+    musicWhilePaused_.clear();
+    for (auto [track, on] : asked) on ? onMusic(track) : offMusic(track);
 }
 
 void UIController::onVibrate(int i) {
