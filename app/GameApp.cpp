@@ -18,6 +18,7 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "game/GameModule.h"
 #include "game/data/Preferences.h"
@@ -71,6 +72,7 @@ int runGame(const GameOptions& opt) {
     input.setScreenSize(size.x, size.y);
     auto& renderer = world.service<Renderer>();
     if (!opt.headless) world.service<Audio>().openDevice();
+    Font::setBitmaps(!opt.headless);  // nothing draws glyphs without GL
 
     std::unique_ptr<Autoplay> autoplay;
     if (opt.autoplay > 0) autoplay = std::make_unique<Autoplay>(world, opt.autoplay);
