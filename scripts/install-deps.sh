@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   fonts-dejavu-core
   xvfb x11-utils imagemagick
+  clang-16 libclang-rt-16-dev
 )
 
 SUDO=""
