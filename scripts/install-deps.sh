@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   fonts-dejavu-core
   xvfb x11-utils imagemagick
+  help2man dpkg-dev file desktop-file-utils appstream
 )
 
 SUDO=""
