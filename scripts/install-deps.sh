@@ -13,6 +13,7 @@ PACKAGES=(
   fonts-dejavu-core
   xvfb x11-utils imagemagick
   clang-16 libclang-rt-16-dev
+  help2man dpkg-dev file desktop-file-utils appstream
 )
 
 SUDO=""

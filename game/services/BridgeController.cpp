@@ -68,20 +68,20 @@ void BridgeController::onDestroy() {
 // ---------------------------------------------------------------- ads
 
 void BridgeController::ShowRewardedAd(engine::ActionList onRewarded, engine::ActionList onClosed) {
-    engine::log::info("=====Rewarded Show success!=====");
+    engine::log::debug("=====Rewarded Show success!=====");
     if (MaxController* m = max()) m->ShowRewarded(std::move(onRewarded), std::move(onClosed));
     else onClosed.invoke();  // no ad wrapper: no ad, nothing granted
 }
 
 bool BridgeController::ShowIntersitialAd(engine::ActionList onClosed) {
-    engine::log::info("=====Intersitial Show success!=====");
+    engine::log::debug("=====Intersitial Show success!=====");
     if (MaxController* m = max()) return m->ShowIntersitial(std::move(onClosed));
     onClosed.invoke();
     return false;
 }
 
 void BridgeController::ShowIntersitialRewardedAd(engine::ActionList onRewarded, engine::ActionList onClosed) {
-    engine::log::info("=====IntersitialRewarded Show success!=====");
+    engine::log::debug("=====IntersitialRewarded Show success!=====");
     if (MaxController* m = max()) m->ShowRewardedInterstitialAd(std::move(onRewarded), std::move(onClosed));
     else onClosed.invoke();
 }
@@ -94,12 +94,12 @@ bool BridgeController::CheckShowInter() {
 }
 
 void BridgeController::ShowBannerAd() {
-    engine::log::info("=====Banner Show success!=====");
+    engine::log::debug("=====Banner Show success!=====");
     if (MaxController* m = max()) m->ShowBanner();
 }
 
 void BridgeController::HideBannerAD() {
-    engine::log::info("=====Banner Hide success!=====");
+    engine::log::debug("=====Banner Hide success!=====");
     if (MaxController* m = max()) m->HideBanner();
 }
 
@@ -119,39 +119,39 @@ void BridgeController::ShowInterIdle() {
 // and the pages stay closed.
 
 void BridgeController::RateGame(engine::ActionList onRateRewarded) {
-    engine::log::info("=====Rate Success=====");
+    engine::log::debug("=====Rate Success=====");
     onRateRewarded.invoke();
 }
 
 void BridgeController::ShareGame(engine::ActionList onShareRewarded) {
-    engine::log::info("=====Share Success=====");
+    engine::log::debug("=====Share Success=====");
     onShareRewarded.invoke();
 }
 
 void BridgeController::ShowFacebook(engine::ActionList onOpenFBRewarded) {
-    engine::log::info("=====Show Facebook Success=====");
+    engine::log::debug("=====Show Facebook Success=====");
     onOpenFBRewarded.invoke();
 }
 
 void BridgeController::ShowInstagram(engine::ActionList onInstaRewarded) {
-    engine::log::info("=====Show Instagram Success=====");
+    engine::log::debug("=====Show Instagram Success=====");
     onInstaRewarded.invoke();
 }
 
 void BridgeController::ShowTwitter(engine::ActionList onTwitterRewarded) {
-    engine::log::info("=====Show Twitter Success=====");
+    engine::log::debug("=====Show Twitter Success=====");
     onTwitterRewarded.invoke();
 }
 
-void BridgeController::PublishHighScore(int score) { engine::log::info("=====Publish Score:{}Success=====", score); }
-void BridgeController::ShowLeaderBoard() { engine::log::info("=====Show Leaderboard success!====="); }
-void BridgeController::ShowWebsite() { engine::log::info("=====Show Website success!====="); }
-void BridgeController::CheckTutComplete(int) { engine::log::info("=====Tuturial success!====="); }
+void BridgeController::PublishHighScore(int score) { engine::log::debug("=====Publish Score:{}Success=====", score); }
+void BridgeController::ShowLeaderBoard() { engine::log::debug("=====Show Leaderboard success!====="); }
+void BridgeController::ShowWebsite() { engine::log::debug("=====Show Website success!====="); }
+void BridgeController::CheckTutComplete(int) { engine::log::debug("=====Tuturial success!====="); }
 
 // ---------------------------------------------------------------- analytics
 
 void BridgeController::TrackingDataGame(const std::string& eventName) {
-    engine::log::info("=====TrackingDataGame success! ====={}", eventName);
+    engine::log::debug("=====TrackingDataGame success! ====={}", eventName);
     if (!isAnalyticsReady) return;
     ServiceBackends::of(world()).analytics().LogEvent(eventName);
 }
@@ -160,7 +160,7 @@ void BridgeController::TrackingDataGame(const std::string& eventName, const std:
     nlohmann::json shown = nlohmann::json::array();
     for (const auto& p : parameterTracking)
         shown.push_back({{"key", p.key}, {"string_value", p.string_value}, {"int_value", p.int_value}, {"float_value", p.float_value}});
-    engine::log::info("=====TrackingDataGame success!===== eventName: {}, parameters: {}", eventName, shown.dump());
+    engine::log::debug("=====TrackingDataGame success!===== eventName: {}, parameters: {}", eventName, shown.dump());
     if (!isAnalyticsReady) return;
     std::vector<AnalyticsParameter> converted;
     for (const auto& p : parameterTracking) {
@@ -172,7 +172,7 @@ void BridgeController::TrackingDataGame(const std::string& eventName, const std:
 }
 
 void BridgeController::UserPropertyData(const std::string& properties, const std::string& value) {
-    engine::log::info("=====Set User Property: {} Data: {}===== ", properties, value);
+    engine::log::debug("=====Set User Property: {} Data: {}===== ", properties, value);
     if (!isAnalyticsReady) return;
     ServiceBackends::of(world()).analytics().SetUserProperty(properties, value);
 }

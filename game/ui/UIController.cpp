@@ -438,7 +438,7 @@ void UIController::logEvent(StaticVar::eventKey key, const std::vector<Parameter
 void UIController::openUrl(const std::string& url) {
     if (url.empty()) return;
     // The platform has no browser hand-off yet; the line says where the player would go.
-    engine::log::info("UIController: open {}", url);
+    engine::log::debug("UIController: open {}", url);
 }
 
 void UIController::openTerm() { openUrl(termUrl.empty() ? Settings::getString("termsUrl") : termUrl); }
