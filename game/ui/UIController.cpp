@@ -27,6 +27,7 @@
 
 #include "game/shop/ShopController.h"
 #include "game/services/BridgeController.h"
+#include "game/services/CommunityController.h"
 
 using engine::Node;
 using engine::Routine;
@@ -436,9 +437,7 @@ void UIController::logEvent(StaticVar::eventKey key, const std::vector<Parameter
 // ---------------------------------------------------------------- links, sharing, rating
 
 void UIController::openUrl(const std::string& url) {
-    if (url.empty()) return;
-    // The platform has no browser hand-off yet; the line says where the player would go.
-    engine::log::debug("UIController: open {}", url);
+    CommunityController::open(url);
 }
 
 void UIController::openTerm() { openUrl(termUrl.empty() ? Settings::getString("termsUrl") : termUrl); }
