@@ -131,7 +131,7 @@ void BridgeController::ShowInterIdle() {
 
 void BridgeController::openPage(bool opened, const char* successLine, engine::ActionList& action) {
     if (!opened) {
-        engine::log::info("Bridge: the page is not set or could not be opened; nothing granted");
+        engine::log::debug("Bridge: the page is not set or could not be opened; nothing granted");
         return;
     }
     engine::log::debug("{}", successLine);
