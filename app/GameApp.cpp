@@ -20,6 +20,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "game/GameModule.h"
+#include "game/data/DevKeys.h"
 #include "game/data/Preferences.h"
 
 namespace {
@@ -51,6 +52,7 @@ int runGame(const GameOptions& opt) {
     if (!opt.dataDir.empty()) DataFolder::setOverride(opt.dataDir);
     Preferences::setDataFolder(DataFolder::path());
     if (opt.seed) Random::seed(*opt.seed);
+    devkeys::setEnabled(opt.devKeys);
 
     registerEngineComponents();
     registerGameComponents();

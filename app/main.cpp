@@ -21,6 +21,9 @@ int main(int argc, char** argv) {
         ->delimiter(',');
     cli.add_option("--size", opt.size, "Window or offscreen size, WxH")->default_val("540x960");
     cli.add_option("--autoplay", opt.autoplay, "Play N levels as a player would, printing one JSON line per level");
+    cli.add_flag("--dev-keys", opt.devKeys,
+                 "Developer keys: D wipes the save store, R reloads, W wins, B adds 100 to the bank, "
+                 "M replays, N skips to the next level, P pauses (off for players)");
     CLI11_PARSE(cli, argc, argv);
     return runGame(opt);
 }
