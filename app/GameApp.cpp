@@ -23,6 +23,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "game/GameModule.h"
+#include "game/data/DevKeys.h"
 #include "game/data/Preferences.h"
 #include "game/ui/PlayerOptions.h"
 
@@ -68,6 +69,7 @@ int runGame(const GameOptions& opt) {
     if (!opt.dataDir.empty()) DataFolder::setOverride(opt.dataDir);
     Preferences::setDataFolder(DataFolder::path());
     if (opt.seed) Random::seed(*opt.seed);
+    devkeys::setEnabled(opt.devKeys);
 
     registerEngineComponents();
     registerGameComponents();

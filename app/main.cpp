@@ -27,6 +27,9 @@ int main(int argc, char** argv) {
     LogChoice logChoice;
     cli.add_flag("-v,--verbose", logChoice.verbose, "Show more on the console: -v informs, -vv debugs");
     cli.add_option("--log-level", logChoice.level, "Console log level: debug, info, warn (default), error");
+    cli.add_flag("--dev-keys", opt.devKeys,
+                 "Developer keys: D wipes the save store, R reloads, W wins, B adds 100 to the bank, "
+                 "M replays, N skips to the next level, P pauses (off for players)");
     CLI11_PARSE(cli, argc, argv);
     if (!startDesktopLog(logChoice)) return 2;
     return runGame(opt);

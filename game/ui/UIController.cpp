@@ -18,6 +18,7 @@
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "game/data/DataHooks.h"
+#include "game/data/DevKeys.h"
 #include "game/data/Preferences.h"
 #include "game/data/SaveGame.h"
 #include "game/data/Settings.h"
@@ -167,9 +168,14 @@ void UIController::start() {
 void UIController::update() {
     playMusicAskedWhilePaused();
     auto* input = world().findService<engine::Input>();
-    if (!input) return;
+    if (!input || !devkeys::enabled()) return;
     // Developer keys: wipe the save store, reload the scene.
-    if (input->keyDown("D") && SaveGame::instance) SaveGame::instance->reset();
+    if (input->keyDown("D") && SaveGame::instance) {
+        SaveGame::instance->reset();
+        // The counters show what is saved, and nothing is any more.
+        setDiamond();
+        setKey();
+    }
     if (input->keyDown("R")) reset(world().activeSceneName());
 }
 
