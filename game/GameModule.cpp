@@ -15,6 +15,7 @@
 #include "game/ui/TweenComponent.h"
 #include "game/ui/Outliner.h"
 #include "game/ui/ScrollingUI.h"
+#include "game/ui/PlayerOptions.h"
 #include "game/ui/ShootingBlocker.h"
 #include "game/ui/UIController.h"
 
@@ -29,6 +30,7 @@ void registerGameComponents() {
     registerShootingBlocker();
     registerWidgetComponents();
     registerOutlineComponents();
+    registerPlayerOptions();
     registerLevelComponents();
     registerShopComponents();
     registerTutorialComponents();
