@@ -939,7 +939,10 @@ Node tutorialNode() {
         {"AIM FOR THE HEAD: IT HITS HARDER",
          {{"targetTag", "HeadPart"}, {"outlineTag", "Enemy"}, {"showWhen", {game}},
           {"doneWhenChildShown", {"/EffectPool/HeadShotEffect"}}, {"doneWhenShown", levelEnds}}},
-        {"STOP THE ARROW ON A BIG NUMBER", {{"targets", {winButtons + "/Claim"}}, {"doneBy", {winButtons + "/Claim", winButtons + "/NoThanks"}}}},
+        // The text stays under the claim button, whichever side the finger comes from: above
+        // it is the strip the text talks about.
+        {"STOP THE ARROW ON A BIG NUMBER",
+         {{"targets", {winButtons + "/Claim"}}, {"boxSide", -1}, {"doneBy", {winButtons + "/Claim", winButtons + "/NoThanks"}}}},
         {"UPGRADE YOUR KNIFE: MORE DAMAGE", menuCard(knife)},
         {"SHOOT THE WEIGHTS DOWN ON THEM", inLevel("DumbbellsColumn", "DumbbellsColumn")},
         {"EVERY WIN FILLS THE GIFT BAR", {{"targets", {win + "/Body/GiftBar"}}, {"doneBy", {winButtons + "/Claim", winButtons + "/NoThanks"}}}},

@@ -205,7 +205,12 @@ void TutorialHint::place(vec2 screen) {
     // under it; a control, from below (from above near the bottom edge).
     const bool inLevel = targetHalfHeight_ <= 0;
     const float half = inLevel ? kLevelMargin : targetHalfHeight_ / scale;
-    const bool fromAbove = inLevel ? centre.y < units.y * 0.7f : centre.y < units.y * 0.3f;
+    Node* box = content->child(0);
+    auto* brt = box->getComponent<engine::RectTransform>();
+    const float boxHeight = brt ? brt->sizeDelta().y : 0.f;
+    // Below a control, unless the finger and the box would not fit under it.
+    const float roomBelow = half + kGap + kFingerHeight + 20 + boxHeight + 40;
+    const bool fromAbove = inLevel ? centre.y < units.y * 0.7f : centre.y < roomBelow;
     const vec2 at = centre + vec2(0, fromAbove ? half : -half);
     Node* finger = content->child(1);
     if (auto* f = finger->getComponent<engine::RectTransform>()) {
@@ -217,14 +222,14 @@ void TutorialHint::place(vec2 screen) {
         f->setPivot({0.5f, fromAbove ? 0.f : 1.f});  // the fingertip
         f->setAnchoredPosition(at + vec2(0, fromAbove ? kGap : -kGap));
     }
-    Node* box = content->child(0);
-    if (auto* b = box->getComponent<engine::RectTransform>()) {
+    if (auto* b = brt) {
         const vec2 size = b->sizeDelta();
         // Beyond the finger, or on the far side of the target when the content says so.
         const bool above = boxSide == 0 ? fromAbove : boxSide > 0;
         const float reach = above == fromAbove ? kGap + kFingerHeight + 20 : kGap + 2 * half + 20;
         const float away = reach + size.y * 0.5f;
         vec2 p = (above == fromAbove ? at : centre) + vec2(0, above ? away : -away);
+        p.x = (p.x + units.x * 0.5f) * 0.5f;  // toward the middle: texts read best there
         p.x = std::clamp(p.x, size.x * 0.5f + 20, units.x - size.x * 0.5f - 20);
         p.y = std::clamp(p.y, size.y * 0.5f + 40, units.y - size.y * 0.5f - 200);
         b->setAnchors({0, 0}, {0, 0});

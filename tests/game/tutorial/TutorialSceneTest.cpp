@@ -3,6 +3,7 @@
 
 #include "engine/core/Node.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/level/GameplayController.h"
 #include "game/shop/Turtorial.h"
@@ -70,7 +71,24 @@ TEST(TutorialInTheGame, TheFirstLevelTeachesThrowingHeadShotsAndTheWinArrow) {
     EXPECT_GE(result.headShotCount, 1);
     EXPECT_EQ(Turtorial::firstOpenStep(), 2);  // thrown, and a head shot
     h.stepSeconds(2.5);  // the win panel settles
-    EXPECT_EQ(shownStep(), 2);
+    ASSERT_EQ(shownStep(), 2);
+    {
+        // The finger touches the claim button from below, and the text hides neither the
+        // button nor the multiplier strip it talks about.
+        Node* win = UIController::instance->winPanel.get();
+        auto rectOf = [](Node* n) { return n->getComponent<engine::RectTransform>()->screenRect(); };
+        const engine::PixelRect claim = rectOf(win->find("Body/Buttons/Claim"));
+        const engine::PixelRect strip = rectOf(win->find("Body/Result/Multiplier"));
+        Node* content = hint(2)->node().child(0);
+        const engine::PixelRect box = rectOf(content->child(0)), finger = rectOf(content->child(1));
+        auto overlaps = [](const engine::PixelRect& a, const engine::PixelRect& b) {
+            return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+        };
+        EXPECT_NEAR(finger.y + finger.height, claim.y, claim.height * 0.2f);
+        EXPECT_FALSE(overlaps(box, claim));
+        EXPECT_FALSE(overlaps(box, strip));
+        EXPECT_FALSE(overlaps(finger, strip));
+    }
     ASSERT_TRUE(scenario::pressButton(h, UIController::instance->winPanel.get(), "earnPlusCoinEnd") ||
                 scenario::pressButton(h, UIController::instance->winPanel.get(), "nextLevel"));
     h.step(2);
