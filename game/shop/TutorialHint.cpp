@@ -55,6 +55,12 @@ bool alive(Node& n) {
     return true;
 }
 
+// In front of the camera and inside the screen (x, y pixels; z distance).
+bool onScreen(const engine::Camera& cam, const engine::vec3& p) {
+    const engine::vec2 size = cam.screenSize();
+    return p.z > 0 && p.x >= 0 && p.y >= 0 && p.x <= size.x && p.y <= size.y;
+}
+
 void collectTagged(Node& n, const std::string& tag, std::vector<Node*>& out) {
     if (!n.activeInHierarchy()) return;
     if (n.tag() == tag) out.push_back(&n);
@@ -140,8 +146,7 @@ bool TutorialHint::findTarget(vec2& screen) {
     engine::Camera* cam = engine::Camera::main();
     if (!target || !cam) return false;
     const engine::vec3 p = cam->worldToScreenPoint(target->position());
-    const engine::vec2 size = cam->screenSize();
-    if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x > size.x || p.y > size.y) return false;
+    if (!onScreen(*cam, p)) return false;
     // A popup over the spot hides it.
     if (engine::UiSystem::of(world()).raycast({p.x, p.y})) return false;
     screen = {p.x, p.y};
@@ -181,12 +186,11 @@ void TutorialHint::refreshWorldTarget() {
     if (!map || !cam) return;
     std::vector<Node*> found;
     collectTagged(*map, targetTag, found);
-    const engine::vec2 size = cam->screenSize();
     float best = 1e30f;
     for (Node* n : found) {
         if (!alive(*n)) continue;
         const engine::vec3 p = cam->worldToScreenPoint(n->position());
-        if (p.z <= 0 || p.x < 0 || p.y < 0 || p.x > size.x || p.y > size.y) continue;
+        if (!onScreen(*cam, p)) continue;
         if (p.z < best) best = p.z, worldTarget_ = n;
     }
 }
