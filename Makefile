@@ -26,7 +26,7 @@ test-asan:
 
 # The .deb in build/release/ (CPack, dependencies from shlibdeps).
 package: deps
-	cmake --preset release
+	cmake --preset release -DTHROWLINE_BENCH=OFF
 	cmake --build --preset release -j $(JOBS) --target package
 
 bench: build

@@ -16,10 +16,14 @@ void Vibrator::vibrate(std::vector<int64_t> pattern, int repeat) {
         repeat = -1;
     }
     log::debug("vibrator: {} step(s), repeat {}", pattern.size(), repeat);
+    if (motor_) motor_(pattern);
     history_.push_back({std::move(pattern), repeat, world_.time().unscaledTime, world_.time().frameCount});
 }
 
-void Vibrator::cancel() { ++cancels_; }
+void Vibrator::cancel() {
+    ++cancels_;
+    if (motor_) motor_({});
+}
 
 int64_t Vibrator::totalBuzzMilliseconds() const {
     int64_t total = 0;
