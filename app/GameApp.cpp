@@ -21,10 +21,12 @@
 #include "engine/platform/Gamepad.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UiFocus.h"
 #include "game/GameModule.h"
+#include "game/data/DevKeys.h"
 #include "game/data/Preferences.h"
 #include "game/ui/PlayerOptions.h"
 
@@ -73,6 +75,7 @@ int runGame(const GameOptions& opt) {
     if (!opt.dataDir.empty()) DataFolder::setOverride(opt.dataDir);
     Preferences::setDataFolder(DataFolder::path());
     if (opt.seed) Random::seed(*opt.seed);
+    devkeys::setEnabled(opt.devKeys);
 
     registerEngineComponents();
     registerGameComponents();
@@ -94,6 +97,7 @@ int runGame(const GameOptions& opt) {
     input.setScreenSize(size.x, size.y);
     auto& renderer = world.service<Renderer>();
     if (!opt.headless) world.service<Audio>().openDevice();
+    Font::setBitmaps(!opt.headless);  // nothing draws glyphs without GL
 
     std::unique_ptr<Autoplay> autoplay;
     if (opt.autoplay > 0) autoplay = std::make_unique<Autoplay>(world, opt.autoplay);
@@ -114,8 +118,9 @@ int runGame(const GameOptions& opt) {
     int exitCode = 0;
     for (int frame = 0;; ++frame) {
         if (!window.pumpEvents(world) || world.quitRequested()) break;
+        // Real frames and real time: game time stands still under a house ad or a pause.
         bool lastFrame = (opt.frames > 0 && frame + 1 >= opt.frames) ||
-                         (opt.seconds > 0 && world.time().time + fixedDt >= opt.seconds);
+                         (opt.seconds > 0 && world.time().unscaledTime + fixedDt >= opt.seconds);
         if (lastFrame && !opt.screenshot.empty()) renderer.screenshot(opt.screenshot);
         if (!opt.screenshot.empty() &&
             std::find(opt.screenshotFrames.begin(), opt.screenshotFrames.end(), frame) != opt.screenshotFrames.end()) {

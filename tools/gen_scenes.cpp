@@ -116,7 +116,7 @@ Node upgradeCard(const std::string& name, V2 pos, const std::string& title, cons
     const V2 size{460, 430};
     Node group = at(name, pos, size);
     Node card = at("Card", {0, 0}, size);
-    rounded(card, size, "#1d2748e8", 44);
+    rounded(card, size, "#1d2748e8", 44, true);  // a press between its buttons is still the card's, not a throw
     card.add(text("Title", title, {0, 170}, {420, 70}, 44, kGold));                  // 0
     card.add(icon("Icon", iconTexture, {0, 78}, {120, 120}));                         // 1
     Node lvl = at("Level", {0, -30}, {420, 70});                                     // 2

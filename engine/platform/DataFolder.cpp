@@ -60,11 +60,11 @@ const std::filesystem::path& DataFolder::path() {
         std::filesystem::path p = gOverride.empty() ? defaultPath() : gOverride;
         std::error_code ec;
         std::filesystem::create_directories(p, ec);
-        if (ec || !std::filesystem::is_directory(p, ec)) {
-            log::error("data folder '{}' cannot be created ({}); using the current directory", p.string(),
-                       ec.message());
-            p = std::filesystem::current_path(ec);
-        }
+        // No silent move to another folder: saves written somewhere the player did not choose are
+        // as good as lost. The store says once that progress cannot be kept.
+        if (ec || !std::filesystem::is_directory(p, ec))
+            log::error("data folder '{}' cannot be created ({}); progress will not be saved", p.string(),
+                       ec ? ec.message() : "it is not a folder");
         gResolved = p;
     }
     return *gResolved;

@@ -9,8 +9,8 @@ namespace engine {
 
 class DataFolder {
 public:
-    // The folder, created on first use. When it cannot be created the current directory is
-    // used instead, with a log line, so nothing is lost silently.
+    // The folder, created on first use. When it cannot be created it is still the answer (with
+    // a log line): the preference store then plays on unsaved and says so.
     static const std::filesystem::path& path();
     // A file inside the folder ("Slot_0_TextureCustom.png"); subfolders are created.
     static std::filesystem::path file(const std::string& name);

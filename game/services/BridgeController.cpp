@@ -1,13 +1,22 @@
 #include "game/services/BridgeController.h"
 
+#include <ctime>
+#include <filesystem>
+#include <memory>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/Desktop.h"
 #include "engine/platform/Input.h"
+#include "engine/render/Renderer.h"
 #include "engine/store/PreferenceStore.h"
+#include "game/data/DataHooks.h"
 #include "game/data/PersistentState.h"
 #include "game/data/Preferences.h"
+#include "game/data/Settings.h"
+#include "game/services/CommunityController.h"
+#include "game/services/RateController.h"
 #include "game/services/AnalyticsService.h"
 #include "game/services/MaxController.h"
 #include "game/services/ServiceBackends.h"
@@ -48,6 +57,10 @@ void BridgeController::start() {
     if (store.hasKey("firstLogin")) {
         store.setInt("firstLogin", 1);
         UserPropertyData("level", "1");
+    } else {
+        // The first start creates the key, so returning players (the second start on) hold 1:
+        // app-open ads wait for a player's second visit.
+        store.setInt("firstLogin", 0);
     }
 }
 
@@ -115,32 +128,89 @@ void BridgeController::ShowInterIdle() {
 }
 
 // ---------------------------------------------------------------- links and platform screens
-// The link controller (store and social pages) is not part of this build yet: the actions run,
-// and the pages stay closed.
+
+void BridgeController::openPage(bool opened, const char* successLine, engine::ActionList& action) {
+    if (!opened) {
+        engine::log::debug("Bridge: the page is not set or could not be opened; nothing granted");
+        return;
+    }
+    engine::log::debug("{}", successLine);
+    action.invoke();
+}
 
 void BridgeController::RateGame(engine::ActionList onRateRewarded) {
-    engine::log::debug("=====Rate Success=====");
-    onRateRewarded.invoke();
+    auto* rate = RateController::instance;
+    if (!rate) {
+        engine::log::warn("Bridge: no review flow in this scene");
+        return;
+    }
+    engine::Ref<engine::Component> self(this);
+    auto shared = std::make_shared<engine::ActionList>(std::move(onRateRewarded));
+    rate->Rate([self, shared](bool sent) {
+        if (!sent || !self) return;
+        engine::log::debug("=====Rate Success=====");
+        shared->invoke();
+        if (CommunityController::instance) CommunityController::instance->RateGame();
+    });
+}
+
+std::string BridgeController::shareText(const std::string& picturePath) {
+    std::string text = "I'm throwing knives in " + Settings::getString("productName") + "! My screen: " + picturePath;
+    if (const std::string store = CommunityController::storePage(); !store.empty()) text += " " + store;
+    return text;
 }
 
 void BridgeController::ShareGame(engine::ActionList onShareRewarded) {
+    auto* renderer = world().findService<engine::Renderer>();
+    if (!renderer || !renderer->gpu()) {
+        engine::log::warn("Bridge: nothing is drawn in this session; no picture to share");
+        if (dataHooks().showNotice) dataHooks().showNotice("No picture to share");
+        return;
+    }
+    const auto folder = engine::desktop::picturesFolder();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::time_t t = std::time(nullptr);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&t));
+    auto file = folder / ("Throwline-" + std::string(stamp) + ".png");
+    for (int n = 2; std::filesystem::exists(file, ec); ++n)
+        file = folder / ("Throwline-" + std::string(stamp) + "-" + std::to_string(n) + ".png");
+    renderer->screenshot(file.string());
+    startRoutine(shareRoutine(file.string(), std::move(onShareRewarded)));
+}
+
+// The screenshot is written at the end of a Render stage: look for it two frames on.
+engine::Routine BridgeController::shareRoutine(std::string picture, engine::ActionList onShareRewarded) {
+    co_await engine::waitFrames(2);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(picture, ec) || std::filesystem::file_size(picture, ec) == 0) {
+        engine::log::warn("Bridge: the picture {} was not written; nothing shared", picture);
+        if (dataHooks().showNotice) dataHooks().showNotice("Could not save the picture");
+        co_return;
+    }
+    const bool copied = engine::desktop::setClipboardText(shareText(picture));
     engine::log::debug("=====Share Success=====");
+    const std::string name = std::filesystem::path(picture).filename().string();
+    if (dataHooks().showNotice)
+        dataHooks().showNotice(copied ? "Saved " + name + " to Pictures. Share text copied!"
+                                      : "Saved " + name + " to Pictures");
     onShareRewarded.invoke();
 }
 
 void BridgeController::ShowFacebook(engine::ActionList onOpenFBRewarded) {
-    engine::log::debug("=====Show Facebook Success=====");
-    onOpenFBRewarded.invoke();
+    openPage(CommunityController::instance && CommunityController::instance->OpenFacebook(),
+             "=====Show Facebook Success=====", onOpenFBRewarded);
 }
 
 void BridgeController::ShowInstagram(engine::ActionList onInstaRewarded) {
-    engine::log::debug("=====Show Instagram Success=====");
-    onInstaRewarded.invoke();
+    openPage(CommunityController::instance && CommunityController::instance->OpenInstagram(),
+             "=====Show Instagram Success=====", onInstaRewarded);
 }
 
+// No Twitter page is kept in this build: nothing opens, so nothing is granted.
 void BridgeController::ShowTwitter(engine::ActionList onTwitterRewarded) {
-    engine::log::debug("=====Show Twitter Success=====");
-    onTwitterRewarded.invoke();
+    openPage(false, "=====Show Twitter Success=====", onTwitterRewarded);
 }
 
 void BridgeController::PublishHighScore(int score) { engine::log::debug("=====Publish Score:{}Success=====", score); }

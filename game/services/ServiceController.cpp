@@ -11,6 +11,13 @@
 #include "game/data/DataHooks.h"
 #include "game/data/PersistentState.h"
 #include "game/services/AnalyticsService.h"
+#include "game/services/AppOpenAdController.h"
+#include "game/services/AppTrackingTransparencyController.h"
+#include "game/services/CommunityController.h"
+#include "game/services/CrossPromotionController.h"
+#include "game/services/CrossPromotionControllerScene.h"
+#include "game/services/EvenADS.h"
+#include "game/services/RateController.h"
 #include "game/services/BridgeController.h"
 #include "game/services/MaxController.h"
 #include "game/services/RemoteConfigService.h"
@@ -24,6 +31,14 @@ void ServiceController::fields(engine::Fields& f) {
 }
 
 MaxController* ServiceController::Max() const { return getComponentInChildren<MaxController>(true); }
+AppOpenAdController* ServiceController::AppOpenAds() const { return getComponentInChildren<AppOpenAdController>(true); }
+CommunityController* ServiceController::Communnity() const { return getComponentInChildren<CommunityController>(true); }
+
+// The services that sit on the hub's own node, added when the content did not put them there.
+template <class T>
+void ServiceController::ensure() {
+    if (!getComponent<T>()) node().addComponent<T>();
+}
 
 void ServiceController::awake() {
     if (instance && instance != this) {
@@ -34,6 +49,12 @@ void ServiceController::awake() {
     world().dontDestroyOnLoad(&node());
     bindInvoke("GetData", [this] { GetData(); });
     if (!Max()) world().create("MaxController", &node()).addComponent<MaxController>();
+    if (!AppOpenAds()) world().create("AppOpenAdController", &node()).addComponent<AppOpenAdController>();
+    if (!Communnity()) world().create("CommunityController", &node()).addComponent<CommunityController>();
+    ensure<EvenADS>();
+    ensure<RateController>();
+    ensure<AppTrackingTransparencyController>();
+    ensure<CrossPromotionController>();
 
     engine::Ref<engine::Component> self(this);
     ServiceBackends::of(world()).remoteConfig().CheckAndFixDependenciesAsync([this, self](DependencyStatus status) {
@@ -134,7 +155,13 @@ void ServiceController::SetUpAds(const FileData& model) {
     if (BridgeController::instance)
         BridgeController::instance->TimeIntersitialIdle(static_cast<float>(model.timeIntersitialIdle));
     levelAllowADS = model.LevelAllowADS;
-    // The cross-promotion loader takes the remaining members once it exists in this build.
+    if (CrossPromotionController::instance)
+        CrossPromotionController::instance->SetUrl(model.iconUrl, model.bannerUrl, model.videoUrl, model.androidApp,
+                                                   model.iosApp, model.startShowVideo, model.endgameShowVideo,
+                                                   model.menuShowIcon, model.endgameShowIcon, model.settingShowBanner,
+                                                   model.endgameShowBanner, model.enableCrossPromotion);
+    // The scene's views were set up before the settings came: show what they allow now.
+    if (CrossPromotionControllerScene::instance) CrossPromotionControllerScene::instance->init();
 }
 
 }  // namespace BrindleMobileAds
