@@ -33,9 +33,10 @@ void EvenADS::awake() {
     }
     instance = this;
     num_playWin = Preferences::store().getInt(kCountWin, 0);
-    dataHooks().openAppNewDay = [] {
-        if (instance) instance->Even_OpenApp();
-    };
+    // Listeners stay for the process; this one goes quiet once its object is gone.
+    dataHooks().openAppNewDay.add([self = engine::Ref<EvenADS>(this)] {
+        if (EvenADS* e = self.get()) e->Even_OpenApp();
+    });
 }
 
 // MyTime calls the new-day hook only when a recorded day changed, so the installation's own
@@ -49,7 +50,6 @@ void EvenADS::start() {
 void EvenADS::onDestroy() {
     if (instance != this) return;
     instance = nullptr;
-    dataHooks().openAppNewDay = nullptr;
 }
 
 void EvenADS::Even_PlayGame(int valueCompare1, int valueCompare2, int valueCompare3) {
