@@ -164,6 +164,6 @@ void AnalyticsService::postOne(const std::string& body) {
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
     // The log line is the only trace: the event is already in the local log.
-    if (cancelled) engine::log::info("Analytics: exit cancelled a post to the collector");
+    if (cancelled) engine::log::debug("Analytics: exit cancelled a post to the collector");
     else if (rc != CURLE_OK) engine::log::warn("Analytics: collector did not take an event: {}", curl_easy_strerror(rc));
 }
