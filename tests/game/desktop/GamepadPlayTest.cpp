@@ -15,6 +15,9 @@
 #include "engine/ui/UiFocus.h"
 #include "game/level/GameplayController.h"
 #include "game/shop/ShopController.h"
+#include "game/ui/UIController.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/Scrollbar.h"
 #include "tests/support/ScenarioPlayer.h"
 
 namespace {
@@ -62,6 +65,8 @@ class GamepadPlay : public ::testing::Test {
 protected:
     void SetUp() override {
         quiet_ = engine::log::setSink([](engine::log::Level, std::string_view) {});
+        // As the app sets them up: the reticle with its keys, the pad, the focus.
+        h.world().service<engine::Aim>();
         ASSERT_TRUE(h.world().service<engine::Gamepad>().open());
         h.world().service<engine::UiFocus>().attachGamepad();
         pad = std::make_unique<VirtualPad>(/*canRumble=*/true);
@@ -175,4 +180,43 @@ TEST_F(GamepadPlay, ARumblingPadIsTheVibratorAndPlaysPatternsInTime) {
     h.step();
     EXPECT_FALSE(vibrator.hasDevice());
     vibrator.vibrate(40);  // safe with nothing to drive
+}
+
+TEST_F(GamepadPlay, FocusStaysInsideAnOpenPopupAndTheDpadMovesItsSliders) {
+    h.prefs().setInt("IsShowHowPlay", 0);
+    ASSERT_TRUE(scenario::openLevel(h, 2));
+    ASSERT_TRUE(scenario::pressButton(h, UIController::instance->menuPanel.get(), "openSetting"));
+    h.step(30);
+    engine::Node* panel = UIController::instance->settingPanel.get();
+    ASSERT_TRUE(panel->activeInHierarchy());
+    auto& focus = h.world().service<engine::UiFocus>();
+    auto inside = [panel](engine::Node* n) {
+        for (; n; n = n->parent())
+            if (n == panel) return true;
+        return false;
+    };
+    int sliders = 0;
+    for (int i = 0; i < 12; ++i) {
+        press(i < 6 ? SDL_CONTROLLER_BUTTON_DPAD_DOWN : SDL_CONTROLLER_BUTTON_DPAD_UP);
+        engine::Node* f = focus.focused();
+        ASSERT_TRUE(f && inside(f)) << "focus left the open popup for " << (f ? f->name() : "nothing");
+        if (auto* s = f->getComponent<engine::Scrollbar>(); s && sliders++ == 0) {
+            const float before = s->value();
+            press(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+            EXPECT_FLOAT_EQ(s->value(), before - 0.1f) << "left on a slider turns it down";
+            EXPECT_EQ(focus.focused(), f) << "left on a slider keeps the focus on it";
+        }
+    }
+    EXPECT_GT(sliders, 0) << "the d-pad never reached a volume slider";
+}
+
+TEST_F(GamepadPlay, SpaceThrowsAtTheCentreReticleWhenNoPointerAims) {
+    ASSERT_TRUE(scenario::openLevel(h, 0));
+    GameplayController& gc = *GameplayController::instance;
+    h.pressKey("Space");
+    h.step(2);
+    EXPECT_EQ(gc.isPlaying, 0) << "the key's tap did not reach the level";
+    const engine::vec2 centre{h.input().screenWidth() / 2.f, h.input().screenHeight() / 2.f};
+    EXPECT_EQ(h.input().pointerPosition(), centre);
+    EXPECT_TRUE(h.world().service<engine::Aim>().shown());
 }
