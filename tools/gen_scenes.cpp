@@ -625,7 +625,7 @@ Node settingPanel() {
     const char* icons[3] = {"Textures/UI/Speaker", "Textures/UI/Note", "Textures/UI/Phone"};
     for (int r = 0; r < 3; ++r)
         body.add(switchRow(rows[r], 530.0 - 160 * r, calls({call(UIC, methods[r])}), icons[r]));  // 0 -> 2, 3, 4
-    Node links = at("Links", {0, -640}, {800, 80});                                            // 0 -> 5
+    Node links = at("Links", {0, -600}, {800, 80});                                            // 0 -> 5
     Node terms = plainButton("Terms", {-200, 0}, {360, 80}, press(UIC, "openTerm"));
     terms.add(text("Label", "Terms of use", {0, 0}, {360, 70}, 36, "#c8d2f0"));
     links.add(terms);
@@ -634,12 +634,12 @@ Node settingPanel() {
     links.add(policy);
     body.add(links);
 
-    Node options = at("Options", {0, -200}, {760, 640});                                       // 0 -> 6
-    Node volumes = at("Volumes", {0, 150}, {760, 340});
-    rounded(volumes, {760, 340}, kPanelDark, 40);
+    Node options = at("Options", {0, -150}, {760, 640});                                       // 0 -> 6
+    Node volumes = at("Volumes", {0, 130}, {760, 300});
+    rounded(volumes, {760, 300}, kPanelDark, 40);
     const char* sliders[3] = {"Master", "Music", "Effects"};
     for (int i = 0; i < 3; ++i) {
-        Node row = at(sliders[i], {0, 105.0 - 105 * i}, {720, 100});
+        Node row = at(sliders[i], {0, 95.0 - 95 * i}, {720, 90});
         row.add(text("Name", sliders[i], {-230, 0}, {240, 90}, 44, "#ffffff", true, 3));
         // The track takes the drags; its handle shows the value.
         Node track = at("Slider", {120, 0}, {440, 44});
@@ -654,7 +654,7 @@ Node settingPanel() {
     }
     options.add(volumes);
     options.add(switchRow("Fullscreen", -120, press("/Canvas/SettingPanel/Body/Options", "toggleFullscreen"), "Textures/UI/Gear"));
-    Node version = text("Version", "Version", {0, -250}, {760, 60}, 34, "#c8d2f0");
+    Node version = text("Version", "Version", {0, -260}, {760, 60}, 34, "#c8d2f0");
     options.add(version);
     options.comp("PlayerOptions", {{"master", bodyPath + "/Options/Volumes/Master/Slider"},
                                    {"music", bodyPath + "/Options/Volumes/Music/Slider"},
