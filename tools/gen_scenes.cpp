@@ -293,6 +293,9 @@ Node winPanel() {
     next.active(false);
     buttons.add(next);
     body.add(buttons);
+    // Saves the screen to the player's Pictures folder with a share text on the clipboard.
+    Node shareWin = button("Share", {400, 560}, {130, 110}, kBlue, "SHARE", press(UIC, "shareGame"), 30);  // 0 -> 4
+    body.add(shareWin);
     p.add(body);
     return p;
 }
@@ -620,7 +623,24 @@ Node settingPanel() {
         row.add(on);
         body.add(row);
     }
-    Node links = at("Links", {0, -420}, {800, 80});                                            // 0 -> 5
+    // The player's analytics switch, shaped like the rows above (child 1 off, child 2 on).
+    Node analytics = at("Analytics", {0, -330}, {760, 120});                                   // 0 -> 5
+    rounded(analytics, {760, 120}, kPanelDark, 40, true);
+    analytics.comp("AnalyticsSwitch", Json::object());
+    analytics.comp("Button", {{"onClick", calls({call(UIC, "buttonMusic"), call("/Canvas/SettingPanel/Body/Analytics", "toggle")})},
+                              {"transition", 2}, {"pressedScale", 0.96}});
+    analytics.add(text("Name", "Analytics", {-100, 0}, {440, 100}, 48, "#ffffff", true, 3));
+    Node aOff = at("Off", {240, 0}, {200, 84});
+    rounded(aOff, {200, 84}, kGrey, 42, false, true);
+    aOff.add(text("Text", "OFF", {0, 4}, {200, 80}, 44));
+    aOff.active(false);
+    analytics.add(aOff);
+    Node aOn = at("On", {240, 0}, {200, 84});
+    rounded(aOn, {200, 84}, kGreen, 42, false, true);
+    aOn.add(text("Text", "ON", {0, 4}, {200, 80}, 44));
+    analytics.add(aOn);
+    body.add(analytics);
+    Node links = at("Links", {0, -460}, {800, 80});                                            // 0 -> 6
     Node terms = plainButton("Terms", {-200, 0}, {360, 80}, press(UIC, "openTerm"));
     terms.add(text("Label", "Terms of use", {0, 0}, {360, 70}, 36, "#c8d2f0"));
     links.add(terms);
@@ -671,6 +691,40 @@ Node popupEarn(const std::string& name, const std::string& title, const std::str
     body.add(text("Amount", "+0", {0, -160}, {700, 110}, 90, kGold));
     body.add(button("Ok", {0, -300}, {420, 140}, kGreen, "OK", calls({call(UIC, "buttonMusic"), call(UIC, "close" + name)}), 60));
     p.add(body);
+    return p;
+}
+
+// Cross-promotion views, over the panels they go with; hidden until the loader allows them.
+// The videos and the icon open the promoted game when tapped.
+Node crossPromotion() {
+    Node p = full("CrossPromotion");
+    auto view = [](const std::string& name, V2 anchor, V2 pos, V2 size) {
+        Node v = rect(name, anchor, anchor, pos, size);
+        v.active(false);
+        v.comp("RawImage", {{"color", "#ffffff"}, {"raycastTarget", true}});
+        v.comp("VideoPlayer", {{"loop", true}});
+        v.comp("Button", {{"onClick", calls({call("/CrossPromotionControllerScene", "onclickCrossPromotion")})},
+                          {"transition", 2}, {"pressedScale", 0.96}});
+        Node tag = at("Tag", {0, size.second / 2 + 22}, {size.first, 44});
+        rounded(tag, {size.first, 44}, "#0a0f24d0", 16);
+        tag.add(text("Text", "MORE GAMES", {0, 2}, {size.first, 40}, 28));
+        v.add(tag);
+        return v;
+    };
+    p.add(view("VideoStart", {0, 0.5}, {210, 260}, {360, 203}));   // the menu's left, across from the shop
+    p.add(view("VideoEnd", {0.5, 0}, {0, 110}, {340, 191}));      // under the win and lose panels
+    Node icon = rect("Icon", {0.5, 0}, {0.5, 0}, {-330, 110}, {170, 170});
+    icon.active(false);
+    icon.comp("Image", {{"color", "#ffffff"}, {"raycastTarget", true}});
+    icon.comp("Button", {{"onClick", calls({call("/CrossPromotionControllerScene", "onclickCrossPromotion")})},
+                         {"transition", 2}, {"pressedScale", 0.94}});
+    p.add(icon);
+    Node banner = rect("Banner", {0.5, 0.5}, {0.5, 0.5}, {0, 620}, {640, 100});  // over the settings panel
+    banner.active(false);
+    banner.comp("Image", {{"color", "#ffffff"}, {"raycastTarget", true}});
+    banner.comp("Button", {{"onClick", calls({call("/CrossPromotionControllerScene", "onclickCrossPromotion")})},
+                           {"transition", 2}, {"pressedScale", 0.97}});
+    p.add(banner);
     return p;
 }
 
@@ -1012,6 +1066,7 @@ Json gameplayScene(Output& out) {
     canvas.add(put(pausePanel()));
     canvas.add(put(popupEarn("PopupEarn", "REWARD", "Textures/UI/CoinStack")));
     canvas.add(put(popupEarn("PopupEarnPack", "MEGA PACK", "Textures/UI/ChestOpen")));
+    canvas.add(crossPromotion());
     // the counters stay readable over every screen, the popups' dimming included
     Node counters = full("Counters");
     counters.add(coinCounter("Coins"));
@@ -1067,6 +1122,11 @@ Json gameplayScene(Output& out) {
                                                 {"keyPos", {"/Canvas/Counters/Keys"}}})
                         .json());
 
+    nodes.push_back(controller("CrossPromotionControllerScene", {{"videoStart", "/Canvas/CrossPromotion/VideoStart"},
+                                                                  {"video", "/Canvas/CrossPromotion/VideoEnd"},
+                                                                  {"icon", "/Canvas/CrossPromotion/Icon"},
+                                                                  {"banner", "/Canvas/CrossPromotion/Banner"}})
+                        .json());
     nodes.push_back(controller("ShopController", {{"skinPanel", "/Canvas/SkinPanel"}, {"notRaycastShop", "/Canvas/NotRaycastShop"}}).json());
 
     // Layers the aiming cast hits: everything solid, never the walking bodies or triggers.
