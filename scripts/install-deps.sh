@@ -13,6 +13,8 @@ PACKAGES=(
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   fonts-dejavu-core
   xvfb x11-utils imagemagick
+  clang-16 libclang-rt-16-dev
+  help2man dpkg-dev file desktop-file-utils appstream
 )
 
 SUDO=""

@@ -60,6 +60,9 @@ public:
     // Where the .ttf files are (defaults: /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf and
     // DejaVuSans-Bold.ttf). Only fonts made after the call use the new files.
     static void setFontFiles(std::string regular, std::string bold);
+    // Whether glyphs get bitmaps (on by default). A run without a renderer turns them off:
+    // layout and measuring still work, quads just carry no atlas page.
+    static void setBitmaps(bool on);
 
     ~Font();
     Font(const Font&) = delete;

@@ -16,7 +16,9 @@ using nlohmann::json;
 // The built-in defaults. The time server only has to answer with a standard "date" header.
 const json& builtIn() {
     static const json defaults = {
-        {"timeServerUrl", "https://www.google.com/"},
+        // Empty: no time server; the day and week checks run on the device clock. A server
+        // only has to answer a GET with a standard "date" header.
+        {"timeServerUrl", ""},
         {"timeServerTimeoutSeconds", 10},
         // Pause before asking the time server again after a failed answer: without it a device
         // with no network would fire a request every frame.

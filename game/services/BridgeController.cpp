@@ -81,20 +81,20 @@ void BridgeController::onDestroy() {
 // ---------------------------------------------------------------- ads
 
 void BridgeController::ShowRewardedAd(engine::ActionList onRewarded, engine::ActionList onClosed) {
-    engine::log::info("=====Rewarded Show success!=====");
+    engine::log::debug("=====Rewarded Show success!=====");
     if (MaxController* m = max()) m->ShowRewarded(std::move(onRewarded), std::move(onClosed));
     else onClosed.invoke();  // no ad wrapper: no ad, nothing granted
 }
 
 bool BridgeController::ShowIntersitialAd(engine::ActionList onClosed) {
-    engine::log::info("=====Intersitial Show success!=====");
+    engine::log::debug("=====Intersitial Show success!=====");
     if (MaxController* m = max()) return m->ShowIntersitial(std::move(onClosed));
     onClosed.invoke();
     return false;
 }
 
 void BridgeController::ShowIntersitialRewardedAd(engine::ActionList onRewarded, engine::ActionList onClosed) {
-    engine::log::info("=====IntersitialRewarded Show success!=====");
+    engine::log::debug("=====IntersitialRewarded Show success!=====");
     if (MaxController* m = max()) m->ShowRewardedInterstitialAd(std::move(onRewarded), std::move(onClosed));
     else onClosed.invoke();
 }
@@ -107,12 +107,12 @@ bool BridgeController::CheckShowInter() {
 }
 
 void BridgeController::ShowBannerAd() {
-    engine::log::info("=====Banner Show success!=====");
+    engine::log::debug("=====Banner Show success!=====");
     if (MaxController* m = max()) m->ShowBanner();
 }
 
 void BridgeController::HideBannerAD() {
-    engine::log::info("=====Banner Hide success!=====");
+    engine::log::debug("=====Banner Hide success!=====");
     if (MaxController* m = max()) m->HideBanner();
 }
 
@@ -131,10 +131,10 @@ void BridgeController::ShowInterIdle() {
 
 void BridgeController::openPage(bool opened, const char* successLine, engine::ActionList& action) {
     if (!opened) {
-        engine::log::info("Bridge: the page is not set or could not be opened; nothing granted");
+        engine::log::debug("Bridge: the page is not set or could not be opened; nothing granted");
         return;
     }
-    engine::log::info("{}", successLine);
+    engine::log::debug("{}", successLine);
     action.invoke();
 }
 
@@ -148,7 +148,7 @@ void BridgeController::RateGame(engine::ActionList onRateRewarded) {
     auto shared = std::make_shared<engine::ActionList>(std::move(onRateRewarded));
     rate->Rate([self, shared](bool sent) {
         if (!sent || !self) return;
-        engine::log::info("=====Rate Success=====");
+        engine::log::debug("=====Rate Success=====");
         shared->invoke();
         if (CommunityController::instance) CommunityController::instance->RateGame();
     });
@@ -190,7 +190,7 @@ engine::Routine BridgeController::shareRoutine(std::string picture, engine::Acti
         co_return;
     }
     const bool copied = engine::desktop::setClipboardText(shareText(picture));
-    engine::log::info("=====Share Success=====");
+    engine::log::debug("=====Share Success=====");
     const std::string name = std::filesystem::path(picture).filename().string();
     if (dataHooks().showNotice)
         dataHooks().showNotice(copied ? "Saved " + name + " to Pictures. Share text copied!"
@@ -213,15 +213,15 @@ void BridgeController::ShowTwitter(engine::ActionList onTwitterRewarded) {
     openPage(false, "=====Show Twitter Success=====", onTwitterRewarded);
 }
 
-void BridgeController::PublishHighScore(int score) { engine::log::info("=====Publish Score:{}Success=====", score); }
-void BridgeController::ShowLeaderBoard() { engine::log::info("=====Show Leaderboard success!====="); }
-void BridgeController::ShowWebsite() { engine::log::info("=====Show Website success!====="); }
-void BridgeController::CheckTutComplete(int) { engine::log::info("=====Tuturial success!====="); }
+void BridgeController::PublishHighScore(int score) { engine::log::debug("=====Publish Score:{}Success=====", score); }
+void BridgeController::ShowLeaderBoard() { engine::log::debug("=====Show Leaderboard success!====="); }
+void BridgeController::ShowWebsite() { engine::log::debug("=====Show Website success!====="); }
+void BridgeController::CheckTutComplete(int) { engine::log::debug("=====Tuturial success!====="); }
 
 // ---------------------------------------------------------------- analytics
 
 void BridgeController::TrackingDataGame(const std::string& eventName) {
-    engine::log::info("=====TrackingDataGame success! ====={}", eventName);
+    engine::log::debug("=====TrackingDataGame success! ====={}", eventName);
     if (!isAnalyticsReady) return;
     ServiceBackends::of(world()).analytics().LogEvent(eventName);
 }
@@ -230,7 +230,7 @@ void BridgeController::TrackingDataGame(const std::string& eventName, const std:
     nlohmann::json shown = nlohmann::json::array();
     for (const auto& p : parameterTracking)
         shown.push_back({{"key", p.key}, {"string_value", p.string_value}, {"int_value", p.int_value}, {"float_value", p.float_value}});
-    engine::log::info("=====TrackingDataGame success!===== eventName: {}, parameters: {}", eventName, shown.dump());
+    engine::log::debug("=====TrackingDataGame success!===== eventName: {}, parameters: {}", eventName, shown.dump());
     if (!isAnalyticsReady) return;
     std::vector<AnalyticsParameter> converted;
     for (const auto& p : parameterTracking) {
@@ -242,7 +242,7 @@ void BridgeController::TrackingDataGame(const std::string& eventName, const std:
 }
 
 void BridgeController::UserPropertyData(const std::string& properties, const std::string& value) {
-    engine::log::info("=====Set User Property: {} Data: {}===== ", properties, value);
+    engine::log::debug("=====Set User Property: {} Data: {}===== ", properties, value);
     if (!isAnalyticsReady) return;
     ServiceBackends::of(world()).analytics().SetUserProperty(properties, value);
 }

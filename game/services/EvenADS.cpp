@@ -33,9 +33,10 @@ void EvenADS::awake() {
     }
     instance = this;
     num_playWin = Preferences::store().getInt(kCountWin, 0);
-    dataHooks().openAppNewDay = [] {
-        if (instance) instance->Even_OpenApp();
-    };
+    engine::Ref<engine::Component> self(this);
+    dataHooks().openAppNewDay.add([this, self] {
+        if (self && instance == this) Even_OpenApp();
+    });
 }
 
 // MyTime calls the new-day hook only when a recorded day changed, so the installation's own
@@ -47,9 +48,7 @@ void EvenADS::start() {
 }
 
 void EvenADS::onDestroy() {
-    if (instance != this) return;
-    instance = nullptr;
-    dataHooks().openAppNewDay = nullptr;
+    if (instance == this) instance = nullptr;
 }
 
 void EvenADS::Even_PlayGame(int valueCompare1, int valueCompare2, int valueCompare3) {

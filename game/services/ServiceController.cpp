@@ -76,7 +76,7 @@ void ServiceController::start() {
 void ServiceController::update() {
     if (!isloadDataComplete) return;
     isloadDataComplete = false;
-    engine::log::info("thanh cong roi");
+    engine::log::debug("thanh cong roi");
     SetUpAds(s3Data);
 }
 
@@ -85,7 +85,7 @@ void ServiceController::onDestroy() {
 }
 
 void ServiceController::FetchDataAsync() {
-    engine::log::info("Fetching data...");
+    engine::log::debug("Fetching data...");
     engine::Ref<engine::Component> self(this);
     ServiceBackends::of(world()).remoteConfig().FetchAsync(std::chrono::seconds(0), [this, self](const FetchTask& t) {
         if (self) FetchComplete(t);
@@ -94,12 +94,12 @@ void ServiceController::FetchDataAsync() {
 
 void ServiceController::FetchComplete(const FetchTask& fetchTask) {
     if (fetchTask.IsCanceled) {
-        engine::log::info("Fetch canceled.");
+        engine::log::debug("Fetch canceled.");
     } else if (fetchTask.IsFaulted) {
-        engine::log::info("Fetch encountered an error.");
+        engine::log::debug("Fetch encountered an error.");
     } else if (fetchTask.IsCompleted) {
         isCheckRemote = true;
-        engine::log::info("Fetch completed successfully!");
+        engine::log::debug("Fetch completed successfully!");
     }
     RemoteConfigService& remote = ServiceBackends::of(world()).remoteConfig();
     const ConfigInfo& info = remote.Info();
@@ -111,13 +111,13 @@ void ServiceController::FetchComplete(const FetchTask& fetchTask) {
         case LastFetchStatus::Failure:
             if (info.lastFetchFailureReason == FetchFailureReason::Throttled) {
                 const std::time_t end = std::chrono::system_clock::to_time_t(info.throttledEndTime);
-                engine::log::info("Fetch throttled until {}", std::ctime(&end));
+                engine::log::debug("Fetch throttled until {}", std::ctime(&end));
             } else if (info.lastFetchFailureReason == FetchFailureReason::Error) {
-                engine::log::info("Fetch failed for unknown reason");
+                engine::log::debug("Fetch failed for unknown reason");
             }
             break;
         case LastFetchStatus::Pending:
-            engine::log::info("Latest Fetch call still pending.");
+            engine::log::debug("Latest Fetch call still pending.");
             break;
     }
 }
@@ -126,7 +126,7 @@ void ServiceController::GetData() {
     try {
         RemoteConfigService& remote = ServiceBackends::of(world()).remoteConfig();
         const std::string text = remote.GetString(remoteConfigString);
-        engine::log::info("{}", text);
+        engine::log::debug("{}", text);
         if (BridgeController::instance) BridgeController::instance->CanShowAdsAOA(remote.GetLong(s3ShowAOA) == 1);
         if (!text.empty()) {
             std::string why;
@@ -138,9 +138,9 @@ void ServiceController::GetData() {
             }
         } else if (isCheckRemote) {
             invoke("GetData", 3.f);
-            engine::log::info("Load Again");
+            engine::log::debug("Load Again");
         } else {
-            engine::log::info("Dont Load");
+            engine::log::debug("Dont Load");
         }
     } catch (const std::exception& e) {
         engine::log::error("{}", e.what());
