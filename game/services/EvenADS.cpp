@@ -33,9 +33,9 @@ void EvenADS::awake() {
     }
     instance = this;
     num_playWin = Preferences::store().getInt(kCountWin, 0);
-    engine::Ref<engine::Component> self(this);
-    dataHooks().openAppNewDay.add([this, self] {
-        if (self && instance == this) Even_OpenApp();
+    // Listeners stay for the process; this one goes quiet once its object is gone.
+    dataHooks().openAppNewDay.add([self = engine::Ref<EvenADS>(this)] {
+        if (EvenADS* e = self.get()) e->Even_OpenApp();
     });
 }
 
@@ -48,7 +48,8 @@ void EvenADS::start() {
 }
 
 void EvenADS::onDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
 }
 
 void EvenADS::Even_PlayGame(int valueCompare1, int valueCompare2, int valueCompare3) {
