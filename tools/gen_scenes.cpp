@@ -294,7 +294,7 @@ Node winPanel() {
     buttons.add(next);
     body.add(buttons);
     // Saves the screen to the player's Pictures folder with a share text on the clipboard.
-    Node shareWin = button("Share", {400, 560}, {130, 110}, kBlue, "SHARE", press(UIC, "shareGame"), 30);  // 0 -> 4
+    Node shareWin = button("Share", {380, -610}, {180, 90}, kBlue, "SHARE", press(UIC, "shareGame"), 34);  // 0 -> 4
     body.add(shareWin);
     p.add(body);
     return p;
