@@ -183,13 +183,13 @@ TEST(AnalyticsLog, RotatesAtItsCapAndKeepsABoundedTailInMemory) {
     EXPECT_NE(last.find("level_start"), std::string::npos);
 }
 
-// A collector that takes 5 s to answer must not hold the game's exit.
+// A collector that takes 3 s to answer must not hold the game's exit.
 TEST(AnalyticsLog, ASlowCollectorDoesNotHoldTheExit) {
     httplib::Server server;
     std::atomic<int> posts{0};
     server.Post("/collect", [&](const httplib::Request&, httplib::Response& res) {
         ++posts;
-        for (int i = 0; i < 50 && server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        for (int i = 0; i < 30; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
         res.set_content("{}", "application/json");
     });
     const int port = server.bind_to_any_port("127.0.0.1");

@@ -121,6 +121,11 @@ TEST(Rate, RateNowShowsOurReviewPromptAndASentReviewIsKeptAndOpensTheStore) {
     EXPECT_TRUE(RateController::instance->prompting());
     d.press(panel->find("Stars/Star_3"));
     for (const char* k : {"G", "O", "O", "D", "Space", "1"}) d.h.pressKey(k);
+    // Fast typing: keys of one frame keep their order.
+    for (const char* k : {"Z", "A"}) d.h.input().feedKeyDown(k);
+    d.h.step();
+    for (const char* k : {"Z", "A"}) d.h.input().feedKeyUp(k);
+    d.h.step();
     d.press(panel->find("Send"));
     d.h.step();
     EXPECT_FALSE(RateController::instance->prompting());
@@ -130,7 +135,7 @@ TEST(Rate, RateNowShowsOurReviewPromptAndASentReviewIsKeptAndOpensTheStore) {
     ASSERT_TRUE(std::getline(in, line));
     const auto review = nlohmann::json::parse(line);
     EXPECT_EQ(review["stars"], 4);
-    EXPECT_EQ(review["comment"], "good 1");
+    EXPECT_EQ(review["comment"], "good 1za");
     auto& analytics = ServiceBackends::of(d.h.world()).analytics();
     ASSERT_EQ(analytics.count("review"), 1);
     EXPECT_EQ(d.openedAddresses(), std::vector<std::string>{"https://store.example/details?id=org.throwline.game"});
@@ -188,6 +193,13 @@ TEST(Banner, TheHouseBannerReservesItsStripAndControlsMoveAboveIt) {
     auto* hit = engine::UiSystem::of(d.h.world()).raycast({540.f, strip / 2});
     ASSERT_NE(hit, nullptr);
     EXPECT_TRUE(hit->node().isChildOf(local->banner()));
+    // A screen over the whole game (the review prompt) covers the strip too.
+    BridgeController::instance->RateGame({});
+    d.h.step();
+    hit = engine::UiSystem::of(d.h.world()).raycast({540.f, strip / 2});
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->node().name(), "Blocker");
+    d.press(d.node("ReviewPrompt/Blocker/Panel/NotNow"));
     local->hideBanner("banner");
     d.h.step();
     EXPECT_FLOAT_EQ(engine::UiSystem::of(d.h.world()).reservedBottom, 0.f);
