@@ -293,6 +293,9 @@ Node winPanel() {
     next.active(false);
     buttons.add(next);
     body.add(buttons);
+    // Saves the screen to the player's Pictures folder with a share text on the clipboard.
+    Node shareWin = button("Share", {380, -610}, {180, 90}, kBlue, "SHARE", press(UIC, "shareGame"), 34);  // 0 -> 4
+    body.add(shareWin);
     p.add(body);
     return p;
 }
@@ -625,7 +628,12 @@ Node settingPanel() {
     const char* icons[3] = {"Textures/UI/Speaker", "Textures/UI/Note", "Textures/UI/Phone"};
     for (int r = 0; r < 3; ++r)
         body.add(switchRow(rows[r], 530.0 - 160 * r, calls({call(UIC, methods[r])}), icons[r]));  // 0 -> 2, 3, 4
-    Node links = at("Links", {0, -600}, {800, 80});                                            // 0 -> 5
+    // The player's analytics switch (AnalyticsSwitch redraws it).
+    Node analytics = switchRow("Analytics", -500, calls({call(UIC, "buttonMusic"), call(bodyPath + "/Analytics", "toggle")}),
+                               "Textures/UI/Gear");                                              // 0 -> 5
+    analytics.comp("AnalyticsSwitch", Json::object());
+    body.add(analytics);
+    Node links = at("Links", {0, -625}, {800, 80});                                            // 0 -> 6
     Node terms = plainButton("Terms", {-200, 0}, {360, 80}, press(UIC, "openTerm"));
     terms.add(text("Label", "Terms of use", {0, 0}, {360, 70}, 36, "#c8d2f0"));
     links.add(terms);
@@ -634,7 +642,7 @@ Node settingPanel() {
     links.add(policy);
     body.add(links);
 
-    Node options = at("Options", {0, -150}, {760, 640});                                       // 0 -> 6
+    Node options = at("Options", {0, -150}, {760, 640});                                       // 0 -> 7
     Node volumes = at("Volumes", {0, 130}, {760, 300});
     rounded(volumes, {760, 300}, kPanelDark, 40);
     const char* sliders[3] = {"Master", "Music", "Effects"};
@@ -706,6 +714,40 @@ Node popupEarn(const std::string& name, const std::string& title, const std::str
     body.add(text("Amount", "+0", {0, -160}, {700, 110}, 90, kGold));
     body.add(button("Ok", {0, -300}, {420, 140}, kGreen, "OK", calls({call(UIC, "buttonMusic"), call(UIC, "close" + name)}), 60));
     p.add(body);
+    return p;
+}
+
+// Cross-promotion views, over the panels they go with; hidden until the loader allows them.
+// The videos and the icon open the promoted game when tapped.
+Node crossPromotion() {
+    Node p = full("CrossPromotion");
+    auto view = [](const std::string& name, V2 anchor, V2 pos, V2 size) {
+        Node v = rect(name, anchor, anchor, pos, size);
+        v.active(false);
+        v.comp("RawImage", {{"color", "#ffffff"}, {"raycastTarget", true}});
+        v.comp("VideoPlayer", {{"loop", true}});
+        v.comp("Button", {{"onClick", calls({call("/CrossPromotionControllerScene", "onclickCrossPromotion")})},
+                          {"transition", 2}, {"pressedScale", 0.96}});
+        Node tag = at("Tag", {0, size.second / 2 + 22}, {size.first, 44});
+        rounded(tag, {size.first, 44}, "#0a0f24d0", 16);
+        tag.add(text("Text", "MORE GAMES", {0, 2}, {size.first, 40}, 28));
+        v.add(tag);
+        return v;
+    };
+    p.add(view("VideoStart", {0, 0.5}, {210, 260}, {360, 203}));   // the menu's left, across from the shop
+    p.add(view("VideoEnd", {0.5, 0}, {0, 110}, {340, 191}));      // under the win and lose panels
+    Node icon = rect("Icon", {0.5, 0}, {0.5, 0}, {-330, 110}, {170, 170});
+    icon.active(false);
+    icon.comp("Image", {{"color", "#ffffff"}, {"raycastTarget", true}});
+    icon.comp("Button", {{"onClick", calls({call("/CrossPromotionControllerScene", "onclickCrossPromotion")})},
+                         {"transition", 2}, {"pressedScale", 0.94}});
+    p.add(icon);
+    Node banner = rect("Banner", {0.5, 0.5}, {0.5, 0.5}, {0, 620}, {640, 100});  // over the settings panel
+    banner.active(false);
+    banner.comp("Image", {{"color", "#ffffff"}, {"raycastTarget", true}});
+    banner.comp("Button", {{"onClick", calls({call("/CrossPromotionControllerScene", "onclickCrossPromotion")})},
+                           {"transition", 2}, {"pressedScale", 0.97}});
+    p.add(banner);
     return p;
 }
 
@@ -1047,6 +1089,7 @@ Json gameplayScene(Output& out) {
     canvas.add(put(pausePanel()));
     canvas.add(put(popupEarn("PopupEarn", "REWARD", "Textures/UI/CoinStack")));
     canvas.add(put(popupEarn("PopupEarnPack", "MEGA PACK", "Textures/UI/ChestOpen")));
+    canvas.add(crossPromotion());
     // the counters stay readable over every screen, the popups' dimming included
     Node counters = full("Counters");
     counters.add(coinCounter("Coins"));
@@ -1102,6 +1145,11 @@ Json gameplayScene(Output& out) {
                                                 {"keyPos", {"/Canvas/Counters/Keys"}}})
                         .json());
 
+    nodes.push_back(controller("CrossPromotionControllerScene", {{"videoStart", "/Canvas/CrossPromotion/VideoStart"},
+                                                                  {"video", "/Canvas/CrossPromotion/VideoEnd"},
+                                                                  {"icon", "/Canvas/CrossPromotion/Icon"},
+                                                                  {"banner", "/Canvas/CrossPromotion/Banner"}})
+                        .json());
     nodes.push_back(controller("ShopController", {{"skinPanel", "/Canvas/SkinPanel"}, {"notRaycastShop", "/Canvas/NotRaycastShop"}}).json());
 
     // Layers the aiming cast hits: everything solid, never the walking bodies or triggers.

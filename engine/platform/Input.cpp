@@ -39,6 +39,7 @@ void Input::applyFrame() {
     if (!held_) overUi_ = false;
     down_ = up_ = false;
     keysDown_.clear();
+    keysDownInOrder_.clear();
 
     const vec2 frameStart = pos_;
     vec2 baseline = frameStart;  // where this frame's delta is measured from
@@ -94,6 +95,7 @@ void Input::applyFrame() {
         if (e.kind == Pending::KeyDown) {
             if (!keysHeld_.count(e.key)) {
                 keysDown_.insert(e.key);
+                keysDownInOrder_.push_back(e.key);
                 keysHeld_.insert(e.key);
                 keyEdges.insert(e.key);
             }

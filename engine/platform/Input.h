@@ -46,6 +46,8 @@ public:
     vec2 pointerDelta() const { return delta_; }       // window pixels since last frame
     bool keyDown(const std::string& key) const { return keysDown_.count(key) != 0; }
     bool keyHeld(const std::string& key) const { return keysHeld_.count(key) != 0; }
+    // The keys that went down this frame, in the order they were pressed (typing).
+    const std::vector<std::string>& keysDownInOrder() const { return keysDownInOrder_; }
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
     // Real seconds since the last pointer or key activity (idle interstitials read this).
@@ -70,6 +72,7 @@ private:
     double lastActivity_ = 0;
     World& world_;
     std::unordered_set<std::string> keysDown_, keysHeld_;
+    std::vector<std::string> keysDownInOrder_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
