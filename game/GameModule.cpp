@@ -8,6 +8,7 @@
 #include "game/data/DataModule.h"
 #include "game/level/GameplayController.h"
 #include "game/services/ServicesModule.h"
+#include "game/shop/FaceCustomController.h"
 #include "game/shop/ShopController.h"
 #include "game/ui/SoundController.h"
 #include "game/ui/LoadingScene.h"
@@ -26,6 +27,7 @@ void registerGameComponents() {
     registerShootingBlocker();
     registerLevelComponents();
     registerShopComponents();
+    registerFaceCustomComponents();
     registerHazardsComponents();
     registerSuperWeaponComponents();
     registerLoadingComponents();

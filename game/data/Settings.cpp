@@ -42,6 +42,10 @@ const json& builtIn() {
          R"({"ads_android": "{\"LevelAllowADS\": 2, \"timeIntersitialDefault\": 40, \"timeIntersitialIdle\": 45, \"firstTime\": 0, \"enableCrossPromotion\": 0}", "showads_aoa_android": 1})"},
         {"remoteServicesAvailable", true},
         {"analyticsCollectorUrl", ""},
+        // the camera: one webcam ("/dev/video2"; empty: every one there is), or an image or a
+        // folder of frames that stands in for a camera (wins when set)
+        {"cameraDevice", ""},
+        {"cameraFile", ""},
     };
     return defaults;
 }
