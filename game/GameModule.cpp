@@ -10,9 +10,13 @@
 #include "game/services/ServicesModule.h"
 #include "game/shop/FaceCustomController.h"
 #include "game/shop/ShopController.h"
+#include "game/shop/Turtorial.h"
 #include "game/ui/SoundController.h"
 #include "game/ui/LoadingScene.h"
 #include "game/ui/TweenComponent.h"
+#include "game/ui/Outliner.h"
+#include "game/ui/ScrollingUI.h"
+#include "game/ui/PlayerOptions.h"
 #include "game/ui/ShootingBlocker.h"
 #include "game/ui/UIController.h"
 
@@ -25,9 +29,13 @@ void registerGameComponents() {
     registerTweenComponents();
     registerUIComponents();
     registerShootingBlocker();
+    registerWidgetComponents();
+    registerOutlineComponents();
+    registerPlayerOptions();
     registerLevelComponents();
     registerShopComponents();
     registerFaceCustomComponents();
+    registerTutorialComponents();
     registerHazardsComponents();
     registerSuperWeaponComponents();
     registerLoadingComponents();

@@ -48,7 +48,31 @@ void Texture::setPixels(int width, int height, std::vector<uint8_t> rgba) {
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);
+    format_ = TextureFormat::Rgba8;
     ++version_;
+}
+
+std::shared_ptr<Texture> Texture::fromAlpha(int width, int height, std::vector<uint8_t> alpha, std::string name) {
+    if (alpha.empty() && width > 0 && height > 0) alpha.assign(size_t(width) * size_t(height), 0);
+    if (width <= 0 || height <= 0 || alpha.size() != size_t(width) * size_t(height)) {
+        log::error("Texture '{}': {} bytes do not make a {} x {} alpha mask; showing magenta instead", name,
+                   alpha.size(), width, height);
+        return fromPixels(1, 1, magenta(), std::move(name));
+    }
+    std::shared_ptr<Texture> t(new Texture());
+    t->name_ = std::move(name);
+    t->width_ = width;
+    t->height_ = height;
+    t->pixels_ = std::move(alpha);
+    t->format_ = TextureFormat::Alpha8;
+    return t;
+}
+
+std::vector<uint8_t> Texture::rgba() const {
+    if (format_ == TextureFormat::Rgba8) return pixels_;
+    std::vector<uint8_t> out(pixels_.size() * 4, 255);
+    for (size_t i = 0; i < pixels_.size(); ++i) out[i * 4 + 3] = pixels_[i];
+    return out;
 }
 
 namespace {
@@ -151,6 +175,7 @@ std::shared_ptr<Texture> Texture::resampled(const Texture& src, int x, int y, in
                                             std::string name) {
     const int x0 = std::clamp(x, 0, src.width_), y0 = std::clamp(y, 0, src.height_);
     const int x1 = std::clamp(x + w, 0, src.width_), y1 = std::clamp(y + h, 0, src.height_);
+    if (src.format_ != TextureFormat::Rgba8) return nullptr;
     if (x1 <= x0 || y1 <= y0 || width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide)
         return nullptr;
     std::vector<uint8_t> out(size_t(width) * size_t(height) * 4);
@@ -203,6 +228,7 @@ Texture::~Texture() {
 
 Color Texture::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    if (format_ == TextureFormat::Alpha8) return {1.f, 1.f, 1.f, pixels_[size_t(y) * size_t(width_) + size_t(x)] / 255.f};
     const uint8_t* p = &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
     return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
 }
@@ -215,12 +241,12 @@ std::vector<uint8_t> Texture::encodePng() const {
             auto* b = static_cast<uint8_t*>(data);
             v->insert(v->end(), b, b + size);
         },
-        &out, width_, height_, 4, pixels_.data(), width_ * 4);
+        &out, width_, height_, 4, rgba().data(), width_ * 4);
     return out;
 }
 
 bool Texture::writePng(const std::string& file) const {
-    if (!stbi_write_png(file.c_str(), width_, height_, 4, pixels_.data(), width_ * 4)) {
+    if (!stbi_write_png(file.c_str(), width_, height_, 4, rgba().data(), width_ * 4)) {
         log::error("Texture '{}': cannot write '{}'", name_, file);
         return false;
     }
@@ -228,7 +254,7 @@ bool Texture::writePng(const std::string& file) const {
 }
 
 bool Texture::writeJpg(const std::string& file, int quality) const {
-    if (!stbi_write_jpg(file.c_str(), width_, height_, 4, pixels_.data(), std::clamp(quality, 1, 100))) {
+    if (!stbi_write_jpg(file.c_str(), width_, height_, 4, rgba().data(), std::clamp(quality, 1, 100))) {
         log::error("Texture '{}': cannot write '{}'", name_, file);
         return false;
     }

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/core/ComponentRegistry.h"
@@ -505,21 +506,28 @@ void FaceCustomController::usePickedFile(const std::string& path) {
         notice(facephoto::refusal(loaded.error));
         return;
     }
-    texture2DTemp = loaded.texture;
+    // The pick waits for the crop: until then the pending photo is what it was, so a
+    // cancelled crop changes nothing and an uncropped, full-size pick is never applied.
+    picked_ = loaded.texture;
     setPreviewMessage("");
-    showCropUI();
+    startRoutine(cropRoutine());
 }
 
 // ---------------------------------------------------------------- crop and apply
 
-void FaceCustomController::showCropUI() { startRoutine(cropRoutine()); }
+void FaceCustomController::showCropUI() {
+    picked_ = texture2DTemp;
+    startRoutine(cropRoutine());
+}
 
 Routine FaceCustomController::cropRoutine() {
     co_await engine::endOfFrame();
     ImageCropper* crop = cropper();
-    if (!crop || !texture2DTemp) co_return;
+    TextureRef image = std::move(picked_);
+    picked_ = nullptr;
+    if (!crop || !image) co_return;
     engine::Ref<FaceCustomController> self = this;
-    crop->open(texture2DTemp, [self](TextureRef cropped) {
+    crop->open(std::move(image), [self](TextureRef cropped) {
         if (FaceCustomController* me = self.get()) me->cropImage(cropped);
     });
 }

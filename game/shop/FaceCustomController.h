@@ -123,7 +123,8 @@ private:
     engine::Routine takePhotoRoutine();
     engine::Routine cropRoutine();
     bool camerasConfigured_ = false;
-    TextureRef camDisplay_;  // the live image as shown: turned like renderCam
+    TextureRef camDisplay_;
+    TextureRef picked_;  // the image the crop view opens on next  // the live image as shown: turned like renderCam
 };
 
 void registerFaceCustomComponents();

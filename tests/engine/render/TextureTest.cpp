@@ -27,6 +27,16 @@ TEST(Texture, PixelsRoundTripThroughPngTopRowFirst) {
     EXPECT_EQ(back->pixels(), px);
 }
 
+TEST(Texture, AlphaMaskReadsAsWhiteWithThatAlpha) {
+    auto t = Texture::fromAlpha(2, 1, {0, 204}, "mask");
+    EXPECT_EQ(t->format(), TextureFormat::Alpha8);
+    EXPECT_EQ(t->pixel(1, 0), Color(1, 1, 1, 0.8f));
+    EXPECT_EQ(t->rgba(), (std::vector<uint8_t>{255, 255, 255, 0, 255, 255, 255, 204}));
+    rendertest::LogCapture log;
+    EXPECT_EQ(Texture::fromAlpha(2, 2, {1, 2, 3})->width(), 1);  // wrong size: magenta, logged
+    EXPECT_EQ(log.lines.size(), 1u);
+}
+
 TEST(Texture, WritesJpegAndReportsUnwritablePaths) {
     const auto file = std::filesystem::temp_directory_path() / ("throwline_tex_" + std::to_string(::getpid()) + ".jpg");
     auto t = Texture::fromPixels(8, 8, std::vector<uint8_t>(8 * 8 * 4, 180));

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -30,10 +31,6 @@
 #include "game/ui/UIController.h"
 #include "tests/support/GameHarness.h"
 #include "tests/support/ScenarioPlayer.h"
-#include "app/PlayerSight.h"
-#include "engine/ui/UiSystem.h"
-#include "engine/ui/Graphic.h"
-#include "engine/ui/Button.h"
 
 using engine::Node;
 using engine::Texture;
@@ -90,7 +87,8 @@ protected:
 
     void press(Node* panel, const char* method) {
         ASSERT_TRUE(scenario::pressButton(h, panel, method)) << method;
-        h.stepSeconds(0.3);  // popups pop in over 0.25 s
+        // a press holds every touch for half a second, and popups pop in over 0.25 s
+        h.stepSeconds(0.55);
     }
     void openFaces() { press(UIController::instance->menuPanel.get(), "openFaceCustom"); }
 
@@ -127,14 +125,7 @@ protected:
         h.world().service<engine::Gallery>().useBackend(
             std::make_unique<AnsweringGallery>(engine::GalleryPick{engine::GalleryPick::Outcome::Cancelled, {}, {}}));
         openFaces();
-        {
-            auto* b = sight::buttonFor(fc->faceCustomPanel.get(), ("addNewTextureCustom_" + std::to_string(k)).c_str());
-            auto c = sight::buttonCenter(*b, h.input().screenHeight());
-            auto* g = h.world().service<engine::UiSystem>().raycast({c.x, float(h.input().screenHeight()) - c.y});
-            fprintf(stderr, "DBG btn %s at %f %f hit %s\n", b->node().name().c_str(), c.x, c.y, g ? g->node().name().c_str() : "none");
-        }
         press(fc->faceCustomPanel.get(), ("addNewTextureCustom_" + std::to_string(k)).c_str());
-        fprintf(stderr, "DBG slot %d choose %d\n", fc->slotCurrent, int(shown(fc->choosePhotoPanel.get())));
         press(fc->choosePhotoPanel.get(), "openLibraryPreview");
         ASSERT_TRUE(shown(fc->previewPhotoPanel.get()));
     }
@@ -379,7 +370,7 @@ TEST_F(Faces, CameraPhotosTurnOnceFromTheFrontAndThreeTimesFromTheBack) {
     press(fc->cameraView(), "changeCameraDirection");
     EXPECT_FALSE(fc->isCamFront);
     EXPECT_TRUE(shown(fc->cameraView()->child(4)));
-    EXPECT_NEAR(fc->renderCam->localEulerAngles().z, -90.f, 0.01f);
+    EXPECT_NEAR(std::fmod(fc->renderCam->localEulerAngles().z + 360.f, 360.f), 270.f, 0.01f);
     press(fc->cameraView(), "takePhotoFromCam");
     // three quarter turns: the left column comes to the top
     EXPECT_EQ(corners(), (std::vector<engine::Color>{blue, red, white, green}));
