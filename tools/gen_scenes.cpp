@@ -196,7 +196,7 @@ Node menuPanel() {
     shop.add(icon("Icon", "Textures/UI/KnifeIcon", {0, 24}, {100, 100}));
     shop.add(text("Label", "SHOP", {0, -58}, {220, 60}, 44));
     p.add(shop);
-    Node faces = button("FacesButton", {-170, 30}, {240, 200}, kOrange, "", press(FACES, "openFaceCustom"));
+    Node faces = button("FacesButton", {-170, 30}, {240, 200}, kOrange, "", press(UIC, "openFaceCustom"));
     faces.json()["components"][0]["fields"]["anchorMin"] = v2({1, 0.5});
     faces.json()["components"][0]["fields"]["anchorMax"] = v2({1, 0.5});
     faces.add(icon("Icon", "Textures/Faces/Face_0", {0, 24}, {110, 110}));
@@ -703,7 +703,7 @@ Node previewPhotoPanel() {
     Node body = popup("Body", size);                                                            // 0
     body.add(ribbon("PREVIEW", 700, size.second, kOrange));                                     // 0 -> 0
     Node shown = at("Photo", {0, photoY}, {photo, photo});                                     // 0 -> 1 the pending photo
-    shown.comp("RawImage", {{"color", "#ffffff"}, {"raycastTarget", false}});
+    shown.comp("RawImage", {{"color", kPanelDark}, {"raycastTarget", false}});  // white once a photo shows
     body.add(shown);
     Node markers = at("Markers", {0, 620}, {600, 70});                                         // 0 -> 2
     for (int k = 0; k < 3; ++k) {

@@ -55,8 +55,12 @@ void setImage(Node* n, const std::shared_ptr<engine::Sprite>& sprite) {
     if (auto* image = n ? n->getComponent<engine::Image>() : nullptr) image->sprite = sprite;
 }
 
+// A RawImage with no picture draws its plain colour: a dark box until a photo shows.
 void setRaw(Node* n, const std::shared_ptr<engine::Texture>& tex) {
-    if (auto* raw = n ? n->getComponent<engine::RawImage>() : nullptr) raw->texture = tex;
+    if (auto* raw = n ? n->getComponent<engine::RawImage>() : nullptr) {
+        raw->texture = tex;
+        if (tex) raw->color = {1, 1, 1, 1};
+    }
 }
 
 void notice(const std::string& text) {
