@@ -33,14 +33,10 @@ void EvenADS::awake() {
     }
     instance = this;
     num_playWin = Preferences::store().getInt(kCountWin, 0);
-    // One listener for the process: it reaches whichever object is `instance` at the time.
-    static bool listening = false;
-    if (!listening) {
-        listening = true;
-        dataHooks().openAppNewDay.add([] {
-            if (instance) instance->Even_OpenApp();
-        });
-    }
+    // Listeners stay for the process; this one goes quiet once its object is gone.
+    dataHooks().openAppNewDay.add([self = engine::Ref<EvenADS>(this)] {
+        if (EvenADS* e = self.get()) e->Even_OpenApp();
+    });
 }
 
 // MyTime calls the new-day hook only when a recorded day changed, so the installation's own
