@@ -760,6 +760,15 @@ Node cropPanel() {
     area.add(img);
     Node sel = at("Selection", {0, 0}, {side, side});                                          // 0 -> 1
     const double t = 8;
+    // the image outside the square is shaded: four wide bands hung on the square's sides
+    auto shade = [&](const char* name, V2 min, V2 max, V2 pivot, V2 size) {
+        Node b = rect(name, min, max, {0, 0}, size, pivot);
+        sel.add(image(b, "#0a0f24a0"));
+    };
+    shade("ShadeTop", {0, 1}, {1, 1}, {0.5, 0}, {4000, 2000});
+    shade("ShadeBottom", {0, 0}, {1, 0}, {0.5, 1}, {4000, 2000});
+    shade("ShadeLeft", {0, 0}, {0, 1}, {1, 0.5}, {2000, 0});
+    shade("ShadeRight", {1, 0}, {1, 1}, {0, 0.5}, {2000, 0});
     auto edge = [&](const char* name, V2 min, V2 max, V2 size) {
         Node e = rect(name, min, max, {0, 0}, size);
         sel.add(image(e, "#ffffff"));
