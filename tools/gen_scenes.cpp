@@ -644,11 +644,11 @@ Node faceCustomPanel() {
         image(unusedImage, "#ffffff");
         unusedHolder.add(unusedImage);
         unused.add(unusedHolder);
-        Node change = button("Change", {0, -130}, {300, 84}, kOrange, "", press(FACES, "changeTextureCustomSlot_" + n));  // 1 -> 1
-        change.add(text("Label", "CHANGE", {-50, 4}, {170, 70}, 34));
-        Node price = at("Price", {80, 4}, {130, 70});                                           // 1 -> 1 -> 1
-        price.add(text("Text", "200", {18, 0}, {90, 70}, 34));                                  // 1 -> 1 -> 1 -> 0 the price
-        price.add(icon("Coin", "Textures/UI/Coin", {-40, 0}, {40, 40}));
+        Node change = button("Change", {0, -130}, {320, 84}, kOrange, "", press(FACES, "changeTextureCustomSlot_" + n));  // 1 -> 1
+        change.add(text("Label", "CHANGE", {-70, 4}, {160, 70}, 32));
+        Node price = at("Price", {85, 4}, {150, 70});                                           // 1 -> 1 -> 1
+        price.add(text("Text", "200", {30, 0}, {80, 70}, 32));                                  // 1 -> 1 -> 1 -> 0 the price
+        price.add(icon("Coin", "Textures/UI/Coin", {-30, 0}, {38, 38}));
         change.add(price);
         unused.add(change);
         unused.active(false);
