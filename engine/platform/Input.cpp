@@ -45,11 +45,12 @@ void Input::applyFrame() {
     if (!held_) overUi_ = false;
     down_ = up_ = false;
     keysDown_.clear();
-    drops_ = std::move(pendingDrops_);
+    dropped_ = std::move(pendingDrops_);
     pendingDrops_.clear();
+    if (!dropped_.empty()) lastActivity_ = world_.time().unscaledTime;
     zoom_ = pendingZoom_;
     pendingZoom_ = 1.f;
-    if (!drops_.empty() || zoom_ != 1.f) lastActivity_ = world_.time().unscaledTime;
+    if (zoom_ != 1.f) lastActivity_ = world_.time().unscaledTime;
 
     const vec2 frameStart = pos_;
     vec2 baseline = frameStart;  // where this frame's delta is measured from

@@ -33,9 +33,10 @@ public:
     void feedPointerUp(vec2 windowPx);
     void feedKeyDown(const std::string& key);  // SDL key names: "Space", "R", "Escape", "F11"
     void feedKeyUp(const std::string& key);
-    // A file dropped on the window (its path), and a zoom gesture (mouse wheel or pinch) as a
-    // factor: > 1 grows, < 1 shrinks. Both show for exactly the frame they are applied in.
+    // A file dropped on the window; readable through droppedFiles() for the frame it lands in.
     void feedDrop(const std::string& path);
+    // A zoom gesture (mouse wheel or pinch) as a factor: > 1 grows, < 1 shrinks; readable
+    // through zoom() for the frame it lands in.
     void feedZoom(float factor);
     void setScreenSize(int width, int height);  // pixels of the drawable
     // A press and a release at one spot (tests and autoplay): down this frame, up the next.
@@ -50,7 +51,8 @@ public:
     vec2 pointerDelta() const { return delta_; }       // window pixels since last frame
     bool keyDown(const std::string& key) const { return keysDown_.count(key) != 0; }
     bool keyHeld(const std::string& key) const { return keysHeld_.count(key) != 0; }
-    const std::vector<std::string>& droppedFiles() const { return drops_; }
+    // Files dropped on the window this frame, in the order they came.
+    const std::vector<std::string>& droppedFiles() const { return dropped_; }
     float zoom() const { return zoom_; }  // product of this frame's zoom gestures; 1 for none
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
@@ -70,7 +72,7 @@ private:
         std::string key;
     };
     std::vector<Pending> pending_;
-    std::vector<std::string> pendingDrops_, drops_;
+    std::vector<std::string> pendingDrops_, dropped_;
     float pendingZoom_ = 1.f, zoom_ = 1.f;
     bool down_ = false, held_ = false, up_ = false, overUi_ = false;
     vec2 pos_{0.f}, lastPos_{0.f}, delta_{0.f};

@@ -355,6 +355,15 @@ void FaceCustomController::showPending(const TextureRef& photo) {
 
 // ---------------------------------------------------------------- camera
 
+// A missing permission is asked for and the flow stops there: the player opens it again once
+// it is granted.
+bool FaceCustomController::granted(const char* permission) {
+    auto& permissions = world().service<engine::Permissions>();
+    if (permissions.has(permission)) return true;
+    permissions.request(permission);
+    return false;
+}
+
 void FaceCustomController::configureCameras() {
     if (camerasConfigured_) return;
     camerasConfigured_ = true;
@@ -363,11 +372,7 @@ void FaceCustomController::configureCameras() {
 }
 
 void FaceCustomController::openSnapPreview() {
-    auto& permissions = world().service<engine::Permissions>();
-    if (!permissions.has(cameraPermission)) {
-        permissions.request(cameraPermission);
-        return;
-    }
+    if (!granted(cameraPermission)) return;
     if (slotCurrent < 0) return;
     setActive(choosePhotoPanel.get(), false);
     showPreview(true);
@@ -375,11 +380,7 @@ void FaceCustomController::openSnapPreview() {
 }
 
 void FaceCustomController::reSnap() {
-    auto& permissions = world().service<engine::Permissions>();
-    if (!permissions.has(cameraPermission)) {
-        permissions.request(cameraPermission);
-        return;
-    }
+    if (!granted(cameraPermission)) return;
     setActive(cameraView(), true);
     setActive(childAt(previewPhotoPanel.get(), 2), false);
     isCamFront = false;
@@ -473,11 +474,7 @@ FaceCustomController::TextureRef FaceCustomController::RotateTexture(const engin
 // ---------------------------------------------------------------- gallery
 
 void FaceCustomController::openLibraryPreview() {
-    auto& permissions = world().service<engine::Permissions>();
-    if (!permissions.has(storagePermission)) {
-        permissions.request(storagePermission);
-        return;
-    }
+    if (!granted(storagePermission)) return;
     if (slotCurrent < 0) return;
     setActive(choosePhotoPanel.get(), false);
     showPreview(false);

@@ -118,6 +118,7 @@ private:
     void showPreview(bool cameraMode);
     void setPreviewMessage(const std::string& text);
     void showPending(const TextureRef& photo);
+    bool granted(const char* permission);
     void configureCameras();
     void pullCameraFrame();
     engine::Routine takePhotoRoutine();

@@ -341,6 +341,12 @@ TEST_F(Faces, CameraPhotosTurnOnceFromTheFrontAndThreeTimesFromTheBack) {
 
     openFaces();
     press(fc->faceCustomPanel.get(), "addNewTextureCustom_0");
+    // without the permission the request is made and the flow stops; the next press opens
+    auto& permissions = h.world().service<engine::Permissions>();
+    permissions.setGranted(FaceCustomController::cameraPermission, false);
+    press(fc->choosePhotoPanel.get(), "openSnapPreview");
+    EXPECT_FALSE(shown(fc->previewPhotoPanel.get()));
+    EXPECT_EQ(permissions.requests(), std::vector<std::string>{"android.permission.CAMERA"});
     press(fc->choosePhotoPanel.get(), "openSnapPreview");
     ASSERT_TRUE(shown(fc->cameraView()));
     EXPECT_TRUE(fc->isCamFront) << "the front camera opens first";
