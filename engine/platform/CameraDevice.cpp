@@ -123,15 +123,18 @@ bool FileCamera::open(const std::string&, int, int, std::string& error) {
     // Frames that do not decode are skipped; a camera with none is no camera.
     std::vector<std::string> good;
     std::string why;
+    size_t bytes = 0;
     for (const auto& f : files_) {
         CameraFrame frame;
         if (decode_ && decode_(f, frame, why)) {
+            bytes += frame.rgba.size();
             good.push_back(f);
             frames_.push_back(std::move(frame));
         } else {
             log::warn("FileCamera: skipping {}: {}", f, why);
         }
-        if (frames_.size() >= 240) break;  // a few seconds of frames is plenty
+        // the frames are held decoded: a few seconds of them, and never more than 128 MB
+        if (frames_.size() >= 240 || bytes >= (size_t(128) << 20)) break;
     }
     files_ = std::move(good);
     if (frames_.empty()) {
