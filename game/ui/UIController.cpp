@@ -26,6 +26,7 @@
 #include "game/ui/SoundController.h"
 #include "game/ui/Vibration.h"
 
+#include "game/shop/FaceCustomController.h"
 #include "game/shop/ShopController.h"
 #include "game/services/BridgeController.h"
 #include "game/services/CommunityController.h"
@@ -162,6 +163,10 @@ void UIController::bindSceneControls() {
         if (GameplayController::instance) setActiveIfDifferent(GameplayController::instance->blackBGFadeAds.get(), false);
     });
     bindInvoke("openShop", [] { showShop(true); });
+    // through the hub, as the shop is: a menu built without the face screen still loads
+    bindInvoke("openFaceCustom", [] {
+        if (FaceCustomController::instance) FaceCustomController::instance->openFaceCustom();
+    });
     bindInvoke("closeShop", [] { showShop(false); });
 }
 
