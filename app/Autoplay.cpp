@@ -18,6 +18,7 @@
 #include "game/level/GameplayController.h"
 #include "game/services/HouseAdOverlay.h"
 #include "game/ui/UIController.h"
+#include "game/ui/BirthYearQuestion.h"
 
 namespace {
 
@@ -134,6 +135,8 @@ struct Autoplay::Impl {
             {gc.newWeaponPanel.get(), {"skipNewWeapon"}},
             {ui ? ui->ratePanel.get() : nullptr, {"closeRate"}},
             {ui ? ui->popupEarn.get() : nullptr, {"closePopupEarn"}},
+            // The first start asks for a birth year: the year the list opens on will do.
+            {BirthYearQuestion::instance ? BirthYearQuestion::instance->panel.get() : nullptr, {"confirmBirthYear"}},
         };
         // A prank scene asks for a choice: a player taps one of the options on screen.
         if (engine::Button* b = sight::prankChoice(world)) {
