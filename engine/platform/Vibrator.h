@@ -29,8 +29,9 @@ public:
     // False on desktop: there is no motor to drive.
     bool hasDevice() const { return false; }
 
+    // The most recent requests (engine::kRecentRecords or more), oldest first.
     const std::vector<Record>& history() const { return history_; }
-    void clearHistory() { history_.clear(); }
+    void clearHistory();
     int cancelCount() const { return cancels_; }
     // Sum of the buzz (odd-position) times of every request so far.
     int64_t totalBuzzMilliseconds() const;
@@ -38,6 +39,7 @@ public:
 private:
     World& world_;
     std::vector<Record> history_;
+    int64_t totalBuzz_ = 0;
     int cancels_ = 0;
 };
 

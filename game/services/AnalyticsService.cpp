@@ -2,6 +2,8 @@
 
 #include <curl/curl.h>
 
+#include "engine/core/RecentList.h"
+
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -38,7 +40,8 @@ AnalyticsService::~AnalyticsService() {
 }
 
 int AnalyticsService::count(const std::string& name) const {
-    return static_cast<int>(std::count_if(sent_.begin(), sent_.end(), [&](const auto& e) { return e.name == name; }));
+    auto it = counts_.find(name);
+    return it == counts_.end() ? 0 : it->second;
 }
 
 void AnalyticsService::LogEvent(const std::string& name, std::vector<AnalyticsParameter> parameters) {
@@ -46,7 +49,9 @@ void AnalyticsService::LogEvent(const std::string& name, std::vector<AnalyticsPa
     ordered_json params = ordered_json::object();
     for (const auto& p : parameters) std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
     line["parameters"] = std::move(params);
+    ++counts_[name];
     sent_.push_back({name, std::move(parameters)});
+    engine::keepRecent(sent_);
     const std::string text = line.dump();
     write(text);
     post(text);

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -34,6 +35,7 @@ public:
     void LogEvent(const std::string& name, std::vector<AnalyticsParameter> parameters = {});
     void SetUserProperty(const std::string& name, const std::string& value);
 
+    // The most recent events sent (engine::kRecentRecords or more), oldest first.
     const std::vector<AnalyticsEvent>& sent() const { return sent_; }
     int count(const std::string& name) const;
     const std::vector<std::pair<std::string, std::string>>& userProperties() const { return userProperties_; }
@@ -43,7 +45,8 @@ private:
     void post(std::string body);
     void worker();
 
-    std::vector<AnalyticsEvent> sent_;
+    std::vector<AnalyticsEvent> sent_;  // the most recent only
+    std::map<std::string, int> counts_;  // every event sent, by name
     std::vector<std::pair<std::string, std::string>> userProperties_;
     std::mutex mutex_;
     std::condition_variable wake_;
