@@ -94,6 +94,10 @@ struct Autoplay::Impl {
     int chestPicks = 0;
     bool skipping = false;  // a stuck level is being won by the developer key
     FrameTimes stepMs;
+    // Start-up: the work of the frames before the first level is ready for a tap (waits the
+    // game scripts cost no work, so only the frames' own time counts), and the longest of them.
+    bool ready = false;
+    double readyWorkMs = 0, readyLongestFrameMs = 0;
 
     engine::Input& input() { return world.service<engine::Input>(); }
 
@@ -232,6 +236,7 @@ struct Autoplay::Impl {
         }
         if (!haveRun) {
             if (gc->isPlaying != -1 && gc->isPlaying != 0) return;  // still building
+            ready = true;
             printPending();
             if (done) return;
             run = {};
@@ -303,6 +308,10 @@ Autoplay::~Autoplay() = default;
 
 void Autoplay::afterFrame(double stepMilliseconds) {
     impl_->stepMs.add(stepMilliseconds);
+    if (!impl_->ready) {
+        impl_->readyWorkMs += stepMilliseconds;
+        impl_->readyLongestFrameMs = std::max(impl_->readyLongestFrameMs, stepMilliseconds);
+    }
     if (!impl_->done) impl_->frame();
 }
 
@@ -314,7 +323,8 @@ void Autoplay::printSummary() {
     s.printPending();
     std::printf(
         "{\"summary\":true,\"levels\":%d,\"won\":%d,\"lost\":%d,\"stuck\":%d,\"frames\":%zu,"
-        "\"update_ms_median\":%.3f,\"update_ms_p99\":%.3f}\n",
-        s.levelsDone, s.won, s.lost, s.stuck, s.stepMs.count(), s.stepMs.percentile(0.5), s.stepMs.percentile(0.99));
+        "\"update_ms_median\":%.3f,\"update_ms_p99\":%.3f,\"ready_work_ms\":%.1f,\"ready_longest_frame_ms\":%.1f}\n",
+        s.levelsDone, s.won, s.lost, s.stuck, s.stepMs.count(), s.stepMs.percentile(0.5), s.stepMs.percentile(0.99),
+        s.readyWorkMs, s.readyLongestFrameMs);
     std::fflush(stdout);
 }
