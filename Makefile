@@ -4,7 +4,7 @@ PRESET ?= $(if $(CI),ci,dev)
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: deps build play test test-asan bench clean
+.PHONY: deps build play test test-asan bench soak clean
 
 deps:
 	./scripts/install-deps.sh
@@ -24,8 +24,14 @@ test: build
 test-asan:
 	$(MAKE) test PRESET=asan
 
+# Engine micro-benchmarks, then the whole game's figures (memory, start-up, frames, speed).
 bench: build
 	for b in ./build/$(PRESET)/bench/bench_*; do $$b; done
+	./bench/game_bench.py ./build/$(PRESET)/app/throwline
+
+# A thousand levels in one process: memory must stay flat.
+soak: build
+	./bench/soak.py ./build/$(PRESET)/app/throwline
 
 clean:
 	rm -rf build

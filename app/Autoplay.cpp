@@ -46,7 +46,6 @@ public:
         ++count_;
         ++buckets_[bucketOf(ms)];
     }
-    size_t count() const { return count_; }
     // The value at rank p * (count - 1), rounded, as a sorted list would give it.
     double percentile(double p) const {
         if (count_ == 0) return 0;
@@ -94,6 +93,7 @@ struct Autoplay::Impl {
     int chestPicks = 0;
     bool skipping = false;  // a stuck level is being won by the developer key
     FrameTimes stepMs;
+    size_t frames = 0;
     // Start-up: the work of the frames before the first level is ready for a tap (waits the
     // game scripts cost no work, so only the frames' own time counts), and the longest of them.
     bool ready = false;
@@ -307,8 +307,11 @@ Autoplay::Autoplay(engine::World& world, int levels) : impl_(std::make_unique<Im
 Autoplay::~Autoplay() = default;
 
 void Autoplay::afterFrame(double stepMilliseconds) {
-    impl_->stepMs.add(stepMilliseconds);
-    if (!impl_->ready) {
+    ++impl_->frames;
+    // Frames of play only: the loading frames before are start-up, reported on their own.
+    if (impl_->ready) {
+        impl_->stepMs.add(stepMilliseconds);
+    } else {
         impl_->readyWorkMs += stepMilliseconds;
         impl_->readyLongestFrameMs = std::max(impl_->readyLongestFrameMs, stepMilliseconds);
     }
@@ -324,7 +327,7 @@ void Autoplay::printSummary() {
     std::printf(
         "{\"summary\":true,\"levels\":%d,\"won\":%d,\"lost\":%d,\"stuck\":%d,\"frames\":%zu,"
         "\"update_ms_median\":%.3f,\"update_ms_p99\":%.3f,\"ready_work_ms\":%.1f,\"ready_longest_frame_ms\":%.1f}\n",
-        s.levelsDone, s.won, s.lost, s.stuck, s.stepMs.count(), s.stepMs.percentile(0.5), s.stepMs.percentile(0.99),
+        s.levelsDone, s.won, s.lost, s.stuck, s.frames, s.stepMs.percentile(0.5), s.stepMs.percentile(0.99),
         s.readyWorkMs, s.readyLongestFrameMs);
     std::fflush(stdout);
 }
