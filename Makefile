@@ -4,7 +4,7 @@ PRESET ?= $(if $(CI),ci,dev)
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: deps build play test test-asan bench soak clean
+.PHONY: deps build play test test-asan bench soak package clean
 
 deps:
 	./scripts/install-deps.sh
@@ -23,6 +23,11 @@ test: build
 
 test-asan:
 	$(MAKE) test PRESET=asan
+
+# The .deb in build/release/ (CPack, dependencies from shlibdeps).
+package: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target package
 
 # Engine micro-benchmarks, then the whole game's figures (memory, start-up, frames, speed).
 bench: build

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstring>
 #include <cmath>
 #include <ctime>
@@ -132,7 +133,7 @@ std::string timestampName() {
     std::strftime(buf, sizeof buf, "throwline-%Y%m%d-%H%M%S", &tm);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::system_clock::now().time_since_epoch()).count() % 1000;
-    return fmt::format("screenshots/{}-{:03}.png", buf, ms);
+    return fmt::format("{}-{:03}.png", buf, ms);
 }
 
 }  // namespace
@@ -1064,7 +1065,13 @@ struct Renderer::Impl {
 
     void capture() {
         if (auto* input = world.findService<Input>(); input && input->keyDown("F12"))
-            pendingShots.push_back(DataFolder::file(timestampName()).string());
+        {
+            // The player's own shots go where their pictures are, not among the saves.
+            const auto folder = DataFolder::picturesFolder();
+            std::error_code ec;
+            std::filesystem::create_directories(folder, ec);
+            pendingShots.push_back((folder / timestampName()).string());
+        }
         capturedThisFrame = true;
         stats = current;
         if (pendingShots.empty()) return;

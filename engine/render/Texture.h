@@ -21,6 +21,17 @@
 namespace engine {
 
 enum class TextureFilter { Linear, Nearest };
+enum class ImageFormat { Unknown, Png, Jpeg, Bmp };
+
+// What the header of an encoded image says, read without decoding it. `error` is empty when
+// the image may be decoded, else a short reason a player can read ("not a PNG, JPEG or BMP
+// image", "12000 x 300 pixels is too large").
+struct ImageInfo {
+    ImageFormat format = ImageFormat::Unknown;
+    int width = 0, height = 0;
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
 enum class TextureWrap { Clamp, Repeat };
 // Alpha8 is one byte a pixel, read as white with that alpha (a quarter of RGBA8's memory).
 enum class TextureFormat { Rgba8, Alpha8 };
@@ -34,9 +45,22 @@ public:
     // A white mask: `alpha` holds width * height bytes, top row first, all 0 when empty.
     static std::shared_ptr<Texture> fromAlpha(int width, int height, std::vector<uint8_t> alpha = {},
                                               std::string name = {});
-    // PNG (or anything stb_image reads) from a file / from memory; null and a log line on failure.
+    // Images are decoded only as PNG, JPEG or BMP, told apart by their first bytes (never by
+    // a file name), and only up to kMaxImageSide pixels a side, checked on the header before
+    // any pixel is decoded: the bytes may come from anywhere (a picked or dropped file), and
+    // stb_image's other formats or a huge header cost seconds and gigabytes for a few bytes.
+    static constexpr int kMaxImageSide = 8192;
+    static ImageInfo inspect(const uint8_t* data, size_t size);
+    // Null on failure, with the reason in `error` when given; never throws.
+    static std::shared_ptr<Texture> decode(const uint8_t* data, size_t size, std::string name = {},
+                                           std::string* error = nullptr);
+    // As decode, with a log line on failure.
     static std::shared_ptr<Texture> fromFile(const std::string& file);
     static std::shared_ptr<Texture> fromMemory(const uint8_t* data, size_t size, std::string name = {});
+    // A new width x height image of the pixel block (x, y, w, h) of `src` (y = 0 the top row),
+    // resampled; the block is clamped to the image. Null when nothing of it is inside.
+    static std::shared_ptr<Texture> resampled(const Texture& src, int x, int y, int w, int h, int width,
+                                              int height, std::string name = {});
     // One shared 1 x 1 white texture (what a null texture means when drawing).
     static const std::shared_ptr<Texture>& white();
     static void registerLoader();
