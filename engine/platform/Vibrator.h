@@ -33,8 +33,9 @@ public:
     using Motor = std::function<void(const std::vector<int64_t>& pattern)>;
     void setMotor(Motor motor) { motor_ = std::move(motor); }
 
+    // The most recent requests (engine::kRecentRecords or more), oldest first.
     const std::vector<Record>& history() const { return history_; }
-    void clearHistory() { history_.clear(); }
+    void clearHistory();
     int cancelCount() const { return cancels_; }
     // Sum of the buzz (odd-position) times of every request so far.
     int64_t totalBuzzMilliseconds() const;
@@ -43,6 +44,7 @@ private:
     World& world_;
     Motor motor_;
     std::vector<Record> history_;
+    int64_t totalBuzz_ = 0;
     int cancels_ = 0;
 };
 

@@ -58,7 +58,8 @@ AnalyticsService::~AnalyticsService() {
 }
 
 int AnalyticsService::count(const std::string& name) const {
-    return static_cast<int>(std::count_if(sent_.begin(), sent_.end(), [&](const auto& e) { return e.name == name; }));
+    auto it = counts_.find(name);
+    return it == counts_.end() ? 0 : it->second;
 }
 
 void AnalyticsService::LogEvent(const std::string& name, std::vector<AnalyticsParameter> parameters) {
@@ -67,6 +68,7 @@ void AnalyticsService::LogEvent(const std::string& name, std::vector<AnalyticsPa
     ordered_json params = ordered_json::object();
     for (const auto& p : parameters) std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
     line["parameters"] = std::move(params);
+    ++counts_[name];  // counted whole: the list below keeps only a bounded tail
     keepBounded(sent_);
     sent_.push_back({name, std::move(parameters)});
     const std::string text = line.dump();
