@@ -24,6 +24,17 @@ int main(int argc, char** argv) {
     cli.add_flag("--dev-keys", opt.devKeys,
                  "Developer keys: D wipes the save store, R reloads, W wins, B adds 100 to the bank, "
                  "M replays, N skips to the next level, P pauses (off for players)");
+    cli.add_option("--input", opt.inputFile,
+                   "Play a JSON-lines script of events, one a line, at the start of the frame each names: "
+                   "{\"frame\":N,\"event\":\"down\",\"x\":PX,\"y\":PY} (also up, move), "
+                   "{\"frame\":N,\"event\":\"key\",\"key\":\"Escape\"} (also keydown, keyup), "
+                   "{\"frame\":N,\"event\":\"focus\",\"on\":false}, {\"frame\":N,\"event\":\"resize\",\"w\":W,\"h\":H}, "
+                   "{\"frame\":N,\"event\":\"drop\",\"path\":FILE}; window pixels from the top left");
+    cli.add_option("--dump-ui", opt.dumpUi,
+                   "Append one JSON line per --dump-at frame: the window, the pause, every button on screen "
+                   "(path, rect in window pixels, interactable, calls), the open panels and the state of play; "
+                   "without --frames or --seconds the run ends after the last dump");
+    cli.add_option("--dump-at", opt.dumpAt, "The frames to dump (e.g. 60,120)")->delimiter(',');
     CLI11_PARSE(cli, argc, argv);
     return runGame(opt);
 }

@@ -18,6 +18,7 @@ void Input::feedPointerMove(vec2 windowPx) { pending_.push_back({Pending::Move, 
 void Input::feedPointerUp(vec2 windowPx) { pending_.push_back({Pending::Up, windowPx, {}}); }
 void Input::feedKeyDown(const std::string& key) { pending_.push_back({Pending::KeyDown, {}, key}); }
 void Input::feedKeyUp(const std::string& key) { pending_.push_back({Pending::KeyUp, {}, key}); }
+void Input::feedDrop(const std::string& path) { pendingDrops_.push_back(path); }
 
 void Input::setScreenSize(int width, int height) {
     width_ = std::max(1, width);
@@ -39,6 +40,9 @@ void Input::applyFrame() {
     if (!held_) overUi_ = false;
     down_ = up_ = false;
     keysDown_.clear();
+    dropped_ = std::move(pendingDrops_);
+    pendingDrops_.clear();
+    if (!dropped_.empty()) lastActivity_ = world_.time().unscaledTime;
 
     const vec2 frameStart = pos_;
     vec2 baseline = frameStart;  // where this frame's delta is measured from

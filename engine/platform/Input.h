@@ -33,6 +33,8 @@ public:
     void feedPointerUp(vec2 windowPx);
     void feedKeyDown(const std::string& key);  // SDL key names: "Space", "R", "Escape", "F11"
     void feedKeyUp(const std::string& key);
+    // A file dropped on the window; readable through droppedFiles() for the frame it lands in.
+    void feedDrop(const std::string& path);
     void setScreenSize(int width, int height);  // pixels of the drawable
     // A press and a release at one spot (tests and autoplay): down this frame, up the next.
     void tap(vec2 windowPx);
@@ -46,6 +48,8 @@ public:
     vec2 pointerDelta() const { return delta_; }       // window pixels since last frame
     bool keyDown(const std::string& key) const { return keysDown_.count(key) != 0; }
     bool keyHeld(const std::string& key) const { return keysHeld_.count(key) != 0; }
+    // Files dropped on the window this frame, in the order they came.
+    const std::vector<std::string>& droppedFiles() const { return dropped_; }
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
     // Real seconds since the last pointer or key activity (idle interstitials read this).
@@ -64,6 +68,7 @@ private:
         std::string key;
     };
     std::vector<Pending> pending_;
+    std::vector<std::string> pendingDrops_, dropped_;
     bool down_ = false, held_ = false, up_ = false, overUi_ = false;
     vec2 pos_{0.f}, lastPos_{0.f}, delta_{0.f};
     int width_ = 540, height_ = 960;
