@@ -12,6 +12,7 @@
 #include "game/ui/SoundController.h"
 #include "game/ui/LoadingScene.h"
 #include "game/ui/TweenComponent.h"
+#include "game/ui/BackButton.h"
 #include "game/ui/ShootingBlocker.h"
 #include "game/ui/UIController.h"
 
@@ -24,6 +25,7 @@ void registerGameComponents() {
     registerTweenComponents();
     registerUIComponents();
     registerShootingBlocker();
+    registerBackButton();
     registerLevelComponents();
     registerShopComponents();
     registerHazardsComponents();
