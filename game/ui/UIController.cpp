@@ -162,7 +162,12 @@ void UIController::start() {
     invoke("setKey", 0.05f);
 }
 
+void UIController::refitWhenResized() {
+    if (fitSize_ > 0.f && screenSize() != fitScreen_) setOrthographicSize(fitSize_);
+}
+
 void UIController::update() {
+    refitWhenResized();
     auto* input = world().findService<engine::Input>();
     if (!input) return;
     if (input->keyDown("Escape")) backOrPause();
@@ -250,6 +255,8 @@ void UIController::setOrthographicSize(float size) {
     const engine::vec2 s = screenSize();
     const float w = s.x, h = s.y;
     if (w <= 0.f || h <= 0.f) return;
+    fitSize_ = size;
+    fitScreen_ = s;
     const float r = h / (w / 9.f);
     engine::Camera* mainCamera = engine::Camera::main();
     float mainSize = 0.f;

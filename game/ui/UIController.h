@@ -230,6 +230,11 @@ public:
 
 private:
     bool paused_ = false;
+    // The last fit: its size argument (0 before the first) and the screen it was made for.
+    // A window resized or turned since is fitted again with the same size.
+    float fitSize_ = 0.f;
+    engine::vec2 fitScreen_{0.f};
+    void refitWhenResized();
     // Names the operations that the scene's buttons and animation events call (BoundCall).
     void bindSceneControls();
     std::vector<std::pair<std::string, std::function<void(float)>>> valueCalls_;

@@ -10,13 +10,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/UiDump.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/store/PreferenceStore.h"
-#include "engine/ui/BoundCall.h"
 #include "engine/ui/Button.h"
 #include "game/level/GameplayController.h"
+#include "tests/support/PanelDriver.h"
 #include "tests/support/ScenarioPlayer.h"
 
 namespace {
@@ -35,14 +34,6 @@ const char* const kPanels[] = {
 // prank tests (tests/game/prank) press them there, through input, the way a player does.
 const char* const kPlayedInPrankScenes = "Canvas/TrollPanels";
 
-struct CallLog {
-    std::vector<std::string> ran;
-    CallLog() {
-        engine::BoundCall::setObserver([this](const engine::BoundCall& c) { ran.push_back(c.method); });
-    }
-    ~CallLog() { engine::BoundCall::setObserver({}); }
-};
-
 // A returning player with coins, on the menu of level 3 and ready for the first tap.
 bool openGame(GameHarness& h) {
     h.prefs().setInt("IsShowHowPlay", 0);
@@ -50,28 +41,6 @@ bool openGame(GameHarness& h) {
     if (!scenario::openLevel(h, 2)) return false;
     h.stepSeconds(1.2);
     return true;
-}
-
-// Brings the panel up (with what holds it) and lets its popup settle.
-engine::Node* showPanel(GameHarness& h, const std::string& path) {
-    engine::Node* canvas = nullptr;
-    for (auto& r : h.world().roots())
-        if (r->name() == "Canvas") canvas = r.get();
-    engine::Node* panel = canvas ? canvas->find(path.substr(std::string("Canvas/").size())) : nullptr;
-    if (!panel) return nullptr;
-    for (engine::Node* n = panel; n; n = n->parent()) n->setActive(true);
-    h.stepSeconds(0.6);
-    return panel;
-}
-
-// The interactable buttons the dump lists under a panel.
-std::vector<Json> buttonsOf(GameHarness& h, const std::string& panelPath) {
-    std::vector<Json> out;
-    const Json dump = Json::parse(uiDumpLine(h.world(), 0));
-    for (const Json& b : dump["buttons"])
-        if (b["interactable"].get<bool>() && b["path"].get<std::string>().rfind("/" + panelPath + "/", 0) == 0)
-            out.push_back(b);
-    return out;
 }
 
 class PanelButtons : public ::testing::TestWithParam<const char*> {};
@@ -85,8 +54,8 @@ TEST_P(PanelButtons, EachPressRunsItsCallsAndThrowsNothing) {
     {
         GameHarness h;
         ASSERT_TRUE(openGame(h));
-        ASSERT_NE(showPanel(h, panel), nullptr) << panel << " is not in the scene";
-        for (const Json& b : buttonsOf(h, panel)) paths.push_back(b["path"]);
+        ASSERT_NE(panels::show(h, panel), nullptr) << panel << " is not in the scene";
+        for (const Json& b : panels::buttonsUnder(h, panel)) paths.push_back(b["path"]);
     }
     EXPECT_FALSE(paths.empty()) << panel << " shows no button";
     // Each button in a game of its own: a press may close the panel, open another over it or
@@ -95,16 +64,14 @@ TEST_P(PanelButtons, EachPressRunsItsCallsAndThrowsNothing) {
         SCOPED_TRACE(path);
         GameHarness h;
         ASSERT_TRUE(openGame(h));
-        showPanel(h, panel);
+        panels::show(h, panel);
         Json button;
-        for (const Json& b : buttonsOf(h, panel))
+        for (const Json& b : panels::buttonsUnder(h, panel))
             if (b["path"] == path) button = b;
         ASSERT_FALSE(button.is_null()) << "the button is not shown the second time";
-        const auto& r = button["rect"];
-        const engine::vec2 middle{r[0].get<float>() + r[2].get<float>() / 2, r[1].get<float>() + r[3].get<float>() / 2};
         const int thrown = GameplayController::knivesThrown;
-        CallLog log;
-        h.tap(middle);
+        panels::CallLog log;
+        h.tap(panels::middle(button));
         h.step(2);
         std::multiset<std::string> ran(log.ran.begin(), log.ran.end());
         for (const Json& call : button["calls"])
@@ -129,9 +96,7 @@ TEST(PanelButtons, TheTableNamesEveryPanelWithButtons) {
     h.step();
     std::set<std::string> listed(std::begin(kPanels), std::end(kPanels));
     listed.insert(kPlayedInPrankScenes);
-    engine::Node* canvas = nullptr;
-    for (auto& r : h.world().roots())
-        if (r->name() == "Canvas") canvas = r.get();
+    engine::Node* canvas = panels::find(h, "Canvas");
     ASSERT_NE(canvas, nullptr);
     for (engine::Button* b : canvas->getComponentsInChildren<engine::Button>(true)) {
         std::string path = b->node().pathFrom(nullptr);

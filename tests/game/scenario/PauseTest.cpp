@@ -10,25 +10,17 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/store/PreferenceStore.h"
-#include "engine/ui/BoundCall.h"
 #include "engine/ui/Button.h"
 #include "game/actors/Enemy.h"
 #include "game/level/GameplayController.h"
 #include "game/shop/ShopController.h"
 #include "game/ui/UIController.h"
+#include "tests/support/PanelDriver.h"
 #include "tests/support/ScenarioPlayer.h"
 
 namespace {
 
 using Kind = engine::WindowEvent::Kind;
-
-struct CallLog {
-    std::vector<std::string> ran;
-    CallLog() {
-        engine::BoundCall::setObserver([this](const engine::BoundCall& c) { ran.push_back(c.method); });
-    }
-    ~CallLog() { engine::BoundCall::setObserver({}); }
-};
 
 class Pause : public ::testing::Test {
 protected:
@@ -145,7 +137,7 @@ TEST_F(Pause, EscBacksOutOfThePopupInFront) {
         h.stepSeconds(0.6);
         engine::Node* panel = c.panel();
         ASSERT_TRUE(panel && panel->activeInHierarchy());
-        CallLog log;
+        panels::CallLog log;
         h.pressKey("Escape");
         EXPECT_FALSE(panel->activeInHierarchy());
         EXPECT_EQ(log.ran, c.closeCalls);
