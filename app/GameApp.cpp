@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "app/Autoplay.h"
 #include "app/InputScript.h"
@@ -119,6 +121,8 @@ int runGame(const GameOptions& opt) {
         log::error("no window could be opened; run with --headless to play without one");
         return 1;
     }
+    if (window.offscreen() && !opt.headless && !opt.autoplay && !std::getenv("SDL_VIDEODRIVER"))
+        log::warn("no display: rendering offscreen; use --headless --autoplay N to watch it play");
     auto& input = world.service<Input>();
     auto size = window.drawableSize();
     input.setScreenSize(size.x, size.y);
@@ -141,6 +145,13 @@ int runGame(const GameOptions& opt) {
     const bool fixedStep = opt.headless || window.offscreen();
     const double fixedDt = 1.0 / 60.0;
     auto last = std::chrono::steady_clock::now();
+    // Frames are presented no faster than the display shows them: without vsync (software GL,
+    // offscreen) the loop would otherwise draw flat out and spin a core. If vsync works, the
+    // swap has already waited and this waits no more. Headless runs and autoplay go flat out.
+    const bool paced = !opt.headless && !autoplay;
+    const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1.0 / std::max(1, window.refreshRate())));
+    auto nextPresent = std::chrono::steady_clock::now();
     int exitCode = 0;
     for (int frame = 0;; ++frame) {
         if (!window.pumpEvents(world) || world.quitRequested()) break;
@@ -185,6 +196,12 @@ int runGame(const GameOptions& opt) {
             exitCode = exitCode ? exitCode : 1;
         if (lastFrame) break;
         window.swap();
+        if (paced) {
+            nextPresent += period;
+            const auto now = std::chrono::steady_clock::now();
+            if (nextPresent + period < now) nextPresent = now;  // far behind (a slow frame): no catching up
+            else std::this_thread::sleep_until(nextPresent);
+        }
     }
     if (autoplay) autoplay->printSummary();
     return exitCode;

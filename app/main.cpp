@@ -8,6 +8,12 @@
 int main(int argc, char** argv) {
     GameOptions opt;
     CLI::App cli{"Throwline: tap to throw, save the hostages, beat the boss."};
+    cli.footer(
+        "How to play: click or tap where the knife should go; the first tap on the menu starts the level.\n"
+        "Keys: Esc pauses (and backs out of a popup), F11 fullscreen, F12 screenshot into the data folder.\n"
+        "With no display the game draws offscreen: use --headless --autoplay N to watch it play.\n"
+        "THROWLINE_LOG=debug|info|warn|error sets the log level (default info).\n"
+        "Settings: content/settings.json, then settings.json in the data folder, when present (flat JSON objects).");
     cli.add_flag("--headless", opt.headless, "No window, no GL, no audio device (null renderer and audio)");
     cli.add_option("--frames", opt.frames, "Run N frames, then exit cleanly")->check(CLI::PositiveNumber);
     cli.add_option("--seconds", opt.seconds, "Run S seconds of game time, then exit cleanly")->check(CLI::PositiveNumber);
@@ -15,7 +21,8 @@ int main(int argc, char** argv) {
     cli.add_option("--content", opt.contentDir, "The content folder");
     cli.add_option("--seed", opt.seed, "Seed the random generator");
     cli.add_option("--scene", opt.scene, "The scene to open");
-    cli.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame");
+    cli.add_option("--screenshot", opt.screenshot,
+                   "Write a PNG of the last frame, however the run ends (its folder is made; not with --headless)");
     cli.add_option("--screenshot-at", opt.screenshotFrames,
                    "Also write FILE_<frame>.png at these frames (e.g. 120,300,600)")
         ->delimiter(',');

@@ -230,6 +230,15 @@ void Window::setTitle(const std::string& title) {
     if (impl_->window) SDL_SetWindowTitle(impl_->window, title.c_str());
 }
 
+int Window::refreshRate() const {
+    const Impl& m = *impl_;
+    if (!m.window || m.offscreen) return 60;
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(m.window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return 60;
+}
+
 void Window::swap() {
     if (impl_->window) SDL_GL_SwapWindow(impl_->window);
 }

@@ -78,6 +78,8 @@ public:
     void setFullscreen(bool on);
     bool fullscreen() const;
     void setTitle(const std::string& title);
+    // Frames a second the display shows (60 when it does not say, offscreen, or headless).
+    int refreshRate() const;
 
 private:
     struct Impl;

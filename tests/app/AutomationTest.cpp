@@ -178,3 +178,25 @@ TEST(Automation, FocusLossPausesUntilResume) {
     EXPECT_EQ(resumed.dumps[0]["timeScale"], 1);
     EXPECT_NE(resumed.dumps[0]["state"]["enemies"], resumed.dumps[1]["state"]["enemies"]) << "play goes on";
 }
+
+TEST(Automation, AResizeInTheWinPanelKeepsEveryButtonInside) {
+    const fs::path data = savedAtLevel2();
+    const GameRun r = play(data,
+                           {key(300, "W"), {{"frame", 350}, {"event", "resize"}, {"w", 960}, {"h", 540}},
+                            {{"frame", 380}, {"event", "resize"}, {"w", 1920}, {"h", 1080}}},
+                           "360,400", "--dev-keys");
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    for (const Json& d : r.dumps) {
+        SCOPED_TRACE(d["window"].dump());
+        EXPECT_TRUE(panelUp(d, "WinPanel"));
+        const double w = d["window"][0], h = d["window"][1];
+        EXPECT_FALSE(d["buttons"].empty());
+        for (const Json& b : d["buttons"]) {
+            const auto& rect = b["rect"];
+            const double x = rect[0], y = rect[1], bw = rect[2], bh = rect[3];
+            EXPECT_TRUE(x >= -1 && y >= -1 && x + bw <= w + 1 && y + bh <= h + 1) << b.dump();
+        }
+    }
+    EXPECT_EQ(r.dumps[0]["window"], Json::array({960, 540}));
+    EXPECT_EQ(r.dumps[1]["window"], Json::array({1920, 1080}));
+}
