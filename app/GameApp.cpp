@@ -11,6 +11,7 @@
 #include "app/Autoplay.h"
 #include "app/InputScript.h"
 #include "app/UiDump.h"
+#include "app/ContentFolder.h"
 #include "app/SampleScene.h"
 #include "engine/audio/Audio.h"
 #include "engine/content/EngineModules.h"
@@ -23,10 +24,13 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "game/GameModule.h"
 #include "game/data/DevKeys.h"
 #include "game/data/Preferences.h"
+#include "game/ui/PlayerOptions.h"
 
 namespace {
 
@@ -58,6 +62,14 @@ bool writeScreenshot(engine::Renderer& renderer, const std::string& path) {
     }
     engine::log::info("screenshot written to {}", path);
     return true;
+}
+
+// The window as the desktop shows it: the game's icon, and the player's stored choices (screen
+// mode, volumes) in effect before the first frame.
+void showDesktopWindow(engine::World& world, engine::Window& window) {
+    if (auto icon = engine::Texture::fromFile((engine::Assets::contentRoot() / "Textures/AppIcon.png").string()))
+        window.setIcon(icon->width(), icon->height(), icon->pixels());
+    PlayerOptions::applyStored(world);
 }
 
 }  // namespace
@@ -100,8 +112,13 @@ int runGame(const GameOptions& opt) {
     if (!opt.dumpUi.empty() && opt.frames == 0 && opt.seconds == 0 && opt.autoplay == 0)
         lastDumpFrame = *std::max_element(opt.dumpAt.begin(), opt.dumpAt.end());
 
-    Assets::setContentRoot(opt.contentDir.empty() ? std::filesystem::path(THROWLINE_CONTENT_DIR)
-                                                : std::filesystem::path(opt.contentDir));
+    const ContentFound content = findContent(contentSearchForThisProcess(opt.contentDir));
+    if (content.folder.empty()) {
+        log::error("{}", content.error);
+        return 2;
+    }
+    Assets::setContentRoot(content.folder);
+    log::info("content from {}", content.folder.string());
     if (!opt.dataDir.empty()) DataFolder::setOverride(opt.dataDir);
     Preferences::setDataFolder(DataFolder::path());
     if (opt.seed) Random::seed(*opt.seed);
@@ -121,6 +138,7 @@ int runGame(const GameOptions& opt) {
         log::error("no window could be opened; run with --headless to play without one");
         return 1;
     }
+    showDesktopWindow(world, window);
     if (window.offscreen() && !opt.headless && !opt.autoplay && !std::getenv("SDL_VIDEODRIVER"))
         log::warn("no display: rendering offscreen; use --headless --autoplay N to watch it play");
     auto& input = world.service<Input>();
@@ -128,6 +146,7 @@ int runGame(const GameOptions& opt) {
     input.setScreenSize(size.x, size.y);
     auto& renderer = world.service<Renderer>();
     if (!opt.headless) world.service<Audio>().openDevice();
+    Font::setBitmaps(!opt.headless);  // nothing draws glyphs without GL
 
     std::unique_ptr<Autoplay> autoplay;
     if (opt.autoplay > 0) autoplay = std::make_unique<Autoplay>(world, opt.autoplay);
@@ -156,8 +175,9 @@ int runGame(const GameOptions& opt) {
     for (int frame = 0;; ++frame) {
         if (!window.pumpEvents(world) || world.quitRequested()) break;
         if (script) script->feed(frame, window, world);
+        // Real frames and real time: game time stands still under a house ad or a pause.
         bool lastFrame = (opt.frames > 0 && frame + 1 >= opt.frames) ||
-                         (opt.seconds > 0 && world.time().time + fixedDt >= opt.seconds) || frame == lastDumpFrame;
+                         (opt.seconds > 0 && world.time().unscaledTime + fixedDt >= opt.seconds) || frame == lastDumpFrame;
 
         double dt = fixedDt;
         if (!fixedStep) {

@@ -9,10 +9,14 @@
 #include "game/level/GameplayController.h"
 #include "game/services/ServicesModule.h"
 #include "game/shop/ShopController.h"
+#include "game/shop/Turtorial.h"
 #include "game/ui/SoundController.h"
 #include "game/ui/LoadingScene.h"
 #include "game/ui/TweenComponent.h"
 #include "game/ui/BackButton.h"
+#include "game/ui/Outliner.h"
+#include "game/ui/ScrollingUI.h"
+#include "game/ui/PlayerOptions.h"
 #include "game/ui/ShootingBlocker.h"
 #include "game/ui/UIController.h"
 
@@ -26,8 +30,12 @@ void registerGameComponents() {
     registerUIComponents();
     registerShootingBlocker();
     registerBackButton();
+    registerWidgetComponents();
+    registerOutlineComponents();
+    registerPlayerOptions();
     registerLevelComponents();
     registerShopComponents();
+    registerTutorialComponents();
     registerHazardsComponents();
     registerSuperWeaponComponents();
     registerLoadingComponents();

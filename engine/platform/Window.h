@@ -15,8 +15,10 @@
 // like any key; the Renderer takes the screenshot. Anything else that speaks for the player
 // (an input script, a test) calls dispatch() too, so there is one way in, with or without
 // a real window.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -80,6 +82,8 @@ public:
     void setTitle(const std::string& title);
     // Frames a second the display shows (60 when it does not say, offscreen, or headless).
     int refreshRate() const;
+    // The window's icon, from RGBA pixels (rows top first); ignored without a window.
+    void setIcon(int width, int height, const std::vector<uint8_t>& rgba);
 
 private:
     struct Impl;

@@ -251,6 +251,11 @@ void GameplayController::init() {
                           mapCount);
         mapIndex = mapCount - 1;
     }
+    // A second build while one is under way (two quick "next level" calls) replaces the first:
+    // the level holds one map.
+    if (Node* holder = mapPos.get())
+        for (auto& old : holder->children()) world().destroy(old.get());
+    if (Node* old = mapLevelCurrent.get()) world().destroy(old);
     Node* map = engine::instantiate(templates->maps[mapIndex], mapPos.get());
     mapLevelCurrent = map;
     if (!map) {

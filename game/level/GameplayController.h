@@ -240,7 +240,7 @@ public:
     void showInterSpendCoin();
     void showBanner();
     void hideBanner();
-    engine::Routine setProcessGift();
+    engine::Routine setProcessGift(int oldGift, int newGift);
     engine::Routine moveArrowRoutine(engine::Ref<engine::Node> posLeft, engine::Ref<engine::Node> posRight,
                                      engine::Ref<engine::Node> targetArrow, int step,
                                      engine::Ref<engine::Text> textCoin, int startCoin,

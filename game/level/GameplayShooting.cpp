@@ -168,13 +168,15 @@ void GameplayController::throwWeapon(const vec3& spawn, vec3 destination) {
         break;
     case superWeapon::HeadShot: {
         // The knife finds the nearest head by itself; with nothing alive it goes where tapped.
+        // It aims at the middle of the head's hit zone: a fixed lift over the head bone only
+        // fits one character scale, and over ours it flies above the heads.
         Node* cam = camFollowPos.get();
         float best = 10000.f;
         if (cam) {
             for (auto& e : enemyChapter) {
                 if (!e || e->isDead || !e->headPart) continue;
                 const float d = glm::distance(e->headPart->position(), cam->position());
-                if (d < best) best = d, destination = e->headPart->position() + vec3(0, 4, 0);
+                if (d < best) best = d, destination = e->headCentre();
             }
             for (auto& b : miniBossChapter) {
                 if (!b || b->isDead) continue;

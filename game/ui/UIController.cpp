@@ -31,6 +31,7 @@
 #include "game/services/HouseAdOverlay.h"
 #include "game/ui/BackButton.h"
 #include "engine/ui/Button.h"
+#include "game/services/CommunityController.h"
 
 using engine::Node;
 using engine::Routine;
@@ -168,6 +169,7 @@ void UIController::refitWhenResized() {
 
 void UIController::update() {
     refitWhenResized();
+    playMusicAskedWhilePaused();
     auto* input = world().findService<engine::Input>();
     if (!input) return;
     if (input->keyDown("Escape")) backOrPause();
@@ -396,11 +398,20 @@ void UIController::onSound(int i) {
 
 void UIController::onMusic(int i) {
     // A paused game keeps its silence: music resumes only when play does.
-    if (world().time().timeScale > 0.01f && SoundController::instance) SoundController::instance->turnOnMusic(i);
+    if (world().time().timeScale <= 0.01f) musicWhilePaused_.emplace_back(i, true);
+    else if (SoundController::instance) SoundController::instance->turnOnMusic(i);
 }
 
 void UIController::offMusic(int i) {
-    if (world().time().timeScale > 0.01f && SoundController::instance) SoundController::instance->turnOffMusic(i);
+    if (world().time().timeScale <= 0.01f) musicWhilePaused_.emplace_back(i, false);
+    else if (SoundController::instance) SoundController::instance->turnOffMusic(i);
+}
+
+void UIController::playMusicAskedWhilePaused() {
+    if (musicWhilePaused_.empty() || world().time().timeScale <= 0.01f) return;
+    auto asked = std::move(musicWhilePaused_);
+    musicWhilePaused_.clear();
+    for (auto [track, on] : asked) on ? onMusic(track) : offMusic(track);
 }
 
 void UIController::onVibrate(int i) {
@@ -476,9 +487,7 @@ void UIController::logEvent(StaticVar::eventKey key, const std::vector<Parameter
 // ---------------------------------------------------------------- links, sharing, rating
 
 void UIController::openUrl(const std::string& url) {
-    if (url.empty()) return;
-    // The platform has no browser hand-off yet; the line says where the player would go.
-    engine::log::info("UIController: open {}", url);
+    CommunityController::open(url);
 }
 
 void UIController::openTerm() { openUrl(termUrl.empty() ? Settings::getString("termsUrl") : termUrl); }

@@ -146,37 +146,43 @@ TEST(Automation, DeveloperKeysOnlyWithTheFlag) {
 }
 
 TEST(Automation, FocusLossPausesUntilResume) {
-    const fs::path data = savedAtLevel2();
     // Start the level with a tap on empty screen, let the enemies walk, then lose the window.
-    const GameRun r = play(data,
-                       {pointer(300, "down", 270, 380), pointer(302, "up", 270, 380),
-                        {{"frame", 400}, {"event", "focus"}, {"on", false}},
-                        {{"frame", 500}, {"event", "focus"}, {"on", true}}},
-                       "398,420,480,560");
+    const std::vector<Json> away = {pointer(300, "down", 270, 380), pointer(302, "up", 270, 380),
+                                    {{"frame", 400}, {"event", "focus"}, {"on", false}},
+                                    {{"frame", 500}, {"event", "focus"}, {"on", true}}};
+    const GameRun r = play(savedAtLevel2(), away, "398,420,480,560,700");
     ASSERT_EQ(r.exitCode, 0) << r.log;
     EXPECT_EQ(r.dumps[0]["state"]["isPlaying"], 0);
     EXPECT_FALSE(r.dumps[0]["paused"].get<bool>());
-    for (int i : {1, 2, 3}) {
+    for (int i : {1, 2, 3, 4}) {
         EXPECT_TRUE(r.dumps[i]["paused"].get<bool>()) << "dump " << i;
         EXPECT_EQ(r.dumps[i]["timeScale"], 0);
+        EXPECT_EQ(r.dumps[i]["state"]["enemies"], r.dumps[1]["state"]["enemies"]) << "nobody walks while paused";
     }
-    EXPECT_EQ(r.dumps[1]["state"]["enemies"], r.dumps[2]["state"]["enemies"]) << "nobody walks while paused";
-    EXPECT_EQ(r.dumps[3]["state"]["enemies"], r.dumps[1]["state"]["enemies"]) << "focus back resumes nothing by itself";
 
-    const Json* resume = buttonCalling(r.dumps[3], "closePause");
+    // Back from the background an app-open ad may cover the pause screen: a player closes it
+    // first (the game stays paused under it), then presses Resume.
+    std::vector<Json> back = away;
+    for (const Json& b : r.dumps[4]["buttons"])
+        if (b["path"] == "/HouseAd/Blocker/Close") {
+            const auto& c = b["rect"];
+            const double x = c[0].get<double>() + c[2].get<double>() / 2, y = c[1].get<double>() + c[3].get<double>() / 2;
+            back.push_back(pointer(710, "down", x, y));
+            back.push_back(pointer(712, "up", x, y));
+        }
+    const Json* resume = buttonCalling(r.dumps[4], "closePause");
     ASSERT_NE(resume, nullptr);
     const auto& rect = (*resume)["rect"];
     const double x = rect[0].get<double>() + rect[2].get<double>() / 2, y = rect[1].get<double>() + rect[3].get<double>() / 2;
-    const fs::path again = savedAtLevel2();
-    const GameRun resumed = play(again,
-                             {pointer(300, "down", 270, 380), pointer(302, "up", 270, 380),
-                              {{"frame", 400}, {"event", "focus"}, {"on", false}},
-                              {{"frame", 500}, {"event", "focus"}, {"on", true}}, pointer(560, "down", x, y),
-                              pointer(562, "up", x, y)},
-                             "570,620");
-    EXPECT_FALSE(resumed.dumps[0]["paused"].get<bool>());
-    EXPECT_EQ(resumed.dumps[0]["timeScale"], 1);
-    EXPECT_NE(resumed.dumps[0]["state"]["enemies"], resumed.dumps[1]["state"]["enemies"]) << "play goes on";
+    back.push_back(pointer(760, "down", x, y));
+    back.push_back(pointer(762, "up", x, y));
+    const GameRun resumed = play(savedAtLevel2(), back, "740,770,820");
+    ASSERT_EQ(resumed.exitCode, 0) << resumed.log;
+    EXPECT_TRUE(resumed.dumps[0]["paused"].get<bool>()) << "still paused once the ad is gone";
+    EXPECT_EQ(resumed.dumps[0]["state"]["enemies"], r.dumps[1]["state"]["enemies"]);
+    EXPECT_FALSE(resumed.dumps[1]["paused"].get<bool>());
+    EXPECT_EQ(resumed.dumps[1]["timeScale"], 1);
+    EXPECT_NE(resumed.dumps[1]["state"]["enemies"], resumed.dumps[2]["state"]["enemies"]) << "play goes on";
 }
 
 TEST(Automation, AResizeInTheWinPanelKeepsEveryButtonInside) {

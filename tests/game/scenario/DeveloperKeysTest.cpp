@@ -85,6 +85,19 @@ TEST(DeveloperKeys, EachKeyDoesItsJobInTheGameScene) {
              EXPECT_EQ(b.gc->levelCurrent, b.level + 1);
              EXPECT_EQ(b.gc->mapLevelCurrent->name(), "Map_" + std::to_string(b.level + 1));
          }},
+        // Two quick presses: the second build replaces the first, one map is left.
+        {"N",
+         [](GameHarness& h) {
+             h.pressKey("N");
+             h.step(3);
+         },
+         [&](GameHarness& h, const Before& b) {
+             ASSERT_TRUE(readyAgain(h, b));
+             h.stepSeconds(1);
+             engine::Node* map = b.gc->mapLevelCurrent.get();
+             ASSERT_TRUE(map && map->parent());
+             EXPECT_EQ(map->parent()->childCount(), 1) << "one map in the level";
+         }},
         {"D", [](GameHarness&) { Preferences::store().setInt("Diamond", 777); },
          [](GameHarness&, const Before&) {
              EXPECT_NE(Preferences::store().getInt("Diamond", 0), 777) << "the store is wiped";
