@@ -44,6 +44,11 @@ void blocksShooting(Node& panel) { panel.comp("ShootingBlocker", Json::object())
 void allowsShooting(Node& panel) {
     panel.comp("EnabledObjectEvents", {{"onStart", calls({call(GC, "IsCanShoot")})}});
 }
+// The button that backs out of its popup: Esc (or a pad's back button) presses it.
+Node back(Node b) {
+    b.comp("BackButton", Json::object());
+    return b;
+}
 Json closeCalls(const std::string& method) { return calls({call(UIC, "buttonMusic"), call(GC, method), call(GC, "IsCanShoot")}); }
 // A button press: the hub's feedback, then the operation.
 Json press(const std::string& target, const std::string& method) { return calls({call(UIC, "buttonMusic"), call(target, method)}); }
@@ -234,7 +239,6 @@ Node inGamePanel() {
     Node pause = button("PauseButton", {90, -190}, {110, 110}, kBlue, "II", calls({call(UIC, "buttonMusic"), call(UIC, "openPause")}), 52);
     pause.json()["components"][0]["fields"]["anchorMin"] = v2({0, 1});
     pause.json()["components"][0]["fields"]["anchorMax"] = v2({0, 1});
-    pause.active(false);  // the hub keeps it; this build has no pause screen flow yet
     p.add(pause);
     return p;
 }
@@ -365,7 +369,7 @@ Node newWeaponPanel() {
     get.add(icon("Video", "Textures/UI/Video", {-200, 6}, {80, 80}));
     get.add(text("Label", "GET IT", {40, 6}, {400, 140}, 64));
     buttons.add(pulse(get, 1.05, 0.5));
-    Node skip = plainButton("Skip", {0, -90}, {460, 100}, press(GC, "skipNewWeapon"));        // 0 -> 2 -> 1 the second button
+    Node skip = back(plainButton("Skip", {0, -90}, {460, 100}, press(GC, "skipNewWeapon")));        // 0 -> 2 -> 1 the second button
     skip.add(text("Label", "No, thanks", {0, 0}, {440, 90}, 46, "#c8d2f0"));
     skip.active(false);
     buttons.add(skip);
@@ -405,7 +409,7 @@ Node superWeaponPanel() {
     ad.add(icon("Video", "Textures/UI/Video", {-220, 6}, {80, 80}));
     ad.add(text("Label", "TRY IT!", {40, 6}, {440, 140}, 64));
     body.add(pulse(ad, 1.05, 0.5));
-    Node no = plainButton("NoThanks", {0, -420}, {460, 100}, closeCalls("noThanksGetSuperWeapon"));  // 0 -> 3
+    Node no = back(plainButton("NoThanks", {0, -420}, {460, 100}, closeCalls("noThanksGetSuperWeapon")));  // 0 -> 3
     no.add(text("Label", "No, thanks", {0, 0}, {440, 90}, 46, "#c8d2f0"));
     body.add(no);
     p.add(body);
@@ -447,7 +451,7 @@ Node bankEarnPanel() {
     groups.add(g3);
     for (int i = 0; i < 4; ++i) groups.json()["children"][size_t(i)]["active"] = i == 0;
     body.add(groups);
-    body.add(button("Close", {400, 430}, {110, 110}, kRed, "X", closeCalls("closeEarnBank"), 60));  // 0 -> 3
+    body.add(back(button("Close", {400, 430}, {110, 110}, kRed, "X", closeCalls("closeEarnBank"), 60)));  // 0 -> 3
     p.add(body);
     return p;
 }
@@ -465,7 +469,7 @@ Node oneTimePanel() {
     get.add(icon("Video", "Textures/UI/Video", {-220, 6}, {80, 80}));
     get.add(text("Label", "GET IT", {40, 6}, {440, 140}, 64));
     body.add(pulse(get, 1.05, 0.5));
-    Node no = plainButton("NoThanks", {0, -430}, {460, 90}, closeCalls("noOneTimeOffer"));
+    Node no = back(plainButton("NoThanks", {0, -430}, {460, 90}, closeCalls("noOneTimeOffer")));
     no.add(text("Label", "No, thanks", {0, 0}, {440, 80}, 44, "#c8d2f0"));
     body.add(no);
     p.add(body);
@@ -516,7 +520,7 @@ Node specialChessPanel() {
     ad.add(text("Label", "+2 PICKS", {40, 6}, {440, 130}, 60));
     ad.active(false);
     body.add(ad);
-    Node close = plainButton("Close", {0, -700}, {460, 90}, closeCalls("closeSpecialChess"));  // 0 -> 3
+    Node close = back(plainButton("Close", {0, -700}, {460, 90}, closeCalls("closeSpecialChess")));  // 0 -> 3
     close.add(text("Label", "No, thanks", {0, 0}, {440, 80}, 44, "#c8d2f0"));
     close.active(false);
     body.add(close);
@@ -572,8 +576,8 @@ Node skinPanel() {
         tabs.add(button("Tab_" + std::to_string(t), {-366.0 + 244 * t, 0}, {232, 110}, tabColors[t], tabNames[t],
                         press(SHOP, "showPage_" + std::to_string(t)), 34));
     body.add(tabs);
-    body.add(button("Close", {455, 765}, {110, 110}, kRed, "X",
-                    calls({call(UIC, "buttonMusic"), call(UIC, "closeShop"), call(GC, "IsCanShoot")}), 60));  // 2
+    body.add(back(button("Close", {455, 765}, {110, 110}, kRed, "X",
+                         calls({call(UIC, "buttonMusic"), call(UIC, "closeShop"), call(GC, "IsCanShoot")}), 60)));  // 2
     Node groups = at("Buttons", {0, -660}, {1000, 220});                                       // 3
     const char* watch[4] = {"watchCoinRare1", "watchCoinRare2", "watchCoinInShop", "watchCoinGloves_1"};
     const char* roll[4] = {"rollWeaponNormalByCoin", "rollWeaponRare2ByCoin", "rollWeaponRare3ByCoin", "rollGloves_1_ByCoin"};
@@ -798,8 +802,8 @@ Node settingPanel() {
     const std::string bodyPath = "/Canvas/SettingPanel/Body";
     Node body = popup("Body", size);                                                            // 0
     body.add(ribbon("SETTINGS", 700, size.second, kBlue));                                     // 0 -> 0
-    body.add(button("Close", {380, 710}, {110, 110}, kRed, "X",
-                    calls({call(UIC, "buttonMusic"), call(UIC, "closeSetting"), call(GC, "IsCanShoot")}), 60));  // 0 -> 1
+    body.add(back(button("Close", {380, 710}, {110, 110}, kRed, "X",
+                         calls({call(UIC, "buttonMusic"), call(UIC, "closeSetting"), call(GC, "IsCanShoot")}), 60)));  // 0 -> 1
     // One switch row: the name with its icon, and the Off / On looks at children 1 and 2.
     auto switchRow = [](const char* name, double y, Json onClick, const char* iconTexture) {
         Node row = at(name, {0, y}, {760, 140});
@@ -882,7 +886,7 @@ Node ratePanel() {
     body.add(stars);
     body.add(text("Caption", "Rate us 5 stars!", {0, -30}, {800, 80}, 52));
     body.add(pulse(button("Rate", {0, -190}, {560, 150}, kGreen, "RATE NOW", press(UIC, "showRateGame"), 60), 1.05, 0.5));
-    Node later = plainButton("Later", {0, -330}, {400, 90}, calls({call(UIC, "buttonMusic"), call(UIC, "closeRate"), call(GC, "IsCanShoot")}));
+    Node later = back(plainButton("Later", {0, -330}, {400, 90}, calls({call(UIC, "buttonMusic"), call(UIC, "closeRate"), call(GC, "IsCanShoot")})));
     later.add(text("Label", "Later", {0, 0}, {380, 80}, 44, "#c8d2f0"));
     body.add(later);
     p.add(body);
@@ -893,8 +897,10 @@ Node pausePanel() {
     Node p = modal("PausePanel");
     const V2 size{800, 700};
     Node body = popup("Body", size);
+    body.json()["components"][2]["fields"]["ignoreTimescale"] = true;  // it pops in while time stands still
     body.add(ribbon("PAUSED", 600, size.second, kBlue));
-    body.add(button("Resume", {0, -60}, {520, 160}, kGreen, "RESUME", calls({call(UIC, "buttonMusic"), call(UIC, "closePause")}), 64));
+    body.add(text("Hint", "Tap where to throw. Esc pauses.", {0, 110}, {700, 70}, 40, "#c8d2f0"));
+    body.add(back(button("Resume", {0, -90}, {520, 160}, kGreen, "RESUME", calls({call(UIC, "buttonMusic"), call(UIC, "closePause")}), 64)));
     p.add(body);
     return p;
 }
@@ -908,7 +914,7 @@ Node popupEarn(const std::string& name, const std::string& title, const std::str
     body.add(icon("Shine", "Textures/UI/Shine", {0, 60}, {520, 520}, "#ffd23c50"));
     body.add(icon("Icon", iconTexture, {0, 60}, {260, 260}));
     body.add(text("Amount", "+0", {0, -160}, {700, 110}, 90, kGold));
-    body.add(button("Ok", {0, -300}, {420, 140}, kGreen, "OK", calls({call(UIC, "buttonMusic"), call(UIC, "close" + name)}), 60));
+    body.add(back(button("Ok", {0, -300}, {420, 140}, kGreen, "OK", calls({call(UIC, "buttonMusic"), call(UIC, "close" + name)}), 60)));
     p.add(body);
     return p;
 }
@@ -1437,7 +1443,6 @@ Json gameplayScene(Output& out) {
     canvas.add(put(skinPanel()));
     canvas.add(put(settingPanel()));
     canvas.add(put(ratePanel()));
-    canvas.add(put(pausePanel()));
     canvas.add(put(faceCustomPanel()));
     canvas.add(put(choosePhotoPanel()));
     canvas.add(put(previewPhotoPanel()));
@@ -1445,6 +1450,7 @@ Json gameplayScene(Output& out) {
     canvas.add(put(popupEarn("PopupEarn", "REWARD", "Textures/UI/CoinStack")));
     canvas.add(put(popupEarn("PopupEarnPack", "MEGA PACK", "Textures/UI/ChestOpen")));
     canvas.add(crossPromotion());
+    canvas.add(put(pausePanel()));  // over every popup: the game may pause while one is up
     // the counters stay readable over every screen, the popups' dimming included
     Node counters = full("Counters");
     counters.add(coinCounter("Coins"));
