@@ -20,6 +20,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
 #include "game/GameModule.h"
+#include "game/data/HttpGet.h"
 #include "game/data/Preferences.h"
 
 namespace {
@@ -46,6 +47,7 @@ int runGame(const GameOptions& opt) {
         return 2;
     }
 
+    httplimits::initOnce();  // before any worker thread: curl_global_init is not thread-safe
     Assets::setContentRoot(opt.contentDir.empty() ? std::filesystem::path(THROWLINE_CONTENT_DIR)
                                                 : std::filesystem::path(opt.contentDir));
     if (!opt.dataDir.empty()) DataFolder::setOverride(opt.dataDir);

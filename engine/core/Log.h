@@ -18,6 +18,10 @@ using Sink = std::function<void(Level, std::string_view)>;
 Sink setSink(Sink sink);
 void setMinimumLevel(Level level);
 
+// `text` with every control character (and DEL) dropped, for text from outside (a server, a
+// file) that is about to be logged: it cannot end a line early, move the cursor or ring.
+std::string printable(std::string_view text);
+
 template <class... A>
 void debug(fmt::format_string<A...> f, A&&... a) { write(Level::Debug, fmt::format(f, std::forward<A>(a)...)); }
 template <class... A>

@@ -8,14 +8,13 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "game/data/HttpGet.h"
 #include "game/data/Preferences.h"
 #include "game/data/Settings.h"
 
 using nlohmann::ordered_json;
 
 namespace {
-
-size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
 double nowSeconds() {
     using namespace std::chrono;
@@ -25,14 +24,20 @@ double nowSeconds() {
 }  // namespace
 
 AnalyticsService::AnalyticsService() : collector_(Settings::getString("analyticsCollectorUrl")) {
-    if (!collector_.empty()) thread_ = std::thread([this] { worker(); });
+    if (collector_.empty()) return;
+    httplimits::initOnce();
+    thread_ = std::thread([this] { worker(); });
 }
 
+// Every event is already in the local log, so quitting drops what the collector has not taken
+// and cancels the post in flight (within a second) instead of waiting for a slow collector.
 AnalyticsService::~AnalyticsService() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        outbox_.clear();
     }
+    cancel_.store(true);
     wake_.notify_all();
     if (thread_.joinable()) thread_.join();
 }
@@ -95,10 +100,11 @@ void AnalyticsService::worker() {
         curl_easy_setopt(curl, CURLOPT_URL, collector_.c_str());
         curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
         curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
-        curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(curl, CURLOPT_TIMEOUT, 5L);
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
-        const CURLcode rc = curl_easy_perform(curl);
+        httplimits::apply(curl, 5, &cancel_);
+        std::string answer;  // read (within the cap) and dropped
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, httplimits::collectBody);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
+        const auto rc = static_cast<CURLcode>(httplimits::perform(curl, &cancel_));
         curl_slist_free_all(headers);
         curl_easy_cleanup(curl);
         // The log line is the only trace: the event is already in the local log.

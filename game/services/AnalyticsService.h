@@ -3,6 +3,7 @@
 // as one JSON line to "analytics.jsonl" in the data folder, kept in memory for the session
 // (sent()), and, when the setting "analyticsCollectorUrl" is not empty, posted there as JSON by
 // a worker thread. Failures are logged and swallowed: analytics never stops the game.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -50,5 +51,6 @@ private:
     std::deque<std::string> outbox_;
     std::string collector_;
     bool stopping_ = false;
+    std::atomic<bool> cancel_{false};
     std::thread thread_;
 };

@@ -1,5 +1,7 @@
 #include "game/services/BridgeController.h"
 
+#include <cmath>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -9,6 +11,7 @@
 #include "game/data/PersistentState.h"
 #include "game/data/Preferences.h"
 #include "game/services/AnalyticsService.h"
+#include "game/services/FileData.h"
 #include "game/services/MaxController.h"
 #include "game/services/ServiceBackends.h"
 #include "game/services/ServiceController.h"
@@ -41,6 +44,8 @@ void BridgeController::awake() {
     instance = this;
     world().dontDestroyOnLoad(&node());
     timeIntersitialIdle_ = Preferences::store().getFloat("TimeIntersitialIdle", 45.f);
+    if (!std::isfinite(timeIntersitialIdle_) || timeIntersitialIdle_ < FileData::minAdIntervalSeconds)
+        timeIntersitialIdle_ = 45.f;
 }
 
 void BridgeController::start() {

@@ -105,7 +105,7 @@ void ServiceController::GetData() {
     try {
         RemoteConfigService& remote = ServiceBackends::of(world()).remoteConfig();
         const std::string text = remote.GetString(remoteConfigString);
-        engine::log::info("{}", text);
+        engine::log::info("{}", engine::log::printable(text));
         if (BridgeController::instance) BridgeController::instance->CanShowAdsAOA(remote.GetLong(s3ShowAOA) == 1);
         if (!text.empty()) {
             std::string why;
