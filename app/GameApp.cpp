@@ -48,8 +48,22 @@ int runGame(const GameOptions& opt) {
     }
 
     httplimits::initOnce();  // before any worker thread: curl_global_init is not thread-safe
-    Assets::setContentRoot(opt.contentDir.empty() ? std::filesystem::path(THROWLINE_CONTENT_DIR)
-                                                : std::filesystem::path(opt.contentDir));
+    const std::filesystem::path content =
+        opt.contentDir.empty() ? std::filesystem::path(THROWLINE_CONTENT_DIR) : std::filesystem::path(opt.contentDir);
+    Assets::setContentRoot(content);
+    // A wrong folder is said at once: the game without its content is no game, and saves kept
+    // somewhere else than asked are as good as lost.
+    if (opt.scene.empty() && startScene(opt) == "Sample") {
+        log::error("the content folder '{}' has no Scenes/LoadingScene.json or Scenes/Gameplay.json; pass the "
+                   "game's content folder with --content (or --scene Sample for the built-in test scene)",
+                   content.string());
+        return 2;
+    }
+    std::error_code ec;
+    if (!opt.dataDir.empty() && std::filesystem::exists(opt.dataDir, ec) && !std::filesystem::is_directory(opt.dataDir, ec)) {
+        log::error("--data-dir '{}' is a file, not a folder", opt.dataDir);
+        return 2;
+    }
     if (!opt.dataDir.empty()) DataFolder::setOverride(opt.dataDir);
     Preferences::setDataFolder(DataFolder::path());
     if (opt.seed) Random::seed(*opt.seed);
