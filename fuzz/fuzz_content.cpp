@@ -9,7 +9,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzzsupport::setUp();
     static const bool registered = [] {
-        registerEngineComponents();
+        engine::registerEngineComponents();
         registerGameComponents();
         return true;
     }();

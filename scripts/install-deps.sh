@@ -12,6 +12,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   fonts-dejavu-core
   xvfb x11-utils imagemagick
+  # the sanitizer and fuzz tree: clang 14 cannot build coroutines with ASan plus fuzzer
+  # coverage ("Cannot represent a difference across sections"); 15 has no runtime package here
   clang-16 libclang-rt-16-dev
 )
 
