@@ -6,7 +6,7 @@ ARGS ?=
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps build play test test-asan fuzz bench clean
+.PHONY: deps build play test test-asan fuzz bench package clean
 
 deps:
 	./scripts/install-deps.sh
@@ -30,6 +30,11 @@ test-asan:
 fuzz:
 	$(MAKE) build PRESET=asan
 	./scripts/fuzz.sh $(FUZZ_SECONDS)
+
+# The .deb in build/release/ (CPack, dependencies from shlibdeps).
+package: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target package
 
 bench: build
 	for b in ./build/$(PRESET)/bench/bench_*; do $$b; done

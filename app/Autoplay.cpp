@@ -12,6 +12,8 @@
 #include "engine/platform/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/store/PreferenceStore.h"
+#include "game/actors/Enemy.h"
+#include "game/data/DevKeys.h"
 #include "game/data/Preferences.h"
 #include "game/level/GameplayController.h"
 #include "game/services/HouseAdOverlay.h"
@@ -133,16 +135,6 @@ struct Autoplay::Impl {
             {ui ? ui->ratePanel.get() : nullptr, {"closeRate"}},
             {ui ? ui->popupEarn.get() : nullptr, {"closePopupEarn"}},
         };
-        // A house ad between levels: wait out its countdown, then close it.
-        for (auto& root : world.roots())
-            if (auto* ad = root->getComponentInChildren<HouseAdOverlay>()) {
-                for (engine::Button* b : ad->node().getComponentsInChildren<engine::Button>())
-                    if (b->node().name() == "Close" && b->interactable) {
-                        pressButton(b);
-                        break;
-                    }
-                return true;
-            }
         // A prank scene asks for a choice: a player taps one of the options on screen.
         if (engine::Button* b = sight::prankChoice(world)) {
             pressButton(b);
@@ -161,6 +153,21 @@ struct Autoplay::Impl {
             }
             return true;  // its buttons are not up yet
         }
+        return false;
+    }
+
+    // A house ad, whenever it comes (between levels, on a break, after idling): wait out its
+    // countdown, then close it. True while one is up.
+    bool closeHouseAd() {
+        for (auto& root : world.roots())
+            if (auto* ad = root->getComponentInChildren<HouseAdOverlay>()) {
+                for (engine::Button* b : ad->node().getComponentsInChildren<engine::Button>())
+                    if (b->node().name() == "Close" && b->interactable) {
+                        pressButton(b);
+                        break;
+                    }
+                return true;
+            }
         return false;
     }
 
@@ -188,6 +195,8 @@ struct Autoplay::Impl {
             }
             return;
         }
+        // An ad stops game time until it is closed, so it comes before anything that waits.
+        if (closeHouseAd()) return;
         GameplayController* gc = GameplayController::instance;
         UIController* ui = UIController::instance;
         if (!gc) {
@@ -262,6 +271,16 @@ struct Autoplay::Impl {
                             if (panel->activeSelf()) shown += " " + panel->name();
             engine::log::warn("autoplay: level {} stuck (isPlaying {}, isCanShoot {}, chapter {}); shown:{}", run.level + 1,
                               gc->isPlaying, gc->isCanShoot, gc->chapterCurrent, shown);
+            // What is left of the chapter, and whether the player can see it.
+            for (auto& r : gc->enemyChapter)
+                if (Enemy* e = r.get(); e && !e->isDead) {
+                    const engine::vec3 p = e->node().position(), head = e->headCentre();
+                    engine::vec2 px;
+                    engine::log::warn("autoplay:   enemy {} at ({:.1f}, {:.1f}, {:.1f}) head ({:.1f}, {:.1f}, {:.1f}) "
+                                      "moving {} on screen {} active {}",
+                                      e->node().name(), p.x, p.y, p.z, head.x, head.y, head.z, e->isMove,
+                                      sight::toWindow(head, px), e->node().activeInHierarchy());
+                }
             finishLevel(*gc, "stuck");
             run.startTime = world.time().time;  // the skip gets its own while
             exitCode = 1;
@@ -279,7 +298,10 @@ struct Autoplay::Impl {
     }
 };
 
-Autoplay::Autoplay(engine::World& world, int levels) : impl_(std::make_unique<Impl>(world, levels)) {}
+// The bot wins a level it cannot play with the developer key W, so it needs the keys on.
+Autoplay::Autoplay(engine::World& world, int levels) : impl_(std::make_unique<Impl>(world, levels)) {
+    devkeys::setEnabled(true);
+}
 Autoplay::~Autoplay() = default;
 
 void Autoplay::afterFrame(double stepMilliseconds) {

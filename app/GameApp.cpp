@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/Autoplay.h"
+#include "app/ContentFolder.h"
 #include "app/SampleScene.h"
 #include "engine/audio/Audio.h"
 #include "engine/content/EngineModules.h"
@@ -18,10 +19,14 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "game/GameModule.h"
+#include "game/data/DevKeys.h"
 #include "game/data/HttpGet.h"
 #include "game/data/Preferences.h"
+#include "game/ui/PlayerOptions.h"
 
 namespace {
 
@@ -37,6 +42,14 @@ std::string startScene(const GameOptions& opt) {
     return "Sample";
 }
 
+// The window as the desktop shows it: the game's icon, and the player's stored choices (screen
+// mode, volumes) in effect before the first frame.
+void showDesktopWindow(engine::World& world, engine::Window& window) {
+    if (auto icon = engine::Texture::fromFile((engine::Assets::contentRoot() / "Textures/AppIcon.png").string()))
+        window.setIcon(icon->width(), icon->height(), icon->pixels());
+    PlayerOptions::applyStored(world);
+}
+
 }  // namespace
 
 int runGame(const GameOptions& opt) {
@@ -48,17 +61,22 @@ int runGame(const GameOptions& opt) {
     }
 
     httplimits::initOnce();  // before any worker thread: curl_global_init is not thread-safe
-    const std::filesystem::path content =
-        opt.contentDir.empty() ? std::filesystem::path(THROWLINE_CONTENT_DIR) : std::filesystem::path(opt.contentDir);
-    Assets::setContentRoot(content);
-    // A wrong folder is said at once: the game without its content is no game, and saves kept
-    // somewhere else than asked are as good as lost.
+    const ContentFound content = findContent(contentSearchForThisProcess(opt.contentDir));
+    if (content.folder.empty()) {
+        log::error("{}", content.error);
+        return 2;
+    }
+    Assets::setContentRoot(content.folder);
+    log::info("content from {}", content.folder.string());
+    // A folder with Scenes/ but not the game's scenes is said at once too, rather than played as
+    // the built-in sample scene.
     if (opt.scene.empty() && startScene(opt) == "Sample") {
         log::error("the content folder '{}' has no Scenes/LoadingScene.json or Scenes/Gameplay.json; pass the "
                    "game's content folder with --content (or --scene Sample for the built-in test scene)",
-                   content.string());
+                   content.folder.string());
         return 2;
     }
+    // Saves kept somewhere else than asked are as good as lost.
     std::error_code ec;
     if (!opt.dataDir.empty() && std::filesystem::exists(opt.dataDir, ec) && !std::filesystem::is_directory(opt.dataDir, ec)) {
         log::error("--data-dir '{}' is a file, not a folder", opt.dataDir);
@@ -67,6 +85,7 @@ int runGame(const GameOptions& opt) {
     if (!opt.dataDir.empty()) DataFolder::setOverride(opt.dataDir);
     Preferences::setDataFolder(DataFolder::path());
     if (opt.seed) Random::seed(*opt.seed);
+    devkeys::setEnabled(opt.devKeys);
 
     registerEngineComponents();
     registerGameComponents();
@@ -82,11 +101,13 @@ int runGame(const GameOptions& opt) {
         log::error("no window could be opened; run with --headless to play without one");
         return 1;
     }
+    showDesktopWindow(world, window);
     auto& input = world.service<Input>();
     auto size = window.drawableSize();
     input.setScreenSize(size.x, size.y);
     auto& renderer = world.service<Renderer>();
     if (!opt.headless) world.service<Audio>().openDevice();
+    Font::setBitmaps(!opt.headless);  // nothing draws glyphs without GL
 
     std::unique_ptr<Autoplay> autoplay;
     if (opt.autoplay > 0) autoplay = std::make_unique<Autoplay>(world, opt.autoplay);
@@ -107,8 +128,9 @@ int runGame(const GameOptions& opt) {
     int exitCode = 0;
     for (int frame = 0;; ++frame) {
         if (!window.pumpEvents(world) || world.quitRequested()) break;
+        // Real frames and real time: game time stands still under a house ad or a pause.
         bool lastFrame = (opt.frames > 0 && frame + 1 >= opt.frames) ||
-                         (opt.seconds > 0 && world.time().time + fixedDt >= opt.seconds);
+                         (opt.seconds > 0 && world.time().unscaledTime + fixedDt >= opt.seconds);
         if (lastFrame && !opt.screenshot.empty()) renderer.screenshot(opt.screenshot);
         if (!opt.screenshot.empty() &&
             std::find(opt.screenshotFrames.begin(), opt.screenshotFrames.end(), frame) != opt.screenshotFrames.end()) {

@@ -52,8 +52,7 @@ std::vector<Target> targets(GameplayController& gc, const engine::vec3& eye) {
     };
     auto addEnemy = [&](Enemy& e) {
         if (e.isDead) return;
-        engine::Node& head = e.headPart ? *e.headPart : e.node();
-        const engine::vec3 at = lead(head.position(), e.isMove, e.directionMove, e.speedMove);
+        const engine::vec3 at = lead(e.headCentre(), e.isMove, e.directionMove, e.speedMove);
         out.push_back({at, &e.node(), glm::distance(at, eye)});
     };
     for (auto& r : gc.enemyChapter)

@@ -452,7 +452,7 @@ Node enemy(int p, bool big) {
     root.comp("Enemy", {{"EnemyType", 2 + (p * 2 + (big ? 1 : 0)) % 26},
                         {"rootBody", "."},
                         {"anim", "Model"},
-                        {"ragdollHelper", "Model"},
+                        {"ragdollHelper", "."},
                         {"headPart", "Model/Hips/Spine/Head"},
                         {"bodyPart", "Model/Hips/Spine"},
                         {"soulNode", "Soul"},
@@ -467,8 +467,9 @@ Node enemy(int p, bool big) {
     HumanoidBuilder hb(ph.look);
     Node model = hb.build(ph.extras);
     model.comp("Animator", HumanoidBuilder::animatorFields(std::string("Animations/Enemy_") + ph.walkName + ".controller"));
-    model.comp("RagdollHelper");
     root.add(model);
+    // On the root, not the model: getting up places the walking root under the fallen hips.
+    root.comp("RagdollHelper");
     root.add(soulMarker());
     // The volume that meets thorn traps: a trigger around the legs, carried by the walking body.
     Node sensor("TrapSensor");

@@ -17,6 +17,13 @@ public:
     static void setOverride(std::filesystem::path folder);  // empty: back to the default
     // The default without any override: from XDG_DATA_HOME, else HOME.
     static std::filesystem::path defaultPath();
+
+    // Where the game keeps its logs: $XDG_STATE_HOME/throwline, by default
+    // ~/.local/state/throwline. Not created here.
+    static std::filesystem::path stateFolder();
+    // The user's pictures folder (XDG_PICTURES_DIR of ~/.config/user-dirs.dirs, else
+    // ~/Pictures), where screenshots for the player go. Not created here.
+    static std::filesystem::path picturesFolder();
 };
 
 }  // namespace engine

@@ -20,6 +20,9 @@ namespace {
 // Enemies at or above this vertical scale are the big model and take HP_Enemy_2.
 constexpr float kBigEnemyScale = 160.f;
 constexpr float kAttackDistance = 5.f;
+// The ground of every map is at height 0 and the deadly ground in its pits at -14: a walking
+// root below this has left the map.
+constexpr float kFallenOutHeight = -40.f;
 
 vec3 normalizedOrZero(const vec3& v) {
     float len = glm::length(v);
@@ -77,6 +80,16 @@ void Enemy::start() {
 
 void Enemy::update() {
     auto* gc = GameplayController::instance;
+    // A body that got up over the void (thrown past the end of the road) falls for ever and
+    // could never be reached again, so the chapter would never clear: it dies on the way down.
+    if (!isDead && node().position().y < kFallenOutHeight) {
+        HP = 0;
+        isMove = false;
+        dead();
+        setRagdolled(true);
+        if (gc) gc->checkNonEnemyAlive();
+        return;
+    }
     if (!isMove || !gc || gc->isPlaying != 0 || isDead) return;
     Node* target = targetNode.get();
     if (target) directionMove = normalizedOrZero(target->position() - node().position());
@@ -103,6 +116,13 @@ void Enemy::onDisable() {
 
 void Enemy::setRagdolled(bool value) {
     if (RagdollHelper* r = ragdollHelper.get()) r->setRagdolled(value);
+}
+
+vec3 Enemy::headCentre() const {
+    Node* head = headPart.get();
+    if (!head) return node().position();
+    if (auto* zone = head->getComponent<Collider>()) return head->transformPoint(zone->center());
+    return head->position();
 }
 
 void Enemy::forceIsShoot(vec3 direction, vec3 pos, Rigidbody* partTargetShoot) {

@@ -69,6 +69,10 @@ public:
     // The ragdoll switch, when there is one.
     void setRagdolled(bool value);
 
+    // Where a head shot lands: the middle of the head's hit zone (its collider), in world
+    // space; the head node itself without one, the enemy's own position without a head.
+    engine::vec3 headCentre() const;
+
 private:
     engine::Routine forceIsShootRoutine(engine::vec3 direction, engine::vec3 pos,
                                         engine::Ref<engine::Rigidbody> partTargetShoot);

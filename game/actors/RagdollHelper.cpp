@@ -31,10 +31,17 @@ void RagdollHelper::fields(Fields& f) {
 
 void RagdollHelper::start() {
     setKinematic(true);
-    bodyParts.clear();
-    collectBodyParts(node());
+    // On a character's root the switch drives the skeleton below it, so that getting up
+    // brings the root (and whatever it carries) to the fallen body.
     anim = getComponent<Animator>();
-    if (!anim) log::warn("RagdollHelper on '{}': no Animator on the same node; the body cannot get up", node().name());
+    if (!anim) anim = getComponentInChildren<Animator>();
+    if (!anim) log::warn("RagdollHelper on '{}': no Animator on or below its node; the body cannot get up", node().name());
+    bodyParts.clear();
+    bodyParts.push_back(BodyPart{&node(), node().position(), node().rotation()});
+    // Only the bones blend: other nodes under the root (and the skeleton's own node) are not
+    // posed by animation, and a blend toward their fallen pose would leave them turned for good.
+    Node* skeleton = anim ? &anim->node() : &node();
+    for (auto& c : skeleton->children()) collectBodyParts(*c);
 }
 
 void RagdollHelper::collectBodyParts(Node& n) {

@@ -8,6 +8,11 @@
 // the character's root under the fallen hips for a moment, then blends every bone from the
 // fallen pose into the animated one. The blend runs in lateUpdate, after animation has posed
 // the skeleton and before drawing.
+//
+// The component sits on the node that is placed under the hips on getting up: beside the
+// Animator, or on a character's root above it (an enemy's root walks, carries its trap
+// sensor and measures its attack distance, so it must get up where the body lies). Its
+// body parts are its own node and the bones below the Animator's node.
 #include <string>
 #include <vector>
 

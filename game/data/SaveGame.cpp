@@ -260,7 +260,7 @@ bool SaveGame::checkTutorial() {
     }
     for (int step = 0; step <= StaticVar::maxTutorialStep; ++step) {
         if (trimmed(flags[step]) == "0") {
-            engine::log::info("SaveGame: tutorial step {} was left undone; starting over as a fresh install", step);
+            engine::log::debug("SaveGame: tutorial step {} was left undone; starting over as a fresh install", step);
             store().deleteAll();
             store().flush();
             defaultKey();

@@ -251,6 +251,11 @@ void GameplayController::init() {
                           mapCount);
         mapIndex = mapCount - 1;
     }
+    // A second build while one is under way (two quick "next level" calls) replaces the first:
+    // the level holds one map.
+    if (Node* holder = mapPos.get())
+        for (auto& old : holder->children()) world().destroy(old.get());
+    if (Node* old = mapLevelCurrent.get()) world().destroy(old);
     // A map that cannot be built is said on screen and the next one is played, so a broken
     // map never leaves the level waiting for ever.
     levelBuildError.clear();

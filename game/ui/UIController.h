@@ -110,6 +110,8 @@ public:
     void onSound(StaticVar::keySound i);
     void onSound(int i);
     void onMusic(StaticVar::keyMusic i);
+    // Music waits while the game is paused: what was asked for meanwhile (the music of a
+    // continue paid under an ad) plays, or stops, as soon as play resumes.
     void onMusic(int i);
     void offMusic(StaticVar::keyMusic i);
     void offMusic(int i);
@@ -224,6 +226,9 @@ private:
     // The blocker's pending hide is held only to know one is pending; a second call finds the
     // blocker shown and does nothing.
     engine::RoutineHandle notRaycastRoutine_;
+    // Music requests made while paused, in order: track and on/off.
+    std::vector<std::pair<int, bool>> musicWhilePaused_;
+    void playMusicAskedWhilePaused();
 
 public:
     // For the effects source: the float operation bound under `name`, or null.

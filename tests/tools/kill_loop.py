@@ -47,16 +47,30 @@ def main():
     parser.add_argument("--kills", type=int, default=80)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--max-seconds", type=float, default=8.0, help="longest run before a kill")
+    parser.add_argument("--content", help="the content folder, when the game does not find its own")
     args = parser.parse_args()
     rng = random.Random(args.seed)
-    data = tempfile.mkdtemp(prefix="throwline-kill-")
-    store = os.path.join(data, "preferences.sqlite")
     env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+    extra = ["--content", args.content] if args.content else []
+    folders = []
+
+    def fresh_folder():
+        folders.append(tempfile.mkdtemp(prefix="throwline-kill-"))
+        return folders[-1], os.path.join(folders[-1], "preferences.sqlite")
+
+    data, store = fresh_folder()
     before = {"level": 0, "coins": 0, "bank": 0}
     wins = 0
+    still = 0  # kills in a row without a win: autoplay may lose one level over and over
     for kill in range(1, args.kills + 1):
+        if still >= 4:
+            print(f"kill {kill}: no win in {still} runs; going on from a fresh data folder")
+            data, store = fresh_folder()
+            before = {"level": 0, "coins": 0, "bank": 0}
+            still = 0
         game = subprocess.Popen([args.game, "--headless", "--autoplay", "200", "--data-dir", data,
-                                 "--seed", str(kill)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
+                                 "--seed", str(kill)] + extra,
+                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=env)
         time.sleep(rng.uniform(0.3, args.max_seconds))
         game.send_signal(signal.SIGKILL)
         game.wait()
@@ -79,9 +93,10 @@ def main():
             print(f"the data folder is kept: {data}")
             return 1
         wins += max(won, 0)
+        still = 0 if won > 0 else still + 1
         before = after
     print(f"{args.kills} kills, {wins} wins stored, every one whole; store always opened")
-    subprocess.run(["rm", "-rf", data])
+    subprocess.run(["rm", "-rf"] + folders)
     return 0
 
 

@@ -95,3 +95,50 @@ TEST_F(ContentActorsTest, AShippedKnifeInAShippedHostageLosesTheLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+// A shipped enemy knocked some way back by a body hit gets up where its body landed: the root
+// that walks, carries the trap sensor and measures the attack distance comes along.
+TEST_F(ContentActorsTest, AShippedEnemyGetsUpWithItsRootUnderItsHips) {
+    Node* root = spawn("Prefabs/Enemies/big_0", chapter->child(1), vec3(0, 0, 0));
+    ASSERT_NE(root, nullptr);
+    Enemy* e = root->getComponent<Enemy>();
+    ASSERT_NE(e, nullptr);
+    gc->enemyChapter.push_back(e);
+    frames(3);
+    ASSERT_TRUE(e->bodyPart);
+    const vec3 torso = e->bodyPart->node().position();
+    ASSERT_TRUE(land(throwShippedKnife(torso + vec3(0, 0, -25), torso)));
+    ASSERT_FALSE(e->isDead) << "a body hit leaves a three-point enemy alive";
+    Node* hips = e->anim->boneTransform(HumanBone::Hips);
+    ASSERT_TRUE(hips);
+    seconds(3.5);
+    const vec3 fallen = hips->position();
+    ASSERT_GT(glm::distance(vec3(fallen.x, 0, fallen.z), vec3(0, 0, 0)), 3.f) << "the hit knocked the body away";
+    ASSERT_TRUE(harness.stepUntil([&] { return e->isMove; }, 2.0)) << "the enemy got up";
+    const vec3 at = root->position();
+    EXPECT_LT(glm::distance(vec3(at.x, 0, at.z), vec3(fallen.x, 0, fallen.z)), 1.5f);
+    const vec3 sensor = root->find("TrapSensor")->position();
+    EXPECT_LT(glm::distance(vec3(sensor.x, 0, sensor.z), vec3(fallen.x, 0, fallen.z)), 1.5f);
+    frames(30);
+    const vec3 model = e->anim->node().position();
+    EXPECT_LT(glm::distance(model, root->position()), 0.5f) << "the body walks on with its root";
+}
+
+}  // namespace
+
+namespace {
+
+// Off the end of the road there is nothing below: an enemy that gets up there falls out of the
+// map, dies on the way down and counts, so its chapter can still be cleared.
+TEST_F(ContentActorsTest, AShippedEnemyThatFallsOutOfTheMapDies) {
+    Node* root = spawn("Prefabs/Enemies/small_0", chapter->child(1), vec3(2000, 0, 0));
+    ASSERT_NE(root, nullptr);
+    Enemy* e = root->getComponent<Enemy>();
+    gc->enemyChapter.push_back(e);
+    ASSERT_TRUE(harness.stepUntil([&] { return e->isDead; }, 6.0)) << "still falling at " << root->position().y;
+    EXPECT_EQ(gc->countEnemyLevelDead, 1);
+}
+
+}  // namespace

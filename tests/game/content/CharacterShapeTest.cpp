@@ -119,8 +119,9 @@ TEST(ContentCharacters, EveryEnemyPhaseHasBothSizesAndItsOwnLook) {
             const TNode* model = ref(*e, *enemy, "anim");
             ASSERT_NE(model, nullptr);
             ASSERT_TRUE(model->has("Animator"));
-            EXPECT_EQ(ref(*e, *enemy, "ragdollHelper"), model);
-            EXPECT_TRUE(model->has("RagdollHelper"));
+            // On the root, so that getting up brings the walking root to the fallen body.
+            EXPECT_EQ(ref(*e, *enemy, "ragdollHelper"), e.get());
+            EXPECT_TRUE(e->has("RagdollHelper"));
             const TNode* head = ref(*e, *enemy, "headPart");
             ASSERT_NE(head, nullptr);
             EXPECT_EQ(head->tag, "HeadPart");

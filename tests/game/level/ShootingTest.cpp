@@ -166,11 +166,11 @@ protected:
     }
 };
 
-TEST_F(HeadShot, AimsAtTheNearestHeadLiftedByFour) {
+TEST_F(HeadShot, AimsAtTheMiddleOfTheNearestHead) {
     Enemy* e = s.gc->enemyChapter.at(0).get();
     for (auto& b : s.gc->miniBossChapter) b->isDead = true;
     const vec3 aim = tapAndAim();
-    EXPECT_NEAR(glm::distance(aim, e->headPart->position() + vec3(0, 4, 0)), 0.f, 1e-3f);
+    EXPECT_NEAR(glm::distance(aim, e->headCentre()), 0.f, 1e-3f);
     KnifeController* knife = lastKnife(s);
     ASSERT_NE(knife, nullptr);
     EXPECT_NEAR(glm::length(knife->tempDirection), 300.f, 1e-2f);
@@ -353,6 +353,7 @@ TEST(LevelBossShot, TheRocketButtonHidesThePanelAndEndsTheLevelInAWin) {
 TEST(LevelDeveloperKeys, PTogglesThePause) {
     LevelScene s;
     s.boot(0);
+    s.h.enableDevKeys();
     s.h.pressKey("P");
     EXPECT_FLOAT_EQ(s.world().time().timeScale, 0.f);
     s.h.pressKey("P");

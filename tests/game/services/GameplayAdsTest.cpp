@@ -6,6 +6,9 @@
 #include "game/level/GameplayController.h"
 #include "game/services/HouseAdOverlay.h"
 #include "game/services/LocalAdNetwork.h"
+#include "app/PlayerSight.h"
+#include "engine/platform/Input.h"
+#include "game/ui/SoundController.h"
 #include "game/ui/UIController.h"
 #include "tests/game/services/ServicesFixture.h"
 
@@ -125,6 +128,34 @@ TEST(GameplayAds, HouseAdPausesTheGameAndPaysOnlyWhenWatchedToTheEnd) {
         EXPECT_EQ(g.continued(), watched);
         EXPECT_FALSE(g.bridge().maxAds);
     }
+}
+
+// The house ad pays its continue while the game still stands still beneath it: the in-game
+// music asked for then plays once the player closes the ad. Every press goes through Input.
+TEST(GameplayAds, TheInGameMusicPlaysAfterAWatchedContinue) {
+    GameScene g(true);
+    g.stepSeconds(1);
+    ASSERT_TRUE(g.h.stepUntil([&] { return SoundController::instance && g.max().IsRewardVideoAvailable(); }, 3));
+    g.gc->isPlaying = 0;
+    UIController::instance->onMusic(StaticVar::keyMusic::InGame);
+    ASSERT_TRUE(SoundController::instance->checkMusic(StaticVar::keyMusic::InGame));
+    g.gc->lose();
+    g.stepSeconds(2.5);
+    EXPECT_FALSE(SoundController::instance->checkMusic(StaticVar::keyMusic::InGame)) << "a loss silences it";
+    auto tap = [&](engine::Button* b) {
+        ASSERT_TRUE(b);
+        g.h.tap(sight::buttonCenter(*b, g.h.input().screenHeight()));
+    };
+    tap(sight::buttonFor(UIController::instance->continuePanel.get(), "clickContinue"));
+    ASSERT_NE(overlay(), nullptr);
+    g.stepSeconds(3.2);
+    ASSERT_TRUE(g.continued());
+    ASSERT_TRUE(overlayButton("Close") && overlayButton("Close")->node().activeInHierarchy());
+    g.stepSeconds(1.6);  // a player reads the screen before closing it
+    tap(overlayButton("Close"));
+    g.step(2);
+    ASSERT_EQ(overlay(), nullptr);
+    EXPECT_TRUE(SoundController::instance->checkMusic(StaticVar::keyMusic::InGame));
 }
 
 }  // namespace

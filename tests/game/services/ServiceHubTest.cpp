@@ -149,7 +149,9 @@ TEST(Bridge, ConvertsParametersAndDropsUnsetOnes) {
     EXPECT_TRUE(std::filesystem::exists(s.h.dataDir() / AnalyticsService::logFileName));
 }
 
-TEST(Bridge, FirstLoginIsOnlyRewrittenWhenItExists) {
+// The first start creates "firstLogin" at 0; every later start holds 1 (which app-open ads
+// need), and only those set the "level" property.
+TEST(Bridge, FirstLoginIsCreatedAtTheFirstStartAndHeldAtOneAfter) {
     for (bool exists : {false, true}) {
         SCOPED_TRACE(exists);
         ServicesWorld s(remoteDocument(kAds), "{}", false);
@@ -158,10 +160,9 @@ TEST(Bridge, FirstLoginIsOnlyRewrittenWhenItExists) {
         n.addComponent<ServiceController>();
         n.addComponent<BridgeController>();
         s.step();
-        EXPECT_EQ(s.h.prefs().hasKey("firstLogin"), exists);
-        if (exists) {
-            EXPECT_EQ(s.h.prefs().getInt("firstLogin"), 1);
-        }
+        ASSERT_TRUE(s.h.prefs().hasKey("firstLogin"));
+        EXPECT_EQ(s.h.prefs().getInt("firstLogin", -1), exists ? 1 : 0);
+        EXPECT_EQ(s.logged("Set User Property: level"), exists);
     }
 }
 
@@ -249,8 +250,10 @@ TEST(ServiceHub, QuittingDoesNotWaitForSlowServers) {
 // Remote text is logged without its control characters.
 TEST(ServiceHub, RemoteTextReachesTheLogWithoutControlCharacters) {
     const nlohmann::json doc = {{"ads_android", "{\"LevelAllowADS\": 2}\n\x1b[2Jfake line\r\x07"}, {"showads_aoa_android", 1}};
+    engine::log::setMinimumLevel(engine::log::Level::Debug);  // the remote text is a debug line
     ServicesWorld s(doc.dump());
     s.stepSeconds(4.0);  // the first read precedes the activation: the retry logs it
+    engine::log::setMinimumLevel(engine::log::Level::Info);
     bool seen = false;
     for (const auto& line : s.logLines) {
         if (line.find("fake line") == std::string::npos) continue;

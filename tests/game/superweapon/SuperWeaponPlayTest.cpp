@@ -100,8 +100,8 @@ TEST_F(SuperWeaponPlayTest, TheHeadshotKnifeFliesAtTheNearestHeadWhereverTheTap)
     h.tap({5, 5});  // the sky in the top-left corner
     Enemy* target = nearestEnemy();
     ASSERT_TRUE(target);
-    // Aimed 4 above the head at the tap; the enemy may have taken a step since.
-    const vec3 aim = target->headPart->position() + vec3(0, 4, 0);
+    // Aimed at the middle of the head at the tap; the enemy may have taken a step since.
+    const vec3 aim = target->headCentre();
     EXPECT_LT(glm::distance(gc->lastAimDestination, aim), 1.f);
     KnifeController* knife = nullptr;
     for (auto& c : gc->mapLevelCurrent->children())
@@ -112,9 +112,7 @@ TEST_F(SuperWeaponPlayTest, TheHeadshotKnifeFliesAtTheNearestHeadWhereverTheTap)
     EXPECT_GT(glm::dot(glm::normalize(knife->tempDirection), glm::normalize(gc->lastAimDestination - from)), 0.999f);
 }
 
-// Our characters' heads end below the point 4 units over the head bone, so the knife passes
-// over them; enable once the character content puts that point inside the head.
-TEST_F(SuperWeaponPlayTest, DISABLED_TheHeadshotKnifeKillsTheNearestEnemy) {
+TEST_F(SuperWeaponPlayTest, TheHeadshotKnifeKillsTheNearestEnemy) {
     equip(superWeapon::HeadShot);
     h.tap({5, 5});
     Enemy* target = nearestEnemy();
