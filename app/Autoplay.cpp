@@ -247,6 +247,17 @@ struct Autoplay::Impl {
             return;
         }
         if (!haveRun) {
+            if (!gc->levelBuildError.empty() && !gc->mapLevelCurrent && gc->isPlaying == -2) {
+                // Nothing can be built: say so instead of waiting for a level that never comes.
+                run = {};
+                run.level = gc->levelCurrent;
+                run.startTime = world.time().time;
+                finishLevel(*gc, "error");
+                printPending();
+                exitCode = 1;
+                done = true;
+                return;
+            }
             if (gc->isPlaying != -1 && gc->isPlaying != 0) return;  // still building
             ready = true;
             printPending();
@@ -272,7 +283,8 @@ struct Autoplay::Impl {
         if (!result.empty()) {
             if (skipping) reported = true;  // already reported as stuck
             if (!reported) {
-                finishLevel(*gc, result.c_str());
+                // Played on another map than its own: the level itself is not known to work.
+                finishLevel(*gc, gc->levelBuildError.empty() ? result.c_str() : "error");
                 reported = true;
             }
             engine::Node* panel = result == "won" ? ui->winPanel.get() : ui->losePanel.get();

@@ -32,6 +32,7 @@
 #include "engine/ui/UiFocus.h"
 #include "game/GameModule.h"
 #include "game/data/DevKeys.h"
+#include "game/data/HttpGet.h"
 #include "game/data/Preferences.h"
 #include "game/ui/PlayerOptions.h"
 
@@ -118,6 +119,7 @@ int runGame(const GameOptions& opt) {
     if (!opt.dumpUi.empty() && opt.frames == 0 && opt.seconds == 0 && opt.autoplay == 0)
         lastDumpFrame = *std::max_element(opt.dumpAt.begin(), opt.dumpAt.end());
 
+    httplimits::initOnce();  // before any worker thread: curl_global_init is not thread-safe
     const ContentFound content = findContent(contentSearchForThisProcess(opt.contentDir));
     if (content.folder.empty()) {
         log::error("{}", content.error);
@@ -125,6 +127,20 @@ int runGame(const GameOptions& opt) {
     }
     Assets::setContentRoot(content.folder);
     log::info("content from {}", content.folder.string());
+    // A folder with Scenes/ but not the game's scenes is said at once too, rather than played as
+    // the built-in sample scene.
+    if (opt.scene.empty() && startScene(opt) == "Sample") {
+        log::error("the content folder '{}' has no Scenes/LoadingScene.json or Scenes/Gameplay.json; pass the "
+                   "game's content folder with --content (or --scene Sample for the built-in test scene)",
+                   content.folder.string());
+        return 2;
+    }
+    // Saves kept somewhere else than asked are as good as lost.
+    std::error_code ec;
+    if (!opt.dataDir.empty() && std::filesystem::exists(opt.dataDir, ec) && !std::filesystem::is_directory(opt.dataDir, ec)) {
+        log::error("--data-dir '{}' is a file, not a folder", opt.dataDir);
+        return 2;
+    }
     if (!opt.dataDir.empty()) DataFolder::setOverride(opt.dataDir);
     Preferences::setDataFolder(DataFolder::path());
     if (opt.seed) Random::seed(*opt.seed);
