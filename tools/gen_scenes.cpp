@@ -532,7 +532,8 @@ Node skinPanel() {
         for (int i = 0; i < cells[page]; ++i) {
             Node cell = at(keys[size_t(i)], {-310.0 + 310 * (i % 3), 360.0 - 330 * (i / 3)}, {290, 300});
             rounded(cell, {290, 300}, "#3a4a80", 36, true);
-            cell.comp("Button", {{"onClick", press(SHOP, page < 3 ? "changeKnife" : "changeGloves")}, {"transition", 2}, {"pressedScale", 0.95}});
+            // No feedback call here: choosing a skin gives its own, once.
+            cell.comp("Button", {{"onClick", calls({call(SHOP, page < 3 ? "changeKnife" : "changeGloves")})}, {"transition", 2}, {"pressedScale", 0.95}});
             cell.add(icon("Icon", iconPrefix[page] + keys[size_t(i)], {0, 0}, {200, 200}));   // 0
             Node lock = full("Lock", 6);                                                        // 1
             rounded(lock, {278, 288}, "#0a0f24c0", 32);
@@ -570,18 +571,29 @@ Node skinPanel() {
     for (int g = 0; g < 4; ++g) {
         Node group = full("Group_" + std::to_string(g));
         group.active(g == 0);
-        Node w = button("Watch", {-250, 0}, {440, 170}, kOrange, "", press(SHOP, watch[g]));  // 3 -> g -> 0
-        Node wl = at("Label", {30, 6}, {340, 150});
-        wl.add(text("Text", "+250", {0, 0}, {340, 150}, 60));                                 // 0 -> 0 the coins
+        // The first page has a third control, the roll for a rewarded ad: three narrower buttons.
+        const bool adRoll = g == 0;
+        const double w3 = adRoll ? 310 : 440, x3 = adRoll ? 335 : 250, shift = adRoll ? -25 : 0;
+        Node w = button("Watch", {-x3, 0}, {w3, 170}, kOrange, "", press(SHOP, watch[g]));   // 3 -> g -> 0
+        Node wl = at("Label", {30 + shift, 6}, {w3 - 100, 150});
+        wl.add(text("Text", "+250", {0, 0}, {w3 - 100, 150}, 60));                            // 0 -> 0 the coins
         w.add(wl);
-        w.add(icon("Video", "Textures/UI/Video", {-160, 6}, {80, 80}));
+        w.add(icon("Video", "Textures/UI/Video", {-w3 / 2 + 60, 6}, {80, 80}));
         group.add(w);
-        Node r = button("Roll", {250, 0}, {440, 170}, kGreen, "", press(SHOP, roll[g]));       // 3 -> g -> 1
-        Node rl = at("Label", {0, 6}, {420, 150});
-        rl.add(icon("Icon", "Textures/UI/Coin", {-120, 0}, {74, 74}));
-        rl.add(text("Text", "900", {40, 0}, {300, 150}, 60));                                 // 0 -> 1 the price
+        Node r = button("Roll", {adRoll ? 0 : 250, 0}, {w3, 170}, kGreen, "", press(SHOP, roll[g]));  // 3 -> g -> 1
+        Node rl = at("Label", {0, 6}, {w3 - 20, 150});
+        rl.add(icon("Icon", "Textures/UI/Coin", {-w3 / 2 + 90, 0}, {74, 74}));
+        rl.add(text("Text", "900", {40, 0}, {w3 - 140, 150}, 60));                            // 0 -> 1 the price
         r.add(rl);
         group.add(r);
+        if (adRoll) {
+            Node a = button("RollAd", {x3, 0}, {w3, 170}, kPurple, "", press(SHOP, "rollWeaponNormalByReward"));  // 3 -> 0 -> 2
+            Node al = at("Label", {30 + shift, 6}, {w3 - 100, 150});
+            al.add(text("Text", "ROLL", {0, 0}, {w3 - 100, 150}, 60));
+            a.add(al);
+            a.add(icon("Video", "Textures/UI/Video", {-w3 / 2 + 60, 6}, {80, 80}));
+            group.add(a);
+        }
         groups.add(group);
     }
     body.add(groups);

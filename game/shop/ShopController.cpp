@@ -230,6 +230,7 @@ void ShopController::loadSkin() {
         if (auto* t = textAt(childAt(childAt(watch, 0), 0))) t->text = "+" + std::to_string(page.costs[0]);
         Node* roll = childAt(group, 1);
         setActive(roll, anyLocked);
+        setActive(childAt(group, 2), anyLocked);  // the first page's roll for an ad, like its coin roll
         if (anyLocked)
             if (auto* t = textAt(childAt(childAt(roll, 0), 1))) t->text = std::to_string(page.costs[1]);
     }
