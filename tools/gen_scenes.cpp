@@ -145,7 +145,16 @@ Node upgradeCard(const std::string& name, V2 pos, const std::string& title, cons
     group.add(card);
     group.add(at("EffectPoint", {0, 78}, {10, 10}));
     Node pool = at("EffectUpgrade", {0, 0}, {10, 10});  // setEffect finds the group by name
-    for (int i = 0; i < 3; ++i) pool.add(Node::nest("Prefabs/Effects/EffectUpgrade", "Effect_" + std::to_string(i)).active(false));
+    // UI effects: world particles do not show on a screen canvas. A golden ring swells and
+    // fades over the card's icon, then hides itself and is free again.
+    for (int i = 0; i < 3; ++i) {
+        Node fx = at("Effect_" + std::to_string(i), {0, 0}, {260, 260});
+        fx.active(false);
+        sprite(fx, "Textures/UI/Circle", "#ffe040");
+        fx.comp("TweenScaleTo", {{"valueFrom", arr(0.2, 0.2, 1)}, {"valueTo", arr(1.8, 1.8, 1)}, {"tweenTime", 0.5}, {"easeType", "OutQuad"}});
+        fx.comp("TweenAlphaTo", {{"valueFrom", 0.9}, {"valueTo", 0}, {"tweenTime", 0.5}, {"hideOnComplete", true}});
+        pool.add(fx);
+    }
     group.add(pool);
     return group;
 }
@@ -532,8 +541,7 @@ Node skinPanel() {
         for (int i = 0; i < cells[page]; ++i) {
             Node cell = at(keys[size_t(i)], {-310.0 + 310 * (i % 3), 360.0 - 330 * (i / 3)}, {290, 300});
             rounded(cell, {290, 300}, "#3a4a80", 36, true);
-            // No feedback call here: choosing a skin gives its own, once.
-            cell.comp("Button", {{"onClick", calls({call(SHOP, page < 3 ? "changeKnife" : "changeGloves")})}, {"transition", 2}, {"pressedScale", 0.95}});
+            cell.comp("Button", {{"onClick", press(SHOP, page < 3 ? "changeKnife" : "changeGloves")}, {"transition", 2}, {"pressedScale", 0.95}});
             cell.add(icon("Icon", iconPrefix[page] + keys[size_t(i)], {0, 0}, {200, 200}));   // 0
             Node lock = full("Lock", 6);                                                        // 1
             rounded(lock, {278, 288}, "#0a0f24c0", 32);
@@ -880,7 +888,8 @@ Node uiEffectPool() {
                                                     {"endColor", k.end},
                                                     {"startSize", 0.6},
                                                     {"endSize", 0.1},
-                                                    {"playOnAwake", true}});
+                                                    {"playOnAwake", true},
+                                                    {"disableWhenDone", true}});
             g.add(e);
         }
         p.add(g);

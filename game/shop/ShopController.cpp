@@ -250,7 +250,7 @@ void ShopController::changeKnife(Node* t_Click) {
     if (!contains(ownedOf(record, false), key) || inUseOf(record, false) == key) return;
     record["KnifeChoose"] = key;
     SaveGame::writeRecord(record);
-    if (UIController::instance) UIController::instance->buttonMusic();
+    // The cell that was pressed has already given the button feedback: once per press.
     loadSkin();
     setKnifeCurrent();
 }
@@ -262,7 +262,7 @@ void ShopController::changeGloves(Node* t_Click) {
     if (!contains(ownedOf(record, true), key) || inUseOf(record, true) == key) return;
     record["GloveSkinChoose"] = key;
     SaveGame::writeRecord(record);
-    if (UIController::instance) UIController::instance->buttonMusic();
+    // The cell that was pressed has already given the button feedback: once per press.
     loadSkin();
     setGloveCurrent();
 }

@@ -166,11 +166,11 @@ protected:
     }
 };
 
-TEST_F(HeadShot, AimsAtTheNearestHeadLiftedByFour) {
+TEST_F(HeadShot, AimsAtTheMiddleOfTheNearestHead) {
     Enemy* e = s.gc->enemyChapter.at(0).get();
     for (auto& b : s.gc->miniBossChapter) b->isDead = true;
     const vec3 aim = tapAndAim();
-    EXPECT_NEAR(glm::distance(aim, e->headPart->position() + vec3(0, 4, 0)), 0.f, 1e-3f);
+    EXPECT_NEAR(glm::distance(aim, e->headCentre()), 0.f, 1e-3f);
     KnifeController* knife = lastKnife(s);
     ASSERT_NE(knife, nullptr);
     EXPECT_NEAR(glm::length(knife->tempDirection), 300.f, 1e-2f);
@@ -189,6 +189,29 @@ TEST_F(HeadShot, WithNothingAliveTheKnifeGoesWhereTapped) {
     const vec3 aim = tapAndAim();
     const engine::Ray ray = s.cam->screenPointToRay({100, 1820});
     EXPECT_NEAR(glm::distance(aim, s.cam->node().position() + glm::normalize(ray.direction) * 200.f), 0.f, 1e-2f);
+}
+
+// The hit effects of the level's pool are handed out again once their particles are done, so
+// hits keep showing them however long a session lasts.
+TEST(LevelEffects, PooledHitEffectsGoBackToThePoolWhenTheyFinish) {
+    GameHarness h;
+    ASSERT_TRUE(h.loadScene("Gameplay"));
+    GameplayController* gc = GameplayController::instance;
+    ASSERT_TRUE(h.stepUntil([&] { return gc->isPlaying == -1; }, 5));
+    Node* pool = gc->effectPool.get();
+    ASSERT_TRUE(pool);
+    for (const char* name : {"BloodHitExplosion", "HeadShotEffect"}) {
+        SCOPED_TRACE(name);
+        Node* group = pool->find(name);
+        ASSERT_TRUE(group && group->childCount() > 0);
+        for (int hit = 0; hit < 3 * group->childCount(); ++hit) {
+            Node* fx = gc->setEffect(pool, name, vec3(0, 5, 40));
+            ASSERT_TRUE(fx) << "hit " << hit << ": the pool ran dry";
+            h.stepSeconds(0.4);
+        }
+        h.stepSeconds(1.5);
+        for (int i = 0; i < group->childCount(); ++i) EXPECT_FALSE(group->child(i)->activeSelf());
+    }
 }
 
 TEST(LevelGasBox, TheBlastKillsEnemiesOfEveryChapterWithinSixty) {
