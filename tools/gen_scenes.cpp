@@ -764,15 +764,28 @@ Node shootBossPanel() {
     return p;
 }
 
-// Prank-scene panels: child 0 holds one button per option.
-Node optionPanel(const std::string& name, const std::string& controller, int options) {
+// Each prank scene's options, in option order: the button names the action it runs.
+const std::vector<std::string>& prankLabels(int scene) {
+    static const std::vector<std::string> labels[4] = {
+        {"PENCIL", "FEATHER", "SHIRT", "SLAP"},               // pencil, feather, shirt, slap
+        {"SHIRT", "SKIRT", "ROPE", "FEATHER", "GHOST"},       // shirt, skirt, rope, feather, ghost face
+        {"SHIRT", "SKIRT", "PENCIL", "FEATHER"},              // shirt, skirt, pencil, feather
+        {"POKE", "SLAP", "DANCE", "SHIRT", "SKIRT", "SPANK"}  // poke, slap, dance, shirt, skirt, slap on the bottom
+    };
+    return labels[scene - 1];
+}
+
+// Prank-scene panels: child 0 holds one button per option. Only two are shown at a time; the
+// row lays out the shown ones side by side, whichever two they are.
+Node optionPanel(const std::string& name, const std::string& controller, int scene) {
     Node p = rect(name, {0.5, 0}, {0.5, 0}, {0, 380}, {1000, 420});
     p.active(false);
     Node buttons = full("Options");
-    static const char* labels[] = {"POKE", "SLAP", "DANCE", "SHIRT", "SKIRT", "SPANK"};
+    buttons.comp("HorizontalLayoutGroup", {{"spacing", 40}, {"childAlignment", 4}});
+    const std::vector<std::string>& labels = prankLabels(scene);
     static const char* colors[] = {kOrange, kRed, kPurple, kBlue, kGreen, kOrange};
-    for (int i = 0; i < options; ++i) {
-        Node b = button("Option_" + std::to_string(i), {i % 2 ? 245 : -245, 0}, {450, 190}, colors[i % 6], labels[i % 6],
+    for (size_t i = 0; i < labels.size(); ++i) {
+        Node b = button("Option_" + std::to_string(i), {0, 0}, {450, 190}, colors[i % 6], labels[i],
                         press("/" + controller, "chooseOption_" + std::to_string(i)), 64);
         b.active(false);
         b.comp("Animator", {{"controller", "Animations/UI/Button.controller"}});
@@ -980,7 +993,9 @@ Node cameraRig() {
     cam.add(Node::nest("Prefabs/Player/Hand", "Hand").pos(-0.75, -0.85, 3.0));
     rig.add(cam);
     Node ads("CameraAds");
-    ads.active(false).pos(-14, 8, 8).rot(5, 35, 0);
+    // On the side the man does not come from: he walks up on her other side, and the camera
+    // keeps her face in sight past him.
+    ads.active(false).pos(14, 8, 8).rot(5, -35, 0);
     ads.comp("Camera", {{"fieldOfView", 65}, {"nearClip", 0.3}, {"farClip", 800}, {"cullingMask", int(0xFFFFFFFFu & ~(1u << kLayerUi))}});
     rig.add(ads);
     return rig;
@@ -1012,11 +1027,10 @@ Json gameplayScene(Output& out) {
     Node troll = full("TrollPanels");
     for (int s = 1; s <= 3; ++s) {
         std::string c = "AnimAdsTroll_" + std::to_string(s) + "_Controller";
-        int options = s == 2 ? 5 : 4;
-        troll.add(optionPanel("Troll" + std::to_string(s) + "_Turn1", c, options));
-        troll.add(optionPanel("Troll" + std::to_string(s) + "_Turn2", c, options));
+        troll.add(optionPanel("Troll" + std::to_string(s) + "_Turn1", c, s));
+        troll.add(optionPanel("Troll" + std::to_string(s) + "_Turn2", c, s));
     }
-    troll.add(optionPanel("Troll4_Options", "AnimAdsTroll_4_Controller", 6));
+    troll.add(optionPanel("Troll4_Options", "AnimAdsTroll_4_Controller", 4));
     troll.add(rpsPanels("AnimAdsTroll_4_Controller"));
     canvas.add(troll);
     canvas.add(put(winPanel()));
