@@ -4,7 +4,7 @@ PRESET ?= $(if $(CI),ci,dev)
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: deps build play test test-asan bench clean
+.PHONY: deps build play test test-asan bench package clean
 
 deps:
 	./scripts/install-deps.sh
@@ -23,6 +23,11 @@ test: build
 
 test-asan:
 	$(MAKE) test PRESET=asan
+
+# The .deb in build/release/ (CPack, dependencies from shlibdeps).
+package: deps
+	cmake --preset release
+	cmake --build --preset release -j $(JOBS) --target package
 
 bench: build
 	for b in ./build/$(PRESET)/bench/bench_*; do $$b; done

@@ -13,6 +13,7 @@
 #include "engine/ui/Button.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/actors/Enemy.h"
+#include "game/data/DevKeys.h"
 #include "game/data/JsonRead.h"
 #include "game/data/SaveGame.h"
 #include "game/data/Preferences.h"
@@ -307,7 +308,10 @@ struct Autoplay::Impl {
     }
 };
 
-Autoplay::Autoplay(engine::World& world, int levels) : impl_(std::make_unique<Impl>(world, levels)) {}
+// The bot wins a level it cannot play with the developer key W, so it needs the keys on.
+Autoplay::Autoplay(engine::World& world, int levels) : impl_(std::make_unique<Impl>(world, levels)) {
+    devkeys::setEnabled(true);
+}
 Autoplay::~Autoplay() = default;
 
 void Autoplay::afterFrame(double stepMilliseconds) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "app/Autoplay.h"
+#include "app/ContentFolder.h"
 #include "app/SampleScene.h"
 #include "engine/audio/Audio.h"
 #include "engine/content/EngineModules.h"
@@ -18,9 +19,13 @@
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "game/GameModule.h"
+#include "game/data/DevKeys.h"
 #include "game/data/Preferences.h"
+#include "game/ui/PlayerOptions.h"
 
 namespace {
 
@@ -36,6 +41,14 @@ std::string startScene(const GameOptions& opt) {
     return "Sample";
 }
 
+// The window as the desktop shows it: the game's icon, and the player's stored choices (screen
+// mode, volumes) in effect before the first frame.
+void showDesktopWindow(engine::World& world, engine::Window& window) {
+    if (auto icon = engine::Texture::fromFile((engine::Assets::contentRoot() / "Textures/AppIcon.png").string()))
+        window.setIcon(icon->width(), icon->height(), icon->pixels());
+    PlayerOptions::applyStored(world);
+}
+
 }  // namespace
 
 int runGame(const GameOptions& opt) {
@@ -46,11 +59,17 @@ int runGame(const GameOptions& opt) {
         return 2;
     }
 
-    Assets::setContentRoot(opt.contentDir.empty() ? std::filesystem::path(THROWLINE_CONTENT_DIR)
-                                                : std::filesystem::path(opt.contentDir));
+    const ContentFound content = findContent(contentSearchForThisProcess(opt.contentDir));
+    if (content.folder.empty()) {
+        log::error("{}", content.error);
+        return 2;
+    }
+    Assets::setContentRoot(content.folder);
+    log::info("content from {}", content.folder.string());
     if (!opt.dataDir.empty()) DataFolder::setOverride(opt.dataDir);
     Preferences::setDataFolder(DataFolder::path());
     if (opt.seed) Random::seed(*opt.seed);
+    devkeys::setEnabled(opt.devKeys);
 
     registerEngineComponents();
     registerGameComponents();
@@ -66,11 +85,13 @@ int runGame(const GameOptions& opt) {
         log::error("no window could be opened; run with --headless to play without one");
         return 1;
     }
+    showDesktopWindow(world, window);
     auto& input = world.service<Input>();
     auto size = window.drawableSize();
     input.setScreenSize(size.x, size.y);
     auto& renderer = world.service<Renderer>();
     if (!opt.headless) world.service<Audio>().openDevice();
+    Font::setBitmaps(!opt.headless);  // nothing draws glyphs without GL
 
     std::unique_ptr<Autoplay> autoplay;
     if (opt.autoplay > 0) autoplay = std::make_unique<Autoplay>(world, opt.autoplay);

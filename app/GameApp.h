@@ -18,6 +18,7 @@ struct GameOptions {
     std::vector<int> screenshotFrames;  // extra shots during the run, named <screenshot>_<frame>.png
     std::string size = "540x960";
     int autoplay = 0;        // levels to play; 0: a human plays
+    bool devKeys = false;    // the developer keys (D wipes the store, W wins, ...)
 };
 
 // Runs the game; returns the process exit code.

@@ -3,7 +3,9 @@
 
 #include <cstdio>
 
+#include "app/DesktopLog.h"
 #include "app/GameApp.h"
+#include "game/data/BuildVersion.h"
 
 int main(int argc, char** argv) {
     GameOptions opt;
@@ -21,6 +23,14 @@ int main(int argc, char** argv) {
         ->delimiter(',');
     cli.add_option("--size", opt.size, "Window or offscreen size, WxH")->default_val("540x960");
     cli.add_option("--autoplay", opt.autoplay, "Play N levels as a player would, printing one JSON line per level");
+    cli.set_version_flag("--version", std::string("throwline ") + buildVersion());
+    LogChoice logChoice;
+    cli.add_flag("-v,--verbose", logChoice.verbose, "Show more on the console: -v informs, -vv debugs");
+    cli.add_option("--log-level", logChoice.level, "Console log level: debug, info, warn (default), error");
+    cli.add_flag("--dev-keys", opt.devKeys,
+                 "Developer keys: D wipes the save store, R reloads, W wins, B adds 100 to the bank, "
+                 "M replays, N skips to the next level, P pauses (off for players)");
     CLI11_PARSE(cli, argc, argv);
+    if (!startDesktopLog(logChoice)) return 2;
     return runGame(opt);
 }

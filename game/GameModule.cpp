@@ -9,9 +9,13 @@
 #include "game/level/GameplayController.h"
 #include "game/services/ServicesModule.h"
 #include "game/shop/ShopController.h"
+#include "game/shop/Turtorial.h"
 #include "game/ui/SoundController.h"
 #include "game/ui/LoadingScene.h"
 #include "game/ui/TweenComponent.h"
+#include "game/ui/Outliner.h"
+#include "game/ui/ScrollingUI.h"
+#include "game/ui/PlayerOptions.h"
 #include "game/ui/ShootingBlocker.h"
 #include "game/ui/UIController.h"
 
@@ -24,8 +28,12 @@ void registerGameComponents() {
     registerTweenComponents();
     registerUIComponents();
     registerShootingBlocker();
+    registerWidgetComponents();
+    registerOutlineComponents();
+    registerPlayerOptions();
     registerLevelComponents();
     registerShopComponents();
+    registerTutorialComponents();
     registerHazardsComponents();
     registerSuperWeaponComponents();
     registerLoadingComponents();

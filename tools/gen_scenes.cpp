@@ -116,7 +116,7 @@ Node upgradeCard(const std::string& name, V2 pos, const std::string& title, cons
     const V2 size{460, 430};
     Node group = at(name, pos, size);
     Node card = at("Card", {0, 0}, size);
-    rounded(card, size, "#1d2748e8", 44);
+    rounded(card, size, "#1d2748e8", 44, true);  // a press between its buttons is still the card's, not a throw
     card.add(text("Title", title, {0, 170}, {420, 70}, 44, kGold));                  // 0
     card.add(icon("Icon", iconTexture, {0, 78}, {120, 120}));                         // 1
     Node lvl = at("Level", {0, -30}, {420, 70});                                     // 2
@@ -610,37 +610,42 @@ Node skinPanel() {
 }
 
 // Settings: child 0's children 2, 3 and 4 are the sound, music and vibration rows; in each
-// row child 1 shows when the setting is off and child 2 when it is on.
+// row child 1 shows when the setting is off and child 2 when it is on. Below them the desktop
+// options: the volume sliders, the fullscreen switch and the version.
 Node settingPanel() {
     Node p = modal("SettingPanel");
     blocksShooting(p);
-    const V2 size{900, 1080};
+    const V2 size{900, 1560};
+    const std::string bodyPath = "/Canvas/SettingPanel/Body";
     Node body = popup("Body", size);                                                            // 0
     body.add(ribbon("SETTINGS", 700, size.second, kBlue));                                     // 0 -> 0
-    body.add(button("Close", {380, 470}, {110, 110}, kRed, "X",
+    body.add(button("Close", {380, 710}, {110, 110}, kRed, "X",
                     calls({call(UIC, "buttonMusic"), call(UIC, "closeSetting"), call(GC, "IsCanShoot")}), 60));  // 0 -> 1
+    // One switch row: the name with its icon, and the Off / On looks at children 1 and 2.
+    auto switchRow = [](const char* name, double y, Json onClick, const char* iconTexture) {
+        Node row = at(name, {0, y}, {760, 140});
+        rounded(row, {760, 140}, kPanelDark, 40, true);
+        row.comp("Button", {{"onClick", onClick}, {"transition", 2}, {"pressedScale", 0.96}});
+        Node label = text("Name", name, {-60, 0}, {380, 110}, 52, "#ffffff", true, 3);         // 0
+        label.add(icon("Icon", iconTexture, {-240, 0}, {84, 84}));
+        row.add(label);
+        Node off = at("Off", {240, 0}, {200, 90});                                             // 1: the setting is off
+        rounded(off, {200, 90}, kGrey, 45, false, true);
+        off.add(text("Text", "OFF", {0, 4}, {200, 84}, 46));
+        off.active(false);  // settings start on; their owners redraw the rows
+        row.add(off);
+        Node on = at("On", {240, 0}, {200, 90});                                               // 2: the setting is on
+        rounded(on, {200, 90}, kGreen, 45, false, true);
+        on.add(text("Text", "ON", {0, 4}, {200, 84}, 46));
+        row.add(on);
+        return row;
+    };
     const char* rows[3] = {"Sound", "Music", "Vibration"};
     const char* methods[3] = {"setSound", "setMusic", "setVibration"};
     const char* icons[3] = {"Textures/UI/Speaker", "Textures/UI/Note", "Textures/UI/Phone"};
-    for (int r = 0; r < 3; ++r) {
-        Node row = at(rows[r], {0, 230.0 - 190 * r}, {760, 160});                              // 0 -> 2, 3, 4
-        rounded(row, {760, 160}, kPanelDark, 40, true);
-        row.comp("Button", {{"onClick", calls({call(UIC, methods[r])})}, {"transition", 2}, {"pressedScale", 0.96}});
-        Node name = text("Name", rows[r], {-60, 0}, {380, 120}, 56, "#ffffff", true, 3);       // 0
-        name.add(icon("Icon", icons[r], {-240, 0}, {90, 90}));
-        row.add(name);
-        Node off = at("Off", {240, 0}, {200, 96});                                             // 1: the setting is off
-        rounded(off, {200, 96}, kGrey, 48, false, true);
-        off.add(text("Text", "OFF", {0, 4}, {200, 90}, 48));
-        off.active(false);  // settings start on; the sound controller redraws the rows
-        row.add(off);
-        Node on = at("On", {240, 0}, {200, 96});                                               // 2: the setting is on
-        rounded(on, {200, 96}, kGreen, 48, false, true);
-        on.add(text("Text", "ON", {0, 4}, {200, 90}, 48));
-        row.add(on);
-        body.add(row);
-    }
-    Node links = at("Links", {0, -420}, {800, 80});                                            // 0 -> 5
+    for (int r = 0; r < 3; ++r)
+        body.add(switchRow(rows[r], 530.0 - 160 * r, calls({call(UIC, methods[r])}), icons[r]));  // 0 -> 2, 3, 4
+    Node links = at("Links", {0, -600}, {800, 80});                                            // 0 -> 5
     Node terms = plainButton("Terms", {-200, 0}, {360, 80}, press(UIC, "openTerm"));
     terms.add(text("Label", "Terms of use", {0, 0}, {360, 70}, 36, "#c8d2f0"));
     links.add(terms);
@@ -648,6 +653,36 @@ Node settingPanel() {
     policy.add(text("Label", "Privacy policy", {0, 0}, {360, 70}, 36, "#c8d2f0"));
     links.add(policy);
     body.add(links);
+
+    Node options = at("Options", {0, -150}, {760, 640});                                       // 0 -> 6
+    Node volumes = at("Volumes", {0, 150}, {760, 340});
+    rounded(volumes, {760, 340}, kPanelDark, 40);
+    const char* sliders[3] = {"Master", "Music", "Effects"};
+    for (int i = 0; i < 3; ++i) {
+        Node row = at(sliders[i], {0, 105.0 - 105 * i}, {720, 100});
+        row.add(text("Name", sliders[i], {-230, 0}, {240, 90}, 44, "#ffffff", true, 3));
+        // The track takes the drags; its handle shows the value.
+        Node track = at("Slider", {120, 0}, {440, 44});
+        rounded(track, {440, 44}, kGrey, 22, true);
+        Node handle = full("Handle");
+        rounded(handle, {60, 60}, kGreen, 30, false, true);
+        track.add(handle);
+        track.comp("Scrollbar", {{"handleRect", bodyPath + "/Options/Volumes/" + sliders[i] + "/Slider/Handle"},
+                                 {"size", 0.12}, {"value", 1.0}});
+        row.add(track);
+        volumes.add(row);
+    }
+    options.add(volumes);
+    options.add(switchRow("Fullscreen", -120, press("/Canvas/SettingPanel/Body/Options", "toggleFullscreen"), "Textures/UI/Gear"));
+    Node version = text("Version", "Version", {0, -260}, {760, 60}, 34, "#c8d2f0");
+    options.add(version);
+    options.comp("PlayerOptions", {{"master", bodyPath + "/Options/Volumes/Master/Slider"},
+                                   {"music", bodyPath + "/Options/Volumes/Music/Slider"},
+                                   {"effects", bodyPath + "/Options/Volumes/Effects/Slider"},
+                                   {"fullscreenOff", bodyPath + "/Options/Fullscreen/Off"},
+                                   {"fullscreenOn", bodyPath + "/Options/Fullscreen/On"},
+                                   {"version", bodyPath + "/Options/Version"}});
+    body.add(options);
     p.add(body);
     return p;
 }
@@ -970,7 +1005,7 @@ Node soundController() {
     }
     for (const char* m : {"BGCity", "InGame"}) {
         Node g(m);
-        g.comp("AudioSource", {{"clip", std::string("Sounds/") + m}, {"loop", true}, {"volume", 0.6}, {"playOnAwake", false}});
+        g.comp("AudioSource", {{"clip", std::string("Sounds/") + m}, {"loop", true}, {"volume", 0.6}, {"playOnAwake", false}, {"music", true}});
         groups.add(g);
     }
     s.add(groups);

@@ -1,5 +1,6 @@
 #include "engine/audio/Audio.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -45,9 +46,31 @@ void Audio::closeDevice() {
 }
 
 VoiceId Audio::play(const AudioClip& clip, const PlayParams& params) {
-    VoiceId v = backend().play(clip, params);
-    if (v) v.epoch = epoch_;
+    // Forget the voices that ended, so the list stays as short as what is sounding.
+    std::erase_if(live_, [this](const Live& l) { return !isPlaying(l.voice); });
+    PlayParams heard = params;
+    heard.volume = std::clamp(params.volume, 0.f, 1.f) * gain(params.bus);
+    VoiceId v = backend().play(clip, heard);
+    if (v) {
+        v.epoch = epoch_;
+        live_.push_back({v, std::clamp(params.volume, 0.f, 1.f), params.bus});
+    }
     return v;
+}
+
+void Audio::setMasterVolume(float volume) {
+    master_ = std::clamp(volume, 0.f, 1.f);
+    applyGains();
+}
+
+void Audio::setBusVolume(AudioBus bus, float volume) {
+    bus_[size_t(bus)] = std::clamp(volume, 0.f, 1.f);
+    applyGains();
+}
+
+void Audio::applyGains() {
+    for (const Live& l : live_)
+        if (isPlaying(l.voice)) backend().setVolume(l.voice, l.volume * gain(l.bus));
 }
 
 void Audio::stop(VoiceId voice) {
@@ -57,7 +80,15 @@ void Audio::stop(VoiceId voice) {
 bool Audio::isPlaying(VoiceId voice) const { return voice && voice.epoch == epoch_ && backend().isPlaying(voice); }
 
 void Audio::setVolume(VoiceId voice, float volume) {
-    if (voice && voice.epoch == epoch_) backend().setVolume(voice, volume);
+    if (!voice || voice.epoch != epoch_) return;
+    volume = std::clamp(volume, 0.f, 1.f);
+    AudioBus bus = AudioBus::Effects;
+    for (Live& l : live_)
+        if (l.voice == voice) {
+            l.volume = volume;
+            bus = l.bus;
+        }
+    backend().setVolume(voice, volume * gain(bus));
 }
 
 void Audio::stopAll() { backend().stopAll(); }

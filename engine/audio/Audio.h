@@ -30,10 +30,18 @@ public:
     bool hasDevice() const { return device_ != nullptr; }
     const char* backendName() const;
 
+    // `params.volume` is the voice's own volume; what sounds is that times the master volume
+    // times its bus's volume, now and whenever either changes.
     VoiceId play(const AudioClip& clip, const PlayParams& params);
     void stop(VoiceId voice);
     bool isPlaying(VoiceId voice) const;
     void setVolume(VoiceId voice, float volume);
+
+    // The player's volumes, 0..1 (clamped), 1 at start.
+    float masterVolume() const { return master_; }
+    void setMasterVolume(float volume);
+    float busVolume(AudioBus bus) const { return bus_[size_t(bus)]; }
+    void setBusVolume(AudioBus bus, float volume);
     void stopAll();
 
     // What was started while on the null backend, oldest first (nothing is recorded on a device).
@@ -46,6 +54,19 @@ public:
 
 private:
     AudioBackend& backend() const;
+
+    float gain(AudioBus bus) const { return master_ * bus_[size_t(bus)]; }
+    void applyGains();
+
+    // Voices that may still sound, with their own volume, so a volume change reaches them.
+    struct Live {
+        VoiceId voice;
+        float volume;
+        AudioBus bus;
+    };
+    std::vector<Live> live_;
+    float master_ = 1.f;
+    float bus_[2] = {1.f, 1.f};
 
     World& world_;
     std::unique_ptr<NullAudioBackend> null_;

@@ -18,10 +18,14 @@ struct VoiceId {
     bool operator==(const VoiceId&) const = default;
 };
 
+// The two groups the player sets a volume for (under a master volume).
+enum class AudioBus : uint8_t { Effects, Music };
+
 struct PlayParams {
     float volume = 1;    // 0..1, already including mute
     bool loop = false;
     bool oneShot = false;  // fire-and-forget (playOneShot), as opposed to a source's own voice
+    AudioBus bus = AudioBus::Effects;
 };
 
 class AudioBackend {

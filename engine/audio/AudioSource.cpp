@@ -16,6 +16,7 @@ void AudioSource::fields(Fields& f) {
     f("loop", loop_);
     f("mute", mute_);
     f("playOnAwake", playOnAwake_);
+    f("music", music_);
     volume_ = std::clamp(volume_, 0.f, 1.f);
 }
 
@@ -68,7 +69,7 @@ void AudioSource::play() {
     Audio* a = audio();
     if (!a) return;
     if (voice_) a->stop(voice_);
-    voice_ = a->play(*clip_, {effectiveVolume(1.f), loop_, false});
+    voice_ = a->play(*clip_, {effectiveVolume(1.f), loop_, false, bus()});
 }
 
 void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale) {
@@ -83,7 +84,7 @@ void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& clip, float volu
     Audio* a = audio();
     if (!a) return;
     pruneOneShots();
-    VoiceId v = a->play(*clip, {effectiveVolume(volumeScale), false, true});
+    VoiceId v = a->play(*clip, {effectiveVolume(volumeScale), false, true, bus()});
     if (v) oneShots_.push_back({v, volumeScale});
 }
 

@@ -8,7 +8,8 @@
 // A source that is disabled (or on an inactive node) plays nothing, and disabling one stops it.
 //
 // Content fields: "clip" (asset path, e.g. "Sounds/Coin"), "volume" (0..1), "loop", "mute",
-// "playOnAwake" (start the own voice whenever the source becomes enabled; off by default).
+// "playOnAwake" (start the own voice whenever the source becomes enabled; off by default),
+// "music" (plays under the music volume instead of the effects volume).
 #include <memory>
 #include <vector>
 
@@ -66,6 +67,8 @@ private:
     float volume_ = 1;
     bool loop_ = false;
     bool mute_ = false;
+    bool music_ = false;
+    AudioBus bus() const { return music_ ? AudioBus::Music : AudioBus::Effects; }
     bool playOnAwake_ = false;
     VoiceId voice_;
     std::vector<OneShot> oneShots_;

@@ -198,9 +198,9 @@ NodePlan* findPlan(NodePlan& root, std::string_view path, std::string& why) {
             auto digits = part.substr(1);
             bool numeric = !digits.empty() && digits.size() <= 9 && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
             if (numeric) i = std::stoul(std::string(digits));
-            if (numeric && i < cur->children.size()) next = &cur->children[i];
+            if (numeric && i < cur->children.size()) next = &cur->children.edit()[i];
         } else {
-            for (auto& c : cur->children)
+            for (auto& c : cur->children.edit())
                 if (c.name == part) {
                     next = &c;
                     break;
@@ -266,7 +266,7 @@ bool applyOverride(const Json& o, const Origin& at, NodePlan& nested, Problems& 
     }
     ComponentPlan* hit = nullptr;
     int64_t seen = 0;
-    for (auto& c : target->components)
+    for (auto& c : target->components.edit())
         if (c.type == comp->get<std::string>() && seen++ == index) {
             hit = &c;
             break;
@@ -345,7 +345,7 @@ bool parseNode(const Json& j, const Origin& at, int depth, NodePlan& out, Proble
             for (size_t i = 0; i < comps->size(); ++i) {
                 ComponentPlan c;
                 if (parseComponent((*comps)[i], at.key("components").index(i), depth, c, problems))
-                    out.components.push_back(std::move(c));
+                    out.components.edit().push_back(std::move(c));
                 else
                     ok = false;
             }
@@ -358,7 +358,7 @@ bool parseNode(const Json& j, const Origin& at, int depth, NodePlan& out, Proble
             for (size_t i = 0; i < kids->size(); ++i) {
                 NodePlan child;
                 if (parseNode((*kids)[i], at.key("children").index(i), depth + 1, child, problems))
-                    out.children.push_back(std::move(child));
+                    out.children.edit().push_back(std::move(child));
                 else
                     ok = false;
             }

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,33 @@ private:
     std::vector<std::string> lines_;
 };
 
+// A list shared between plans until one of them changes it. A nested prefab is used many times
+// (a road piece sits six times in every map): each use shares the prefab's own lists, and an
+// override copies only the lists on the way to what it changes.
+template <class T>
+class SharedList {
+public:
+    const std::vector<T>& items() const { return items_ ? *items_ : none(); }
+    auto begin() const { return items().begin(); }
+    auto end() const { return items().end(); }
+    size_t size() const { return items().size(); }
+    bool empty() const { return items().empty(); }
+    const T& operator[](size_t i) const { return items()[i]; }
+    // The list for writing: a private copy when another plan still shares it.
+    std::vector<T>& edit() {
+        if (!items_) items_ = std::make_shared<std::vector<T>>();
+        else if (items_.use_count() > 1) items_ = std::make_shared<std::vector<T>>(*items_);
+        return *items_;
+    }
+
+private:
+    static const std::vector<T>& none() {
+        static const std::vector<T> nothing;
+        return nothing;
+    }
+    std::shared_ptr<std::vector<T>> items_;
+};
+
 struct ComponentPlan {
     std::string type;
     bool enabled = true;
@@ -60,8 +88,8 @@ struct NodePlan {
     vec3 position{0.f};
     quat rotation{1.f, 0.f, 0.f, 0.f};
     vec3 scale{1.f};
-    std::vector<ComponentPlan> components;
-    std::vector<NodePlan> children;
+    SharedList<ComponentPlan> components;
+    SharedList<NodePlan> children;
     Origin origin;
 };
 

@@ -1,9 +1,11 @@
 #include "engine/core/Log.h"
 
+#include <spdlog/sinks/rotating_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <cstdlib>
+#include <memory>
 
 namespace engine::log {
 namespace {
@@ -15,14 +17,26 @@ Sink& sink() {
 Level& minimum() {
     static Level l = [] {
         const char* env = std::getenv("THROWLINE_LOG");
-        if (!env) return Level::Info;
-        std::string v = env;
-        if (v == "debug") return Level::Debug;
-        if (v == "warn") return Level::Warn;
-        if (v == "error") return Level::Error;
-        return Level::Info;
+        return env ? parseLevel(env).value_or(Level::Info) : Level::Info;
     }();
     return l;
+}
+struct File {
+    std::shared_ptr<spdlog::logger> logger;
+    std::filesystem::path path;
+};
+File& file() {
+    static File f;
+    return f;
+}
+spdlog::level::level_enum toSpd(Level level) {
+    switch (level) {
+        case Level::Debug: return spdlog::level::debug;
+        case Level::Info: return spdlog::level::info;
+        case Level::Warn: return spdlog::level::warn;
+        case Level::Error: return spdlog::level::err;
+    }
+    return spdlog::level::info;
 }
 spdlog::logger& console() {
     static auto logger = [] {
@@ -37,17 +51,56 @@ spdlog::logger& console() {
 }  // namespace
 
 void write(Level level, std::string_view message) {
-    if (level < minimum()) return;
+    // A sink (a test reading the log) sees every line, whatever the console shows.
+    const bool toFile = file().logger != nullptr;
+    if (level < minimum() && !toFile && !sink()) return;
     if (sink()) {
         sink()(level, message);
         return;
     }
-    switch (level) {
-        case Level::Debug: console().debug("{}", message); break;
-        case Level::Info: console().info("{}", message); break;
-        case Level::Warn: console().warn("{}", message); break;
-        case Level::Error: console().error("{}", message); break;
+    if (level >= minimum()) console().log(toSpd(level), "{}", message);
+    if (toFile) file().logger->log(toSpd(level), "{}", message);
+}
+
+std::optional<Level> parseLevel(std::string_view v) {
+    if (v == "debug") return Level::Debug;
+    if (v == "info") return Level::Info;
+    if (v == "warn" || v == "warning") return Level::Warn;
+    if (v == "error") return Level::Error;
+    return std::nullopt;
+}
+
+Level consoleLevel() { return minimum(); }
+
+bool openFile(const std::filesystem::path& path, std::size_t maxBytes, std::size_t backups) {
+    closeFile();
+    try {
+        std::filesystem::create_directories(path.parent_path());
+        auto sinkPtr = std::make_shared<spdlog::sinks::rotating_file_sink_mt>(path.string(), maxBytes, backups);
+        auto logger = std::make_shared<spdlog::logger>("throwline-file", std::move(sinkPtr));
+        logger->set_pattern("%Y-%m-%d %H:%M:%S.%e %l %v");
+        logger->set_level(spdlog::level::trace);
+        // Every line reaches the disk as it is written: a crash report appends to this file
+        // behind the logger's back, and the lines just before a crash are the ones that matter.
+        logger->flush_on(spdlog::level::trace);
+        file() = {std::move(logger), path};
+        return true;
+    } catch (const std::exception& e) {
+        console().warn("log file {} cannot be written ({}); logging to the console only", path.string(), e.what());
+        return false;
     }
+}
+
+void closeFile() {
+    if (file().logger) file().logger->flush();
+    file() = {};
+}
+
+std::filesystem::path filePath() { return file().path; }
+
+void flush() {
+    console().flush();
+    if (file().logger) file().logger->flush();
 }
 
 Sink setSink(Sink s) {
@@ -60,7 +113,8 @@ void setMinimumLevel(Level level) { minimum() = level; }
 
 void assertFailed(const char* cond, std::string_view msg, const char* file, int line) {
     console().critical("assertion failed: {} ({}) at {}:{}", msg, cond, file, line);
-    console().flush();
+    if (auto& f = log::file(); f.logger) f.logger->critical("assertion failed: {} ({}) at {}:{}", msg, cond, file, line);
+    flush();
     std::abort();
 }
 

@@ -1,9 +1,17 @@
 #pragma once
 // Logging: one line per call, with a level and a subsystem tag. Tests can install a sink to
 // read what was logged.
+//
+// Lines go to stderr from the console level up (THROWLINE_LOG, else info; the game's app makes
+// it quieter) and, once openFile() was called, to a rotating log file from debug up, so the
+// file holds the whole story even when the console shows only warnings. An installed sink
+// replaces both and sees every line, debug included.
 #include <fmt/core.h>
 
+#include <cstddef>
+#include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -16,7 +24,20 @@ void write(Level level, std::string_view message);
 // Replaces where lines go (null restores the console). Returns the previous sink.
 using Sink = std::function<void(Level, std::string_view)>;
 Sink setSink(Sink sink);
+// The console's level (the name is older than the file).
 void setMinimumLevel(Level level);
+Level consoleLevel();
+// "debug", "info", "warn" (or "warning"), "error"; none for anything else.
+std::optional<Level> parseLevel(std::string_view text);
+// Also writes every line from debug up to `path`, which rotates when it would pass
+// `maxBytes`: path, then path's ".1" sibling, keeping `backups` old files. False (with a
+// console warning) when the file cannot be opened; logging goes on without it.
+bool openFile(const std::filesystem::path& path, std::size_t maxBytes, std::size_t backups);
+void closeFile();
+// The open log file, or empty.
+std::filesystem::path filePath();
+// Pushes what the file has buffered to disk (before a crash report appends to it).
+void flush();
 
 template <class... A>
 void debug(fmt::format_string<A...> f, A&&... a) { write(Level::Debug, fmt::format(f, std::forward<A>(a)...)); }

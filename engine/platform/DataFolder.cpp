@@ -1,6 +1,7 @@
 #include "engine/platform/DataFolder.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 
 #include "engine/core/Log.h"
@@ -10,15 +11,44 @@ namespace engine {
 namespace {
 std::filesystem::path gOverride;
 std::optional<std::filesystem::path> gResolved;
+
+std::filesystem::path home() {
+    const char* h = std::getenv("HOME");
+    return h && *h ? std::filesystem::path(h) : std::filesystem::current_path();
+}
+
+// An XDG base folder: the variable when it holds an absolute path (the standard says to ignore
+// a relative one), else the fallback under HOME.
+std::filesystem::path xdgBase(const char* variable, const char* fallback) {
+    const char* xdg = std::getenv(variable);
+    if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) return xdg;
+    return home() / fallback;
+}
+
 }  // namespace
 
 std::filesystem::path DataFolder::defaultPath() {
+    const char* h = std::getenv("HOME");
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg && std::filesystem::path(xdg).is_absolute()) return std::filesystem::path(xdg) / "throwline";
-    const char* home = std::getenv("HOME");
-    if (home && *home) return std::filesystem::path(home) / ".local" / "share" / "throwline";
-    return std::filesystem::current_path() / "throwline-data";
+    if (!(h && *h) && !(xdg && *xdg)) return std::filesystem::current_path() / "throwline-data";
+    return xdgBase("XDG_DATA_HOME", ".local/share") / "throwline";
 }
+
+std::filesystem::path DataFolder::stateFolder() { return xdgBase("XDG_STATE_HOME", ".local/state") / "throwline"; }
+
+std::filesystem::path DataFolder::picturesFolder() {
+    // user-dirs.dirs is shell syntax written by xdg-user-dirs-update: XDG_PICTURES_DIR="$HOME/Pictures".
+    std::ifstream dirs(xdgBase("XDG_CONFIG_HOME", ".config") / "user-dirs.dirs");
+    const std::string key = "XDG_PICTURES_DIR=\"";
+    for (std::string line; std::getline(dirs, line);) {
+        if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
+        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
+        if (value.rfind("$HOME", 0) == 0) return home() / value.substr(value.size() > 5 && value[5] == '/' ? 6 : 5);
+        if (!value.empty() && value[0] == '/') return value;
+    }
+    return home() / "Pictures";
+}
+
 
 void DataFolder::setOverride(std::filesystem::path folder) {
     gOverride = std::move(folder);
@@ -30,11 +60,11 @@ const std::filesystem::path& DataFolder::path() {
         std::filesystem::path p = gOverride.empty() ? defaultPath() : gOverride;
         std::error_code ec;
         std::filesystem::create_directories(p, ec);
-        if (ec || !std::filesystem::is_directory(p, ec)) {
-            log::error("data folder '{}' cannot be created ({}); using the current directory", p.string(),
-                       ec.message());
-            p = std::filesystem::current_path(ec);
-        }
+        // No silent move to another folder: saves written somewhere the player did not choose are
+        // as good as lost. The store says once that progress cannot be kept.
+        if (ec || !std::filesystem::is_directory(p, ec))
+            log::error("data folder '{}' cannot be created ({}); progress will not be saved", p.string(),
+                       ec ? ec.message() : "it is not a folder");
         gResolved = p;
     }
     return *gResolved;

@@ -9,14 +9,21 @@ namespace engine {
 
 class DataFolder {
 public:
-    // The folder, created on first use. When it cannot be created the current directory is
-    // used instead, with a log line, so nothing is lost silently.
+    // The folder, created on first use. When it cannot be created it is still the answer (with
+    // a log line): the preference store then plays on unsaved and says so.
     static const std::filesystem::path& path();
     // A file inside the folder ("Slot_0_TextureCustom.png"); subfolders are created.
     static std::filesystem::path file(const std::string& name);
     static void setOverride(std::filesystem::path folder);  // empty: back to the default
     // The default without any override: from XDG_DATA_HOME, else HOME.
     static std::filesystem::path defaultPath();
+
+    // Where the game keeps its logs: $XDG_STATE_HOME/throwline, by default
+    // ~/.local/state/throwline. Not created here.
+    static std::filesystem::path stateFolder();
+    // The user's pictures folder (XDG_PICTURES_DIR of ~/.config/user-dirs.dirs, else
+    // ~/Pictures), where screenshots for the player go. Not created here.
+    static std::filesystem::path picturesFolder();
 };
 
 }  // namespace engine

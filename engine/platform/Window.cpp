@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/ScreenMode.h"
 
 namespace engine {
 
@@ -230,6 +231,16 @@ void Window::setTitle(const std::string& title) {
     if (impl_->window) SDL_SetWindowTitle(impl_->window, title.c_str());
 }
 
+void Window::setIcon(int width, int height, const std::vector<uint8_t>& rgba) {
+    if (!impl_->window || width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height) * 4) return;
+    // SDL copies the pixels; the surface only borrows them for the call.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba.data()), width, height, 32,
+                                                              width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(impl_->window, surface);
+    SDL_FreeSurface(surface);
+}
+
 void Window::swap() {
     if (impl_->window) SDL_GL_SwapWindow(impl_->window);
 }
@@ -295,12 +306,19 @@ bool Window::pumpEvents(World& world) {
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_F11) setFullscreen(!m.fullscreen);
+                if (e.key.keysym.sym == SDLK_F11) world.service<ScreenMode>().toggle();
                 input.feedKeyDown(SDL_GetKeyName(e.key.keysym.sym));
                 break;
             case SDL_KEYUP: input.feedKeyUp(SDL_GetKeyName(e.key.keysym.sym)); break;
             default: break;
         }
+    }
+    // The wish (F11, the settings panel, the last session's choice) becomes the window's mode;
+    // when the window manager refuses, the wish goes back so the panel shows the truth.
+    ScreenMode& mode = world.service<ScreenMode>();
+    if (!m.offscreen && mode.fullscreen() != m.fullscreen) {
+        setFullscreen(mode.fullscreen());
+        if (m.fullscreen != mode.fullscreen()) mode.setFullscreen(m.fullscreen);
     }
     return !world.quitRequested();
 }

@@ -12,8 +12,10 @@
 // screen size equal to the drawable, toggles fullscreen on F11, and tells the world when
 // the window is minimised or loses focus (World::sendApplicationPause). F12 reaches Input
 // like any key; the Renderer takes the screenshot.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Math.h"
 
@@ -61,6 +63,8 @@ public:
     void setFullscreen(bool on);
     bool fullscreen() const;
     void setTitle(const std::string& title);
+    // The window's icon, from RGBA pixels (rows top first); ignored without a window.
+    void setIcon(int width, int height, const std::vector<uint8_t>& rgba);
 
 private:
     struct Impl;

@@ -17,6 +17,7 @@ namespace engine {
 
 namespace {
 
+bool gBitmaps = true;
 std::string gRegularFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 std::string gBoldFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
@@ -69,10 +70,8 @@ struct Font::Impl {
     int pageSide = 256;
     std::unordered_map<char32_t, Glyph> glyphs;  // metrics of every glyph asked for
     struct Page {
-        std::shared_ptr<Texture> texture;
-        std::vector<uint8_t> rgba;
+        std::shared_ptr<Texture> texture;  // an alpha mask, written in place: the only copy
         int x = 1, y = 1, rowHeight = 0;  // shelf packing cursor; 1 texel of border
-        bool dirty = false;
     };
     std::vector<Page> pages;
 
@@ -103,18 +102,14 @@ struct Font::Impl {
             p.y += p.rowHeight + 1;
             p.rowHeight = 0;
         }
-        std::vector<unsigned char> bitmap(size_t(w) * size_t(h));
-        stbtt_MakeCodepointBitmap(&info, bitmap.data(), w, h, w, scale, scale, int(c));
-        for (int row = 0; row < h; ++row)
-            for (int col = 0; col < w; ++col)
-                p.rgba[(size_t(p.y + row) * size_t(pageSide) + size_t(p.x + col)) * 4 + 3] =
-                    bitmap[size_t(row) * size_t(w) + size_t(col)];
+        auto& alpha = p.texture->editPixels();
+        stbtt_MakeCodepointBitmap(&info, &alpha[size_t(p.y) * size_t(pageSide) + size_t(p.x)], w, h, pageSide, scale,
+                                  scale, int(c));
         const float inv = 1.f / float(pageSide);
         g->uv = {float(p.x) * inv, 1.f - float(p.y + h) * inv, float(w) * inv, float(h) * inv};
         g->page = int(pages.size()) - 1;
         p.x += w + 1;
         p.rowHeight = std::max(p.rowHeight, h);
-        p.dirty = true;
         return g;
     }
 
@@ -125,24 +120,14 @@ struct Font::Impl {
 
     void newPage(const std::string& fontName) {
         Page p;
-        p.rgba.assign(size_t(pageSide) * size_t(pageSide) * 4, 255);
-        for (size_t i = 3; i < p.rgba.size(); i += 4) p.rgba[i] = 0;
-        p.texture = Texture::fromPixels(pageSide, pageSide, p.rgba,
-                                        fmt::format("{} page {}", fontName, pages.size()));
+        p.texture = Texture::fromAlpha(pageSide, pageSide, {}, fmt::format("{} page {}", fontName, pages.size()));
         pages.push_back(std::move(p));
-    }
-
-    // New glyphs reach their textures in one upload per page, not one per glyph.
-    void commit() {
-        for (Page& p : pages)
-            if (p.dirty) {
-                p.texture->setPixels(pageSide, pageSide, p.rgba);
-                p.dirty = false;
-            }
     }
 };
 
 Font::~Font() = default;
+
+void Font::setBitmaps(bool on) { gBitmaps = on; }
 
 void Font::setFontFiles(std::string regular, std::string bold) {
     gRegularFile = std::move(regular);
@@ -185,9 +170,8 @@ std::shared_ptr<Font> Font::get(int pixelSize, bool bold) {
 
 const Glyph* Font::glyph(char32_t c) const {
     if (!impl_) return nullptr;
-    const Glyph* g = impl_->rasterised(c, fmt::format("font {}{}", size_, bold_ ? " bold" : ""));
-    impl_->commit();
-    return g;
+    if (!gBitmaps) return impl_->metrics(c);
+    return impl_->rasterised(c, fmt::format("font {}{}", size_, bold_ ? " bold" : ""));
 }
 
 const std::shared_ptr<Texture>& Font::atlas() const {
@@ -321,17 +305,17 @@ std::vector<GlyphQuad> Font::layout(std::string_view utf8, const PixelRect& box,
         const float baseline = std::round(firstBaseline - step * float(li));
         char32_t prev = 0;
         for (char32_t c : line) {
-            const Glyph* g = impl_->rasterised(c, fontName);
+            const Glyph* g = gBitmaps ? impl_->rasterised(c, fontName) : impl_->metrics(c);
             if (!g) continue;
             if (prev) x += kerning(prev, c);
-            if (g->page >= 0)
+            // Without bitmaps a glyph still takes its place, only with no page to sample.
+            if (g->page >= 0 || (!gBitmaps && g->box.width > 0 && g->box.height > 0))
                 out.push_back({{x + g->box.x, baseline + g->box.y, g->box.width, g->box.height}, g->uv, int(li),
-                               impl_->pages[size_t(g->page)].texture.get()});
+                               g->page >= 0 ? impl_->pages[size_t(g->page)].texture.get() : nullptr});
             x += g->advance;
             prev = c;
         }
     }
-    impl_->commit();
     return out;
 }
 

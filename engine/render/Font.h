@@ -23,6 +23,7 @@ struct PixelRect {
     float x = 0, y = 0, width = 0, height = 0;
     float right() const { return x + width; }
     float top() const { return y + height; }
+    vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
     bool contains(vec2 p) const { return p.x >= x && p.x < right() && p.y >= y && p.y < top(); }
     // The overlap of two rectangles (zero-sized when they do not meet).
     PixelRect intersect(const PixelRect& o) const;
@@ -59,6 +60,9 @@ public:
     // Where the .ttf files are (defaults: /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf and
     // DejaVuSans-Bold.ttf). Only fonts made after the call use the new files.
     static void setFontFiles(std::string regular, std::string bold);
+    // Whether glyphs get bitmaps (on by default). A run without a renderer turns them off:
+    // layout and measuring still work, quads just carry no atlas page.
+    static void setBitmaps(bool on);
 
     ~Font();
     Font(const Font&) = delete;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <cstring>
 #include <cmath>
 #include <ctime>
@@ -132,7 +133,7 @@ std::string timestampName() {
     std::strftime(buf, sizeof buf, "throwline-%Y%m%d-%H%M%S", &tm);
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
                         std::chrono::system_clock::now().time_since_epoch()).count() % 1000;
-    return fmt::format("screenshots/{}-{:03}.png", buf, ms);
+    return fmt::format("{}-{:03}.png", buf, ms);
 }
 
 }  // namespace
@@ -290,17 +291,30 @@ struct Renderer::Impl {
         glBindTexture(GL_TEXTURE_2D, id);
         // Stored top row first; GL wants the bottom row first so uv (0, 0) is bottom-left.
         const int w = t->width(), h = t->height();
+        const bool mask = t->format() == TextureFormat::Alpha8;
         std::vector<uint8_t> flipped(t->pixels().size());
-        const size_t row = size_t(w) * 4;
+        const size_t row = size_t(w) * (mask ? 1 : 4);
         for (int y = 0; y < h; ++y)
             std::memcpy(&flipped[size_t(h - 1 - y) * row], &t->pixels()[size_t(y) * row], row);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+        if (mask) {
+            // One channel in the driver too; the swizzle makes shaders see white with that alpha.
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, flipped.data());
+            const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, swizzle[0]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, swizzle[1]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, swizzle[2]);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, swizzle[3]);
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+        }
         const bool linear = t->filter() == TextureFilter::Linear;
         const GLint wrap = t->wrap() == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
-        // Mipmaps keep far-off textured meshes (skins, faces) from sparkling as they shrink.
-        if (linear) glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+        // Mipmaps keep far-off textured meshes (skins, faces) from sparkling as they shrink;
+        // masks are glyphs drawn at the size they were rasterised for and need none.
+        const bool mipmaps = linear && !mask;
+        if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : linear ? GL_LINEAR : GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -1051,7 +1065,13 @@ struct Renderer::Impl {
 
     void capture() {
         if (auto* input = world.findService<Input>(); input && input->keyDown("F12"))
-            pendingShots.push_back(DataFolder::file(timestampName()).string());
+        {
+            // The player's own shots go where their pictures are, not among the saves.
+            const auto folder = DataFolder::picturesFolder();
+            std::error_code ec;
+            std::filesystem::create_directories(folder, ec);
+            pendingShots.push_back((folder / timestampName()).string());
+        }
         capturedThisFrame = true;
         stats = current;
         if (pendingShots.empty()) return;

@@ -9,7 +9,7 @@
 // in depth order (sky, opaque meshes batched by material and mesh with instancing, then
 // particles and blended meshes back to front, then the camera's command buffers); UI
 // components push into the UiBatch; at UiBatch::kOrderFlush the batch is drawn on top; at
-// UiBatch::kOrderCapture queued screenshots are read back. F12 (from Input) queues a screenshot into the data folder.
+// UiBatch::kOrderCapture queued screenshots are read back. F12 (from Input) queues a screenshot into the user's pictures folder (XDG).
 // The app swaps buffers after World::step.
 #include <memory>
 #include <string>

@@ -4,13 +4,22 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_FAILURE_USERMSG
+// The formats the game reads, and nothing else compiled in; the size cap also guards the
+// decoder itself (Texture::inspect refuses larger headers first, with a readable reason).
+#define STBI_ONLY_PNG
+#define STBI_ONLY_JPEG
+#define STBI_ONLY_BMP
+#define STBI_MAX_DIMENSIONS (1 << 16)
 #include <stb/stb_image.h>
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
+#define STB_IMAGE_RESIZE_IMPLEMENTATION
+#include <stb/stb_image_resize.h>
 
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <limits>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -39,19 +48,140 @@ void Texture::setPixels(int width, int height, std::vector<uint8_t> rgba) {
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);
+    format_ = TextureFormat::Rgba8;
     ++version_;
 }
 
-std::shared_ptr<Texture> Texture::fromMemory(const uint8_t* data, size_t size, std::string name) {
-    int w = 0, h = 0, n = 0;
-    stbi_uc* px = data && size ? stbi_load_from_memory(data, int(size), &w, &h, &n, 4) : nullptr;
-    if (!px) {
-        log::error("Texture '{}': cannot decode the image ({})", name, data ? stbi_failure_reason() : "no data");
-        return nullptr;
+std::shared_ptr<Texture> Texture::fromAlpha(int width, int height, std::vector<uint8_t> alpha, std::string name) {
+    if (alpha.empty() && width > 0 && height > 0) alpha.assign(size_t(width) * size_t(height), 0);
+    if (width <= 0 || height <= 0 || alpha.size() != size_t(width) * size_t(height)) {
+        log::error("Texture '{}': {} bytes do not make a {} x {} alpha mask; showing magenta instead", name,
+                   alpha.size(), width, height);
+        return fromPixels(1, 1, magenta(), std::move(name));
     }
-    std::vector<uint8_t> rgba(px, px + size_t(w) * size_t(h) * 4);
-    stbi_image_free(px);
-    return fromPixels(w, h, std::move(rgba), std::move(name));
+    std::shared_ptr<Texture> t(new Texture());
+    t->name_ = std::move(name);
+    t->width_ = width;
+    t->height_ = height;
+    t->pixels_ = std::move(alpha);
+    t->format_ = TextureFormat::Alpha8;
+    return t;
+}
+
+std::vector<uint8_t> Texture::rgba() const {
+    if (format_ == TextureFormat::Rgba8) return pixels_;
+    std::vector<uint8_t> out(pixels_.size() * 4, 255);
+    for (size_t i = 0; i < pixels_.size(); ++i) out[i * 4 + 3] = pixels_[i];
+    return out;
+}
+
+namespace {
+ImageFormat sniff(const uint8_t* d, size_t n) {
+    static const uint8_t png[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (n >= 8 && std::memcmp(d, png, 8) == 0) return ImageFormat::Png;
+    if (n >= 3 && d[0] == 0xff && d[1] == 0xd8 && d[2] == 0xff) return ImageFormat::Jpeg;
+    if (n >= 2 && d[0] == 'B' && d[1] == 'M') return ImageFormat::Bmp;
+    return ImageFormat::Unknown;
+}
+}  // namespace
+
+ImageInfo Texture::inspect(const uint8_t* data, size_t size) {
+    ImageInfo info;
+    if (!data || size == 0) {
+        info.error = "the file is empty";
+        return info;
+    }
+    info.format = sniff(data, size);
+    if (info.format == ImageFormat::Unknown) {
+        info.error = "not a PNG, JPEG or BMP image";
+        return info;
+    }
+    if (size > size_t(std::numeric_limits<int>::max())) {
+        info.error = "the file is too large";
+        return info;
+    }
+    // stb_image refuses some oversized PNG headers itself and then reports the last format it
+    // tried, so the sizes of PNG and BMP are read here to say why an image is refused.
+    auto be32 = [&](size_t at) { return uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 | data[at + 3]; };
+    auto le32 = [&](size_t at) { return uint32_t(data[at]) | uint32_t(data[at + 1]) << 8 | uint32_t(data[at + 2]) << 16 | uint32_t(data[at + 3]) << 24; };
+    int64_t headerW = 0, headerH = 0;
+    if (info.format == ImageFormat::Png && size >= 24 && std::memcmp(data + 12, "IHDR", 4) == 0) {
+        headerW = be32(16);
+        headerH = be32(20);
+    } else if (info.format == ImageFormat::Bmp && size >= 26 && le32(14) >= 40) {
+        headerW = int32_t(le32(18));
+        headerH = int32_t(le32(22));
+        if (headerH < 0) headerH = -headerH;  // top-down rows
+    }
+    auto tooLarge = [&](int64_t w, int64_t h) {
+        return std::to_string(w) + " x " + std::to_string(h) + " pixels is too large (at most " +
+               std::to_string(kMaxImageSide) + " a side)";
+    };
+    if (headerW > kMaxImageSide || headerH > kMaxImageSide) {
+        info.error = tooLarge(headerW, headerH);
+        return info;
+    }
+    int n = 0;
+    if (!stbi_info_from_memory(data, int(size), &info.width, &info.height, &n)) {
+        info.error = "the image is damaged";
+        return info;
+    }
+    if (info.width <= 0 || info.height <= 0) {
+        info.error = "the image has no pixels";
+    } else if (info.width > kMaxImageSide || info.height > kMaxImageSide) {
+        info.error = tooLarge(info.width, info.height);
+    }
+    return info;
+}
+
+std::shared_ptr<Texture> Texture::decode(const uint8_t* data, size_t size, std::string name, std::string* error) {
+    auto fail = [&](std::string why) -> std::shared_ptr<Texture> {
+        if (error) *error = std::move(why);
+        return nullptr;
+    };
+    const ImageInfo info = inspect(data, size);
+    if (!info.ok()) return fail(info.error);
+    try {
+        int w = 0, h = 0, n = 0;
+        stbi_uc* px = stbi_load_from_memory(data, int(size), &w, &h, &n, 4);
+        if (!px) return fail("the image is damaged");
+        // A header that disagrees with the decode would index past the pixels.
+        if (w != info.width || h != info.height) {
+            stbi_image_free(px);
+            return fail("the image is damaged");
+        }
+        std::vector<uint8_t> rgba;
+        try {
+            rgba.assign(px, px + size_t(w) * size_t(h) * 4);
+        } catch (...) {
+            stbi_image_free(px);
+            throw;
+        }
+        stbi_image_free(px);
+        return fromPixels(w, h, std::move(rgba), std::move(name));
+    } catch (const std::exception& e) {
+        return fail(std::string("cannot decode the image: ") + e.what());
+    }
+}
+
+std::shared_ptr<Texture> Texture::fromMemory(const uint8_t* data, size_t size, std::string name) {
+    std::string why;
+    auto t = decode(data, size, name, &why);
+    if (!t) log::error("Texture '{}': cannot decode the image ({})", name, why);
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::resampled(const Texture& src, int x, int y, int w, int h, int width, int height,
+                                            std::string name) {
+    const int x0 = std::clamp(x, 0, src.width_), y0 = std::clamp(y, 0, src.height_);
+    const int x1 = std::clamp(x + w, 0, src.width_), y1 = std::clamp(y + h, 0, src.height_);
+    if (src.format_ != TextureFormat::Rgba8) return nullptr;
+    if (x1 <= x0 || y1 <= y0 || width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide)
+        return nullptr;
+    std::vector<uint8_t> out(size_t(width) * size_t(height) * 4);
+    const uint8_t* from = src.pixels_.data() + (size_t(y0) * size_t(src.width_) + size_t(x0)) * 4;
+    stbir_resize_uint8(from, x1 - x0, y1 - y0, src.width_ * 4, out.data(), width, height, width * 4, 4);
+    return fromPixels(width, height, std::move(out), std::move(name));
 }
 
 std::shared_ptr<Texture> Texture::fromFile(const std::string& file) {
@@ -61,6 +191,10 @@ std::shared_ptr<Texture> Texture::fromFile(const std::string& file) {
         return nullptr;
     }
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (bytes.empty()) {
+        log::error("Texture: '{}' is empty", file);
+        return nullptr;
+    }
     return fromMemory(bytes.data(), bytes.size(), file);
 }
 
@@ -74,7 +208,7 @@ void Texture::registerLoader() {
     if (done) return;
     done = true;
     Assets::registerLoader<Texture>([](const std::string& path) -> std::shared_ptr<Texture> {
-        auto file = Assets::resolve(path, {".png", ".jpg", ".jpeg", ".tga", ".bmp"});
+        auto file = Assets::resolve(path, {".png", ".jpg", ".jpeg", ".bmp"});
         if (!file) {
             log::error("Texture '{}': no such image under the content folder", path);
             return nullptr;
@@ -94,6 +228,7 @@ Texture::~Texture() {
 
 Color Texture::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    if (format_ == TextureFormat::Alpha8) return {1.f, 1.f, 1.f, pixels_[size_t(y) * size_t(width_) + size_t(x)] / 255.f};
     const uint8_t* p = &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
     return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
 }
@@ -106,12 +241,12 @@ std::vector<uint8_t> Texture::encodePng() const {
             auto* b = static_cast<uint8_t*>(data);
             v->insert(v->end(), b, b + size);
         },
-        &out, width_, height_, 4, pixels_.data(), width_ * 4);
+        &out, width_, height_, 4, rgba().data(), width_ * 4);
     return out;
 }
 
 bool Texture::writePng(const std::string& file) const {
-    if (!stbi_write_png(file.c_str(), width_, height_, 4, pixels_.data(), width_ * 4)) {
+    if (!stbi_write_png(file.c_str(), width_, height_, 4, rgba().data(), width_ * 4)) {
         log::error("Texture '{}': cannot write '{}'", name_, file);
         return false;
     }
@@ -119,7 +254,7 @@ bool Texture::writePng(const std::string& file) const {
 }
 
 bool Texture::writeJpg(const std::string& file, int quality) const {
-    if (!stbi_write_jpg(file.c_str(), width_, height_, 4, pixels_.data(), std::clamp(quality, 1, 100))) {
+    if (!stbi_write_jpg(file.c_str(), width_, height_, 4, rgba().data(), std::clamp(quality, 1, 100))) {
         log::error("Texture '{}': cannot write '{}'", name_, file);
         return false;
     }

@@ -1,5 +1,6 @@
 #pragma once
-// Texture: an RGBA8 image kept on the CPU and, once a GL renderer draws it, on the GPU.
+// Texture: an RGBA8 image (or a single-channel alpha mask, for glyph atlases) kept on the CPU
+// and, once a GL renderer draws it, on the GPU.
 //
 // Pixels are stored top row first (as image files are); texture coordinates put (0, 0) at the
 // image's bottom-left and (1, 1) at its top-right, matching the y-up screen the UI draws in.
@@ -20,7 +21,20 @@
 namespace engine {
 
 enum class TextureFilter { Linear, Nearest };
+enum class ImageFormat { Unknown, Png, Jpeg, Bmp };
+
+// What the header of an encoded image says, read without decoding it. `error` is empty when
+// the image may be decoded, else a short reason a player can read ("not a PNG, JPEG or BMP
+// image", "12000 x 300 pixels is too large").
+struct ImageInfo {
+    ImageFormat format = ImageFormat::Unknown;
+    int width = 0, height = 0;
+    std::string error;
+    bool ok() const { return error.empty(); }
+};
 enum class TextureWrap { Clamp, Repeat };
+// Alpha8 is one byte a pixel, read as white with that alpha (a quarter of RGBA8's memory).
+enum class TextureFormat { Rgba8, Alpha8 };
 
 class Texture {
 public:
@@ -28,9 +42,25 @@ public:
     // a 1 x 1 magenta texture so the fault is visible on screen.
     static std::shared_ptr<Texture> fromPixels(int width, int height, std::vector<uint8_t> rgba,
                                                std::string name = {});
-    // PNG (or anything stb_image reads) from a file / from memory; null and a log line on failure.
+    // A white mask: `alpha` holds width * height bytes, top row first, all 0 when empty.
+    static std::shared_ptr<Texture> fromAlpha(int width, int height, std::vector<uint8_t> alpha = {},
+                                              std::string name = {});
+    // Images are decoded only as PNG, JPEG or BMP, told apart by their first bytes (never by
+    // a file name), and only up to kMaxImageSide pixels a side, checked on the header before
+    // any pixel is decoded: the bytes may come from anywhere (a picked or dropped file), and
+    // stb_image's other formats or a huge header cost seconds and gigabytes for a few bytes.
+    static constexpr int kMaxImageSide = 8192;
+    static ImageInfo inspect(const uint8_t* data, size_t size);
+    // Null on failure, with the reason in `error` when given; never throws.
+    static std::shared_ptr<Texture> decode(const uint8_t* data, size_t size, std::string name = {},
+                                           std::string* error = nullptr);
+    // As decode, with a log line on failure.
     static std::shared_ptr<Texture> fromFile(const std::string& file);
     static std::shared_ptr<Texture> fromMemory(const uint8_t* data, size_t size, std::string name = {});
+    // A new width x height image of the pixel block (x, y, w, h) of `src` (y = 0 the top row),
+    // resampled; the block is clamped to the image. Null when nothing of it is inside.
+    static std::shared_ptr<Texture> resampled(const Texture& src, int x, int y, int w, int h, int width,
+                                              int height, std::string name = {});
     // One shared 1 x 1 white texture (what a null texture means when drawing).
     static const std::shared_ptr<Texture>& white();
     static void registerLoader();
@@ -42,10 +72,17 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const std::string& name() const { return name_; }
+    TextureFormat format() const { return format_; }
+    // The stored bytes: 4 a pixel (RGBA) or 1 (alpha), as format() says.
     const std::vector<uint8_t>& pixels() const { return pixels_; }
+    // The bytes for writing in place (an atlas adding glyphs); counts as a change.
+    std::vector<uint8_t>& editPixels() {
+        ++version_;
+        return pixels_;
+    }
     // (x, y) with y = 0 at the top row; out of range gives transparent black.
     Color pixel(int x, int y) const;
-    // Replaces the whole image (size may change); same rules as fromPixels.
+    // Replaces the whole image (size may change) with RGBA; same rules as fromPixels.
     void setPixels(int width, int height, std::vector<uint8_t> rgba);
 
     TextureFilter filter() const { return filter_; }
@@ -54,6 +91,8 @@ public:
     void setWrap(TextureWrap w) { wrap_ = w; ++version_; }
     uint64_t version() const { return version_; }
 
+    // RGBA bytes whatever the format (an alpha mask widens to white).
+    std::vector<uint8_t> rgba() const;
     // PNG encoding (face photos are saved this way). Slow for big images: never per frame.
     bool writePng(const std::string& file) const;
     std::vector<uint8_t> encodePng() const;
@@ -76,6 +115,7 @@ private:
     int width_ = 0, height_ = 0;
     std::string name_;
     std::vector<uint8_t> pixels_;
+    TextureFormat format_ = TextureFormat::Rgba8;
     TextureFilter filter_ = TextureFilter::Linear;
     TextureWrap wrap_ = TextureWrap::Clamp;
     uint64_t version_ = 1;

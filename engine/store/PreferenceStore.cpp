@@ -1,7 +1,11 @@
 #include "engine/store/PreferenceStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -64,6 +68,28 @@ bool exec(sqlite3* db, const char* sql, std::string* error = nullptr) {
     return true;
 }
 
+// A store that opens can still be damaged inside (a flipped byte in a page): quick_check finds
+// that before the game reads half its progress and fails to write the rest.
+bool passesQuickCheck(sqlite3* db, std::string& error) {
+    sqlite3_stmt* s = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA quick_check;", -1, &s, nullptr) != SQLITE_OK) {
+        error = sqlite3_errmsg(db);
+        return false;
+    }
+    std::string verdict;
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) {
+        auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
+        verdict = text ? text : "";
+    } else {
+        verdict = sqlite3_errmsg(db);
+    }
+    sqlite3_finalize(s);
+    if (verdict == "ok") return true;
+    error = "integrity check failed: " + verdict;
+    return false;
+}
+
 // Opens `path` and proves it is a usable store: a file that is not a database only shows up
 // at the first statement, so the schema is created (or checked) here.
 sqlite3* openAndCheck(const std::string& path, int flags, std::string& error) {
@@ -84,11 +110,28 @@ sqlite3* openAndCheck(const std::string& path, int flags, std::string& error) {
               "  kind INTEGER NOT NULL,"
               "  value);",
               &error) ||
-        !exec(db, "SELECT key, kind, value FROM prefs LIMIT 1;", &error)) {
+        !exec(db, "SELECT key, kind, value FROM prefs LIMIT 1;", &error) || !passesQuickCheck(db, error)) {
         sqlite3_close(db);
         return nullptr;
     }
     return db;
+}
+
+// Why `folder` cannot take a new file; empty when it can. Asking the file system beats
+// reading mode bits: a read-only mount or a folder that is really a file says so here.
+std::string folderProblem(const std::filesystem::path& folder) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) return "is not a folder";
+    const auto probe = folder / (".write-test-" + std::to_string(::getpid()));
+    const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int e = errno;
+        if (e == EROFS || e == EACCES || e == EPERM) return "is read-only";
+        return std::string("cannot be written (") + std::strerror(e) + ")";
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return {};
 }
 
 // "<name>.corrupt-<n>" with the first n not taken, so earlier casualties are never overwritten.
@@ -117,6 +160,7 @@ struct PreferenceStore::Impl {
     }
 
     void prepare() {
+        if (!db) return;
         select = Statement(db, "SELECT kind, value FROM prefs WHERE key = ?1;");
         upsert = Statement(db,
                            "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
@@ -124,6 +168,34 @@ struct PreferenceStore::Impl {
         remove = Statement(db, "DELETE FROM prefs WHERE key = ?1;");
         removeAll = Statement(db, "DELETE FROM prefs;");
         listKeys = Statement(db, "SELECT key FROM prefs ORDER BY key;");
+    }
+
+    // Copies every row that can still be read from the store file at `from` (which may be
+    // damaged) into this one, in one transaction; returns how many.
+    int carryOver(const std::filesystem::path& from) {
+        if (!db || !upsert) return 0;
+        sqlite3* old = nullptr;
+        if (sqlite3_open_v2(from.c_str(), &old, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            sqlite3_close(old);
+            return 0;
+        }
+        sqlite3_stmt* rows = nullptr;
+        int copied = 0;
+        if (sqlite3_prepare_v2(old, "SELECT key, kind, value FROM prefs;", -1, &rows, nullptr) == SQLITE_OK) {
+            exec(db, "BEGIN;");
+            while (sqlite3_step(rows) == SQLITE_ROW) {
+                sqlite3_stmt* s = upsert.get();
+                sqlite3_bind_value(s, 1, sqlite3_column_value(rows, 0));
+                sqlite3_bind_value(s, 2, sqlite3_column_value(rows, 1));
+                sqlite3_bind_value(s, 3, sqlite3_column_value(rows, 2));
+                write(upsert, "carrying a value over");
+                ++copied;
+            }
+            exec(db, "COMMIT;");
+        }
+        sqlite3_finalize(rows);
+        sqlite3_close(old);
+        return copied;
     }
 
     // Runs a write statement; in autocommit mode it is its own committed transaction.
@@ -154,14 +226,36 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : impl_(std::make_u
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
     std::error_code ec;
     if (file_.has_parent_path()) std::filesystem::create_directories(file_.parent_path(), ec);
+    const std::filesystem::path folder = file_.has_parent_path() ? file_.parent_path() : std::filesystem::path(".");
 
     std::string error;
-    impl_->db = openAndCheck(file_.string(), flags, error);
+    if (std::string problem = folderProblem(folder); !problem.empty()) {
+        unsaved_ = "progress cannot be saved: " + folder.string() + " " + problem;
+    } else {
+        impl_->db = openAndCheck(file_.string(), flags, error);
+        if (impl_->db && sqlite3_db_readonly(impl_->db, "main") == 1) {
+            sqlite3_close(impl_->db);
+            impl_->db = nullptr;
+            unsaved_ = "progress cannot be saved: " + file_.string() + " is read-only";
+        }
+    }
+    if (!unsaved_.empty()) {
+        // Leave the file alone; what it holds is played with, and nothing is written over it.
+        std::string memory;
+        impl_->db = openAndCheck(":memory:", flags, memory);
+        impl_->prepare();
+        const int carried = std::filesystem::exists(file_, ec) ? impl_->carryOver(file_) : 0;
+        log::error("PreferenceStore: {}; playing on with {} stored values that will not be kept", unsaved_,
+                   carried);
+        return;
+    }
     if (!impl_->db) {
         recovered_ = true;
         // Keep whatever is there: set it aside if we can, else start a new file next to it.
         auto aside = asidePath(file_);
         std::filesystem::rename(file_, aside, ec);
+        std::string where;
+        std::filesystem::path readFrom = aside;
         if (!ec) {
             for (const char* side : {"-wal", "-shm"}) {
                 auto from = file_;
@@ -171,26 +265,29 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : impl_(std::make_u
                 std::error_code sideEc;
                 if (std::filesystem::exists(from, sideEc)) std::filesystem::rename(from, to, sideEc);
             }
-            log::error("PreferenceStore: {} is not a usable store ({}); kept it as {} and started empty",
-                       file_.string(), error, aside.string());
+            where = "kept it as " + aside.string();
         } else {
+            readFrom = file_;
             auto fresh = file_;
             fresh += ".fresh";
-            log::error("PreferenceStore: {} is not a usable store ({}) and cannot be moved ({}); left it in place "
-                       "and started empty in {}",
-                       file_.string(), error, ec.message(), fresh.string());
+            where = "cannot move it (" + ec.message() + "), left it in place and started " + fresh.string();
             file_ = fresh;
         }
         std::string second;
         impl_->db = openAndCheck(file_.string(), flags, second);
         if (!impl_->db) {
             // Nowhere to write on disk: play on with a store that lives as long as the process.
-            log::error("PreferenceStore: cannot create {} ({}); preferences will not be saved", file_.string(),
-                       second);
+            unsaved_ = "progress cannot be saved: " + file_.string() + " cannot be created (" + second + ")";
             impl_->db = openAndCheck(":memory:", flags, second);
         }
+        impl_->prepare();
+        const int carried = impl_->carryOver(readFrom);
+        log::error("PreferenceStore: {} is not a usable store ({}); {} and carried over {} readable values{}",
+                   readFrom == aside ? file_.string() : readFrom.string(), error, where, carried,
+                   unsaved_.empty() ? "" : "; " + unsaved_);
+        return;
     }
-    if (impl_->db) impl_->prepare();
+    impl_->prepare();
 }
 
 PreferenceStore::~PreferenceStore() = default;
@@ -201,6 +298,20 @@ bool PreferenceStore::hasKey(std::string_view key) const {
     ResetOnExit reset{s};
     bindKey(s, 1, key);
     return sqlite3_step(s) == SQLITE_ROW;
+}
+
+PreferenceStore::ValueKind PreferenceStore::kindOf(std::string_view key) const {
+    sqlite3_stmt* s = impl_->select.get();
+    if (!s) return ValueKind::None;
+    ResetOnExit reset{s};
+    bindKey(s, 1, key);
+    if (sqlite3_step(s) != SQLITE_ROW) return ValueKind::None;
+    switch (static_cast<Kind>(sqlite3_column_int(s, 0))) {
+        case Kind::Int: return ValueKind::Int;
+        case Kind::Float: return ValueKind::Float;
+        case Kind::Text: return ValueKind::Text;
+    }
+    return ValueKind::None;
 }
 
 int PreferenceStore::getInt(std::string_view key, int defaultValue) const {
@@ -256,6 +367,24 @@ void PreferenceStore::deleteKey(std::string_view key) {
     if (!s) return;
     bindKey(s, 1, key);
     impl_->write(impl_->remove, "deleteKey");
+}
+
+PreferenceStore::Transaction::Transaction(PreferenceStore& store) : store_(store) {
+    if (store_.transactionDepth_++ == 0 && store_.impl_->db) {
+        std::string error;
+        if (!exec(store_.impl_->db, "BEGIN IMMEDIATE;", &error))
+            log::error("PreferenceStore: cannot begin a transaction: {}", error);
+    }
+}
+
+PreferenceStore::Transaction::~Transaction() {
+    if (--store_.transactionDepth_ != 0 || !store_.impl_->db) return;
+    std::string error;
+    if (sqlite3_get_autocommit(store_.impl_->db)) return;  // BEGIN failed: every write committed alone
+    if (!exec(store_.impl_->db, "COMMIT;", &error)) {
+        log::error("PreferenceStore: a transaction did not commit: {}", error);
+        exec(store_.impl_->db, "ROLLBACK;");
+    }
 }
 
 void PreferenceStore::deleteAll() { impl_->write(impl_->removeAll, "deleteAll"); }

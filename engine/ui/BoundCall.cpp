@@ -5,6 +5,14 @@
 #include "engine/core/Log.h"
 
 namespace engine {
+namespace {
+BoundCall::Observer& observer() {
+    static BoundCall::Observer o;
+    return o;
+}
+}  // namespace
+
+void BoundCall::setObserver(Observer o) { observer() = std::move(o); }
 
 void BoundCall::fields(Fields& f) {
     f("target", target);
@@ -21,7 +29,10 @@ bool BoundCall::run() const {
     std::vector<Ref<Component>> comps;
     for (auto& c : n->components()) comps.emplace_back(c.get());
     for (auto& ref : comps)
-        if (Component* c = ref.get(); c && c->callBound(method)) return true;
+        if (Component* c = ref.get(); c && c->callBound(method)) {
+            if (auto& o = observer()) o(*this);
+            return true;
+        }
     log::warn("ui: no component on '{}' has an operation named '{}'", n->name(), method);
     return false;
 }

@@ -4,6 +4,7 @@
 // content can wire buttons to game code without the engine knowing the game.
 //
 //   "onClick": [{"target": "Canvas/Shop", "method": "openShop"}]
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,11 @@ struct BoundCall {
     void fields(Fields& f);
     // False (and a log line) when the target is gone or nothing on it knows the method.
     bool run() const;
+
+    // Told of every call that ran (after it ran), for tests and automation that check what a
+    // press did. One observer at a time; empty to stop.
+    using Observer = std::function<void(const BoundCall&)>;
+    static void setObserver(Observer observer);
 };
 
 // Runs every call in order.

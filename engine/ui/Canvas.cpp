@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
+
 #include "engine/core/Fields.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/UiSystem.h"
@@ -23,7 +25,9 @@ float Canvas::scaleFactor() const {
 PixelRect Canvas::rootRect() const {
     const vec2 screen = UiSystem::screenSize(world());
     const float sf = scaleFactor();
-    return {0, 0, screen.x / sf, screen.y / sf};
+    const UiSystem* ui = usesSafeArea ? world().findService<UiSystem>() : nullptr;
+    const float reserved = ui ? std::clamp(ui->reservedBottom, 0.f, screen.y * 0.5f) : 0.f;
+    return {0, reserved / sf, screen.x / sf, (screen.y - reserved) / sf};
 }
 
 void Canvas::driveTransform() {

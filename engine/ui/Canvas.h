@@ -21,10 +21,14 @@ public:
     void onDisable() override;
 
     int sortingOrder = 0;
+    // Lays out above UiSystem::reservedBottom (the banner's strip). Off for what is drawn in
+    // that strip or over the whole screen regardless (the banner itself, full-screen ads).
+    bool usesSafeArea = true;
 
     // Screen pixels per canvas unit right now (1 without a CanvasScaler).
     float scaleFactor() const;
-    // The canvas's own rect in canvas units: (0, 0) to screen size / scale factor.
+    // The canvas's own rect in canvas units: (0, 0) to screen size / scale factor, less the
+    // reserved bottom strip when it uses the safe area.
     PixelRect rootRect() const;
     // Whether no active canvas lies above this one.
     bool isRootCanvas() const;

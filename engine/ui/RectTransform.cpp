@@ -141,7 +141,7 @@ void RectTransform::locate(Node& node, PixelRect& rect, UiSpace& space, vec2& pi
         canvas.driveTransform();
         const float sf = canvas.scaleFactor();
         rect = canvas.rootRect();
-        pivot = {rect.width * 0.5f, rect.height * 0.5f};
+        pivot = rect.center();
         space = UiSpace{vec2(sf), vec2(0.f)};
         top = static_cast<size_t>(std::find(chain.begin(), chain.end(), rootCanvasNode) - chain.begin());
     } else {

@@ -132,7 +132,7 @@ std::vector<UiSystem::Item> UiSystem::collect() {
         const float sf = c->scaleFactor();
         const PixelRect root = c->rootRect();
         Walk walk{items, nullptr, sf};
-        walk.visit(c->node(), root, UiSpace{vec2(sf), vec2(0.f)}, {root.width * 0.5f, root.height * 0.5f}, {}, true);
+        walk.visit(c->node(), root, UiSpace{vec2(sf), vec2(0.f)}, root.center(), {}, true);
     }
     return items;
 }

@@ -51,6 +51,9 @@ public:
     Graphic* raycast(vec2 screenPoint);
 
     float dragThreshold = 10.f;  // pixels the pressed pointer must move before a drag begins
+    // Screen pixels at the bottom kept clear of every canvas that uses the safe area (a banner
+    // ad lives there): those canvases lay out in the screen above it.
+    float reservedBottom = 0.f;
     bool dragging() const { return dragging_; }
 
     // The two frame passes (public for tests that drive them by hand).

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Events.h"
 #include "game/data/Parameter.h"
 
 namespace engine {
@@ -24,8 +25,12 @@ struct DataHooks {
     std::function<void()> refreshUpgrades;
     // UIController::logEvent(name, parameters).
     std::function<void(const std::string& name, const std::vector<Parameter>& parameters)> logEvent;
-    // The analytics open-app hook (Even_OpenApp), called on a real new day.
-    std::function<void()> openAppNewDay;
+    // The open-app hook (analytics' Even_OpenApp), run once when a start falls on a new
+    // calendar day (never on the first start ever), after MyTime has set isFirstLoginNewDay
+    // and written FirstLoginDay. Any number of listeners: add one with
+    // dataHooks().openAppNewDay.add(...); a listener that may outlive its object captures a
+    // weak handle (engine::Ref), as listeners are not removed one by one.
+    engine::ActionList openAppNewDay;
     // The window's frame pacing (vertical sync count, target frame rate).
     std::function<void(int vSyncCount, int targetFrameRate)> setFramePacing;
     // The service hub and bridge, made by the persistent state when the first scene has none.

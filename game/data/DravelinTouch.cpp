@@ -17,7 +17,7 @@ bool Dravelin::isMouseDownOnObjInCanvas(const engine::Input& m_EventSystem, engi
         if (!item.raycast || !item.ctx.rect.contains(point)) continue;
         const std::string& hit = item.graphic->node().name();
         if (hit == nameObj) {
-            engine::log::info("Hit {}", hit);
+            engine::log::debug("Hit {}", hit);
             return true;
         }
     }
@@ -34,7 +34,7 @@ bool Dravelin::isMouseDownOnObj(std::string_view name) {
     if (!engine::Physics::raycast(origin, engine::vec3(0, -1, 0), engine::kInfinity, hit)) return false;
     engine::Node* node = hit.node();
     if (!node || node->name() != name) return false;
-    engine::log::info("Hit {}", node->name());
+    engine::log::debug("Hit {}", node->name());
     return true;
 }
 

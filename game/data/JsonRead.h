@@ -16,6 +16,45 @@
 
 namespace jsonread {
 
+// Limits for JSON the game did not write itself in this run. nlohmann parses any depth, but
+// dumping or copying a tree recurses once per level: a record nested tens of thousands deep
+// overflows the stack. Checked on the text, before a tree is built.
+inline constexpr int maxDepth = 64;
+inline constexpr size_t maxBytes = 1 << 20;
+
+// Why `text` is refused before parsing (too large, nested too deep); empty when it may be parsed.
+inline std::string refusal(std::string_view text) {
+    if (text.size() > maxBytes) return "it is larger than 1 MB";
+    int depth = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+        if (inString) {
+            if (escaped) escaped = false;
+            else if (c == '\\') escaped = true;
+            else if (c == '"') inString = false;
+            continue;
+        }
+        if (c == '"') inString = true;
+        else if (c == '[' || c == '{') {
+            if (++depth > maxDepth) return "it is nested deeper than 64 levels";
+        } else if (c == ']' || c == '}') --depth;
+    }
+    return {};
+}
+
+// Parses untrusted text: discarded when it does not parse or is refused (why, in `*why`).
+template <class J = nlohmann::json>
+J parse(std::string_view text, std::string* why = nullptr) {
+    std::string refused = refusal(text);
+    if (refused.empty()) {
+        J tree = J::parse(text, nullptr, false);
+        if (!tree.is_discarded()) return tree;
+        refused = "it is not valid JSON";
+    }
+    if (why) *why = std::move(refused);
+    return J(J::value_t::discarded);
+}
+
 template <class J>
 const J* member(const J& object, std::string_view key) {
     if (!object.is_object()) return nullptr;

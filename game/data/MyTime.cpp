@@ -93,6 +93,17 @@ engine::Routine MyTime::checkTimeOnline() {
     if (!Preferences::store().hasKey(kTimeZone)) storeText(kTimeZone, currentOffsetText());
 
     const std::string url = Settings::getString("timeServerUrl");
+    if (url.empty()) {
+        // No server is set: the device clock answers for it, at once.
+        static bool told = false;
+        if (!told) engine::log::info("MyTime: no time server set (timeServerUrl); using the device clock");
+        told = true;
+        deltaTime = static_cast<float>(world().time().realtimeSinceStartup);
+        timeOnline = CalendarClock::addMinutes(GetCurrentTime(), BuTruChechLechMuiGio());
+        checkDayAndWeek();
+        isCheckedTimeOnline = true;
+        co_return;
+    }
     const double timeout = Settings::getNumber("timeServerTimeoutSeconds");
     const double retry = Settings::getNumber("timeServerRetrySeconds");
     for (int attempt = 1;; ++attempt) {
@@ -128,7 +139,7 @@ void MyTime::checkDayAndWeek() {
         isFirstLoginNewDay = true;
         storeText(kFirstLoginDay, GetCurrentTimeStr(false));
         // Only a day that really changed is an open-app day for analytics.
-        if (lastDay && dataHooks().openAppNewDay) dataHooks().openAppNewDay();
+        if (lastDay) dataHooks().openAppNewDay.invoke();
     }
 
     if (!store.hasKey(kFirstLoginWeek)) {

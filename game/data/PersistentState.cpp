@@ -20,7 +20,7 @@ void PersistentState::awake() {
 }
 
 void PersistentState::start() {
-    level = jsonread::intOr(SaveGame::readRecord(), "Level", 0);
+    level = SaveGame::savedLevel();
 }
 
 void PersistentState::onDestroy() {

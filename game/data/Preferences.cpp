@@ -7,9 +7,18 @@
 
 namespace {
 
-std::unique_ptr<engine::PreferenceStore>& openStore() {
-    static std::unique_ptr<engine::PreferenceStore> store;
-    return store;
+// The store and the folder it was opened for. The store may end up in another file than the
+// one asked for (a damaged file it could not move, a folder it cannot write), so it is matched
+// by folder: reopening it on every call would free a store a caller still holds.
+struct OpenStore {
+    std::filesystem::path folder;
+    std::unique_ptr<engine::PreferenceStore> store;
+    void reset() { store.reset(); }
+};
+
+OpenStore& openStore() {
+    static OpenStore open;
+    return open;
 }
 
 }  // namespace
@@ -22,10 +31,13 @@ void Preferences::setDataFolder(std::filesystem::path folder) {
 const std::filesystem::path& Preferences::dataFolder() { return engine::DataFolder::path(); }
 
 engine::PreferenceStore& Preferences::store() {
-    auto& store = openStore();
-    const auto file = dataFolder() / storeFileName;
-    if (!store || store->file() != file) store = std::make_unique<engine::PreferenceStore>(file);
-    return *store;
+    auto& open = openStore();
+    const auto& folder = dataFolder();
+    if (!open.store || open.folder != folder) {
+        open.store = std::make_unique<engine::PreferenceStore>(folder / storeFileName);
+        open.folder = folder;
+    }
+    return *open.store;
 }
 
 void Preferences::close() { openStore().reset(); }

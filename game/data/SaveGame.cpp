@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
@@ -48,9 +50,10 @@ void backUpBrokenText(std::string_view key, const std::string& text) {
 ordered_json readObject(std::string_view key, bool& brokenKept) {
     std::string text = store().getString(key);
     if (text.empty()) return ordered_json::object();
-    ordered_json tree = ordered_json::parse(text, nullptr, false);
+    std::string why = "it is not a JSON object";
+    ordered_json tree = jsonread::parse<ordered_json>(text, &why);
     if (!tree.is_discarded() && tree.is_object()) return tree;
-    engine::log::error("SaveGame: the record under {} is not a JSON object; starting it again from defaults", key);
+    engine::log::error("SaveGame: the record under {} cannot be read ({}); starting it again from defaults", key, why);
     backUpBrokenText(key, text);
     brokenKept = true;
     return ordered_json::object();
@@ -72,6 +75,33 @@ int tableExp(std::string_view table, int row) {
 }
 
 enum class Kind { Integer, Number, Text, Texts };
+
+// A number that a damaged or hand-edited record still means: a JSON number, or a text that is
+// wholly a finite number ("250"). None when nothing can be recovered.
+std::optional<double> recoverNumber(const ordered_json& v) {
+    if (v.is_number()) return v.get<double>();
+    if (!v.is_string()) return std::nullopt;
+    const std::string& t = v.get_ref<const std::string&>();
+    if (t.empty() || std::isspace(static_cast<unsigned char>(t.front()))) return std::nullopt;
+    char* end = nullptr;
+    const double d = std::strtod(t.c_str(), &end);
+    if (end != t.c_str() + t.size() || !std::isfinite(d)) return std::nullopt;
+    return d;
+}
+
+// `d` brought into [lo, hi] (NaN and infinities never reach here), whole when `whole`.
+double clampNumber(double d, double lo, double hi, bool whole) {
+    if (whole) d = std::trunc(d);
+    return std::clamp(d, lo, hi);
+}
+
+bool isCountFailText(const std::string& t) {
+    const auto bar = t.find('_');
+    if (bar == std::string::npos || bar == 0 || bar + 1 == t.size() || bar > 9 || t.size() - bar - 1 > 9) return false;
+    for (size_t i = 0; i < t.size(); ++i)
+        if (i != bar && !std::isdigit(static_cast<unsigned char>(t[i]))) return false;
+    return true;
+}
 
 bool hasKind(const ordered_json& record, const char* name, Kind kind) {
     switch (kind) {
@@ -100,6 +130,21 @@ void SaveGame::awake() {
     }
     instance = this;
     defaultKey();
+}
+
+void SaveGame::start() {
+    // Said once a run, when the game is on screen: losing progress without a word is worse.
+    const auto& s = store();
+    std::string notice = s.unsavedReason();
+    if (notice.empty() && s.recoveredFromCorruption())
+        notice = "saved progress was damaged: what could be read was kept";
+    if (notice.empty()) return;
+    engine::log::error("SaveGame: {}", notice);
+    if (dataHooks().showNotice) dataHooks().showNotice(notice);
+}
+
+int SaveGame::savedLevel() {
+    return std::clamp(jsonread::intOr(readRecord(), "Level", 0), 0, maxSavedLevel);
 }
 
 void SaveGame::onDestroy() {
@@ -143,9 +188,10 @@ void SaveGame::save() { store().flush(); }
 ordered_json SaveGame::readRecord(keySaveGame key) {
     std::string text = store().getString(keyName(key));
     if (text.empty()) return ordered_json::object();
-    ordered_json tree = ordered_json::parse(text, nullptr, false);
+    std::string why = "it is not a JSON object";
+    ordered_json tree = jsonread::parse<ordered_json>(text, &why);
     if (tree.is_discarded() || !tree.is_object()) {
-        engine::log::error("SaveGame: the record under {} is not a JSON object", keyName(key));
+        engine::log::error("SaveGame: the record under {} cannot be read ({})", keyName(key), why);
         return ordered_json::object();
     }
     return tree;
@@ -214,7 +260,7 @@ bool SaveGame::checkTutorial() {
     }
     for (int step = 0; step <= StaticVar::maxTutorialStep; ++step) {
         if (trimmed(flags[step]) == "0") {
-            engine::log::info("SaveGame: tutorial step {} was left undone; starting over as a fresh install", step);
+            engine::log::debug("SaveGame: tutorial step {} was left undone; starting over as a fresh install", step);
             store().deleteAll();
             store().flush();
             defaultKey();
@@ -239,7 +285,53 @@ void SaveGame::defaultKey() {
     for (auto key : {keySaveGame::TimeShowRate, keySaveGame::OneTimeOfferDate})
         if (!checkKey(key)) setKey("", key);
     if (!checkKey(keySaveGame::CountKeyChess)) setKey(0, keySaveGame::CountKeyChess);
+    checkIntegers();
     save();
+}
+
+// Every integer key holds an integer inside its range. A balance written as text or as a float
+// is read as the number it means rather than as 0, so the next coin change cannot write over
+// the real balance; whatever is changed is kept aside first.
+void SaveGame::checkIntegers() {
+    struct Range {
+        keySaveGame key;
+        int lo, hi;
+    };
+    const Range ranges[] = {
+        {keySaveGame::Diamond, 0, INT_MAX},       {keySaveGame::ProcessGift, 0, 100},
+        {keySaveGame::CountKeyChess, 0, 3},       {keySaveGame::OpenGameCount, 0, INT_MAX},
+        {keySaveGame::Sound, INT_MIN, INT_MAX},   {keySaveGame::Music, INT_MIN, INT_MAX},
+        {keySaveGame::Vibration, INT_MIN, INT_MAX},
+    };
+    using ValueKind = engine::PreferenceStore::ValueKind;
+    for (const Range& r : ranges) {
+        const std::string name = keyText(r.key);
+        std::optional<double> value;
+        std::string original;
+        switch (store().kindOf(name)) {
+            case ValueKind::None: continue;
+            case ValueKind::Int: {
+                const int v = store().getInt(name);
+                if (v >= r.lo && v <= r.hi) continue;
+                value = v;
+                original = std::to_string(v);
+                break;
+            }
+            case ValueKind::Float:
+                value = store().getFloat(name);
+                original = std::to_string(*value);
+                break;
+            case ValueKind::Text:
+                original = store().getString(name);
+                value = recoverNumber(ordered_json(original));
+                break;
+        }
+        const int fixed = value && std::isfinite(*value) ? static_cast<int>(clampNumber(*value, r.lo, r.hi, true)) : 0;
+        engine::log::warn("SaveGame: {} holds \"{}\", not a whole number in {}..{}; using {}", name, original, r.lo,
+                          r.hi, fixed);
+        backUpBrokenText(name, original);
+        setKey(fixed, r.key);
+    }
 }
 
 std::string SaveGame::setDefaultSaveGame() {
@@ -247,36 +339,63 @@ std::string SaveGame::setDefaultSaveGame() {
     bool brokenKept = false;
     ordered_json record = readObject(key, brokenKept);
 
-    // Fills `name` unless it is present; a present member of the wrong type counts as broken.
-    auto fill = [&](const char* name, Kind kind, auto makeDefault) {
+    auto keepBroken = [&] {
+        if (!brokenKept) backUpBrokenText(key, store().getString(key));
+        brokenKept = true;
+    };
+    // Fills `name` unless it is present. A present number is brought into [lo, hi] (a number
+    // written as text is read as that number); a member that cannot be read is replaced by its
+    // default. Either way the old text is kept aside first.
+    auto fill = [&](const char* name, Kind kind, auto makeDefault, double lo = 0, double hi = 0) {
         auto it = record.find(name);
         if (it != record.end() && !it->is_null()) {
-            if (hasKind(record, name, kind)) return;
+            if (kind == Kind::Integer || kind == Kind::Number) {
+                if (auto d = recoverNumber(*it)) {
+                    const double fixed = clampNumber(*d, lo, hi, kind == Kind::Integer);
+                    if (fixed == *d && it->is_number() && (kind == Kind::Number || hasKind(record, name, kind))) return;
+                    engine::log::warn("SaveGame: {}.{} holds {}, outside {}..{} or not a {}; using {}", key, name,
+                                      it->dump(), lo, hi, kind == Kind::Integer ? "whole number" : "number", fixed);
+                    keepBroken();
+                    if (kind == Kind::Integer) *it = static_cast<int>(fixed);
+                    else *it = fixed;
+                    return;
+                }
+            } else if (hasKind(record, name, kind)) {
+                return;
+            }
             engine::log::error("SaveGame: {}.{} has the wrong type ({}); using its default", key, name,
                                it->type_name());
-            if (!brokenKept) backUpBrokenText(key, store().getString(key));
-            brokenKept = true;
+            keepBroken();
         }
         record[name] = makeDefault();
     };
     auto zero = [] { return 0; };
     const std::string& firstKnife = StaticVar::knifeKeyRare1.front();
     const std::string& firstGlove = StaticVar::gloveKeyRare.front();
+    constexpr double maxCounter = INT_MAX;
 
-    fill("Level", Kind::Integer, zero);
-    fill("BankProcess", Kind::Number, zero);
+    fill("Level", Kind::Integer, zero, 0, maxSavedLevel);
+    fill("BankProcess", Kind::Number, zero, 0, StaticVar::maxBankValue);
     fill("KnifeChoose", Kind::Text, [&] { return firstKnife; });
     fill("KnifeUnlock", Kind::Texts, [&] { return ordered_json::array({firstKnife}); });
     fill("GloveSkinChoose", Kind::Text, [&] { return firstGlove; });
     fill("GloveSkinUnlock", Kind::Texts, [&] { return ordered_json::array({firstGlove}); });
-    fill("KnifeLevel", Kind::Integer, zero);
+    fill("KnifeLevel", Kind::Integer, zero, 0, maxUpgradeLevel);
     fill("KnifeLevelEXP", Kind::Number,
-         [&] { return tableExp("Data/DataLevelUpgradeKnife", jsonread::intOr(record, "KnifeLevel", 0)); });
-    fill("CoinBonusLevel", Kind::Integer, zero);
+         [&] { return tableExp("Data/DataLevelUpgradeKnife", jsonread::intOr(record, "KnifeLevel", 0)); }, 0,
+         maxCounter);
+    fill("CoinBonusLevel", Kind::Integer, zero, 0, maxUpgradeLevel);
     fill("CoinBonusEXP", Kind::Number,
-         [&] { return tableExp("Data/DataUpgradeLevelBonusCoin", jsonread::intOr(record, "CoinBonusLevel", 0)); });
-    fill("CountFailLevel", Kind::Text,
-         [&] { return std::to_string(jsonread::intOr(record, "Level", 0)) + "_0"; });
+         [&] { return tableExp("Data/DataUpgradeLevelBonusCoin", jsonread::intOr(record, "CoinBonusLevel", 0)); }, 0,
+         maxCounter);
+    auto countFail = [&] { return std::to_string(jsonread::intOr(record, "Level", 0)) + "_0"; };
+    fill("CountFailLevel", Kind::Text, countFail);
+    if (!isCountFailText(record["CountFailLevel"].get<std::string>())) {
+        engine::log::warn("SaveGame: {}.CountFailLevel \"{}\" is not <level>_<losses>; starting its count again", key,
+                          record["CountFailLevel"].get<std::string>());
+        keepBroken();
+        record["CountFailLevel"] = countFail();
+    }
     return record.dump();
 }
 

@@ -7,10 +7,11 @@
 // changes members and writes the whole record back with one setKey. Every write is flushed
 // before the call returns.
 //
-// A record that does not parse, or a member of the wrong type, is never allowed to take the
-// game down or to erase progress: the stored text is first copied under "<key>.corrupt" (then
-// "<key>.corrupt-2", ...), the broken parts are replaced by their defaults and the readable
-// members are kept.
+// A record that does not parse (or is larger than 1 MB, or nested deeper than 64 levels), or a
+// member of the wrong type or outside its range, is never allowed to take the game down or to
+// erase progress: the stored text is first copied under "<key>.corrupt" (then "<key>.corrupt-2",
+// ...), numbers are brought into range, what cannot be read is replaced by its default and the
+// readable members are kept.
 #include <nlohmann/json_fwd.hpp>
 
 #include <memory>
@@ -38,6 +39,7 @@ public:
 
     void fields(engine::Fields& f) override;
     void awake() override;
+    void start() override;
     void onDestroy() override;
 
     // ---- the store (the literal-key forms serve keys outside keySaveGame, e.g. "timeZone")
@@ -87,7 +89,13 @@ public:
     std::shared_ptr<engine::Sprite> LoadSprite(std::string_view path) const;
 
     static constexpr int faceSlotCount = 3;
+    // Ranges of the record's numbers: anything outside is brought back in at start.
+    static constexpr int maxSavedLevel = 99999;
+    static constexpr int maxUpgradeLevel = 9999;
+    // The saved level, within 0..maxSavedLevel whatever the record holds.
+    static int savedLevel();
 
 private:
+    void checkIntegers();
     void writeDefaultFace(int slot, const std::string& fileName);
 };

@@ -16,7 +16,9 @@ using nlohmann::json;
 // The built-in defaults. The time server only has to answer with a standard "date" header.
 const json& builtIn() {
     static const json defaults = {
-        {"timeServerUrl", "https://www.google.com/"},
+        // Empty: no time server; the day and week checks run on the device clock. A server
+        // only has to answer a GET with a standard "date" header.
+        {"timeServerUrl", ""},
         {"timeServerTimeoutSeconds", 10},
         // Pause before asking the time server again after a failed answer: without it a device
         // with no network would fire a request every frame.
@@ -35,6 +37,8 @@ const json& builtIn() {
         {"adLoadDelaySeconds", 1.0},
         {"adInterstitialSeconds", 5.0},
         {"adRewardedSeconds", 10.0},
+        {"adAppOpenUnitId", "house-pub-20221000000000000/0000000001"},
+        {"adAppOpenSeconds", 3.0},
         // Empty: the remote values are remoteConfigDefault; otherwise an http(s) address or a file.
         {"remoteConfigUrl", ""},
         {"remoteConfigTimeoutSeconds", 10},
@@ -42,6 +46,21 @@ const json& builtIn() {
          R"({"ads_android": "{\"LevelAllowADS\": 2, \"timeIntersitialDefault\": 40, \"timeIntersitialIdle\": 45, \"firstTime\": 0, \"enableCrossPromotion\": 0}", "showads_aoa_android": 1})"},
         {"remoteServicesAvailable", true},
         {"analyticsCollectorUrl", ""},
+        // Pages outside the game. A text without a scheme is a page shipped in the content.
+        {"termsUrl", "Legal/Terms.html"},
+        {"policyUrl", "Legal/Privacy.html"},
+        {"storePagePattern", ""},
+        {"applicationId", "org.throwline.game"},
+        {"facebookUrl", ""},
+        {"instagramUrl", ""},
+        {"moreGamesUrl", ""},
+        // Cross-promotion downloads (into $XDG_CACHE_HOME/throwline/CrossPromotion).
+        {"crossPromotionMaxFileBytes", 50 * 1024 * 1024},
+        {"crossPromotionCacheBytes", 200 * 1024 * 1024},
+        {"crossPromotionTimeoutSeconds", 30},
+        // The player's switch in the settings panel overrides this once it was used.
+        {"analyticsEnabled", true},
+        {"analyticsLogMaxBytes", 10 * 1024 * 1024},
     };
     return defaults;
 }

@@ -12,6 +12,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/Random.h"
 #include "engine/store/PreferenceStore.h"
+#include "game/data/JsonRead.h"
 #include "game/data/NumberListController.h"
 #include "game/data/Preferences.h"
 
@@ -111,9 +112,10 @@ std::string StaticVar::loadText(std::string_view path) {
 nlohmann::ordered_json StaticVar::getSave(keySaveGame key) {
     auto& store = Preferences::store();
     if (!store.hasKey(keyName(key))) return nullptr;
-    auto tree = nlohmann::ordered_json::parse(store.getString(keyName(key)), nullptr, false);
+    std::string why;
+    auto tree = jsonread::parse<nlohmann::ordered_json>(store.getString(keyName(key)), &why);
     if (tree.is_discarded()) {
-        engine::log::error("StaticVar::getSave({}): the stored text is not valid JSON", keyName(key));
+        engine::log::error("StaticVar::getSave({}): the stored text cannot be read ({})", keyName(key), why);
         return nullptr;
     }
     return tree;

@@ -218,6 +218,8 @@ public:
     void throwWeapon(const engine::vec3& spawn, engine::vec3 destination);
     // Where the last tap aimed (the box-cast hit or 200 units along the ray).
     engine::vec3 lastAimDestination{0.f};
+    // Knives and super-weapon projectiles thrown since the process started (automation reads it).
+    static inline int knivesThrown = 0;
 
     // ---------------------------------------------------------------- win, lose, rewards
     void win();
@@ -238,7 +240,7 @@ public:
     void showInterSpendCoin();
     void showBanner();
     void hideBanner();
-    engine::Routine setProcessGift();
+    engine::Routine setProcessGift(int oldGift, int newGift);
     engine::Routine moveArrowRoutine(engine::Ref<engine::Node> posLeft, engine::Ref<engine::Node> posRight,
                                      engine::Ref<engine::Node> targetArrow, int step,
                                      engine::Ref<engine::Text> textCoin, int startCoin,

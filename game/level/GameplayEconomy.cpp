@@ -241,7 +241,7 @@ void requestUpgrade(GameplayController& g, const UpgradeKind& kind, bool isFree)
     // The card hides its buttons at the top level; a call that still arrives must not take
     // coins or an ad for a step the table cannot hold.
     if (rowCount(table) == 0 || level >= highestLevel(table)) {
-        engine::log::info("GameplayController: {} is at its highest level; no upgrade", kind.levelKey);
+        engine::log::debug("GameplayController: {} is at its highest level; no upgrade", kind.levelKey);
         return;
     }
     if (isFree) {

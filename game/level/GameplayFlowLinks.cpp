@@ -4,14 +4,8 @@
 
 #include "game/shop/ShopController.h"
 #include "game/services/BridgeController.h"
-#if __has_include("game/services/EvenADS.h")
-#include "game/services/EvenADS.h"
-#define THROWLINE_HAS_EVENADS 1
-#endif
-#if __has_include("game/services/CrossPromotionControllerScene.h")
 #include "game/services/CrossPromotionControllerScene.h"
-#define THROWLINE_HAS_CROSS_PROMOTION 1
-#endif
+#include "game/services/EvenADS.h"
 
 namespace links {
 
@@ -38,21 +32,15 @@ void hideBannerAd() {
 }
 
 void showVideoCrossPromotion() {
-#ifdef THROWLINE_HAS_CROSS_PROMOTION
     if (CrossPromotionControllerScene::instance) CrossPromotionControllerScene::instance->showVideoCrossPromotion();
-#endif
 }
 
 void hideVideoCrossPromotion() {
-#ifdef THROWLINE_HAS_CROSS_PROMOTION
     if (CrossPromotionControllerScene::instance) CrossPromotionControllerScene::instance->hideVideoCrossPromotion();
-#endif
 }
 
 void evenPlayGameWin() {
-#ifdef THROWLINE_HAS_EVENADS
     if (EvenADS::instance) EvenADS::instance->Even_PlayGameWin({2, 5}, {5, 10});
-#endif
 }
 
 std::vector<std::pair<int, std::string>> checkKnifeUnlock(int rare) {

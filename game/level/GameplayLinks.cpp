@@ -4,14 +4,8 @@
 
 #include "game/shop/ShopController.h"
 #include "game/services/BridgeController.h"
-#if __has_include("game/services/EvenADS.h")
-#include "game/services/EvenADS.h"
-#define THROWLINE_HAS_EVENADS 1
-#endif
-#if __has_include("game/services/CrossPromotionControllerScene.h")
 #include "game/services/CrossPromotionControllerScene.h"
-#define THROWLINE_HAS_CROSS_PROMOTION 1
-#endif
+#include "game/services/EvenADS.h"
 #include "game/level/HandControll.h"
 #include "game/actors/GloveBulletController.h"
 #include "game/actors/TNTBulletController.h"
@@ -27,21 +21,15 @@ void userProperty([[maybe_unused]] const std::string& name, [[maybe_unused]] con
 }
 
 void evenPlayGame() {
-#ifdef THROWLINE_HAS_EVENADS
     if (EvenADS::instance) EvenADS::instance->Even_PlayGame(5, 10, 15);
-#endif
 }
 
 void evenSessionStart() {
-#ifdef THROWLINE_HAS_EVENADS
     if (EvenADS::instance) EvenADS::instance->Even_SessionStart({2, 5}, {5, 10});
-#endif
 }
 
 void showVideoCrossPromotionStart() {
-#ifdef THROWLINE_HAS_CROSS_PROMOTION
     if (CrossPromotionControllerScene::instance) CrossPromotionControllerScene::instance->showVideoCrossPromotionStart();
-#endif
 }
 
 void setAnimHand(const std::string& nameAnimation, bool loop, float delay, bool isNextAnim,

@@ -164,20 +164,27 @@ void GameplayController::win() {
     sound(keySound::Win);
     logEvent(eventKey::WinEvent);
 
+    // Everything this win earns is stored in one transaction, now: a kill during the panel's
+    // count-up must not leave the level advanced without its coins and bank. The panel only
+    // shows what is already saved.
     const int saved = PersistentState::instance ? PersistentState::instance->level : levelCurrent;
-    const int newLevel = saved + 1;
-    {
-        auto record = SaveGame::readRecord();
-        record["Level"] = newLevel;
-        if (PersistentState::instance) PersistentState::instance->level = newLevel;
-        SaveGame::writeRecord(record);
-    }
+    const int newLevel = std::min(std::max(saved, 0), SaveGame::maxSavedLevel - 1) + 1;
+    coinEnd = coinBonus + (levelCurrent == 0 ? 100 : 10) + caculatorCoinWin(levelCurrent, headShotCount);
+    const int oldGift = std::clamp(prefInt(keySaveGame::ProcessGift), 0, 100);
+    const int newGift = std::min(oldGift + 20, 100);
     int fails = 0;
     {
+        engine::PreferenceStore::Transaction transaction(Preferences::store());
         auto record = SaveGame::readRecord();
         fails = failsOf(record);
+        record["Level"] = newLevel;
         record["CountFailLevel"] = std::to_string(newLevel) + "_0";
         SaveGame::writeRecord(record);
+        if (PersistentState::instance) PersistentState::instance->level = newLevel;
+        changeDiamond(coinEnd, "win_level");
+        changeBank(engine::Random::Range(100, 120));
+        setPrefInt(keySaveGame::ProcessGift, newGift);
+        if (isShotKey) setPrefInt(keySaveGame::CountKeyChess, std::min(3, prefInt(keySaveGame::CountKeyChess) + 1));
     }
 
     logEvent("level_complete", {Parameter("level", std::to_string(levelCurrent)),
@@ -186,7 +193,7 @@ void GameplayController::win() {
              {Parameter("level", std::to_string(levelCurrent)), Parameter("failcount", std::to_string(fails))});
     links::userProperty("Level_Campaign", std::to_string(newLevel + 1));
 
-    startRoutine(setProcessGift());
+    startRoutine(setProcessGift(oldGift, newGift));
     links::showVideoCrossPromotion();
     showBanner();
     links::evenPlayGameWin();
@@ -195,18 +202,14 @@ void GameplayController::win() {
     stopRoutine(countTimePlayLevelHandle);
 }
 
-Routine GameplayController::setProcessGift() {
+Routine GameplayController::setProcessGift(int oldGift, int newGift) {
     CountTurnPlayWin += 1;
     setText(killText(), "x" + std::to_string(countEnemyLevelDead));
-    coinEnd = coinBonus + (levelCurrent == 0 ? 100 : 10) + caculatorCoinWin(levelCurrent, headShotCount);
     setText(coinsText(), "+" + std::to_string(coinEnd));
     co_await engine::endOfFrame();
 
     setActive(claimButton(), false);
     setActive(secondButton(), false);
-    const int oldGift = prefInt(keySaveGame::ProcessGift);
-    const int newGift = std::min(oldGift + 20, 100);
-    setPrefInt(keySaveGame::ProcessGift, newGift);
     showGiftBar(static_cast<float>(oldGift));
     co_await engine::waitSeconds(1.0);
 
@@ -220,8 +223,6 @@ Routine GameplayController::setProcessGift() {
             childAt(s, 0)));
     }
     sound(keySound::Coin);
-    changeDiamond(coinEnd, "win_level");
-    changeBank(engine::Random::Range(100, 120));
 
     for (int i = 1; i <= 19; ++i) {
         showGiftBar(oldGift + (newGift - oldGift) / 20.f * static_cast<float>(i));
@@ -229,10 +230,8 @@ Routine GameplayController::setProcessGift() {
     }
     showGiftBar(static_cast<float>(newGift));
 
-    if (isShotKey) {
-        setPrefInt(keySaveGame::CountKeyChess, std::min(3, prefInt(keySaveGame::CountKeyChess) + 1));
+    if (isShotKey)
         if (UIController* ui = hub()) ui->setKey();
-    }
 
     if (newGift == 100) {
         // A full bar is emptied even when there is no knife left to give.

@@ -18,6 +18,7 @@
 #include "game/actors/Enemy.h"
 #include "game/actors/KnifeController.h"
 #include "game/actors/MiniBossScript.h"
+#include "game/data/DevKeys.h"
 #include "game/data/JsonRead.h"
 #include "game/data/SaveGame.h"
 #include "game/data/TemplateList.h"
@@ -77,9 +78,8 @@ void GameplayController::update() {
     if (instance != this) return;
     if ((isPlaying == -1 || isPlaying == 0) && isCanShoot) checkShoot();
 
-    // Developer keys, always on.
     auto* input = world().findService<engine::Input>();
-    if (!input) return;
+    if (!input || !devkeys::enabled()) return;
     if (input->keyDown("P")) {
         const float scale = world().time().timeScale;
         if (scale < 0.05f) world().setTimeScale(1.f);
@@ -98,6 +98,9 @@ void GameplayController::IsCanShoot(bool value) { isCanShoot = value; }
 void GameplayController::checkShoot() {
     auto* input = world().findService<engine::Input>();
     if (!input || !input->pointerDown()) return;
+    // A press on a button (or anything else of the UI that catches the pointer) is the UI's:
+    // it must neither start the level nor throw.
+    if (input->pointerOverUi()) return;
     engine::Camera* cam = mainCam.get();
     if (!cam) return;
 
@@ -125,6 +128,7 @@ void GameplayController::throwWeapon(const vec3& spawn, vec3 destination) {
         if (!knifeCurrent || !from) return;
         Node* knife = engine::instantiate(knifeCurrent, spawn, engine::quat(1, 0, 0, 0), mapLevelCurrent.get());
         if (!knife) return;
+        ++knivesThrown;
         knife->setPosition(from->position());
         handThrow("ThrowKnife");
         if (auto* k = knife->getComponent<KnifeController>())
@@ -193,6 +197,7 @@ void GameplayController::throwSuperWeaponBullet(const Template& bullet, const ve
     if (!bullet || !from) return;
     Node* n = engine::instantiate(bullet, spawn, engine::quat(1, 0, 0, 0), mapLevelCurrent.get());
     if (!n) return;
+    ++knivesThrown;
     n->setPosition(from->position());
     links::shootSuperWeaponBullet(*n, safeNormalize(destination - from->position()) * kBulletSpeed);
 }

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
-enum class AdFormat { Banner, Interstitial, Rewarded, RewardedInterstitial };
+// AppOpen is the full-screen ad shown at launch and on return from the background; its
+// notices are set by AppOpenAdManager when it shows one.
+enum class AdFormat { Banner, Interstitial, Rewarded, RewardedInterstitial, AppOpen };
 
 struct AdError {
     int code = 0;
@@ -36,6 +38,7 @@ struct AdNotices {
     std::function<void(const std::string& unit)> hidden;
     std::function<void(const std::string& unit)> rewardReceived;  // rewarded formats only
     std::function<void(const std::string& unit, const AdInfo&)> revenuePaid;
+    std::function<void(const std::string& unit)> impression;  // right after displayed
 };
 
 class AdNetwork {
@@ -55,6 +58,9 @@ public:
     virtual bool isReady(const std::string& unit) const = 0;
     virtual void show(AdFormat format, const std::string& unit) = 0;
     virtual void showMediationDebugger() {}
+    // Whether ads can reach their servers now. The house network lives in the game and always
+    // can; the scripted one lets tests cut it.
+    virtual bool networkReachable() const { return true; }
 
     // Once per frame, on the main thread; `realDelta` is real seconds since the last frame.
     virtual void update(float realDelta) = 0;

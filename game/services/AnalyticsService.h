@@ -1,8 +1,16 @@
 #pragma once
 // AnalyticsService: events with typed parameters and user properties. Every event is appended
 // as one JSON line to "analytics.jsonl" in the data folder, kept in memory for the session
-// (sent()), and, when the setting "analyticsCollectorUrl" is not empty, posted there as JSON by
-// a worker thread. Failures are logged and swallowed: analytics never stops the game.
+// (sent(), the latest kKeptInMemory), and, when the setting "analyticsCollectorUrl" is not
+// empty, posted there as JSON by a worker thread. Failures are logged and swallowed: analytics
+// never stops the game.
+//
+// enabled() is the player's switch: the preference key "analyticsEnabled" (1 or 0) once the
+// player chose, else the setting of the same name. While it is off nothing is kept, written or
+// posted. The log file is rotated to "analytics.1.jsonl" once it reaches the setting
+// "analyticsLogMaxBytes" (10 MB). A collector that is slow or gone never holds up the exit by
+// more than the time libcurl needs to notice a wake-up (milliseconds): unsent posts are dropped,
+// they are in the local log already.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -26,7 +34,14 @@ struct AnalyticsEvent {
 class AnalyticsService {
 public:
     static constexpr const char* logFileName = "analytics.jsonl";
+    static constexpr const char* rotatedFileName = "analytics.1.jsonl";
     static constexpr const char* appOpenEvent = "app_open";
+    static constexpr const char* enabledKey = "analyticsEnabled";
+    static constexpr size_t kKeptInMemory = 2000;
+    static constexpr size_t kMaxOutbox = 1000;
+
+    static bool enabled();
+    static void setEnabled(bool on);  // the player's choice, stored at once
 
     AnalyticsService();
     ~AnalyticsService();
@@ -42,6 +57,7 @@ private:
     void write(const std::string& line);
     void post(std::string body);
     void worker();
+    void postOne(const std::string& body);
 
     std::vector<AnalyticsEvent> sent_;
     std::vector<std::pair<std::string, std::string>> userProperties_;
@@ -50,5 +66,6 @@ private:
     std::deque<std::string> outbox_;
     std::string collector_;
     bool stopping_ = false;
+    void* multi_ = nullptr;  // CURLM*, woken to cancel a post in flight at exit
     std::thread thread_;
 };

@@ -2,7 +2,10 @@
 // BridgeController: the one door from game code to the outside services. Rewarded ads,
 // interstitials and banners go to the ad wrapper (MaxController); analytics events and user
 // properties go to the analytics service once the remote settings were read (isAnalyticsReady);
-// rating, sharing and social pages go to the link controller when one exists.
+// rating goes to our own review prompt (RateController); sharing saves the screen to the
+// Pictures folder and puts a share text on the clipboard; store and social pages go to the link
+// controller. Rewards and success lines follow what really happened: a closed prompt, a picture
+// that could not be saved or a page that is not set grant nothing.
 //
 // Every operation writes its fixed log line first. Callers never see failures: an absent ad
 // wrapper or ad means nothing is shown and nothing is granted (the close action still runs).
@@ -70,7 +73,12 @@ public:
     void TrackingDataGame(const std::string& eventName, const std::vector<Parameter>& parameterTracking);
     void UserPropertyData(const std::string& properties, const std::string& value);
 
+    // The share text put on the clipboard with the saved picture's path.
+    static std::string shareText(const std::string& picturePath);
+
 private:
+    engine::Routine shareRoutine(std::string picture, engine::ActionList onShareRewarded);
+    void openPage(bool opened, const char* successLine, engine::ActionList& action);
     float timeIntersitialIdle_ = 45.f;
 };
 

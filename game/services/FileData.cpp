@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "game/data/JsonRead.h"
 
 using nlohmann::json;
 
@@ -31,9 +32,10 @@ void readText(const json& j, const char* name, std::string& out) {
 }  // namespace
 
 bool FileData::parse(const std::string& text, FileData& out, std::string* error) {
-    const json j = json::parse(text, nullptr, false);
+    std::string why = "they are not a JSON object";
+    const json j = jsonread::parse(text, &why);
     if (j.is_discarded() || !j.is_object()) {
-        if (error) *error = "the ad settings are not a JSON object";
+        if (error) *error = "the ad settings cannot be read: " + why;
         return false;
     }
     FileData d;

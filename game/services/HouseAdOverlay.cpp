@@ -11,51 +11,16 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/services/OverlayUi.h"
 
 using namespace engine;
 
-namespace {
-
-RectTransform& box(World& world, Node& parent, const char* name, vec2 anchor, vec2 position, vec2 size) {
-    Node& n = world.create(name, &parent);
-    auto& rt = n.addComponent<RectTransform>();
-    rt.setAnchors(anchor, anchor);
-    rt.setPivot(vec2(0.5f));
-    rt.setAnchoredPosition(position);
-    rt.setSizeDelta(size);
-    return rt;
-}
-
-Text& label(World& world, Node& parent, const char* name, const std::string& text, int size) {
-    auto& rt = box(world, parent, name, vec2(0.5f), vec2(0.f), vec2(0.f));
-    rt.stretchToParent();
-    auto& t = rt.node().addComponent<Text>();
-    t.text = text;
-    t.fontSize = size;
-    t.bold = true;
-    t.raycastTarget = false;
-    t.alignment = TextAlign::MiddleCenter;
-    return t;
-}
-
-Button& button(World& world, Node& parent, const char* name, const std::string& caption, vec2 anchor, vec2 position) {
-    auto& rt = box(world, parent, name, anchor, position, vec2(260.f, 110.f));
-    auto& img = rt.node().addComponent<Image>();
-    img.color = Color{0.95f, 0.95f, 0.95f, 1.f};
-    auto& b = rt.node().addComponent<Button>();
-    label(world, rt.node(), "Label", caption, 40).color = Color{0.1f, 0.1f, 0.1f, 1.f};
-    return b;
-}
-
-}  // namespace
+using overlay::box;
+using overlay::button;
+using overlay::label;
 
 HouseAdOverlay& HouseAdOverlay::build(World& world, bool rewarded, float seconds) {
-    Node& root = world.create("HouseAd");
-    world.dontDestroyOnLoad(&root);
-    root.addComponent<RectTransform>();
-    auto& scaler = root.addComponent<CanvasScaler>();
-    scaler.matchWidthOrHeight = 0.5f;
-    root.addComponent<Canvas>().sortingOrder = kSortingOrder;
+    Node& root = overlay::canvas(world, "HouseAd", kSortingOrder);
     // The blocker: a full-screen raycast target swallows every touch meant for the game.
     auto& back = box(world, root, "Blocker", vec2(0.5f), vec2(0.f), vec2(0.f));
     back.stretchToParent();

@@ -7,6 +7,7 @@
 #include "engine/core/World.h"
 #include "game/data/Settings.h"
 #include "game/services/HouseAdOverlay.h"
+#include "game/services/HouseBanner.h"
 
 LocalAdNetwork::LocalAdNetwork(engine::World& world) : world_(world) {}
 
@@ -20,9 +21,16 @@ void LocalAdNetwork::createBanner(const std::string& unit, const std::string&, c
     load(AdFormat::Banner, unit);
 }
 
-// The house banner has no picture of its own; being "shown" is all the game can observe.
-void LocalAdNetwork::showBanner(const std::string&) { bannerVisible_ = true; }
-void LocalAdNetwork::hideBanner(const std::string&) { bannerVisible_ = false; }
+void LocalAdNetwork::showBanner(const std::string&) {
+    bannerVisible_ = true;
+    if (!banner_) banner_ = engine::Ref<engine::Node>(&HouseBanner::build(world_).node());
+}
+
+void LocalAdNetwork::hideBanner(const std::string&) {
+    bannerVisible_ = false;
+    if (engine::Node* node = banner_.get()) world_.destroy(node);
+    banner_ = {};
+}
 
 void LocalAdNetwork::load(AdFormat format, const std::string& unit) {
     Unit& u = units_[unit];
@@ -45,8 +53,9 @@ void LocalAdNetwork::show(AdFormat format, const std::string& unit) {
     }
     units_[unit].ready = false;
     const bool rewarded = format == AdFormat::Rewarded || format == AdFormat::RewardedInterstitial;
-    const float seconds = static_cast<float>(
-        Settings::getNumber(rewarded ? "adRewardedSeconds" : "adInterstitialSeconds"));
+    const char* countdown = rewarded ? "adRewardedSeconds"
+                            : format == AdFormat::AppOpen ? "adAppOpenSeconds" : "adInterstitialSeconds";
+    const float seconds = static_cast<float>(Settings::getNumber(countdown));
     HouseAdOverlay& ad = HouseAdOverlay::build(world_, rewarded, std::max(0.f, seconds));
     ad.onRewarded = [this] { overlayRewarded(); };
     ad.onClosed = [this] { overlayClosed(); };
@@ -57,6 +66,7 @@ void LocalAdNetwork::show(AdFormat format, const std::string& unit) {
     pausedTimeScale_ = world_.time().timeScale;
     world_.setTimeScale(0);
     if (n.displayed) n.displayed(unit);
+    if (n.impression) n.impression(unit);
 }
 
 void LocalAdNetwork::overlayRewarded() {

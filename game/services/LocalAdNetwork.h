@@ -1,5 +1,6 @@
 #pragma once
-// LocalAdNetwork: the ad network of this build. It "serves" house ads: a full-screen overlay
+// LocalAdNetwork: the ad network of this build. It serves house ads: the banner (HouseBanner,
+// drawn at the bottom, the game's UI kept clear of it) and a full-screen overlay
 // drawn with the engine UI (HouseAdOverlay) with an "AD" title, a countdown and a close
 // button once the countdown ran out. A rewarded ad pays only when its countdown ran out; its
 // skip button, there from the start, closes it without the reward. The game is paused under
@@ -33,6 +34,7 @@ public:
     void update(float realDelta) override;
 
     bool bannerVisible() const { return bannerVisible_; }
+    engine::Node* banner() const { return banner_.get(); }
     engine::Node* overlay() const { return overlay_.get(); }
 
     // Called by the overlay.
@@ -52,6 +54,7 @@ private:
     std::mt19937 fillRandom_{20221u};
     bool bannerVisible_ = false;
     engine::Ref<engine::Node> overlay_;
+    engine::Ref<engine::Node> banner_;
     AdFormat showingFormat_ = AdFormat::Interstitial;
     std::string showingUnit_;
     bool rewardSent_ = false;

@@ -63,7 +63,7 @@ void MaxController::start() {
     engine::Ref<engine::Component> self(this);
     net->initialize(SdkKey, [this, self] {
         if (!self) return;
-        engine::log::info("MAX SDK Initialized");
+        engine::log::debug("MAX SDK Initialized");
         InitializeBannerAds();
         InitializeInterstitialAds();
         InitializeRewardedAds();
@@ -79,19 +79,19 @@ void MaxController::InitializeBannerAds() {
     if (BannerAdUnitId.empty()) return;
     AdNotices n;
     n.loaded = [this](const std::string&) {
-        engine::log::info("Banner ad loaded");
+        engine::log::debug("Banner ad loaded");
         currentRetryBanner = 0;
         bannerLoaded = true;
         // A fresh banner stays hidden until the game asks for it again.
         if (BridgeController::instance) BridgeController::instance->HideBannerAD();
     };
     n.loadFailed = [this](const std::string&, const AdError& e) {
-        engine::log::info("Banner ad failed to load with error code: {}", e.code);
+        engine::log::debug("Banner ad failed to load with error code: {}", e.code);
         bannerLoaded = false;
     };
-    n.clicked = [](const std::string&) { engine::log::info("Banner ad clicked"); };
+    n.clicked = [](const std::string&) { engine::log::debug("Banner ad clicked"); };
     n.revenuePaid = [this](const std::string&, const AdInfo& info) {
-        engine::log::info("Banner ad revenue paid");
+        engine::log::debug("Banner ad revenue paid");
         TrackAdRevenue(info);
     };
     network()->setNotices(AdFormat::Banner, std::move(n));
@@ -101,11 +101,11 @@ void MaxController::InitializeBannerAds() {
 void MaxController::InitializeInterstitialAds() {
     AdNotices n;
     n.loaded = [this](const std::string&) {
-        engine::log::info("Interstitial loaded");
+        engine::log::debug("Interstitial loaded");
         currentRetryInterstitial = 0;
     };
     n.loadFailed = [this](const std::string&, const AdError& e) {
-        engine::log::info("Interstitial failed to load with error code: {}", e.code);
+        engine::log::debug("Interstitial failed to load with error code: {}", e.code);
         scheduleRetry(currentRetryInterstitial, "LoadInterstitial");
         track("ad_inter_fail", {Parameter("inter", e.name)});
     };
@@ -115,18 +115,18 @@ void MaxController::InitializeInterstitialAds() {
     };
     n.clicked = [](const std::string&) { track("ad_inter_click"); };
     n.displayFailed = [this](const std::string&, const AdError& e) {
-        engine::log::info("Interstitial failed to display with error code: {}", e.code);
+        engine::log::debug("Interstitial failed to display with error code: {}", e.code);
         onIntersitialClose.invoke();
         LoadInterstitial();
     };
     n.hidden = [this](const std::string&) {
-        engine::log::info("Interstitial dismissed");
+        engine::log::debug("Interstitial dismissed");
         onIntersitialClose.invoke();
         invoke("SetMaxAd", 2.f);
         LoadInterstitial();
     };
     n.revenuePaid = [this](const std::string&, const AdInfo& info) {
-        engine::log::info("Interstitial revenue paid");
+        engine::log::debug("Interstitial revenue paid");
         TrackAdRevenue(info);
     };
     network()->setNotices(AdFormat::Interstitial, std::move(n));
@@ -136,41 +136,41 @@ void MaxController::InitializeInterstitialAds() {
 void MaxController::InitializeRewardedAds() {
     AdNotices n;
     n.loaded = [this](const std::string&) {
-        engine::log::info("Rewarded ad loaded");
+        engine::log::debug("Rewarded ad loaded");
         currentRetryRewardedVideo = 0;
     };
     n.loadFailed = [this](const std::string&, const AdError& e) {
-        engine::log::info("Rewarded ad failed to load with error code: {}", e.code);
+        engine::log::debug("Rewarded ad failed to load with error code: {}", e.code);
         scheduleRetry(currentRetryRewardedVideo, "LoadRewardedAd");
         track("ad_reward_fail", {Parameter("reward", e.name)});
     };
     n.displayed = [](const std::string&) {
-        engine::log::info("Rewarded ad displayed");
+        engine::log::debug("Rewarded ad displayed");
         setMaxAds(true);
         track("ad_reward_show");
     };
     n.clicked = [](const std::string&) {
-        engine::log::info("Rewarded ad clicked");
+        engine::log::debug("Rewarded ad clicked");
         track("ad_reward_click");
     };
     n.rewardReceived = [this](const std::string&) {
-        engine::log::info("Rewarded ad received reward");
+        engine::log::debug("Rewarded ad received reward");
         onRewardedComplete.invoke();
         track("ad_reward_complete");
     };
     n.displayFailed = [this](const std::string&, const AdError& e) {
-        engine::log::info("Rewarded ad failed to display with error code: {}", e.code);
+        engine::log::debug("Rewarded ad failed to display with error code: {}", e.code);
         onRewardClose.invoke();
         LoadRewardedAd();
     };
     n.hidden = [this](const std::string&) {
-        engine::log::info("Rewarded ad dismissed");
+        engine::log::debug("Rewarded ad dismissed");
         onRewardClose.invoke();
         setMaxAds(false);
         LoadRewardedAd();
     };
     n.revenuePaid = [this](const std::string&, const AdInfo& info) {
-        engine::log::info("Rewarded ad revenue paid");
+        engine::log::debug("Rewarded ad revenue paid");
         TrackAdRevenue(info);
     };
     network()->setNotices(AdFormat::Rewarded, std::move(n));
@@ -180,31 +180,31 @@ void MaxController::InitializeRewardedAds() {
 void MaxController::InitializeRewardedInterstitialAds() {
     AdNotices n;
     n.loaded = [this](const std::string&) {
-        engine::log::info("Rewarded interstitial ad loaded");
+        engine::log::debug("Rewarded interstitial ad loaded");
         currentRetryRewardInterstitial = 0;
     };
     n.loadFailed = [this](const std::string&, const AdError& e) {
-        engine::log::info("Rewarded interstitial ad failed to load with error code: {}", e.code);
+        engine::log::debug("Rewarded interstitial ad failed to load with error code: {}", e.code);
         scheduleRetry(currentRetryRewardInterstitial, "LoadRewardedInterstitialAd");
     };
-    n.displayed = [](const std::string&) { engine::log::info("Rewarded interstitial ad displayed"); };
-    n.clicked = [](const std::string&) { engine::log::info("Rewarded interstitial ad clicked"); };
+    n.displayed = [](const std::string&) { engine::log::debug("Rewarded interstitial ad displayed"); };
+    n.clicked = [](const std::string&) { engine::log::debug("Rewarded interstitial ad clicked"); };
     n.rewardReceived = [this](const std::string&) {
-        engine::log::info("Rewarded interstitial ad received reward");
+        engine::log::debug("Rewarded interstitial ad received reward");
         onRewardedInterstitialComplete.invoke();
     };
     n.displayFailed = [this](const std::string&, const AdError& e) {
-        engine::log::info("Rewarded interstitial ad failed to display with error code: {}", e.code);
+        engine::log::debug("Rewarded interstitial ad failed to display with error code: {}", e.code);
         onRewardInterstitialClose.invoke();
         LoadRewardedInterstitialAd();
     };
     n.hidden = [this](const std::string&) {
-        engine::log::info("Rewarded interstitial ad dismissed");
+        engine::log::debug("Rewarded interstitial ad dismissed");
         onRewardInterstitialClose.invoke();
         LoadRewardedInterstitialAd();
     };
     n.revenuePaid = [this](const std::string&, const AdInfo& info) {
-        engine::log::info("Rewarded interstitial ad revenue paid");
+        engine::log::debug("Rewarded interstitial ad revenue paid");
         TrackAdRevenue(info);
     };
     network()->setNotices(AdFormat::RewardedInterstitial, std::move(n));
@@ -266,7 +266,7 @@ bool MaxController::IsRewardInterstitialAvailable() const {
 
 bool MaxController::isCheckTimeShowInter() {
     const float gap = TimeShowAdDefault();
-    engine::log::info("timeShowAdsFinal   {}", gap);
+    engine::log::debug("timeShowAdsFinal   {}", gap);
     if (now() - lastTimeShowAds >= gap) return true;
     return !startShow && OpenAdsOnAwake() == 1;
 }
@@ -274,7 +274,7 @@ bool MaxController::isCheckTimeShowInter() {
 // ---------------------------------------------------------------- showing
 
 bool MaxController::ShowBanner() {
-    engine::log::info("Show banner");
+    engine::log::debug("Show banner");
     if (!bannerLoaded || BannerAdUnitId.empty()) return false;
     if (AdNetwork* net = network()) net->showBanner(BannerAdUnitId);
     return true;
@@ -288,7 +288,7 @@ bool MaxController::HideBanner() {
 bool MaxController::ShowIntersitial(engine::ActionList onCloseEvent) {
     onIntersitialClose = std::move(onCloseEvent);
     if (!isCheckTimeShowInter()) {
-        engine::log::info("Interstitial not ready");
+        engine::log::debug("Interstitial not ready");
         onIntersitialClose.invoke();
         return false;
     }
@@ -299,7 +299,7 @@ bool MaxController::ShowIntersitial(engine::ActionList onCloseEvent) {
         return true;
     }
     if (!onIntersitialClose.empty()) {
-        engine::log::info("Time delay:{}", now() - lastTimeShowAds);
+        engine::log::debug("Time delay:{}", now() - lastTimeShowAds);
         onIntersitialClose.invoke();
     }
     return false;
@@ -324,7 +324,7 @@ bool MaxController::ShowRewarded(engine::ActionList onCompletedEvent, engine::Ac
         network()->show(AdFormat::Rewarded, RewardedAdUnitId);
         return true;
     }
-    engine::log::info("Rewarded ad not ready");
+    engine::log::debug("Rewarded ad not ready");
     onRewardClose.invoke();
     return false;
 }
@@ -336,7 +336,7 @@ bool MaxController::ShowRewardedInterstitialAd(engine::ActionList onCompletedEve
         network()->show(AdFormat::RewardedInterstitial, RewardedInterstitialAdUnitId);
         return true;
     }
-    engine::log::info("Rewarded interstitial ad not ready");
+    engine::log::debug("Rewarded interstitial ad not ready");
     onRewardInterstitialClose.invoke();
     return false;
 }

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "game/data/JsonRead.h"
 #include "game/data/Settings.h"
 
 using nlohmann::json;
@@ -132,9 +133,10 @@ void RemoteConfigService::poll() {
             info_.lastFetchStatus = LastFetchStatus::Failure;
             info_.lastFetchFailureReason = FetchFailureReason::Error;
         } else {
-            json doc = json::parse(text, nullptr, false);
+            std::string why = "it is not a JSON object";
+            json doc = jsonread::parse(text, &why);
             if (doc.is_discarded() || !doc.is_object()) {
-                engine::log::warn("RemoteConfig: the remote document is not a JSON object; keeping the active values");
+                engine::log::warn("RemoteConfig: the remote document cannot be read ({}); keeping the active values", why);
                 task.IsFaulted = true;
                 info_.lastFetchStatus = LastFetchStatus::Failure;
                 info_.lastFetchFailureReason = FetchFailureReason::Error;

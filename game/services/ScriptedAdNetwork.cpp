@@ -39,7 +39,9 @@ void ScriptedAdNetwork::show(AdFormat format, const std::string& unit) {
     ready_.erase(unit);
     showing_ = format;
     showingUnit_ = unit;
-    if (auto& n = notices(format); n.displayed) n.displayed(unit);
+    auto& n = notices(format);
+    if (n.displayed) n.displayed(unit);
+    if (n.impression) n.impression(unit);
 }
 
 void ScriptedAdNetwork::update(float) {

@@ -32,6 +32,8 @@ public:
     bool isReady(const std::string& unit) const override;
     void show(AdFormat format, const std::string& unit) override;
     void showMediationDebugger() override { debuggerShown = true; }
+    bool networkReachable() const override { return reachable; }
+    bool reachable = true;
     void update(float realDelta) override;
 
     // ---- driving a shown ad

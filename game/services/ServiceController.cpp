@@ -11,6 +11,13 @@
 #include "game/data/DataHooks.h"
 #include "game/data/PersistentState.h"
 #include "game/services/AnalyticsService.h"
+#include "game/services/AppOpenAdController.h"
+#include "game/services/AppTrackingTransparencyController.h"
+#include "game/services/CommunityController.h"
+#include "game/services/CrossPromotionController.h"
+#include "game/services/CrossPromotionControllerScene.h"
+#include "game/services/EvenADS.h"
+#include "game/services/RateController.h"
 #include "game/services/BridgeController.h"
 #include "game/services/MaxController.h"
 #include "game/services/RemoteConfigService.h"
@@ -24,6 +31,14 @@ void ServiceController::fields(engine::Fields& f) {
 }
 
 MaxController* ServiceController::Max() const { return getComponentInChildren<MaxController>(true); }
+AppOpenAdController* ServiceController::AppOpenAds() const { return getComponentInChildren<AppOpenAdController>(true); }
+CommunityController* ServiceController::Communnity() const { return getComponentInChildren<CommunityController>(true); }
+
+// The services that sit on the hub's own node, added when the content did not put them there.
+template <class T>
+void ServiceController::ensure() {
+    if (!getComponent<T>()) node().addComponent<T>();
+}
 
 void ServiceController::awake() {
     if (instance && instance != this) {
@@ -34,6 +49,12 @@ void ServiceController::awake() {
     world().dontDestroyOnLoad(&node());
     bindInvoke("GetData", [this] { GetData(); });
     if (!Max()) world().create("MaxController", &node()).addComponent<MaxController>();
+    if (!AppOpenAds()) world().create("AppOpenAdController", &node()).addComponent<AppOpenAdController>();
+    if (!Communnity()) world().create("CommunityController", &node()).addComponent<CommunityController>();
+    ensure<EvenADS>();
+    ensure<RateController>();
+    ensure<AppTrackingTransparencyController>();
+    ensure<CrossPromotionController>();
 
     engine::Ref<engine::Component> self(this);
     ServiceBackends::of(world()).remoteConfig().CheckAndFixDependenciesAsync([this, self](DependencyStatus status) {
@@ -55,7 +76,7 @@ void ServiceController::start() {
 void ServiceController::update() {
     if (!isloadDataComplete) return;
     isloadDataComplete = false;
-    engine::log::info("thanh cong roi");
+    engine::log::debug("thanh cong roi");
     SetUpAds(s3Data);
 }
 
@@ -64,7 +85,7 @@ void ServiceController::onDestroy() {
 }
 
 void ServiceController::FetchDataAsync() {
-    engine::log::info("Fetching data...");
+    engine::log::debug("Fetching data...");
     engine::Ref<engine::Component> self(this);
     ServiceBackends::of(world()).remoteConfig().FetchAsync(std::chrono::seconds(0), [this, self](const FetchTask& t) {
         if (self) FetchComplete(t);
@@ -73,12 +94,12 @@ void ServiceController::FetchDataAsync() {
 
 void ServiceController::FetchComplete(const FetchTask& fetchTask) {
     if (fetchTask.IsCanceled) {
-        engine::log::info("Fetch canceled.");
+        engine::log::debug("Fetch canceled.");
     } else if (fetchTask.IsFaulted) {
-        engine::log::info("Fetch encountered an error.");
+        engine::log::debug("Fetch encountered an error.");
     } else if (fetchTask.IsCompleted) {
         isCheckRemote = true;
-        engine::log::info("Fetch completed successfully!");
+        engine::log::debug("Fetch completed successfully!");
     }
     RemoteConfigService& remote = ServiceBackends::of(world()).remoteConfig();
     const ConfigInfo& info = remote.Info();
@@ -90,13 +111,13 @@ void ServiceController::FetchComplete(const FetchTask& fetchTask) {
         case LastFetchStatus::Failure:
             if (info.lastFetchFailureReason == FetchFailureReason::Throttled) {
                 const std::time_t end = std::chrono::system_clock::to_time_t(info.throttledEndTime);
-                engine::log::info("Fetch throttled until {}", std::ctime(&end));
+                engine::log::debug("Fetch throttled until {}", std::ctime(&end));
             } else if (info.lastFetchFailureReason == FetchFailureReason::Error) {
-                engine::log::info("Fetch failed for unknown reason");
+                engine::log::debug("Fetch failed for unknown reason");
             }
             break;
         case LastFetchStatus::Pending:
-            engine::log::info("Latest Fetch call still pending.");
+            engine::log::debug("Latest Fetch call still pending.");
             break;
     }
 }
@@ -105,7 +126,7 @@ void ServiceController::GetData() {
     try {
         RemoteConfigService& remote = ServiceBackends::of(world()).remoteConfig();
         const std::string text = remote.GetString(remoteConfigString);
-        engine::log::info("{}", text);
+        engine::log::debug("{}", text);
         if (BridgeController::instance) BridgeController::instance->CanShowAdsAOA(remote.GetLong(s3ShowAOA) == 1);
         if (!text.empty()) {
             std::string why;
@@ -117,9 +138,9 @@ void ServiceController::GetData() {
             }
         } else if (isCheckRemote) {
             invoke("GetData", 3.f);
-            engine::log::info("Load Again");
+            engine::log::debug("Load Again");
         } else {
-            engine::log::info("Dont Load");
+            engine::log::debug("Dont Load");
         }
     } catch (const std::exception& e) {
         engine::log::error("{}", e.what());
@@ -134,7 +155,13 @@ void ServiceController::SetUpAds(const FileData& model) {
     if (BridgeController::instance)
         BridgeController::instance->TimeIntersitialIdle(static_cast<float>(model.timeIntersitialIdle));
     levelAllowADS = model.LevelAllowADS;
-    // The cross-promotion loader takes the remaining members once it exists in this build.
+    if (CrossPromotionController::instance)
+        CrossPromotionController::instance->SetUrl(model.iconUrl, model.bannerUrl, model.videoUrl, model.androidApp,
+                                                   model.iosApp, model.startShowVideo, model.endgameShowVideo,
+                                                   model.menuShowIcon, model.endgameShowIcon, model.settingShowBanner,
+                                                   model.endgameShowBanner, model.enableCrossPromotion);
+    // The scene's views were set up before the settings came: show what they allow now.
+    if (CrossPromotionControllerScene::instance) CrossPromotionControllerScene::instance->init();
 }
 
 }  // namespace BrindleMobileAds

@@ -3,8 +3,10 @@
 // fetches the remote ad settings, parses them into s3Data and, on the next frame, hands them to
 // the ad wrapper, the bridge's idle timer and the hub's lowest ad level.
 //
-// Lives on the "Services" node (kept across scene loads). The ad wrapper MaxController sits on
-// a child; when the content gives the hub none, the hub makes one.
+// Lives on the "Services" node (kept across scene loads). The ad wrapper MaxController, the
+// app-open ads and the link controller sit on children; the analytics counter, the review
+// flow, the consent question and the cross-promotion loader on the node itself. Whatever the
+// content does not give it, the hub makes.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -15,6 +17,8 @@ struct FetchTask;
 namespace BrindleMobileAds {
 
 class MaxController;
+class AppOpenAdController;
+class CommunityController;
 
 class ServiceController : public engine::Component {
 public:
@@ -32,6 +36,8 @@ public:
     int32_t levelAllowADS = 0;
 
     MaxController* Max() const;
+    AppOpenAdController* AppOpenAds() const;
+    CommunityController* Communnity() const;
 
     void fields(engine::Fields& f) override;
     void awake() override;
@@ -43,6 +49,10 @@ public:
     void FetchComplete(const FetchTask& fetchTask);
     void GetData();
     void SetUpAds(const FileData& model);
+
+private:
+    template <class T>
+    void ensure();
 };
 
 }  // namespace BrindleMobileAds

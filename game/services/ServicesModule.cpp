@@ -4,7 +4,18 @@
 #include "engine/core/World.h"
 #include "game/data/DataHooks.h"
 #include "game/services/BridgeController.h"
+#include "engine/media/VideoPlayer.h"
+#include "game/services/AnalyticsSwitch.h"
+#include "game/services/AppOpenAdController.h"
+#include "game/services/AppTrackingTransparencyController.h"
+#include "game/services/CommunityController.h"
+#include "game/services/CrossPromotionController.h"
+#include "game/services/CrossPromotionControllerScene.h"
+#include "game/services/EvenADS.h"
 #include "game/services/HouseAdOverlay.h"
+#include "game/services/HouseBanner.h"
+#include "game/services/RateController.h"
+#include "game/services/ReviewPrompt.h"
 #include "game/services/MaxController.h"
 #include "game/services/ServiceController.h"
 
@@ -30,5 +41,16 @@ void registerServicesComponents() {
     registry.add<BridgeController>();
     registry.add<MaxController>();
     registry.add<HouseAdOverlay>();
+    registry.add<HouseBanner>();
+    registry.add<AppOpenAdController>();
+    registry.add<CommunityController>();
+    registry.add<EvenADS>();
+    registry.add<RateController>();
+    registry.add<ReviewPrompt>();
+    registry.add<AppTrackingTransparencyController>();
+    registry.add<AnalyticsSwitch>();
+    registry.add<CrossPromotionController>();
+    registry.add<CrossPromotionControllerScene>();
+    registry.add<engine::VideoPlayer>();
     dataHooks().startServices = ensureServices;
 }

@@ -18,6 +18,7 @@
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "game/data/DataHooks.h"
+#include "game/data/DevKeys.h"
 #include "game/data/Preferences.h"
 #include "game/data/SaveGame.h"
 #include "game/data/Settings.h"
@@ -27,6 +28,7 @@
 
 #include "game/shop/ShopController.h"
 #include "game/services/BridgeController.h"
+#include "game/services/CommunityController.h"
 
 using engine::Node;
 using engine::Routine;
@@ -166,9 +168,14 @@ void UIController::start() {
 void UIController::update() {
     playMusicAskedWhilePaused();
     auto* input = world().findService<engine::Input>();
-    if (!input) return;
+    if (!input || !devkeys::enabled()) return;
     // Developer keys: wipe the save store, reload the scene.
-    if (input->keyDown("D") && SaveGame::instance) SaveGame::instance->reset();
+    if (input->keyDown("D") && SaveGame::instance) {
+        SaveGame::instance->reset();
+        // The counters show what is saved, and nothing is any more.
+        setDiamond();
+        setKey();
+    }
     if (input->keyDown("R")) reset(world().activeSceneName());
 }
 
@@ -436,9 +443,7 @@ void UIController::logEvent(StaticVar::eventKey key, const std::vector<Parameter
 // ---------------------------------------------------------------- links, sharing, rating
 
 void UIController::openUrl(const std::string& url) {
-    if (url.empty()) return;
-    // The platform has no browser hand-off yet; the line says where the player would go.
-    engine::log::info("UIController: open {}", url);
+    CommunityController::open(url);
 }
 
 void UIController::openTerm() { openUrl(termUrl.empty() ? Settings::getString("termsUrl") : termUrl); }

@@ -12,6 +12,7 @@
 #include "engine/platform/Input.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/GameModule.h"
+#include "game/data/DevKeys.h"
 #include "game/data/Preferences.h"
 #include "game/data/Settings.h"
 
@@ -31,6 +32,8 @@ GameHarness::GameHarness(uint64_t seed) : dataDir_(freshFolder()) {
     engine::DataFolder::setOverride(dataDir_);
     Preferences::setDataFolder(dataDir_);
     engine::Random::seed(seed);
+    // A player's game: the developer keys are off unless a test turns them on.
+    devkeys::setEnabled(false);
     // Tests never leave the machine: the time server is a closed port on loopback.
     Settings::reset();
     Settings::apply(R"({"timeServerUrl": "http://127.0.0.1:9/", "timeServerRetrySeconds": 5})");
@@ -77,3 +80,5 @@ void GameHarness::pressKey(const std::string& key) {
     input().feedKeyUp(key);
     step();
 }
+
+void GameHarness::enableDevKeys() { devkeys::setEnabled(true); }

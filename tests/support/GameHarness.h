@@ -44,6 +44,8 @@ public:
     // A finger down and up at a window pixel (top-left origin): down this frame, up the next.
     void tap(engine::vec2 windowPx);
     void pressKey(const std::string& key);
+    // Turns the developer keys on (off in a fresh harness, as for a player).
+    void enableDevKeys();
 
 private:
     std::filesystem::path dataDir_;

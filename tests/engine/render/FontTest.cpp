@@ -130,6 +130,19 @@ TEST(Font, GlyphsAreRasterisedWhenLaidOutIntoBoundedPages) {
     // A glyph is rasterised once: laying the text out again adds nothing.
     f->layout(all, {0, 0, 100000, 400}, TextAlign::UpperLeft, false);
     EXPECT_EQ(f->pages().size(), pages.size());
+    // Pages are one-byte masks: a 1024 x 1024 page is a megabyte, not four.
+    for (auto& p : pages) EXPECT_EQ(p->pixels().size(), size_t(p->width()) * size_t(p->height()));
+}
+
+TEST(Font, WithoutBitmapsLayoutPlacesTheSameQuadsAndRasterisesNothing) {
+    auto drawn = Font::get(41)->layout("Play 12", {0, 0, 500, 100}, TextAlign::MiddleCenter, false);
+    Font::setBitmaps(false);
+    auto f = Font::get(43);
+    auto bare = f->layout("Play 12", {0, 0, 500, 100}, TextAlign::MiddleCenter, false);
+    Font::setBitmaps(true);
+    EXPECT_TRUE(f->pages().empty());
+    ASSERT_EQ(bare.size(), drawn.size());
+    for (auto& q : bare) EXPECT_EQ(q.texture, nullptr);
 }
 
 TEST(Font, MissingFontFileLogsAndDrawsNothing) {

@@ -9,6 +9,8 @@
 #include "RenderTestSupport.h"
 #include "engine/core/Assets.h"
 
+#include <stb/stb_image_write.h>
+
 using namespace engine;
 
 TEST(Texture, PixelsRoundTripThroughPngTopRowFirst) {
@@ -23,6 +25,16 @@ TEST(Texture, PixelsRoundTripThroughPngTopRowFirst) {
     ASSERT_TRUE(back);
     EXPECT_EQ(back->width(), 2);
     EXPECT_EQ(back->pixels(), px);
+}
+
+TEST(Texture, AlphaMaskReadsAsWhiteWithThatAlpha) {
+    auto t = Texture::fromAlpha(2, 1, {0, 204}, "mask");
+    EXPECT_EQ(t->format(), TextureFormat::Alpha8);
+    EXPECT_EQ(t->pixel(1, 0), Color(1, 1, 1, 0.8f));
+    EXPECT_EQ(t->rgba(), (std::vector<uint8_t>{255, 255, 255, 0, 255, 255, 255, 204}));
+    rendertest::LogCapture log;
+    EXPECT_EQ(Texture::fromAlpha(2, 2, {1, 2, 3})->width(), 1);  // wrong size: magenta, logged
+    EXPECT_EQ(log.lines.size(), 1u);
 }
 
 TEST(Texture, WritesJpegAndReportsUnwritablePaths) {
@@ -75,4 +87,100 @@ TEST(Texture, LoadsThroughAssetsByPathWithoutEnding) {
     EXPECT_TRUE(log.contains("Textures/Missing"));
     Assets::setContentRoot("content");
     fs::remove_all(root);
+}
+
+namespace {
+std::vector<uint8_t> encodedPng(int w, int h) {
+    return Texture::fromPixels(w, h, std::vector<uint8_t>(size_t(w) * size_t(h) * 4, 90))->encodePng();
+}
+// A PNG whose header claims w x h (the IHDR fields at bytes 16..23), with the pixels of 2 x 2.
+std::vector<uint8_t> pngClaiming(uint32_t w, uint32_t h) {
+    auto png = encodedPng(2, 2);
+    for (int i = 0; i < 4; ++i) {
+        png[16 + i] = uint8_t(w >> (24 - 8 * i));
+        png[20 + i] = uint8_t(h >> (24 - 8 * i));
+    }
+    return png;
+}
+}  // namespace
+
+TEST(Texture, DecodesOnlyPngJpegAndBmpBySignature) {
+    auto src = Texture::fromPixels(4, 3, std::vector<uint8_t>(4 * 3 * 4, 200));
+    const auto file = std::filesystem::temp_directory_path() / ("throwline_fmt_" + std::to_string(::getpid()));
+    ASSERT_TRUE(src->writeJpg(file.string() + ".jpg"));
+    std::ifstream jin(file.string() + ".jpg", std::ios::binary);
+    std::vector<uint8_t> jpg((std::istreambuf_iterator<char>(jin)), {});
+    std::filesystem::remove(file.string() + ".jpg");
+    std::vector<uint8_t> bmp;
+    stbi_write_bmp_to_func([](void* c, void* d, int n) { auto* v = static_cast<std::vector<uint8_t>*>(c);
+                               v->insert(v->end(), static_cast<uint8_t*>(d), static_cast<uint8_t*>(d) + n); },
+                           &bmp, 4, 3, 4, src->pixels().data());
+    for (const auto& bytes : {encodedPng(4, 3), jpg, bmp}) {
+        std::string why;
+        auto t = Texture::decode(bytes.data(), bytes.size(), "ok", &why);
+        ASSERT_TRUE(t) << why;
+        EXPECT_EQ(t->width(), 4);
+        EXPECT_EQ(t->height(), 3);
+    }
+}
+
+TEST(Texture, RefusesUntrustedBytesWithAReasonAndNoThrow) {
+    auto truncated = encodedPng(64, 64);
+    truncated.resize(truncated.size() / 2);
+    // A 22-byte TGA header claiming 65535 x 65535: once decoded at length, now refused unread.
+    std::vector<uint8_t> tga = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xff, 0xff, 0xff, 0xff, 32, 8, 0, 0, 0, 0};
+    const std::string text = "hello, this is not an image at all\n";
+    std::vector<uint8_t> bmpHuge = {'B', 'M'};
+    bmpHuge.resize(54, 0);
+    bmpHuge[14] = 40;                                   // BITMAPINFOHEADER
+    bmpHuge[18] = 0x20; bmpHuge[19] = 0x4e;             // width 20000
+    bmpHuge[22] = 0x20; bmpHuge[23] = 0x4e;             // height 20000
+    bmpHuge[26] = 1; bmpHuge[28] = 24;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"empty", {}, "empty"},
+        {"text renamed .png", std::vector<uint8_t>(text.begin(), text.end()), "not a PNG, JPEG or BMP"},
+        {"tga", tga, "not a PNG, JPEG or BMP"},
+        {"truncated png", truncated, "damaged"},
+        {"20000 x 20000 png header", pngClaiming(20000, 20000), "too large"},
+        {"8193 x 1 png header", pngClaiming(8193, 1), "too large"},
+        {"20000 x 20000 bmp header", bmpHuge, "too large"},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        EXPECT_NO_THROW({
+            EXPECT_FALSE(Texture::decode(c.bytes.empty() ? nullptr : c.bytes.data(), c.bytes.size(), c.what, &why));
+        }) << c.what;
+        EXPECT_NE(why.find(c.reason), std::string::npos) << c.what << ": " << why;
+    }
+    // A non-null pointer with no bytes (an empty file's buffer) is no image either.
+    const uint8_t one = 0;
+    rendertest::LogCapture log;
+    EXPECT_FALSE(Texture::fromMemory(&one, 0, "zero"));
+    EXPECT_TRUE(log.contains("empty"));
+}
+
+TEST(Texture, ResamplesABlockClampedToTheImage) {
+    // left half red, right half blue
+    std::vector<uint8_t> px(8 * 4 * 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 8; ++x) {
+            uint8_t* p = &px[(size_t(y) * 8 + size_t(x)) * 4];
+            p[0] = x < 4 ? 255 : 0;
+            p[2] = x < 4 ? 0 : 255;
+            p[3] = 255;
+        }
+    auto src = Texture::fromPixels(8, 4, px);
+    auto right = Texture::resampled(*src, 4, 0, 4, 4, 16, 16);
+    ASSERT_TRUE(right);
+    EXPECT_EQ(right->width(), 16);
+    EXPECT_EQ(right->pixel(8, 8), Color(0, 0, 1, 1));
+    auto clamped = Texture::resampled(*src, -10, -10, 14, 14, 2, 2);  // only the red 4 x 4 is inside
+    ASSERT_TRUE(clamped);
+    EXPECT_EQ(clamped->pixel(0, 0), Color(1, 0, 0, 1));
+    EXPECT_FALSE(Texture::resampled(*src, 20, 0, 4, 4, 2, 2));
 }

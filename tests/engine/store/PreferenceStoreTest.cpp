@@ -131,6 +131,69 @@ TEST_F(PreferenceStoreTest, UncreatableLocationStillGivesAWorkingStore) {
     store.setString("k", "v");
     EXPECT_EQ(store.getString("k"), "v");
     EXPECT_EQ(readAll(dir_ / "notADir"), "x");
+    EXPECT_NE(store.unsavedReason().find("progress cannot be saved: "), std::string::npos) << store.unsavedReason();
+}
+
+// A folder that refuses new files: the store says so, reads what the file holds, writes nothing.
+TEST_F(PreferenceStoreTest, ReadOnlyFolderKeepsTheFileAndPlaysOnFromMemory) {
+    fs::path folder = dir_ / "ro";
+    {
+        PreferenceStore store(folder / "prefs.db");
+        store.setInt("Diamond", 640);
+    }
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    const bool refuses = ::access(folder.c_str(), W_OK) != 0;
+    if (!refuses) fs::permissions(folder, fs::perms::owner_all);
+    if (!refuses) {
+        // Mode bits do not stop root; a kernel folder does.
+        if (::access("/sys", W_OK) == 0 && fs::is_directory("/sys")) {
+            PreferenceStore sys("/sys/prefs.db");
+            if (sys.unsavedReason().empty()) GTEST_SKIP() << "no folder here refuses new files";
+            EXPECT_EQ(sys.unsavedReason(), "progress cannot be saved: /sys is read-only");
+            sys.setInt("k", 1);
+            EXPECT_EQ(sys.getInt("k"), 1) << "play goes on";
+            return;
+        }
+        GTEST_SKIP() << "no folder here refuses new files";
+    }
+    const auto before = readAll(folder / "prefs.db");
+    {
+        PreferenceStore store(folder / "prefs.db");
+        EXPECT_EQ(store.unsavedReason(), "progress cannot be saved: " + folder.string() + " is read-only");
+        EXPECT_EQ(store.getInt("Diamond"), 640) << "what is stored is played with";
+        store.setInt("Diamond", 700);
+        EXPECT_EQ(store.getInt("Diamond"), 700);
+    }
+    fs::permissions(folder, fs::perms::owner_all);
+    EXPECT_EQ(readAll(folder / "prefs.db"), before) << "nothing is written over the file";
+}
+
+// A store that opens and reads its first row can still be damaged further in.
+TEST_F(PreferenceStoreTest, DamagedPagesAreFoundAtOpenAndReadableValuesCarriedOver) {
+    {
+        PreferenceStore store(file());
+        store.setString("A-first", "kept");
+        for (int i = 0; i < 400; ++i) store.setString("key" + std::to_string(i), std::string(200, 'v'));
+        store.flush();
+    }
+    fs::remove(fs::path(file().string() + "-wal"));
+    fs::remove(fs::path(file().string() + "-shm"));
+    std::string bytes = readAll(file());
+    ASSERT_GT(bytes.size(), 8u * 4096);
+    // Scramble one page in the middle of the table's b-tree; page 1 (the schema) stays whole.
+    for (size_t i = 5 * 4096; i < 6 * 4096; ++i) bytes[i] = static_cast<char>(i * 131 + 7);
+    { std::ofstream(file(), std::ios::binary | std::ios::trunc) << bytes; }
+
+    logged_.clear();
+    PreferenceStore store(file());
+    EXPECT_TRUE(store.recoveredFromCorruption());
+    ASSERT_EQ(logged_.size(), 1u) << "told once";
+    EXPECT_NE(logged_[0].find("integrity"), std::string::npos) << logged_[0];
+    EXPECT_EQ(readAll(fs::path(file().string() + ".corrupt-1")), bytes) << "the damaged file is kept as it was";
+    EXPECT_EQ(store.getString("A-first"), "kept") << "readable values are carried over";
+    EXPECT_GT(store.keys().size(), 1u);
+    store.setInt("after", 1);
+    EXPECT_EQ(store.getInt("after"), 1);
 }
 
 // The process dies the instant the write returns: no destructor, no close, no exit handlers.
@@ -158,6 +221,42 @@ TEST_F(PreferenceStoreTest, WriteIsDurableWhenTheProcessIsKilledRightAfter) {
         EXPECT_FALSE(store.recoveredFromCorruption());
         EXPECT_EQ(store.getInt("Diamond"), 777);
         EXPECT_EQ(store.getString("DataSave"), "{\"Level\":9}");
+    }
+}
+
+// A transaction keeps all of its writes or none, even when the process dies inside it.
+TEST_F(PreferenceStoreTest, TransactionIsAllOrNothingAcrossAKill) {
+    for (int killInside = 0; killInside < 2; ++killInside) {
+        fs::remove(file());
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            auto* store = new PreferenceStore(file());  // never closed
+            store->setInt("Diamond", 10);
+            {
+                PreferenceStore::Transaction outer(*store);
+                store->setString("DataSave", "{\"Level\":4}");
+                {
+                    PreferenceStore::Transaction inner(*store);  // nested: commits with the outer one
+                    store->setInt("Diamond", 110);
+                }
+                if (killInside) ::raise(SIGKILL);
+                store->setInt("ProcessGift", 20);
+            }
+            ::raise(SIGKILL);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        PreferenceStore store(file());
+        if (killInside) {
+            EXPECT_EQ(store.getInt("Diamond"), 10);
+            EXPECT_FALSE(store.hasKey("DataSave"));
+        } else {
+            EXPECT_EQ(store.getInt("Diamond"), 110);
+            EXPECT_EQ(store.getString("DataSave"), "{\"Level\":4}");
+            EXPECT_EQ(store.getInt("ProcessGift"), 20);
+        }
     }
 }
 

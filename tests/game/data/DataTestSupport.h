@@ -53,7 +53,7 @@ protected:
         hooks.refreshDiamond = [this] { ++diamondRefreshes; };
         hooks.refreshUpgrades = [this] { ++upgradeRefreshes; };
         hooks.logEvent = [this](const std::string& name, const std::vector<Parameter>& p) { events.push_back({name, p}); };
-        hooks.openAppNewDay = [this] { ++openAppCalls; };
+        hooks.openAppNewDay.add([this] { ++openAppCalls; });
     }
     void TearDown() override {
         world.reset();

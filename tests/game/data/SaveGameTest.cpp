@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+
+#include <climits>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "DataTestSupport.h"
@@ -166,6 +169,103 @@ TEST_F(SaveGameTest, CorruptRecordsAreKeptAsideAndReadableMembersKept) {
     }
 }
 
+// Records too deep or too large to handle safely are refused before parsing: dumping a tree
+// nested this deep overflows the stack, at every start.
+TEST_F(SaveGameTest, DeepOrHugeRecordsAreKeptAsideNotParsed) {
+    const std::string deep = R"({"Level":12,"x":)" + std::string(200000, '[') + std::string(200000, ']') + "}";
+    const std::string huge = R"({"Level":12,"x":")" + std::string(1100000, 'a') + "\"}";
+    const std::string deepFace = R"({"SlotDataTexture":)" + std::string(100, '[') + std::string(100, ']') + "}";
+    for (const std::string* text : {&deep, &huge}) {
+        store().deleteAll();
+        store().setString("DataSave", *text);
+        store().setString("FaceCustomSave", deepFace);
+        SaveGame* save = &makeSaveGame();
+        EXPECT_EQ(store().getString("DataSave"), kFreshRecord);
+        EXPECT_EQ(store().getString("DataSave.corrupt"), *text) << "the bad text is kept aside";
+        EXPECT_EQ(store().getString("FaceCustomSave.corrupt"), deepFace);
+        EXPECT_EQ(record(Key::FaceCustomSave)["SlotDataTexture"].size(), 3u);
+        world->destroyImmediate(&save->node());
+    }
+    // 64 levels are still a record.
+    std::string nested = R"({"Level":5,"x":)" + std::string(63, '[') + std::string(63, ']') + "}";
+    store().deleteAll();
+    store().setString("DataSave", nested);
+    makeSaveGame();
+    EXPECT_EQ(record()["Level"], 5);
+    EXPECT_FALSE(store().hasKey("DataSave.corrupt"));
+}
+
+// Each member has a range; out of it the value is brought back in, and the old text kept aside.
+TEST_F(SaveGameTest, RecordNumbersAreBroughtIntoRange) {
+    struct Case {
+        const char* member;
+        const char* stored;
+        ordered_json expected;
+    };
+    const Case cases[] = {
+        {"Level", "18446744073709551615", SaveGame::maxSavedLevel},
+        {"Level", "2147483647", SaveGame::maxSavedLevel},
+        {"Level", "-4", 0},
+        {"Level", "\"7\"", 7},  // a number written as text still means the number
+        {"Level", "7.9", 7},
+        {"BankProcess", "1e300", StaticVar::maxBankValue},
+        {"BankProcess", "-20", 0},
+        {"KnifeLevel", "-1", 0},
+        {"KnifeLevelEXP", "-5", 0},
+        {"CoinBonusLevel", "\"lots\"", 0},
+    };
+    for (const Case& c : cases) {
+        store().deleteAll();
+        const std::string text = std::string(R"({"KnifeChoose":"Knife_Rare2_1",")") + c.member + "\":" + c.stored + "}";
+        store().setString("DataSave", text);
+        SaveGame* save = &makeSaveGame();
+        EXPECT_EQ(record()[c.member], c.expected) << text;
+        EXPECT_EQ(record()["KnifeChoose"], "Knife_Rare2_1") << "the rest is kept: " << text;
+        EXPECT_EQ(store().getString("DataSave.corrupt"), text);
+        world->destroyImmediate(&save->node());
+    }
+    store().deleteAll();
+    store().setString("DataSave", R"({"Level":3,"CountFailLevel":"3_x"})");
+    makeSaveGame();
+    EXPECT_EQ(record()["CountFailLevel"], "3_0");
+    EXPECT_TRUE(store().hasKey("DataSave.corrupt"));
+}
+
+// A balance stored with the wrong type is read for what it means, not as 0 that the next coin
+// change would write over the real balance.
+TEST_F(SaveGameTest, IntegerKeysAreRecoveredAndBroughtIntoRange) {
+    struct Case {
+        const char* key;
+        std::function<void(engine::PreferenceStore&)> write;
+        int expected;
+        const char* keptAside;
+    };
+    const Case cases[] = {
+        {"Diamond", [](auto& s) { s.setString("Diamond", "500"); }, 500, "500"},
+        {"Diamond", [](auto& s) { s.setFloat("Diamond", 250.75f); }, 250, "250.750000"},
+        {"Diamond", [](auto& s) { s.setString("Diamond", "many"); }, 0, "many"},
+        {"Diamond", [](auto& s) { s.setInt("Diamond", -100); }, 0, "-100"},
+        {"ProcessGift", [](auto& s) { s.setInt("ProcessGift", INT_MAX); }, 100, "2147483647"},
+        {"CountKeyChess", [](auto& s) { s.setInt("CountKeyChess", 9); }, 3, "9"},
+    };
+    for (const Case& c : cases) {
+        store().deleteAll();
+        c.write(store());
+        SaveGame* save = &makeSaveGame();
+        EXPECT_EQ(store().getInt(c.key, -1), c.expected) << c.key << " " << c.keptAside;
+        EXPECT_EQ(store().getString(std::string(c.key) + ".corrupt"), c.keptAside);
+        if (std::string(c.key) == "Diamond") {
+            EXPECT_TRUE(save->changeDiamond(10, ""));
+            EXPECT_EQ(store().getInt("Diamond"), c.expected + 10);
+        }
+        world->destroyImmediate(&save->node());
+    }
+    store().deleteAll();
+    store().setInt("ProcessGift", 60);
+    makeSaveGame();
+    EXPECT_FALSE(store().hasKey("ProcessGift.corrupt")) << "values in range are left alone";
+}
+
 TEST_F(SaveGameTest, DamagedFaceRecordIsCompletedNotReplaced) {
     // Slot 0 bought with a photo in use; slots 1 and 2 lost.
     store().setString("FaceCustomSave",
@@ -327,6 +427,24 @@ TEST_F(SaveGameTest, KeysTextsAndImages) {
     EXPECT_EQ(sprite->texture->width(), 6);
     EXPECT_EQ(sprite->texture->height(), 3);
     EXPECT_EQ(sprite->size, engine::vec2(6, 3));
+}
+
+// A folder the store cannot write: one store for the whole run (a reference taken before a call
+// stays valid after it), the player is told once, and play goes on.
+TEST_F(SaveGameTest, UnwritableDataFolderIsSaidOnceAndPlayGoesOn) {
+    datatest::writeFile(dataFolder / "notAFolder", "x");
+    Preferences::setDataFolder(dataFolder / "notAFolder");
+    auto& first = store();
+    SaveGame& save = makeSaveGame();
+    step(2);
+    EXPECT_EQ(&store(), &first);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0].rfind("progress cannot be saved: ", 0), 0u) << notices[0];
+    EXPECT_TRUE(save.changeDiamond(100, "win_level"));
+    EXPECT_EQ(first.getInt("Diamond"), 100);
+    EXPECT_EQ(&store(), &first);
+    step(2);
+    EXPECT_EQ(notices.size(), 1u);
 }
 
 TEST_F(SaveGameTest, PersistentStateCarriesTheSavedLevelAcrossScenes) {

@@ -27,7 +27,7 @@ TEST_F(SettingsTest, BadValuesFallBackToTheLayerBelow) {
     Settings::reload();
     EXPECT_EQ(Settings::getString("productName"), "Throwline");
     EXPECT_EQ(Settings::getNumber("timeServerRetrySeconds"), 1.0);
-    EXPECT_EQ(Settings::getString("timeServerUrl"), "https://www.google.com/");
+    EXPECT_EQ(Settings::getString("timeServerUrl"), "");  // no third party asked by default
     EXPECT_FALSE(Settings::apply("[1]"));
     EXPECT_EQ(Settings::getString("noSuchSetting"), "");
     EXPECT_EQ(Settings::getNumber("productName"), 0.0);  // asked with the wrong type

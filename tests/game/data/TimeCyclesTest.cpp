@@ -210,6 +210,24 @@ TEST_F(MyTimeStartTest, LaterStartsCountNewDaysAndWeeks) {
     }
 }
 
+TEST_F(TimeTest, WithNoServerSetTheDeviceClockDecidesAtOnceAndEveryListenerHearsANewDay) {
+    // The built-in setting names no server.
+    store().setString("timeZone", "+07:00");
+    store().setString("FirstLoginDay", "22/12/2026 21:00:00");
+    int second = 0;
+    dataHooks().openAppNewDay.add([&] { ++second; });
+    auto& clock = makeMyTime();
+    step();
+    EXPECT_TRUE(clock.isCheckedTimeOnline);
+    EXPECT_TRUE(clock.isFirstLoginNewDay);
+    EXPECT_TRUE(clock.isFirstLoginNewWeek);  // no week recorded yet
+    EXPECT_EQ(store().getString("FirstLoginDay"), "23/12/2026 15:20:00");
+    EXPECT_EQ(store().getString("FirstLoginWeek"), "23/12/2026 00:00:00");
+    EXPECT_EQ(clock.timeOnline, at(2026, 12, 23, 15, 20, 0));
+    EXPECT_EQ(openAppCalls, 1);
+    EXPECT_EQ(second, 1);
+}
+
 TEST_F(MyTimeStartTest, NoUsableAnswerKeepsAskingAndDecidesNothing) {
     useServer(0.01);
     timeServer.withDate = false;

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/core/Random.h"
+#include "game/data/Preferences.h"
 #include "game/data/RealTime.h"
 #include "tests/game/flow/FlowFixture.h"
 
@@ -75,13 +76,12 @@ TEST(LevelOutcome, LossThenReplayThenWinWritesTheSaveRecord) {
     EXPECT_EQ(log.last("level_fail")["failcount"], "1");
     EXPECT_EQ(log.last("level_complete")["level"], "0");
     EXPECT_EQ(log.count("WinEvent"), 1);
-    // The first level pays 100 (no coin bonus, no head shots) once the count-up starts.
-    ASSERT_TRUE(s.stepUntil([&] { return s.coins() > 0; }, 3.0));
+    // The first level pays 100 (no coin bonus, no head shots), stored with the level itself.
     EXPECT_EQ(s.coins(), 100);
     EXPECT_EQ(s.killText->text, "x3");
     EXPECT_EQ(s.coinsText->text, "+100");
     EXPECT_EQ(s.prefs().getInt("ProcessGift"), 20);
-    s.stepSeconds(6.0);
+    s.stepSeconds(7.0);
     EXPECT_EQ(s.giftText->text, "20%");
     EXPECT_FLOAT_EQ(s.giftFill->fillAmount(), 0.2f);
     EXPECT_EQ(log.last("level_start")["current_gold"], "100");
@@ -294,4 +294,31 @@ TEST(LevelOutcome, NextLevelWithNoInterstitialAllowedRebuildsAtOnce) {
     ASSERT_TRUE(s.stepUntil([&] { return s.gc->isPlaying == -1; }, 1.5));
     EXPECT_EQ(s.gc->levelCurrent, 1);
     EXPECT_FALSE(adsBreak.activeSelf());
+}
+
+// What a win earns is on disk on the very frame the level is won: a kill at any moment of the
+// win panel's count-up finds the level, its coins and the bank increment together, or none.
+TEST(LevelOutcome, WinStoresLevelCoinsAndBankTogetherAtOnce) {
+    FlowScene s({mapText(twoChapters(), true), mapText(twoChapters(), true)});
+    s.prefs().setInt("ProcessGift", 40);
+    s.startLevel();
+    s.killChapter();
+    ASSERT_TRUE(s.waitChapterStarted(1));
+    s.killChapter();
+    // Read through a connection of its own: it sees only what is committed, as a restart would.
+    engine::PreferenceStore disk(Preferences::dataFolder() / Preferences::storeFileName);
+    auto onDisk = [&] { return nlohmann::json::parse(disk.getString("DataSave", "{}")); };
+    ASSERT_EQ(onDisk()["Level"], 0);
+    ASSERT_TRUE(s.stepUntil([&] { return s.gc->isPlaying == 1; }, 20.0));
+    EXPECT_EQ(onDisk()["Level"], 1);
+    EXPECT_EQ(disk.getInt("Diamond"), 100);
+    const int bank = onDisk()["BankProcess"];
+    EXPECT_GE(bank, 100);
+    EXPECT_LT(bank, 120);
+    EXPECT_EQ(disk.getInt("ProcessGift"), 60);
+    // The count-up and the gift bar only show it: nothing more is paid.
+    s.stepSeconds(7.0);
+    EXPECT_EQ(disk.getInt("Diamond"), 100);
+    EXPECT_EQ(onDisk()["BankProcess"], bank);
+    EXPECT_EQ(s.giftText->text, "60%");
 }

@@ -376,6 +376,7 @@ TEST(LevelBossShot, TheRocketButtonHidesThePanelAndEndsTheLevelInAWin) {
 TEST(LevelDeveloperKeys, PTogglesThePause) {
     LevelScene s;
     s.boot(0);
+    s.h.enableDevKeys();
     s.h.pressKey("P");
     EXPECT_FLOAT_EQ(s.world().time().timeScale, 0.f);
     s.h.pressKey("P");

@@ -15,10 +15,7 @@
 #include "game/ui/LoadingScene.h"
 #include "tests/support/GameHarness.h"
 
-#if __has_include("game/services/ServiceController.h")
 #include "game/services/ServiceController.h"
-#define HAVE_SERVICE_HUB 1
-#endif
 
 namespace {
 
@@ -148,16 +145,12 @@ TEST_F(LoadingDemoTest, WithoutAReadyHubTheSceneShowsEightSecondsAfterStart) {
 }
 
 TEST_F(LoadingDemoTest, AReadyHubLetsTheSceneShowAsSoonAsItIsLoaded) {
-#ifndef HAVE_SERVICE_HUB
-    GTEST_SKIP() << "this build has no service hub yet";
-#else
     Node& hub = world.create("ServiceController");
     auto& service = hub.addComponent<ServiceController>();
     service.ischeckS3 = true;
     demo();
     ASSERT_TRUE(harness.stepUntil([&] { return switched(); }, 1));
     EXPECT_LT(world.time().realtimeSinceStartup, 1.0);
-#endif
 }
 
 }  // namespace

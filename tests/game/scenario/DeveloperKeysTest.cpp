@@ -1,8 +1,10 @@
-// The developer keys of the real game scene, pressed through engine::Input.
+// The developer keys of the real game scene, pressed through engine::Input: live only when
+// the game was started with them on, dead for a player.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
@@ -111,6 +113,7 @@ TEST(DeveloperKeys, EachKeyDoesItsJobInTheGameScene) {
         SCOPED_TRACE(std::string("key ") + c.key);
         GameHarness h;
         auto quiet = engine::log::setSink([](engine::log::Level, std::string_view) {});
+        h.enableDevKeys();
         ASSERT_TRUE(scenario::openLevel(h, 1));
         Before b{GameplayController::instance, GameplayController::instance->mapLevelCurrent.get(),
                  PersistentState::instance->level, std::max(0, recordInt("BankProcess"))};
@@ -119,4 +122,37 @@ TEST(DeveloperKeys, EachKeyDoesItsJobInTheGameScene) {
         c.check(h, b);
         engine::log::setSink(quiet);
     }
+}
+
+// The player's progress as stored, to see that none of it changed (the services write their
+// own keys on their own time).
+static std::map<std::string, std::string> progress() {
+    std::map<std::string, std::string> out;
+    auto& store = Preferences::store();
+    for (const char* k : {"DataSave", "FaceCustomSave", "Turtorial"}) out[k] = store.getString(k);
+    for (const char* k : {"Diamond", "CountKeyChess", "ProcessGift"}) out[k] = std::to_string(store.getInt(k, -1));
+    return out;
+}
+
+TEST(DeveloperKeys, APlayersGameIgnoresThemAll) {
+    GameHarness h;
+    auto quiet = engine::log::setSink([](engine::log::Level, std::string_view) {});
+    ASSERT_TRUE(scenario::openLevel(h, 1));
+    Preferences::store().setInt("Diamond", 777);
+    GameplayController* gc = GameplayController::instance;
+    engine::Node* map = gc->mapLevelCurrent.get();
+    h.stepSeconds(1.5);
+    const auto before = progress();
+    for (const char* key : {"D", "W", "B", "R", "N", "M", "P"}) {
+        SCOPED_TRACE(std::string("key ") + key);
+        h.pressKey(key);
+        h.stepSeconds(0.5);  // long enough for a replay or a reload to have begun
+        EXPECT_EQ(GameplayController::instance, gc) << "the scene was not reloaded";
+        EXPECT_EQ(gc->mapLevelCurrent.get(), map) << "the level was not rebuilt";
+        EXPECT_EQ(gc->isPlaying, -1);
+        EXPECT_EQ(h.world().time().timeScale, 1.f);
+        EXPECT_EQ(progress(), before) << "the store is untouched";
+    }
+    EXPECT_FALSE(UIController::instance->winPanel->activeInHierarchy());
+    engine::log::setSink(quiet);
 }

@@ -146,6 +146,7 @@ TEST(PlayLevel, TheClaimAmountFollowsTheZoneUnderTheArrow) {
     constexpr int kMultipliers[] = {2, 3, 4, 5, 4, 3, 2};
     GameHarness h;
     auto quiet = engine::log::setSink([](engine::log::Level, std::string_view) {});
+    h.enableDevKeys();
     ASSERT_TRUE(scenario::openLevel(h, 1));
     h.pressKey("W");
     GameplayController& gc = *GameplayController::instance;

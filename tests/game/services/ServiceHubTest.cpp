@@ -114,7 +114,9 @@ TEST(Bridge, ConvertsParametersAndDropsUnsetOnes) {
     EXPECT_TRUE(std::filesystem::exists(s.h.dataDir() / AnalyticsService::logFileName));
 }
 
-TEST(Bridge, FirstLoginIsOnlyRewrittenWhenItExists) {
+// The first start creates "firstLogin" at 0; every later start holds 1 (which app-open ads
+// need), and only those set the "level" property.
+TEST(Bridge, FirstLoginIsCreatedAtTheFirstStartAndHeldAtOneAfter) {
     for (bool exists : {false, true}) {
         SCOPED_TRACE(exists);
         ServicesWorld s(remoteDocument(kAds), "{}", false);
@@ -123,10 +125,9 @@ TEST(Bridge, FirstLoginIsOnlyRewrittenWhenItExists) {
         n.addComponent<ServiceController>();
         n.addComponent<BridgeController>();
         s.step();
-        EXPECT_EQ(s.h.prefs().hasKey("firstLogin"), exists);
-        if (exists) {
-            EXPECT_EQ(s.h.prefs().getInt("firstLogin"), 1);
-        }
+        ASSERT_TRUE(s.h.prefs().hasKey("firstLogin"));
+        EXPECT_EQ(s.h.prefs().getInt("firstLogin", -1), exists ? 1 : 0);
+        EXPECT_EQ(s.logged("Set User Property: level"), exists);
     }
 }
 

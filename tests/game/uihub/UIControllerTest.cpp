@@ -361,6 +361,7 @@ TEST_F(UiHubScenes, OnlyIndexesZeroAndOneLoadAScene) {
 // ---------------------------------------------------------------- life cycle
 
 TEST_F(UiHub, DeveloperKeyDWipesTheSaveStore) {
+    h.enableDevKeys();
     world().create("SaveGame").addComponent<SaveGame>();
     h.prefs().setInt("Diamond", 500);
     h.prefs().setInt("claim_first_reward", 0);
