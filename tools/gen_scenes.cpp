@@ -151,7 +151,16 @@ Node upgradeCard(const std::string& name, V2 pos, const std::string& title, cons
     group.add(card);
     group.add(at("EffectPoint", {0, 78}, {10, 10}));
     Node pool = at("EffectUpgrade", {0, 0}, {10, 10});  // setEffect finds the group by name
-    for (int i = 0; i < 3; ++i) pool.add(Node::nest("Prefabs/Effects/EffectUpgrade", "Effect_" + std::to_string(i)).active(false));
+    // UI effects: world particles do not show on a screen canvas. A golden ring swells and
+    // fades over the card's icon, then hides itself and is free again.
+    for (int i = 0; i < 3; ++i) {
+        Node fx = at("Effect_" + std::to_string(i), {0, 0}, {260, 260});
+        fx.active(false);
+        sprite(fx, "Textures/UI/Circle", "#ffe040");
+        fx.comp("TweenScaleTo", {{"valueFrom", arr(0.2, 0.2, 1)}, {"valueTo", arr(1.8, 1.8, 1)}, {"tweenTime", 0.5}, {"easeType", "OutQuad"}});
+        fx.comp("TweenAlphaTo", {{"valueFrom", 0.9}, {"valueTo", 0}, {"tweenTime", 0.5}, {"hideOnComplete", true}});
+        pool.add(fx);
+    }
     group.add(pool);
     return group;
 }
@@ -584,18 +593,29 @@ Node skinPanel() {
     for (int g = 0; g < 4; ++g) {
         Node group = full("Group_" + std::to_string(g));
         group.active(g == 0);
-        Node w = button("Watch", {-250, 0}, {440, 170}, kOrange, "", press(SHOP, watch[g]));  // 3 -> g -> 0
-        Node wl = at("Label", {30, 6}, {340, 150});
-        wl.add(text("Text", "+250", {0, 0}, {340, 150}, 60));                                 // 0 -> 0 the coins
+        // The first page has a third control, the roll for a rewarded ad: three narrower buttons.
+        const bool adRoll = g == 0;
+        const double w3 = adRoll ? 310 : 440, x3 = adRoll ? 335 : 250, shift = adRoll ? -25 : 0;
+        Node w = button("Watch", {-x3, 0}, {w3, 170}, kOrange, "", press(SHOP, watch[g]));   // 3 -> g -> 0
+        Node wl = at("Label", {30 + shift, 6}, {w3 - 100, 150});
+        wl.add(text("Text", "+250", {0, 0}, {w3 - 100, 150}, 60));                            // 0 -> 0 the coins
         w.add(wl);
-        w.add(icon("Video", "Textures/UI/Video", {-160, 6}, {80, 80}));
+        w.add(icon("Video", "Textures/UI/Video", {-w3 / 2 + 60, 6}, {80, 80}));
         group.add(w);
-        Node r = button("Roll", {250, 0}, {440, 170}, kGreen, "", press(SHOP, roll[g]));       // 3 -> g -> 1
-        Node rl = at("Label", {0, 6}, {420, 150});
-        rl.add(icon("Icon", "Textures/UI/Coin", {-120, 0}, {74, 74}));
-        rl.add(text("Text", "900", {40, 0}, {300, 150}, 60));                                 // 0 -> 1 the price
+        Node r = button("Roll", {adRoll ? 0 : 250, 0}, {w3, 170}, kGreen, "", press(SHOP, roll[g]));  // 3 -> g -> 1
+        Node rl = at("Label", {0, 6}, {w3 - 20, 150});
+        rl.add(icon("Icon", "Textures/UI/Coin", {-w3 / 2 + 90, 0}, {74, 74}));
+        rl.add(text("Text", "900", {40, 0}, {w3 - 140, 150}, 60));                            // 0 -> 1 the price
         r.add(rl);
         group.add(r);
+        if (adRoll) {
+            Node a = button("RollAd", {x3, 0}, {w3, 170}, kPurple, "", press(SHOP, "rollWeaponNormalByReward"));  // 3 -> 0 -> 2
+            Node al = at("Label", {30 + shift, 6}, {w3 - 100, 150});
+            al.add(text("Text", "ROLL", {0, 0}, {w3 - 100, 150}, 60));
+            a.add(al);
+            a.add(icon("Video", "Textures/UI/Video", {-w3 / 2 + 60, 6}, {80, 80}));
+            group.add(a);
+        }
         groups.add(group);
     }
     body.add(groups);
@@ -1023,15 +1043,28 @@ Node shootBossPanel() {
     return p;
 }
 
-// Prank-scene panels: child 0 holds one button per option.
-Node optionPanel(const std::string& name, const std::string& controller, int options) {
+// Each prank scene's options, in option order: the button names the action it runs.
+const std::vector<std::string>& prankLabels(int scene) {
+    static const std::vector<std::string> labels[4] = {
+        {"PENCIL", "FEATHER", "SHIRT", "SLAP"},               // pencil, feather, shirt, slap
+        {"SHIRT", "SKIRT", "ROPE", "FEATHER", "GHOST"},       // shirt, skirt, rope, feather, ghost face
+        {"SHIRT", "SKIRT", "PENCIL", "FEATHER"},              // shirt, skirt, pencil, feather
+        {"POKE", "SLAP", "DANCE", "SHIRT", "SKIRT", "SPANK"}  // poke, slap, dance, shirt, skirt, slap on the bottom
+    };
+    return labels[scene - 1];
+}
+
+// Prank-scene panels: child 0 holds one button per option. Only two are shown at a time; the
+// row lays out the shown ones side by side, whichever two they are.
+Node optionPanel(const std::string& name, const std::string& controller, int scene) {
     Node p = rect(name, {0.5, 0}, {0.5, 0}, {0, 380}, {1000, 420});
     p.active(false);
     Node buttons = full("Options");
-    static const char* labels[] = {"POKE", "SLAP", "DANCE", "SHIRT", "SKIRT", "SPANK"};
+    buttons.comp("HorizontalLayoutGroup", {{"spacing", 40}, {"childAlignment", 4}});
+    const std::vector<std::string>& labels = prankLabels(scene);
     static const char* colors[] = {kOrange, kRed, kPurple, kBlue, kGreen, kOrange};
-    for (int i = 0; i < options; ++i) {
-        Node b = button("Option_" + std::to_string(i), {i % 2 ? 245 : -245, 0}, {450, 190}, colors[i % 6], labels[i % 6],
+    for (size_t i = 0; i < labels.size(); ++i) {
+        Node b = button("Option_" + std::to_string(i), {0, 0}, {450, 190}, colors[i % 6], labels[i],
                         press("/" + controller, "chooseOption_" + std::to_string(i)), 64);
         b.active(false);
         b.comp("Animator", {{"controller", "Animations/UI/Button.controller"}});
@@ -1299,7 +1332,8 @@ Node uiEffectPool() {
                                                     {"endColor", k.end},
                                                     {"startSize", 0.6},
                                                     {"endSize", 0.1},
-                                                    {"playOnAwake", true}});
+                                                    {"playOnAwake", true},
+                                                    {"disableWhenDone", true}});
             g.add(e);
         }
         p.add(g);
@@ -1392,7 +1426,9 @@ Node cameraRig() {
     cam.add(Node::nest("Prefabs/Player/Hand", "Hand").pos(-0.75, -0.85, 3.0));
     rig.add(cam);
     Node ads("CameraAds");
-    ads.active(false).pos(-14, 8, 8).rot(5, 35, 0);
+    // On the side the man does not come from: he walks up on her other side, and the camera
+    // keeps her face in sight past him.
+    ads.active(false).pos(14, 8, 8).rot(5, -35, 0);
     ads.comp("Camera", {{"fieldOfView", 65}, {"nearClip", 0.3}, {"farClip", 800}, {"cullingMask", int(0xFFFFFFFFu & ~(1u << kLayerUi))}});
     rig.add(ads);
     return rig;
@@ -1425,11 +1461,10 @@ Json gameplayScene(Output& out) {
     Node troll = full("TrollPanels");
     for (int s = 1; s <= 3; ++s) {
         std::string c = "AnimAdsTroll_" + std::to_string(s) + "_Controller";
-        int options = s == 2 ? 5 : 4;
-        troll.add(optionPanel("Troll" + std::to_string(s) + "_Turn1", c, options));
-        troll.add(optionPanel("Troll" + std::to_string(s) + "_Turn2", c, options));
+        troll.add(optionPanel("Troll" + std::to_string(s) + "_Turn1", c, s));
+        troll.add(optionPanel("Troll" + std::to_string(s) + "_Turn2", c, s));
     }
-    troll.add(optionPanel("Troll4_Options", "AnimAdsTroll_4_Controller", 6));
+    troll.add(optionPanel("Troll4_Options", "AnimAdsTroll_4_Controller", 4));
     troll.add(rpsPanels("AnimAdsTroll_4_Controller"));
     canvas.add(troll);
     canvas.add(put(winPanel()));
