@@ -61,6 +61,8 @@ Json pointer(int frame, const char* what, double x, double y) { return {{"frame"
 fs::path savedAtLevel2() {
     static const fs::path made = [] {
         fs::path data = scratch("level2");
+        // A player who answered the first-start birth-year question long ago.
+        engine::PreferenceStore(data / "preferences.sqlite").setInt("BirthYear", 2000);
         const GameRun r = play(data, {key(300, "W"), key(400, "N"), key(600, "W"), key(700, "N")}, "900", "--dev-keys");
         EXPECT_EQ(r.exitCode, 0) << r.log;
         EXPECT_EQ(r.dumps.at(0)["state"]["level"], 2);

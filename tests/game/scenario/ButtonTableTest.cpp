@@ -27,7 +27,7 @@ const char* const kPanels[] = {
     "Canvas/MenuPanel", "Canvas/InGamePanel", "Canvas/ShootBossPanel", "Canvas/WinPanel", "Canvas/LosePanel", "Canvas/ContinuePanel", "Canvas/NewWeaponPanel",
     "Canvas/SuperWeaponPanel", "Canvas/OneTimePanel", "Canvas/BankEarnPanel", "Canvas/SpecialChessPanel",
     "Canvas/SkinPanel", "Canvas/SettingPanel", "Canvas/RatePanel", "Canvas/PausePanel", "Canvas/PopupEarn",
-    "Canvas/PopupEarnPack",
+    "Canvas/PopupEarnPack", "Canvas/BirthYearPanel",
 };
 
 // The prank scenes' choices: their buttons answer only while a prank scene plays, so the
