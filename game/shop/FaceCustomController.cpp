@@ -63,9 +63,15 @@ void setRaw(Node* n, const std::shared_ptr<engine::Texture>& tex) {
     }
 }
 
+// A refusal stays readable for a few seconds, then gets out of the way of the next try.
 void notice(const std::string& text) {
-    if (UIController::instance) UIController::instance->setNoticationText(text);
+    if (UIController::instance) UIController::instance->setNoticationText(text, 3.f);
     engine::log::info("FaceCustom: {}", text);
+}
+
+void clearNotice() {
+    if (UIController::instance)
+        if (Node* p = UIController::instance->noticationTextPanel.get()) setActive(p, false);
 }
 
 // The face record as stored, its slot array checked: the record is rebuilt by SaveGame at
@@ -511,6 +517,7 @@ void FaceCustomController::usePickedFile(const std::string& path) {
     // cancelled crop changes nothing and an uncropped, full-size pick is never applied.
     picked_ = loaded.texture;
     setPreviewMessage("");
+    clearNotice();
     startRoutine(cropRoutine());
 }
 
