@@ -16,12 +16,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/platform/Aim.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Gamepad.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/UiFocus.h"
 #include "game/GameModule.h"
 #include "game/data/DevKeys.h"
 #include "game/data/Preferences.h"
@@ -41,12 +44,15 @@ std::string startScene(const GameOptions& opt) {
     return "Sample";
 }
 
-// The window as the desktop shows it: the game's icon, and the player's stored choices (screen
-// mode, volumes) in effect before the first frame.
+// The window as the desktop shows it: the game's icon, the player's stored choices (screen
+// mode, volumes) in effect before the first frame, and play with a keyboard or a gamepad.
 void showDesktopWindow(engine::World& world, engine::Window& window) {
     if (auto icon = engine::Texture::fromFile((engine::Assets::contentRoot() / "Textures/AppIcon.png").string()))
         window.setIcon(icon->width(), icon->height(), icon->pixels());
     PlayerOptions::applyStored(world);
+    world.service<engine::Aim>();
+    auto& focus = world.service<engine::UiFocus>();
+    if (!window.headless() && world.service<engine::Gamepad>().open()) focus.attachGamepad();
 }
 
 }  // namespace

@@ -300,6 +300,9 @@ Node winPanel() {
     next.active(false);
     buttons.add(next);
     body.add(buttons);
+    // Saves the screen to the player's Pictures folder with a share text on the clipboard.
+    Node shareWin = button("Share", {380, -610}, {180, 90}, kBlue, "SHARE", press(UIC, "shareGame"), 34);  // 0 -> 4
+    body.add(shareWin);
     p.add(body);
     return p;
 }
@@ -821,7 +824,12 @@ Node settingPanel() {
     const char* icons[3] = {"Textures/UI/Speaker", "Textures/UI/Note", "Textures/UI/Phone"};
     for (int r = 0; r < 3; ++r)
         body.add(switchRow(rows[r], 530.0 - 160 * r, calls({call(UIC, methods[r])}), icons[r]));  // 0 -> 2, 3, 4
-    Node links = at("Links", {0, -600}, {800, 80});                                            // 0 -> 5
+    // The player's analytics switch (AnalyticsSwitch redraws it).
+    Node analytics = switchRow("Analytics", -500, calls({call(UIC, "buttonMusic"), call(bodyPath + "/Analytics", "toggle")}),
+                               "Textures/UI/Gear");                                              // 0 -> 5
+    analytics.comp("AnalyticsSwitch", Json::object());
+    body.add(analytics);
+    Node links = at("Links", {0, -625}, {800, 80});                                            // 0 -> 6
     Node terms = plainButton("Terms", {-200, 0}, {360, 80}, press(UIC, "openTerm"));
     terms.add(text("Label", "Terms of use", {0, 0}, {360, 70}, 36, "#c8d2f0"));
     links.add(terms);
@@ -830,12 +838,12 @@ Node settingPanel() {
     links.add(policy);
     body.add(links);
 
-    Node options = at("Options", {0, -150}, {760, 640});                                       // 0 -> 6
-    Node volumes = at("Volumes", {0, 150}, {760, 340});
-    rounded(volumes, {760, 340}, kPanelDark, 40);
+    Node options = at("Options", {0, -150}, {760, 640});                                       // 0 -> 7
+    Node volumes = at("Volumes", {0, 130}, {760, 300});
+    rounded(volumes, {760, 300}, kPanelDark, 40);
     const char* sliders[3] = {"Master", "Music", "Effects"};
     for (int i = 0; i < 3; ++i) {
-        Node row = at(sliders[i], {0, 105.0 - 105 * i}, {720, 100});
+        Node row = at(sliders[i], {0, 95.0 - 95 * i}, {720, 90});
         row.add(text("Name", sliders[i], {-230, 0}, {240, 90}, 44, "#ffffff", true, 3));
         // The track takes the drags; its handle shows the value.
         Node track = at("Slider", {120, 0}, {440, 44});
@@ -902,6 +910,40 @@ Node popupEarn(const std::string& name, const std::string& title, const std::str
     body.add(text("Amount", "+0", {0, -160}, {700, 110}, 90, kGold));
     body.add(button("Ok", {0, -300}, {420, 140}, kGreen, "OK", calls({call(UIC, "buttonMusic"), call(UIC, "close" + name)}), 60));
     p.add(body);
+    return p;
+}
+
+// Cross-promotion views, over the panels they go with; hidden until the loader allows them.
+// The videos and the icon open the promoted game when tapped.
+Node crossPromotion() {
+    Node p = full("CrossPromotion");
+    auto view = [](const std::string& name, V2 anchor, V2 pos, V2 size) {
+        Node v = rect(name, anchor, anchor, pos, size);
+        v.active(false);
+        v.comp("RawImage", {{"color", "#ffffff"}, {"raycastTarget", true}});
+        v.comp("VideoPlayer", {{"loop", true}});
+        v.comp("Button", {{"onClick", calls({call("/CrossPromotionControllerScene", "onclickCrossPromotion")})},
+                          {"transition", 2}, {"pressedScale", 0.96}});
+        Node tag = at("Tag", {0, size.second / 2 + 22}, {size.first, 44});
+        rounded(tag, {size.first, 44}, "#0a0f24d0", 16);
+        tag.add(text("Text", "MORE GAMES", {0, 2}, {size.first, 40}, 28));
+        v.add(tag);
+        return v;
+    };
+    p.add(view("VideoStart", {0, 0.5}, {210, 260}, {360, 203}));   // the menu's left, across from the shop
+    p.add(view("VideoEnd", {0.5, 0}, {0, 110}, {340, 191}));      // under the win and lose panels
+    Node icon = rect("Icon", {0.5, 0}, {0.5, 0}, {-330, 110}, {170, 170});
+    icon.active(false);
+    icon.comp("Image", {{"color", "#ffffff"}, {"raycastTarget", true}});
+    icon.comp("Button", {{"onClick", calls({call("/CrossPromotionControllerScene", "onclickCrossPromotion")})},
+                         {"transition", 2}, {"pressedScale", 0.94}});
+    p.add(icon);
+    Node banner = rect("Banner", {0.5, 0.5}, {0.5, 0.5}, {0, 620}, {640, 100});  // over the settings panel
+    banner.active(false);
+    banner.comp("Image", {{"color", "#ffffff"}, {"raycastTarget", true}});
+    banner.comp("Button", {{"onClick", calls({call("/CrossPromotionControllerScene", "onclickCrossPromotion")})},
+                           {"transition", 2}, {"pressedScale", 0.97}});
+    p.add(banner);
     return p;
 }
 
@@ -1056,6 +1098,158 @@ Node fpsText() {
     return t;
 }
 
+// ---- first-play hints and the birth-year question ---------------------------------------------
+
+// One tutorial step as the player sees it (TutorialHint): child 0 the content, shown while
+// what it names is on screen: child 0 the text box (child 0 the text), child 1 the finger,
+// whose tip is the top of its image. The hint places both next to its target.
+struct Step {
+    std::string text;
+    Json hint;  // the TutorialHint fields
+};
+
+Node tutorialStep(int i, const Step& s) {
+    Node step = full("Step_" + std::to_string(i));
+    step.active(false);
+    Json fields = s.hint;
+    fields["fingerUp"] = "Textures/UI/Finger";
+    fields["fingerDown"] = "Textures/UI/FingerDown";
+    step.comp("TutorialHint", fields);
+    Node content = full("Content");
+    content.active(false);
+    const V2 box{760, 170};
+    Node b = at("Box", {0, 0}, box);
+    rounded(b, box, "#1d2748f0", 40);
+    Node rim = full("Rim", -5);
+    rounded(rim, {box.first + 10, box.second + 10}, "#ffd23c", 44);
+    b.add(rim);
+    Node inner = full("Inner");
+    rounded(inner, box, "#1d2748", 40);
+    b.add(inner);
+    Node t = text("Text", s.text, {0, 0}, {box.first - 50, box.second - 30}, 50, "#ffffff");
+    b.add(t);
+    content.add(b);
+    Node finger = icon("Pointer", "Textures/UI/Finger", {0, 0}, {150, 170});
+    finger.comp("TweenScaleToNoneReset",
+                {{"valueFrom", arr(1, 1, 1)}, {"valueTo", arr(0.88, 0.88, 1)}, {"tweenTime", 0.45}, {"loopType", "PingPong"}, {"easeType", "InOutSine"}});
+    content.add(finger);
+    step.add(content);
+    return step;
+}
+
+// The tutorial: child 0 the panel, child i of which is step i. The steps follow a first
+// play: a level is thrown, won and paid; the menu's upgrades and shop; the level's traps,
+// prank choices, hostages, boss and gas boxes as they first come up.
+Node tutorialNode() {
+    const std::string menu = "/Canvas/MenuPanel", game = "/Canvas/InGamePanel", win = "/Canvas/WinPanel";
+    const std::string lose = "/Canvas/LosePanel";
+    const std::string winButtons = win + "/Body/Buttons";
+    const std::string knife = menu + "/Upgrades/KnifeUpgrade/Card", coin = menu + "/Upgrades/CoinUpgrade/Card";
+    Json options = Json::array(), firstOptions = Json::array();
+    for (int s = 1; s <= 3; ++s)
+        for (int turn = 1; turn <= 2; ++turn) {
+            const std::string panel = "/Canvas/TrollPanels/Troll" + std::to_string(s) + "_Turn" + std::to_string(turn) + "/Options/";
+            firstOptions.push_back(panel + "Option_0");
+            for (int o = 0; o < (s == 2 ? 5 : 4); ++o) options.push_back(panel + "Option_" + std::to_string(o));
+        }
+    firstOptions.push_back("/Canvas/TrollPanels/Troll4_Options/Options/Option_0");
+    for (int o = 0; o < 6; ++o) options.push_back("/Canvas/TrollPanels/Troll4_Options/Options/Option_" + std::to_string(o));
+    Json rolls = Json::array(), shopButtons = Json::array({"/Canvas/SkinPanel/Body/Close"});
+    for (int g = 0; g < 4; ++g) {
+        const std::string group = "/Canvas/SkinPanel/Body/Buttons/Group_" + std::to_string(g);
+        rolls.push_back(group + "/Roll");
+        shopButtons.push_back(group + "/Roll");
+        shopButtons.push_back(group + "/Watch");
+    }
+    const Json levelEnds = Json::array({win, lose});
+    const Json leftMenu = Json::array({menu});
+    auto inLevel = [&](const std::string& tag, const std::string& outlined) {
+        return Json{{"targetTag", tag}, {"outlineTag", outlined}, {"showWhen", {game}}, {"doneWhenShown", levelEnds}};
+    };
+    auto menuCard = [&](const std::string& card) {
+        return Json{{"targets", {card + "/CoinButton", card + "/AdButton"}},
+                    {"doneBy", {card + "/CoinButton", card + "/AdButton"}},
+                    {"doneWhenHidden", leftMenu}};
+    };
+    const std::vector<Step> steps = {
+        // The level's own hint says "tap to throw" lower down: this one names the target.
+        {"HE IS YOUR FIRST TARGET", {{"targetTag", "FirstTarget"}, {"outlineTag", "Enemy"}, {"boxSide", 1}, {"doneWhenTargetHidden", true}}},
+        {"AIM FOR THE HEAD: IT HITS HARDER",
+         {{"targetTag", "HeadPart"}, {"outlineTag", "Enemy"}, {"showWhen", {game}},
+          {"doneWhenChildShown", {"/EffectPool/HeadShotEffect"}}, {"doneWhenShown", levelEnds}}},
+        // The text stays under the claim button, whichever side the finger comes from: above
+        // it is the strip the text talks about.
+        {"STOP THE ARROW ON A BIG NUMBER",
+         {{"targets", {winButtons + "/Claim"}}, {"boxSide", -1}, {"doneBy", {winButtons + "/Claim", winButtons + "/NoThanks"}}}},
+        {"UPGRADE YOUR KNIFE: MORE DAMAGE", menuCard(knife)},
+        {"SHOOT THE WEIGHTS DOWN ON THEM", inLevel("DumbbellsColumn", "DumbbellsColumn")},
+        {"EVERY WIN FILLS THE GIFT BAR", {{"targets", {win + "/Body/GiftBar"}}, {"doneBy", {winButtons + "/Claim", winButtons + "/NoThanks"}}}},
+        {"TRY A SUPER WEAPON FOR ONE LEVEL",
+         {{"targets", {"/Canvas/SuperWeaponPanel/Body/Watch"}},
+          {"doneBy", {"/Canvas/SuperWeaponPanel/Body/Watch", "/Canvas/SuperWeaponPanel/Body/NoThanks"}}}},
+        {"NEW KNIVES AND GLOVES IN THE SHOP", {{"targets", {menu + "/ShopButton"}}, {"doneBy", {menu + "/ShopButton"}}, {"doneWhenHidden", leftMenu}}},
+        {"ROLL FOR A NEW SKIN", {{"targets", rolls}, {"doneBy", shopButtons}, {"skipWhenHidden", leftMenu}}},
+        {"WHAT SHOULD HE DO? YOU CHOOSE!", {{"targets", firstOptions}, {"doneBy", options}}},
+        {"DON'T HIT THE HOSTAGES!", inLevel("PeopleHelp", "PeopleHelp")},
+        {"MORE COINS FOR EVERY WIN", menuCard(coin)},
+        {"FIRE THE ROCKET AT THE BOSS!", {{"targets", {"/Canvas/ShootBossPanel/Fire"}}, {"doneBy", {"/Canvas/ShootBossPanel/Fire"}}}},
+        {"YOUR GIFT: A NEW KNIFE!",
+         {{"targets", {"/Canvas/NewWeaponPanel/Body/Buttons/Get"}},
+          {"doneBy", {"/Canvas/NewWeaponPanel/Body/Buttons/Get", "/Canvas/NewWeaponPanel/Body/Buttons/Skip"}}}},
+        {"EVERY WIN FILLS YOUR BANK: TAP TO CASH IN", {{"targets", {menu + "/Bank/Widget"}}, {"doneBy", {menu + "/Bank/Widget"}}, {"doneWhenHidden", leftMenu}}},
+        {"HIT THE GAS BOX: BOOM!", inLevel("GasBox", "GasBox")},
+        {"SOUND, MUSIC AND VIBRATION", {{"targets", {menu + "/SettingsButton"}}, {"doneBy", {menu + "/SettingsButton"}}, {"doneWhenHidden", leftMenu}}},
+        {"YOUR ROAD: A BOSS AT EVERY SKULL", {{"targets", {menu + "/Campaign"}}, {"doneWhenHidden", leftMenu}}},
+        {"YOU ARE READY! TAP TO PLAY", {{"targets", {menu + "/TapToPlay"}}, {"doneWhenHidden", leftMenu}}},
+    };
+    Node root = full("Turtorial");
+    root.comp("Turtorial");
+    Node panel = full("TutorialPanel");  // child 0, the steps' parent
+    for (size_t i = 0; i < steps.size(); ++i) panel.add(tutorialStep(int(i), steps[i]));
+    root.add(panel);
+    return root;
+}
+
+// One year of the picker: its number is the text child.
+Node yearElement() {
+    Node y = at("Year", {0, 0}, {300, 76});
+    image(y, "#00000000", true);  // a finger on any year drags the list
+    y.add(text("Text", "2000", {0, 0}, {300, 76}, 60, "#ffffff"));
+    return y;
+}
+
+// Asked once at the first start, before any other question: the year list (a snapping
+// scroller over a masked window, the marker band behind the middle year), arrows, and OK.
+Node birthYearPanel() {
+    Node p = modal("BirthYearPanel");
+    blocksShooting(p);
+    const V2 size{900, 1100};
+    Node body = popup("Body", size);                                                            // 0
+    body.add(ribbon("WELCOME!", 760, size.second, kBlue));
+    body.add(text("Question", "WHAT YEAR WERE YOU BORN?", {0, 360}, {820, 120}, 58, kGold));
+    Node window = at("Window", {0, -20}, {420, 460});
+    rounded(window, {420, 460}, kPanelDark, 40);
+    window.comp("RectMask2D");
+    Node band = at("Centre", {0, 0}, {400, 84});
+    rounded(band, {400, 84}, kBlue, 30);
+    window.add(band);
+    Node list = at("Years", {0, 0}, {300, 76});
+    list.add(yearElement());  // replaced by one element per year when the question opens
+    window.add(list);
+    window.comp("ScrollingVerticalUI", {{"yearsScrollingPanel", "/Canvas/BirthYearPanel/Body/Window/Years"},
+                                        {"yearsCenter", "/Canvas/BirthYearPanel/Body/Window/Centre"},
+                                        {"yearsButtonTemplate", "Prefabs/UI/YearElement"},
+                                        {"coefficient", 0.18},
+                                        {"minCoefficient", 0.55}});
+    body.add(window);
+    const std::string picker = "/Canvas/BirthYearPanel/Body/Window";
+    body.add(button("Up", {320, 110}, {130, 130}, kPurple, "+", calls({call(UIC, "buttonMusic"), call(picker, "YearsScrollUp")}), 72));
+    body.add(button("Down", {320, -150}, {130, 130}, kPurple, "-", calls({call(UIC, "buttonMusic"), call(picker, "YearsScrollDown")}), 72));
+    body.add(button("Ok", {0, -390}, {520, 160}, kGreen, "OK", calls({call(UIC, "buttonMusic"), call("/BirthYearQuestion", "confirmBirthYear")}), 70));
+    p.add(body);
+    return p;
+}
+
 // ---- effect pools ----------------------------------------------------------------------------
 
 // Groups of inactive effects, one group per effect name; each effect is handed out while
@@ -1183,6 +1377,8 @@ Node cameraRig() {
     Node cam("CameraInGame");
     cam.tag("MainCamera").pos(0, 9, 0);
     cam.comp("Camera", {{"fieldOfView", 75}, {"nearClip", 0.3}, {"farClip", 1500}, {"cullingMask", int(0xFFFFFFFFu & ~(1u << kLayerUi))}});
+    // Outlines of what the first-play hints point at, and of the first target.
+    cam.comp("Outliner", {{"outlineColor", Json::array({Json{{"color", "#ffd23c"}}})}, {"blurSize", Json::array({3})}});
     // No Skybox here: the level picks the scene's sky theme (setSkyBoxRandom), and a camera's
     // own Skybox would hide it.
     // The hand's clips hold its arm at +x, which a camera looking down +z shows on the left;
@@ -1215,6 +1411,7 @@ Json gameplayScene(Output& out) {
         return Node::nest("Prefabs/UI/" + name);
     };
     Node canvas = canvasNode();
+    out.json("Prefabs/UI/YearElement.json", yearElement().json());
     canvas.add(put(blackCover("BlackBG", true, "hideBlackBG")));
     canvas.add(put(menuPanel()));
     canvas.add(put(inGamePanel()));
@@ -1247,11 +1444,14 @@ Json gameplayScene(Output& out) {
     canvas.add(put(cropPanel()));
     canvas.add(put(popupEarn("PopupEarn", "REWARD", "Textures/UI/CoinStack")));
     canvas.add(put(popupEarn("PopupEarnPack", "MEGA PACK", "Textures/UI/ChestOpen")));
+    canvas.add(crossPromotion());
     // the counters stay readable over every screen, the popups' dimming included
     Node counters = full("Counters");
     counters.add(coinCounter("Coins"));
     counters.add(keyCounter("Keys"));
     canvas.add(counters);
+    canvas.add(put(tutorialNode()));
+    canvas.add(put(birthYearPanel()));
     canvas.add(put(notice()));
     canvas.add(put(blackCover("BlackBGFadeAds", false, "hideBlackBGFadeAds")));
     canvas.add(put(adsBreak()));
@@ -1302,6 +1502,14 @@ Json gameplayScene(Output& out) {
                                                 {"keyPos", {"/Canvas/Counters/Keys"}}})
                         .json());
 
+    nodes.push_back(controller("CrossPromotionControllerScene", {{"videoStart", "/Canvas/CrossPromotion/VideoStart"},
+                                                                  {"video", "/Canvas/CrossPromotion/VideoEnd"},
+                                                                  {"icon", "/Canvas/CrossPromotion/Icon"},
+                                                                  {"banner", "/Canvas/CrossPromotion/Banner"}})
+                        .json());
+    nodes.push_back(controller("MyTime").json());
+    nodes.push_back(controller("RealTime").json());
+    nodes.push_back(controller("BirthYearQuestion", {{"panel", "/Canvas/BirthYearPanel"}, {"picker", "/Canvas/BirthYearPanel/Body/Window"}}).json());
     nodes.push_back(controller("ShopController", {{"skinPanel", "/Canvas/SkinPanel"}, {"notRaycastShop", "/Canvas/NotRaycastShop"}}).json());
     nodes.push_back(controller("FaceCustomController", {{"faceCustomPanel", "/Canvas/FaceCustomPanel"},
                                                         {"choosePhotoPanel", "/Canvas/ChoosePhotoPanel"},
@@ -1519,6 +1727,15 @@ void writeUiTextures(Output& out) {
         i.circle(31, 9, 6, "#f2c9a0");
         i.box(27, 10, 35, 14, "#ffe6d0");
         put("Finger", i);
+    }
+    {
+        // The same finger pointing down: the hints point at things in the level from above.
+        Icon i(64);
+        i.ellipse(32, 64 - 46, 17, 15, "#f2c9a0");
+        i.box(25, 64 - 44, 37, 64 - 8, "#f2c9a0");
+        i.circle(31, 64 - 9, 6, "#f2c9a0");
+        i.box(27, 64 - 14, 35, 64 - 10, "#ffe6d0");
+        put("FingerDown", i);
     }
     {
         Icon i(64);

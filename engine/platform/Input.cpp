@@ -45,6 +45,7 @@ void Input::applyFrame() {
     if (!held_) overUi_ = false;
     down_ = up_ = false;
     keysDown_.clear();
+    keysDownInOrder_.clear();
     dropped_ = std::move(pendingDrops_);
     pendingDrops_.clear();
     if (!dropped_.empty()) lastActivity_ = world_.time().unscaledTime;
@@ -106,6 +107,7 @@ void Input::applyFrame() {
         if (e.kind == Pending::KeyDown) {
             if (!keysHeld_.count(e.key)) {
                 keysDown_.insert(e.key);
+                keysDownInOrder_.push_back(e.key);
                 keysHeld_.insert(e.key);
                 keyEdges.insert(e.key);
             }

@@ -51,6 +51,8 @@ public:
     vec2 pointerDelta() const { return delta_; }       // window pixels since last frame
     bool keyDown(const std::string& key) const { return keysDown_.count(key) != 0; }
     bool keyHeld(const std::string& key) const { return keysHeld_.count(key) != 0; }
+    // The keys that went down this frame, in the order they were pressed (typing).
+    const std::vector<std::string>& keysDownInOrder() const { return keysDownInOrder_; }
     // Files dropped on the window this frame, in the order they came.
     const std::vector<std::string>& droppedFiles() const { return dropped_; }
     float zoom() const { return zoom_; }  // product of this frame's zoom gestures; 1 for none
@@ -80,6 +82,7 @@ private:
     double lastActivity_ = 0;
     World& world_;
     std::unordered_set<std::string> keysDown_, keysHeld_;
+    std::vector<std::string> keysDownInOrder_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -30,6 +30,7 @@
 #include "game/shop/ShopController.h"
 #include "game/services/BridgeController.h"
 #include "game/services/CommunityController.h"
+#include "game/services/CrossPromotionControllerScene.h"
 
 using engine::Node;
 using engine::Routine;
@@ -129,6 +130,9 @@ void UIController::bindSceneControls() {
     bindInvoke("showRateGame", [this] { showRateGame(); });
     bindInvoke("openTerm", [this] { openTerm(); });
     bindInvoke("openPolicy", [this] { openPolicy(); });
+    bindInvoke("shareGame", [] {
+        if (BridgeController::instance) BridgeController::instance->ShareGame({});
+    });
     bindInvoke("vibrate", [this] { vibrate(); });
     bindInvoke("setNotRaycast", [this] { setNotRaycast(); });
 
@@ -143,8 +147,12 @@ void UIController::bindSceneControls() {
     bindInvoke("openSetting", [this] {
         if (SoundController::instance) SoundController::instance->loadSettingPanel();
         setActiveIfDifferent(settingPanel.get(), true);
+        if (CrossPromotionControllerScene::instance) CrossPromotionControllerScene::instance->showBannerCrossPromotion();
     });
-    bindInvoke("closeSetting", [this] { setActiveIfDifferent(settingPanel.get(), false); });
+    bindInvoke("closeSetting", [this] {
+        setActiveIfDifferent(settingPanel.get(), false);
+        if (CrossPromotionControllerScene::instance) CrossPromotionControllerScene::instance->hideBannerCrossPromotion();
+    });
     bindInvoke("closeRate", [this] { setActiveIfDifferent(ratePanel.get(), false); });
     bindInvoke("closePopupEarn", [this] { setActiveIfDifferent(popupEarn.get(), false); });
     bindInvoke("closePopupEarnPack", [this] { setActiveIfDifferent(popupEarnPack.get(), false); });

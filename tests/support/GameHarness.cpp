@@ -45,6 +45,9 @@ GameHarness::GameHarness(uint64_t seed) : dataDir_(freshFolder()) {
     world_ = std::make_unique<engine::World>();
     engine::applyPhysicsSettings("Physics");
     world_->service<engine::Input>().setScreenSize(1080, 1920);
+    // A player who has told the game their birth year: the first-start question would hold
+    // every tap of a test that is about something else (its own tests delete this).
+    prefs().setInt("BirthYear", 2000);
 }
 
 GameHarness::~GameHarness() {
