@@ -63,6 +63,8 @@ void setRaw(Node* n, const std::shared_ptr<engine::Texture>& tex) {
     }
 }
 
+constexpr const char* nothingPending = "take or choose a photo first";
+
 // A refusal stays readable for a few seconds, then gets out of the way of the next try.
 void notice(const std::string& text) {
     if (UIController::instance) UIController::instance->setNoticationText(text, 3.f);
@@ -524,6 +526,10 @@ void FaceCustomController::usePickedFile(const std::string& path) {
 // ---------------------------------------------------------------- crop and apply
 
 void FaceCustomController::showCropUI() {
+    if (!texture2DTemp) {
+        setPreviewMessage(nothingPending);
+        return;
+    }
     picked_ = texture2DTemp;
     startRoutine(cropRoutine());
 }
@@ -551,7 +557,7 @@ void FaceCustomController::cropImage(const TextureRef& cropped) {
 void FaceCustomController::applyPhoto() {
     if (slotCurrent < 0 || !SaveGame::instance) return;
     if (!texture2DTemp) {
-        setPreviewMessage("take or choose a photo first");
+        setPreviewMessage(nothingPending);
         return;
     }
     ordered_json record = readFaces();
