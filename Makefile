@@ -4,7 +4,9 @@ PRESET ?= $(if $(CI),ci,dev)
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: deps build play test test-asan bench soak package clean
+FUZZ_SECONDS ?= 60
+
+.PHONY: deps build play test test-asan fuzz bench soak package clean
 
 deps:
 	./scripts/install-deps.sh
@@ -23,6 +25,11 @@ test: build
 
 test-asan:
 	$(MAKE) test PRESET=asan
+
+# Builds the fuzz targets in the sanitizer tree and runs each for FUZZ_SECONDS on its seeds.
+fuzz:
+	$(MAKE) build PRESET=asan
+	./scripts/fuzz.sh $(FUZZ_SECONDS)
 
 # The .deb in build/release/ (CPack, dependencies from shlibdeps).
 package: deps

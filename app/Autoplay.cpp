@@ -17,6 +17,8 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/actors/Enemy.h"
 #include "game/data/DevKeys.h"
+#include "game/data/JsonRead.h"
+#include "game/data/SaveGame.h"
 #include "game/data/Preferences.h"
 #include "game/level/GameplayController.h"
 #include "game/services/HouseAdOverlay.h"
@@ -82,6 +84,8 @@ struct Autoplay::Impl {
     int levelsWanted;
     int levelsDone = 0;
     int won = 0, lost = 0, stuck = 0;
+    int upgrades = 0;
+    int lossStreak = 0, longestLossStreak = 0, streakLevel = -1;
     bool done = false;
     int exitCode = 0;
     int framesSinceTap = kFramesBetweenTaps;
@@ -136,6 +140,14 @@ struct Autoplay::Impl {
         if (std::string(result) == "won") ++won;
         else if (std::string(result) == "lost") ++lost;
         else ++stuck;
+        // Attempts at one level in a row that did not win it.
+        if (std::string(result) == "won") {
+            lossStreak = 0;
+        } else {
+            lossStreak = streakLevel == run.level ? lossStreak + 1 : 1;
+            streakLevel = run.level;
+            longestLossStreak = std::max(longestLossStreak, lossStreak);
+        }
     }
 
     void printPending() {
@@ -247,6 +259,17 @@ struct Autoplay::Impl {
             return;
         }
         if (!haveRun) {
+            if (!gc->levelBuildError.empty() && !gc->mapLevelCurrent && gc->isPlaying == -2) {
+                // Nothing can be built: say so instead of waiting for a level that never comes.
+                run = {};
+                run.level = gc->levelCurrent;
+                run.startTime = world.time().time;
+                finishLevel(*gc, "error");
+                printPending();
+                exitCode = 1;
+                done = true;
+                return;
+            }
             if (gc->isPlaying != -1 && gc->isPlaying != 0) return;  // still building
             ready = true;
             printPending();
@@ -272,7 +295,8 @@ struct Autoplay::Impl {
         if (!result.empty()) {
             if (skipping) reported = true;  // already reported as stuck
             if (!reported) {
-                finishLevel(*gc, result.c_str());
+                // Played on another map than its own: the level itself is not known to work.
+                finishLevel(*gc, gc->levelBuildError.empty() ? result.c_str() : "error");
                 reported = true;
             }
             engine::Node* panel = result == "won" ? ui->winPanel.get() : ui->losePanel.get();
@@ -283,6 +307,16 @@ struct Autoplay::Impl {
                 skipping = false;
             }
             return;
+        }
+        // Before the first tap a player spends coins on the upgrades: knife damage first (late
+        // enemies take several hits), then the coin bonus once the knife is at its best.
+        if (gc->isPlaying == -1 && ui && ui->menuPanel && ui->menuPanel->activeInHierarchy()) {
+            engine::Button* buy = sight::buttonFor(gc->upgradePos.get(), "upgradeLevelKnifeDamage");
+            if (!buy) buy = sight::buttonFor(gc->upgradePos.get(), "upgradeLevelCoinBonus");
+            if (buy) {
+                if (pressButton(buy)) ++upgrades;
+                return;
+            }
         }
         // The last chapter of a boss level ends on the rocket button.
         if (gc->shootBossPanel && gc->shootBossPanel->activeInHierarchy()) {
@@ -349,10 +383,14 @@ int Autoplay::exitCode() const { return impl_->exitCode; }
 void Autoplay::printSummary() {
     auto& s = *impl_;
     s.printPending();
+    // "levels" counts attempts (a replayed level counts again); "saved_level" is the save
+    // record's Level now: the levels won so far.
+    const int saved = jsonread::intOr(SaveGame::readRecord(), "Level", 0);
     std::printf(
-        "{\"summary\":true,\"levels\":%d,\"won\":%d,\"lost\":%d,\"stuck\":%d,\"frames\":%zu,"
+        "{\"summary\":true,\"levels\":%d,\"attempts\":%d,\"won\":%d,\"lost\":%d,\"stuck\":%d,"
+        "\"saved_level\":%d,\"most_losses_in_a_row\":%d,\"upgrades_bought\":%d,\"frames\":%zu,"
         "\"update_ms_median\":%.3f,\"update_ms_p99\":%.3f,\"ready_work_ms\":%.1f,\"ready_longest_frame_ms\":%.1f}\n",
-        s.levelsDone, s.won, s.lost, s.stuck, s.frames, s.stepMs.percentile(0.5), s.stepMs.percentile(0.99),
-        s.readyWorkMs, s.readyLongestFrameMs);
+        s.levelsDone, s.levelsDone, s.won, s.lost, s.stuck, saved, s.longestLossStreak, s.upgrades, s.frames,
+        s.stepMs.percentile(0.5), s.stepMs.percentile(0.99), s.readyWorkMs, s.readyLongestFrameMs);
     std::fflush(stdout);
 }

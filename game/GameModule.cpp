@@ -14,6 +14,7 @@
 #include "game/ui/SoundController.h"
 #include "game/ui/LoadingScene.h"
 #include "game/ui/TweenComponent.h"
+#include "game/ui/BackButton.h"
 #include "game/ui/Outliner.h"
 #include "game/ui/ScrollingUI.h"
 #include "game/ui/PlayerOptions.h"
@@ -29,6 +30,7 @@ void registerGameComponents() {
     registerTweenComponents();
     registerUIComponents();
     registerShootingBlocker();
+    registerBackButton();
     registerWidgetComponents();
     registerOutlineComponents();
     registerPlayerOptions();

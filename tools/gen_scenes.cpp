@@ -44,6 +44,11 @@ void blocksShooting(Node& panel) { panel.comp("ShootingBlocker", Json::object())
 void allowsShooting(Node& panel) {
     panel.comp("EnabledObjectEvents", {{"onStart", calls({call(GC, "IsCanShoot")})}});
 }
+// The button that backs out of its popup: Esc (or a pad's back button) presses it.
+Node back(Node b) {
+    b.comp("BackButton", Json::object());
+    return b;
+}
 Json closeCalls(const std::string& method) { return calls({call(UIC, "buttonMusic"), call(GC, method), call(GC, "IsCanShoot")}); }
 // A button press: the hub's feedback, then the operation.
 Json press(const std::string& target, const std::string& method) { return calls({call(UIC, "buttonMusic"), call(target, method)}); }
@@ -146,7 +151,16 @@ Node upgradeCard(const std::string& name, V2 pos, const std::string& title, cons
     group.add(card);
     group.add(at("EffectPoint", {0, 78}, {10, 10}));
     Node pool = at("EffectUpgrade", {0, 0}, {10, 10});  // setEffect finds the group by name
-    for (int i = 0; i < 3; ++i) pool.add(Node::nest("Prefabs/Effects/EffectUpgrade", "Effect_" + std::to_string(i)).active(false));
+    // UI effects: world particles do not show on a screen canvas. A golden ring swells and
+    // fades over the card's icon, then hides itself and is free again.
+    for (int i = 0; i < 3; ++i) {
+        Node fx = at("Effect_" + std::to_string(i), {0, 0}, {260, 260});
+        fx.active(false);
+        sprite(fx, "Textures/UI/Circle", "#ffe040");
+        fx.comp("TweenScaleTo", {{"valueFrom", arr(0.2, 0.2, 1)}, {"valueTo", arr(1.8, 1.8, 1)}, {"tweenTime", 0.5}, {"easeType", "OutQuad"}});
+        fx.comp("TweenAlphaTo", {{"valueFrom", 0.9}, {"valueTo", 0}, {"tweenTime", 0.5}, {"hideOnComplete", true}});
+        pool.add(fx);
+    }
     group.add(pool);
     return group;
 }
@@ -234,7 +248,6 @@ Node inGamePanel() {
     Node pause = button("PauseButton", {90, -190}, {110, 110}, kBlue, "II", calls({call(UIC, "buttonMusic"), call(UIC, "openPause")}), 52);
     pause.json()["components"][0]["fields"]["anchorMin"] = v2({0, 1});
     pause.json()["components"][0]["fields"]["anchorMax"] = v2({0, 1});
-    pause.active(false);  // the hub keeps it; this build has no pause screen flow yet
     p.add(pause);
     return p;
 }
@@ -365,7 +378,7 @@ Node newWeaponPanel() {
     get.add(icon("Video", "Textures/UI/Video", {-200, 6}, {80, 80}));
     get.add(text("Label", "GET IT", {40, 6}, {400, 140}, 64));
     buttons.add(pulse(get, 1.05, 0.5));
-    Node skip = plainButton("Skip", {0, -90}, {460, 100}, press(GC, "skipNewWeapon"));        // 0 -> 2 -> 1 the second button
+    Node skip = back(plainButton("Skip", {0, -90}, {460, 100}, press(GC, "skipNewWeapon")));        // 0 -> 2 -> 1 the second button
     skip.add(text("Label", "No, thanks", {0, 0}, {440, 90}, 46, "#c8d2f0"));
     skip.active(false);
     buttons.add(skip);
@@ -405,7 +418,7 @@ Node superWeaponPanel() {
     ad.add(icon("Video", "Textures/UI/Video", {-220, 6}, {80, 80}));
     ad.add(text("Label", "TRY IT!", {40, 6}, {440, 140}, 64));
     body.add(pulse(ad, 1.05, 0.5));
-    Node no = plainButton("NoThanks", {0, -420}, {460, 100}, closeCalls("noThanksGetSuperWeapon"));  // 0 -> 3
+    Node no = back(plainButton("NoThanks", {0, -420}, {460, 100}, closeCalls("noThanksGetSuperWeapon")));  // 0 -> 3
     no.add(text("Label", "No, thanks", {0, 0}, {440, 90}, 46, "#c8d2f0"));
     body.add(no);
     p.add(body);
@@ -447,7 +460,7 @@ Node bankEarnPanel() {
     groups.add(g3);
     for (int i = 0; i < 4; ++i) groups.json()["children"][size_t(i)]["active"] = i == 0;
     body.add(groups);
-    body.add(button("Close", {400, 430}, {110, 110}, kRed, "X", closeCalls("closeEarnBank"), 60));  // 0 -> 3
+    body.add(back(button("Close", {400, 430}, {110, 110}, kRed, "X", closeCalls("closeEarnBank"), 60)));  // 0 -> 3
     p.add(body);
     return p;
 }
@@ -465,7 +478,7 @@ Node oneTimePanel() {
     get.add(icon("Video", "Textures/UI/Video", {-220, 6}, {80, 80}));
     get.add(text("Label", "GET IT", {40, 6}, {440, 140}, 64));
     body.add(pulse(get, 1.05, 0.5));
-    Node no = plainButton("NoThanks", {0, -430}, {460, 90}, closeCalls("noOneTimeOffer"));
+    Node no = back(plainButton("NoThanks", {0, -430}, {460, 90}, closeCalls("noOneTimeOffer")));
     no.add(text("Label", "No, thanks", {0, 0}, {440, 80}, 44, "#c8d2f0"));
     body.add(no);
     p.add(body);
@@ -516,7 +529,7 @@ Node specialChessPanel() {
     ad.add(text("Label", "+2 PICKS", {40, 6}, {440, 130}, 60));
     ad.active(false);
     body.add(ad);
-    Node close = plainButton("Close", {0, -700}, {460, 90}, closeCalls("closeSpecialChess"));  // 0 -> 3
+    Node close = back(plainButton("Close", {0, -700}, {460, 90}, closeCalls("closeSpecialChess")));  // 0 -> 3
     close.add(text("Label", "No, thanks", {0, 0}, {440, 80}, 44, "#c8d2f0"));
     close.active(false);
     body.add(close);
@@ -572,26 +585,37 @@ Node skinPanel() {
         tabs.add(button("Tab_" + std::to_string(t), {-366.0 + 244 * t, 0}, {232, 110}, tabColors[t], tabNames[t],
                         press(SHOP, "showPage_" + std::to_string(t)), 34));
     body.add(tabs);
-    body.add(button("Close", {455, 765}, {110, 110}, kRed, "X",
-                    calls({call(UIC, "buttonMusic"), call(UIC, "closeShop"), call(GC, "IsCanShoot")}), 60));  // 2
+    body.add(back(button("Close", {455, 765}, {110, 110}, kRed, "X",
+                         calls({call(UIC, "buttonMusic"), call(UIC, "closeShop"), call(GC, "IsCanShoot")}), 60)));  // 2
     Node groups = at("Buttons", {0, -660}, {1000, 220});                                       // 3
     const char* watch[4] = {"watchCoinRare1", "watchCoinRare2", "watchCoinInShop", "watchCoinGloves_1"};
     const char* roll[4] = {"rollWeaponNormalByCoin", "rollWeaponRare2ByCoin", "rollWeaponRare3ByCoin", "rollGloves_1_ByCoin"};
     for (int g = 0; g < 4; ++g) {
         Node group = full("Group_" + std::to_string(g));
         group.active(g == 0);
-        Node w = button("Watch", {-250, 0}, {440, 170}, kOrange, "", press(SHOP, watch[g]));  // 3 -> g -> 0
-        Node wl = at("Label", {30, 6}, {340, 150});
-        wl.add(text("Text", "+250", {0, 0}, {340, 150}, 60));                                 // 0 -> 0 the coins
+        // The first page has a third control, the roll for a rewarded ad: three narrower buttons.
+        const bool adRoll = g == 0;
+        const double w3 = adRoll ? 310 : 440, x3 = adRoll ? 335 : 250, shift = adRoll ? -25 : 0;
+        Node w = button("Watch", {-x3, 0}, {w3, 170}, kOrange, "", press(SHOP, watch[g]));   // 3 -> g -> 0
+        Node wl = at("Label", {30 + shift, 6}, {w3 - 100, 150});
+        wl.add(text("Text", "+250", {0, 0}, {w3 - 100, 150}, 60));                            // 0 -> 0 the coins
         w.add(wl);
-        w.add(icon("Video", "Textures/UI/Video", {-160, 6}, {80, 80}));
+        w.add(icon("Video", "Textures/UI/Video", {-w3 / 2 + 60, 6}, {80, 80}));
         group.add(w);
-        Node r = button("Roll", {250, 0}, {440, 170}, kGreen, "", press(SHOP, roll[g]));       // 3 -> g -> 1
-        Node rl = at("Label", {0, 6}, {420, 150});
-        rl.add(icon("Icon", "Textures/UI/Coin", {-120, 0}, {74, 74}));
-        rl.add(text("Text", "900", {40, 0}, {300, 150}, 60));                                 // 0 -> 1 the price
+        Node r = button("Roll", {adRoll ? 0 : 250, 0}, {w3, 170}, kGreen, "", press(SHOP, roll[g]));  // 3 -> g -> 1
+        Node rl = at("Label", {0, 6}, {w3 - 20, 150});
+        rl.add(icon("Icon", "Textures/UI/Coin", {-w3 / 2 + 90, 0}, {74, 74}));
+        rl.add(text("Text", "900", {40, 0}, {w3 - 140, 150}, 60));                            // 0 -> 1 the price
         r.add(rl);
         group.add(r);
+        if (adRoll) {
+            Node a = button("RollAd", {x3, 0}, {w3, 170}, kPurple, "", press(SHOP, "rollWeaponNormalByReward"));  // 3 -> 0 -> 2
+            Node al = at("Label", {30 + shift, 6}, {w3 - 100, 150});
+            al.add(text("Text", "ROLL", {0, 0}, {w3 - 100, 150}, 60));
+            a.add(al);
+            a.add(icon("Video", "Textures/UI/Video", {-w3 / 2 + 60, 6}, {80, 80}));
+            group.add(a);
+        }
         groups.add(group);
     }
     body.add(groups);
@@ -798,8 +822,8 @@ Node settingPanel() {
     const std::string bodyPath = "/Canvas/SettingPanel/Body";
     Node body = popup("Body", size);                                                            // 0
     body.add(ribbon("SETTINGS", 700, size.second, kBlue));                                     // 0 -> 0
-    body.add(button("Close", {380, 710}, {110, 110}, kRed, "X",
-                    calls({call(UIC, "buttonMusic"), call(UIC, "closeSetting"), call(GC, "IsCanShoot")}), 60));  // 0 -> 1
+    body.add(back(button("Close", {380, 710}, {110, 110}, kRed, "X",
+                         calls({call(UIC, "buttonMusic"), call(UIC, "closeSetting"), call(GC, "IsCanShoot")}), 60)));  // 0 -> 1
     // One switch row: the name with its icon, and the Off / On looks at children 1 and 2.
     auto switchRow = [](const char* name, double y, Json onClick, const char* iconTexture) {
         Node row = at(name, {0, y}, {760, 140});
@@ -882,7 +906,7 @@ Node ratePanel() {
     body.add(stars);
     body.add(text("Caption", "Rate us 5 stars!", {0, -30}, {800, 80}, 52));
     body.add(pulse(button("Rate", {0, -190}, {560, 150}, kGreen, "RATE NOW", press(UIC, "showRateGame"), 60), 1.05, 0.5));
-    Node later = plainButton("Later", {0, -330}, {400, 90}, calls({call(UIC, "buttonMusic"), call(UIC, "closeRate"), call(GC, "IsCanShoot")}));
+    Node later = back(plainButton("Later", {0, -330}, {400, 90}, calls({call(UIC, "buttonMusic"), call(UIC, "closeRate"), call(GC, "IsCanShoot")})));
     later.add(text("Label", "Later", {0, 0}, {380, 80}, 44, "#c8d2f0"));
     body.add(later);
     p.add(body);
@@ -893,8 +917,10 @@ Node pausePanel() {
     Node p = modal("PausePanel");
     const V2 size{800, 700};
     Node body = popup("Body", size);
+    body.json()["components"][2]["fields"]["ignoreTimescale"] = true;  // it pops in while time stands still
     body.add(ribbon("PAUSED", 600, size.second, kBlue));
-    body.add(button("Resume", {0, -60}, {520, 160}, kGreen, "RESUME", calls({call(UIC, "buttonMusic"), call(UIC, "closePause")}), 64));
+    body.add(text("Hint", "Tap where to throw. Esc pauses.", {0, 110}, {700, 70}, 40, "#c8d2f0"));
+    body.add(back(button("Resume", {0, -90}, {520, 160}, kGreen, "RESUME", calls({call(UIC, "buttonMusic"), call(UIC, "closePause")}), 64)));
     p.add(body);
     return p;
 }
@@ -908,7 +934,7 @@ Node popupEarn(const std::string& name, const std::string& title, const std::str
     body.add(icon("Shine", "Textures/UI/Shine", {0, 60}, {520, 520}, "#ffd23c50"));
     body.add(icon("Icon", iconTexture, {0, 60}, {260, 260}));
     body.add(text("Amount", "+0", {0, -160}, {700, 110}, 90, kGold));
-    body.add(button("Ok", {0, -300}, {420, 140}, kGreen, "OK", calls({call(UIC, "buttonMusic"), call(UIC, "close" + name)}), 60));
+    body.add(back(button("Ok", {0, -300}, {420, 140}, kGreen, "OK", calls({call(UIC, "buttonMusic"), call(UIC, "close" + name)}), 60)));
     p.add(body);
     return p;
 }
@@ -1017,15 +1043,28 @@ Node shootBossPanel() {
     return p;
 }
 
-// Prank-scene panels: child 0 holds one button per option.
-Node optionPanel(const std::string& name, const std::string& controller, int options) {
+// Each prank scene's options, in option order: the button names the action it runs.
+const std::vector<std::string>& prankLabels(int scene) {
+    static const std::vector<std::string> labels[4] = {
+        {"PENCIL", "FEATHER", "SHIRT", "SLAP"},               // pencil, feather, shirt, slap
+        {"SHIRT", "SKIRT", "ROPE", "FEATHER", "GHOST"},       // shirt, skirt, rope, feather, ghost face
+        {"SHIRT", "SKIRT", "PENCIL", "FEATHER"},              // shirt, skirt, pencil, feather
+        {"POKE", "SLAP", "DANCE", "SHIRT", "SKIRT", "SPANK"}  // poke, slap, dance, shirt, skirt, slap on the bottom
+    };
+    return labels[scene - 1];
+}
+
+// Prank-scene panels: child 0 holds one button per option. Only two are shown at a time; the
+// row lays out the shown ones side by side, whichever two they are.
+Node optionPanel(const std::string& name, const std::string& controller, int scene) {
     Node p = rect(name, {0.5, 0}, {0.5, 0}, {0, 380}, {1000, 420});
     p.active(false);
     Node buttons = full("Options");
-    static const char* labels[] = {"POKE", "SLAP", "DANCE", "SHIRT", "SKIRT", "SPANK"};
+    buttons.comp("HorizontalLayoutGroup", {{"spacing", 40}, {"childAlignment", 4}});
+    const std::vector<std::string>& labels = prankLabels(scene);
     static const char* colors[] = {kOrange, kRed, kPurple, kBlue, kGreen, kOrange};
-    for (int i = 0; i < options; ++i) {
-        Node b = button("Option_" + std::to_string(i), {i % 2 ? 245 : -245, 0}, {450, 190}, colors[i % 6], labels[i % 6],
+    for (size_t i = 0; i < labels.size(); ++i) {
+        Node b = button("Option_" + std::to_string(i), {0, 0}, {450, 190}, colors[i % 6], labels[i],
                         press("/" + controller, "chooseOption_" + std::to_string(i)), 64);
         b.active(false);
         b.comp("Animator", {{"controller", "Animations/UI/Button.controller"}});
@@ -1293,7 +1332,8 @@ Node uiEffectPool() {
                                                     {"endColor", k.end},
                                                     {"startSize", 0.6},
                                                     {"endSize", 0.1},
-                                                    {"playOnAwake", true}});
+                                                    {"playOnAwake", true},
+                                                    {"disableWhenDone", true}});
             g.add(e);
         }
         p.add(g);
@@ -1386,7 +1426,9 @@ Node cameraRig() {
     cam.add(Node::nest("Prefabs/Player/Hand", "Hand").pos(-0.75, -0.85, 3.0));
     rig.add(cam);
     Node ads("CameraAds");
-    ads.active(false).pos(-14, 8, 8).rot(5, 35, 0);
+    // On the side the man does not come from: he walks up on her other side, and the camera
+    // keeps her face in sight past him.
+    ads.active(false).pos(14, 8, 8).rot(5, -35, 0);
     ads.comp("Camera", {{"fieldOfView", 65}, {"nearClip", 0.3}, {"farClip", 800}, {"cullingMask", int(0xFFFFFFFFu & ~(1u << kLayerUi))}});
     rig.add(ads);
     return rig;
@@ -1419,11 +1461,10 @@ Json gameplayScene(Output& out) {
     Node troll = full("TrollPanels");
     for (int s = 1; s <= 3; ++s) {
         std::string c = "AnimAdsTroll_" + std::to_string(s) + "_Controller";
-        int options = s == 2 ? 5 : 4;
-        troll.add(optionPanel("Troll" + std::to_string(s) + "_Turn1", c, options));
-        troll.add(optionPanel("Troll" + std::to_string(s) + "_Turn2", c, options));
+        troll.add(optionPanel("Troll" + std::to_string(s) + "_Turn1", c, s));
+        troll.add(optionPanel("Troll" + std::to_string(s) + "_Turn2", c, s));
     }
-    troll.add(optionPanel("Troll4_Options", "AnimAdsTroll_4_Controller", 6));
+    troll.add(optionPanel("Troll4_Options", "AnimAdsTroll_4_Controller", 4));
     troll.add(rpsPanels("AnimAdsTroll_4_Controller"));
     canvas.add(troll);
     canvas.add(put(winPanel()));
@@ -1437,7 +1478,6 @@ Json gameplayScene(Output& out) {
     canvas.add(put(skinPanel()));
     canvas.add(put(settingPanel()));
     canvas.add(put(ratePanel()));
-    canvas.add(put(pausePanel()));
     canvas.add(put(faceCustomPanel()));
     canvas.add(put(choosePhotoPanel()));
     canvas.add(put(previewPhotoPanel()));
@@ -1445,6 +1485,7 @@ Json gameplayScene(Output& out) {
     canvas.add(put(popupEarn("PopupEarn", "REWARD", "Textures/UI/CoinStack")));
     canvas.add(put(popupEarn("PopupEarnPack", "MEGA PACK", "Textures/UI/ChestOpen")));
     canvas.add(crossPromotion());
+    canvas.add(put(pausePanel()));  // over every popup: the game may pause while one is up
     // the counters stay readable over every screen, the popups' dimming included
     Node counters = full("Counters");
     counters.add(coinCounter("Coins"));

@@ -257,12 +257,21 @@ void GameplayController::init() {
     if (Node* holder = mapPos.get())
         for (auto& old : holder->children()) world().destroy(old.get());
     if (Node* old = mapLevelCurrent.get()) world().destroy(old);
-    Node* map = engine::instantiate(templates->maps[mapIndex], mapPos.get());
-    mapLevelCurrent = map;
-    if (!map) {
-        engine::log::error("GameplayController: map {} could not be built", mapIndex);
-        return;
+    // A map that cannot be built is said on screen and the next one is played, so a broken
+    // map never leaves the level waiting for ever.
+    levelBuildError.clear();
+    Node* map = nullptr;
+    for (int tried = 0; tried < mapCount && !map; ++tried) {
+        const int index = (mapIndex + tried) % mapCount;
+        map = engine::instantiate(templates->maps[index], mapPos.get());
+        if (map) break;
+        engine::log::error("GameplayController: map {} could not be built", index);
+        if (levelBuildError.empty()) levelBuildError = "Map " + std::to_string(index) + " could not be built";
     }
+    mapLevelCurrent = map;
+    if (!levelBuildError.empty() && ui)
+        ui->setNoticationText(levelBuildError + (map ? "; playing the next map" : "; no map can be built"));
+    if (!map) return;
 
     setEnemyByLevel(levelCurrent, levelCurrent);
 

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/PreferenceStore.h"
+#include "game/data/HttpGet.h"
 #include "game/data/Preferences.h"
 #include "game/data/Settings.h"
 
@@ -16,7 +17,6 @@ using nlohmann::ordered_json;
 
 namespace {
 
-size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
 double nowSeconds() {
     using namespace std::chrono;
@@ -42,6 +42,7 @@ void AnalyticsService::setEnabled(bool on) { Preferences::store().setInt(enabled
 
 AnalyticsService::AnalyticsService() : collector_(Settings::getString("analyticsCollectorUrl")) {
     if (collector_.empty()) return;
+    httplimits::initOnce();
     multi_ = curl_multi_init();
     if (multi_) thread_ = std::thread([this] { worker(); });
 }
@@ -140,9 +141,10 @@ void AnalyticsService::postOne(const std::string& body) {
     curl_easy_setopt(curl, CURLOPT_URL, collector_.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 5L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
+    httplimits::apply(curl, 5, nullptr);  // the same caps as every transfer; exit cancels below
+    std::string answer;                   // read within the cap, then dropped
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, httplimits::collectBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
     curl_multi_add_handle(multi, curl);
     int running = 1;
     bool cancelled = false;

@@ -237,6 +237,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BrokenCase{"JSON syntax", {{"Prefabs/Bad.json", "{\n  \"name\": \"X\",\n}\n"}}, true,
                    {"Prefabs/Bad.json: ", "line 3, column 1"}},
+        BrokenCase{"number too large for a double", {{"Prefabs/Bad.json", R"({"scale": 1e400})"}}, true,
+                   {"Prefabs/Bad.json: ", "number overflow"}},
+        BrokenCase{"nested too deep", {{"Prefabs/Bad.json", "{\"x\": " + std::string(300, '[') + std::string(300, ']') + "}"}},
+                   true, {"Prefabs/Bad.json: ", "nested deeper than 200 levels"}},
         BrokenCase{"not an object", {{"Prefabs/Bad.json", "[1, 2]"}}, true,
                    {"Prefabs/Bad.json: expected a node object, got array"}},
         BrokenCase{"component without type", {{"Prefabs/Bad.json", R"({"components": [{"fields": {}}]})"}}, true,
