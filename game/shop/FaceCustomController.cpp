@@ -15,6 +15,7 @@
 #include "engine/platform/Permissions.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -49,6 +50,12 @@ void setActive(Node* n, bool b) {
 
 void setText(Node* n, const std::string& s) {
     if (auto* t = n ? n->getComponent<engine::Text>() : nullptr) t->text = s;
+}
+
+// A photo cell is chosen by a press only once it holds a photo; until then its add-photo
+// control (or its lock) is what the player presses.
+void setInteractable(Node* n, bool b) {
+    if (auto* button = n ? n->getComponent<engine::Button>() : nullptr) button->interactable = b;
 }
 
 void setImage(Node* n, const std::shared_ptr<engine::Sprite>& sprite) {
@@ -257,6 +264,7 @@ void FaceCustomController::loadFaceCustom() {
         const ordered_json* slot = slotOf(record, k);
         Node* d = slotCell(2 * k);
         Node* p = slotCell(2 * k + 1);
+        setInteractable(p, flag(slot, "Slot_Unlock") && flag(slot, "CustomTexture_Exists"));
         if (!flag(slot, "Slot_Unlock")) {
             setActive(childAt(d, 0), true);
             setActive(childAt(d, 1), false);
