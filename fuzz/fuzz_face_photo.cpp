@@ -7,9 +7,11 @@
 #include <cstdlib>
 
 #include "engine/render/Texture.h"
+#include "fuzz/FuzzSupport.h"
 #include "game/shop/FacePhoto.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzsupport::setUp();
     // The first two bytes (when there are more) place the crop: the rest is the file.
     uint8_t cx = 0, cy = 0;
     if (size > 2) {

@@ -743,7 +743,9 @@ Node previewPhotoPanel() {
     body.add(markers);
     Node controls = at("Controls", {0, -410}, {900, 120});                                     // 0 -> 3
     controls.add(button("Retake", {-220, 0}, {400, 110}, kBlue, "RETAKE", press(FACES, "reSnap"), 46));            // 0
-    controls.add(button("PickAgain", {-220, 0}, {400, 110}, kBlue, "CHOOSE AGAIN", press(FACES, "reSelectLibrary"), 40));  // 1
+    Node pickAgain = button("PickAgain", {-220, 0}, {400, 110}, kBlue, "CHOOSE AGAIN", press(FACES, "reSelectLibrary"), 40);  // 1
+    pickAgain.active(false);  // in the retake's place: the preview shows one of the two
+    controls.add(pickAgain);
     controls.add(button("Crop", {220, 0}, {400, 110}, kPurple, "CROP", press(FACES, "showCropUI"), 46));
     body.add(controls);
     Node message = text("Message", "", {0, -290}, {900, 100}, 34, kGold, false);               // 0 -> 4

@@ -15,6 +15,7 @@
 #include "engine/platform/Permissions.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
@@ -51,6 +52,12 @@ void setText(Node* n, const std::string& s) {
     if (auto* t = n ? n->getComponent<engine::Text>() : nullptr) t->text = s;
 }
 
+// A photo cell is chosen by a press only once it holds a photo; until then its add-photo
+// control (or its lock) is what the player presses.
+void setInteractable(Node* n, bool b) {
+    if (auto* button = n ? n->getComponent<engine::Button>() : nullptr) button->interactable = b;
+}
+
 void setImage(Node* n, const std::shared_ptr<engine::Sprite>& sprite) {
     if (auto* image = n ? n->getComponent<engine::Image>() : nullptr) image->sprite = sprite;
 }
@@ -63,9 +70,17 @@ void setRaw(Node* n, const std::shared_ptr<engine::Texture>& tex) {
     }
 }
 
+constexpr const char* nothingPending = "take or choose a photo first";
+
+// A refusal stays readable for a few seconds, then gets out of the way of the next try.
 void notice(const std::string& text) {
-    if (UIController::instance) UIController::instance->setNoticationText(text);
+    if (UIController::instance) UIController::instance->setNoticationText(text, 3.f);
     engine::log::info("FaceCustom: {}", text);
+}
+
+void clearNotice() {
+    if (UIController::instance)
+        if (Node* p = UIController::instance->noticationTextPanel.get()) setActive(p, false);
 }
 
 // The face record as stored, its slot array checked: the record is rebuilt by SaveGame at
@@ -249,6 +264,7 @@ void FaceCustomController::loadFaceCustom() {
         const ordered_json* slot = slotOf(record, k);
         Node* d = slotCell(2 * k);
         Node* p = slotCell(2 * k + 1);
+        setInteractable(p, flag(slot, "Slot_Unlock") && flag(slot, "CustomTexture_Exists"));
         if (!flag(slot, "Slot_Unlock")) {
             setActive(childAt(d, 0), true);
             setActive(childAt(d, 1), false);
@@ -511,12 +527,17 @@ void FaceCustomController::usePickedFile(const std::string& path) {
     // cancelled crop changes nothing and an uncropped, full-size pick is never applied.
     picked_ = loaded.texture;
     setPreviewMessage("");
+    clearNotice();
     startRoutine(cropRoutine());
 }
 
 // ---------------------------------------------------------------- crop and apply
 
 void FaceCustomController::showCropUI() {
+    if (!texture2DTemp) {
+        setPreviewMessage(nothingPending);
+        return;
+    }
     picked_ = texture2DTemp;
     startRoutine(cropRoutine());
 }
@@ -544,7 +565,7 @@ void FaceCustomController::cropImage(const TextureRef& cropped) {
 void FaceCustomController::applyPhoto() {
     if (slotCurrent < 0 || !SaveGame::instance) return;
     if (!texture2DTemp) {
-        setPreviewMessage("take or choose a photo first");
+        setPreviewMessage(nothingPending);
         return;
     }
     ordered_json record = readFaces();

@@ -27,7 +27,8 @@ const char* const kPanels[] = {
     "Canvas/MenuPanel", "Canvas/InGamePanel", "Canvas/ShootBossPanel", "Canvas/WinPanel", "Canvas/LosePanel", "Canvas/ContinuePanel", "Canvas/NewWeaponPanel",
     "Canvas/SuperWeaponPanel", "Canvas/OneTimePanel", "Canvas/BankEarnPanel", "Canvas/SpecialChessPanel",
     "Canvas/SkinPanel", "Canvas/SettingPanel", "Canvas/RatePanel", "Canvas/PausePanel", "Canvas/PopupEarn",
-    "Canvas/PopupEarnPack", "Canvas/BirthYearPanel",
+    "Canvas/PopupEarnPack", "Canvas/BirthYearPanel", "Canvas/FaceCustomPanel", "Canvas/ChoosePhotoPanel",
+    "Canvas/PreviewPhotoPanel", "Canvas/CropPanel",
 };
 
 // The prank scenes' choices: their buttons answer only while a prank scene plays, so the
