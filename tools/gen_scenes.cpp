@@ -229,7 +229,8 @@ Node inGamePanel() {
                 {{"valueFrom", arr(1, 1, 1)}, {"valueTo", arr(0.85, 0.85, 1)}, {"tweenTime", 0.45}, {"loopType", "PingPong"}});
     hint.add(finger);
     p.add(hint);
-    Node pause = button("PauseButton", {90, -190}, {110, 110}, kBlue, "II", calls({call(UIC, "buttonMusic"), call(UIC, "openPause")}), 52);
+    // under the progress bar's level badge, clear of the key counter
+    Node pause = button("PauseButton", {90, -330}, {110, 110}, kBlue, "II", calls({call(UIC, "buttonMusic"), call(UIC, "openPause")}), 52);
     pause.json()["components"][0]["fields"]["anchorMin"] = v2({0, 1});
     pause.json()["components"][0]["fields"]["anchorMax"] = v2({0, 1});
     p.add(pause);
@@ -695,7 +696,7 @@ Node pausePanel() {
     Node body = popup("Body", size);
     body.json()["components"][2]["fields"]["ignoreTimescale"] = true;  // it pops in while time stands still
     body.add(ribbon("PAUSED", 600, size.second, kBlue));
-    body.add(text("Hint", "Tap where to throw. Esc pauses.", {0, 110}, {700, 70}, 40, "#c8d2f0"));
+    body.add(text("Hint", "Tap where to throw - Esc pauses", {0, 110}, {740, 70}, 38, "#c8d2f0"));
     body.add(back(button("Resume", {0, -90}, {520, 160}, kGreen, "RESUME", calls({call(UIC, "buttonMusic"), call(UIC, "closePause")}), 64)));
     p.add(body);
     return p;
