@@ -629,7 +629,8 @@ Node settingPanel() {
     const char* methods[3] = {"setSound", "setMusic", "setVibration"};
     const char* icons[3] = {"Textures/UI/Speaker", "Textures/UI/Note", "Textures/UI/Phone"};
     for (int r = 0; r < 3; ++r)
-        body.add(switchRow(rows[r], 530.0 - 160 * r, calls({call(UIC, methods[r])}), icons[r]));  // 0 -> 2, 3, 4
+        // rows 150 apart, the last one clear of the volume box below it
+        body.add(switchRow(rows[r], 570.0 - 150 * r, calls({call(UIC, methods[r])}), icons[r]));  // 0 -> 2, 3, 4
     Node links = at("Links", {0, -600}, {800, 80});                                            // 0 -> 5
     Node terms = plainButton("Terms", {-200, 0}, {360, 80}, press(UIC, "openTerm"));
     terms.add(text("Label", "Terms of use", {0, 0}, {360, 70}, 36, "#c8d2f0"));
