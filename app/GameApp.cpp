@@ -21,14 +21,18 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/platform/Aim.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Gamepad.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/UiFocus.h"
 #include "game/GameModule.h"
 #include "game/data/DevKeys.h"
+#include "game/data/HttpGet.h"
 #include "game/data/Preferences.h"
 #include "game/ui/PlayerOptions.h"
 
@@ -64,12 +68,15 @@ bool writeScreenshot(engine::Renderer& renderer, const std::string& path) {
     return true;
 }
 
-// The window as the desktop shows it: the game's icon, and the player's stored choices (screen
-// mode, volumes) in effect before the first frame.
+// The window as the desktop shows it: the game's icon, the player's stored choices (screen
+// mode, volumes) in effect before the first frame, and play with a keyboard or a gamepad.
 void showDesktopWindow(engine::World& world, engine::Window& window) {
     if (auto icon = engine::Texture::fromFile((engine::Assets::contentRoot() / "Textures/AppIcon.png").string()))
         window.setIcon(icon->width(), icon->height(), icon->pixels());
     PlayerOptions::applyStored(world);
+    world.service<engine::Aim>();
+    auto& focus = world.service<engine::UiFocus>();
+    if (!window.headless() && world.service<engine::Gamepad>().open()) focus.attachGamepad();
 }
 
 }  // namespace
@@ -112,6 +119,7 @@ int runGame(const GameOptions& opt) {
     if (!opt.dumpUi.empty() && opt.frames == 0 && opt.seconds == 0 && opt.autoplay == 0)
         lastDumpFrame = *std::max_element(opt.dumpAt.begin(), opt.dumpAt.end());
 
+    httplimits::initOnce();  // before any worker thread: curl_global_init is not thread-safe
     const ContentFound content = findContent(contentSearchForThisProcess(opt.contentDir));
     if (content.folder.empty()) {
         log::error("{}", content.error);
@@ -119,6 +127,20 @@ int runGame(const GameOptions& opt) {
     }
     Assets::setContentRoot(content.folder);
     log::info("content from {}", content.folder.string());
+    // A folder with Scenes/ but not the game's scenes is said at once too, rather than played as
+    // the built-in sample scene.
+    if (opt.scene.empty() && startScene(opt) == "Sample") {
+        log::error("the content folder '{}' has no Scenes/LoadingScene.json or Scenes/Gameplay.json; pass the "
+                   "game's content folder with --content (or --scene Sample for the built-in test scene)",
+                   content.folder.string());
+        return 2;
+    }
+    // Saves kept somewhere else than asked are as good as lost.
+    std::error_code ec;
+    if (!opt.dataDir.empty() && std::filesystem::exists(opt.dataDir, ec) && !std::filesystem::is_directory(opt.dataDir, ec)) {
+        log::error("--data-dir '{}' is a file, not a folder", opt.dataDir);
+        return 2;
+    }
     if (!opt.dataDir.empty()) DataFolder::setOverride(opt.dataDir);
     Preferences::setDataFolder(DataFolder::path());
     if (opt.seed) Random::seed(*opt.seed);

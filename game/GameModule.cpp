@@ -8,6 +8,7 @@
 #include "game/data/DataModule.h"
 #include "game/level/GameplayController.h"
 #include "game/services/ServicesModule.h"
+#include "game/shop/FaceCustomController.h"
 #include "game/shop/ShopController.h"
 #include "game/shop/Turtorial.h"
 #include "game/ui/SoundController.h"
@@ -35,6 +36,7 @@ void registerGameComponents() {
     registerPlayerOptions();
     registerLevelComponents();
     registerShopComponents();
+    registerFaceCustomComponents();
     registerTutorialComponents();
     registerHazardsComponents();
     registerSuperWeaponComponents();

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #if defined(__linux__)
@@ -376,6 +377,15 @@ bool Window::pumpEvents(World& world) {
                     send(K::Drop, {}, e.drop.file);
                     SDL_free(e.drop.file);
                 }
+                break;
+            case SDL_MOUSEWHEEL: {
+                const float y = e.wheel.preciseY != 0.f ? e.wheel.preciseY : float(e.wheel.y);
+                input.feedZoom(std::pow(1.1f, e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -y : y));
+                break;
+            }
+            case SDL_MULTIGESTURE:
+                // two fingers spreading apart (dDist > 0) grow what they hold
+                if (e.mgesture.numFingers == 2) input.feedZoom(1.f + 2.f * e.mgesture.dDist);
                 break;
             default: break;
         }

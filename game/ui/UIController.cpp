@@ -26,12 +26,14 @@
 #include "game/ui/SoundController.h"
 #include "game/ui/Vibration.h"
 
+#include "game/shop/FaceCustomController.h"
 #include "game/shop/ShopController.h"
 #include "game/services/BridgeController.h"
 #include "game/services/HouseAdOverlay.h"
 #include "game/ui/BackButton.h"
 #include "engine/ui/Button.h"
 #include "game/services/CommunityController.h"
+#include "game/services/CrossPromotionControllerScene.h"
 
 using engine::Node;
 using engine::Routine;
@@ -131,6 +133,9 @@ void UIController::bindSceneControls() {
     bindInvoke("showRateGame", [this] { showRateGame(); });
     bindInvoke("openTerm", [this] { openTerm(); });
     bindInvoke("openPolicy", [this] { openPolicy(); });
+    bindInvoke("shareGame", [] {
+        if (BridgeController::instance) BridgeController::instance->ShareGame({});
+    });
     bindInvoke("vibrate", [this] { vibrate(); });
     bindInvoke("setNotRaycast", [this] { setNotRaycast(); });
 
@@ -140,8 +145,12 @@ void UIController::bindSceneControls() {
     bindInvoke("openSetting", [this] {
         if (SoundController::instance) SoundController::instance->loadSettingPanel();
         setActiveIfDifferent(settingPanel.get(), true);
+        if (CrossPromotionControllerScene::instance) CrossPromotionControllerScene::instance->showBannerCrossPromotion();
     });
-    bindInvoke("closeSetting", [this] { setActiveIfDifferent(settingPanel.get(), false); });
+    bindInvoke("closeSetting", [this] {
+        setActiveIfDifferent(settingPanel.get(), false);
+        if (CrossPromotionControllerScene::instance) CrossPromotionControllerScene::instance->hideBannerCrossPromotion();
+    });
     bindInvoke("closeRate", [this] { setActiveIfDifferent(ratePanel.get(), false); });
     bindInvoke("closePopupEarn", [this] { setActiveIfDifferent(popupEarn.get(), false); });
     bindInvoke("closePopupEarnPack", [this] { setActiveIfDifferent(popupEarnPack.get(), false); });
@@ -152,6 +161,10 @@ void UIController::bindSceneControls() {
         if (GameplayController::instance) setActiveIfDifferent(GameplayController::instance->blackBGFadeAds.get(), false);
     });
     bindInvoke("openShop", [] { showShop(true); });
+    // through the hub, as the shop is: a menu built without the face screen still loads
+    bindInvoke("openFaceCustom", [] {
+        if (FaceCustomController::instance) FaceCustomController::instance->openFaceCustom();
+    });
     bindInvoke("closeShop", [] { showShop(false); });
 }
 

@@ -52,6 +52,9 @@ GameHarness::GameHarness(uint64_t seed) : dataDir_(freshFolder()) {
     wo.headless = true;
     window_->open(wo);
     world_->service<engine::Input>().setScreenSize(1080, 1920);
+    // A player who has told the game their birth year: the first-start question would hold
+    // every tap of a test that is about something else (its own tests delete this).
+    prefs().setInt("BirthYear", 2000);
 }
 
 GameHarness::~GameHarness() {
