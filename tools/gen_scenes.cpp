@@ -245,7 +245,8 @@ Node inGamePanel() {
                 {{"valueFrom", arr(1, 1, 1)}, {"valueTo", arr(0.85, 0.85, 1)}, {"tweenTime", 0.45}, {"loopType", "PingPong"}});
     hint.add(finger);
     p.add(hint);
-    Node pause = button("PauseButton", {90, -190}, {110, 110}, kBlue, "II", calls({call(UIC, "buttonMusic"), call(UIC, "openPause")}), 52);
+    // under the progress bar's level badge, clear of the key counter
+    Node pause = button("PauseButton", {90, -330}, {110, 110}, kBlue, "II", calls({call(UIC, "buttonMusic"), call(UIC, "openPause")}), 52);
     pause.json()["components"][0]["fields"]["anchorMin"] = v2({0, 1});
     pause.json()["components"][0]["fields"]["anchorMax"] = v2({0, 1});
     p.add(pause);
@@ -700,8 +701,8 @@ Node faceCustomPanel() {
         slots.add(text("SlotNumber_" + std::to_string(k), std::to_string(k + 1), {-445, 430.0 - 430 * k}, {70, 100}, 64, kGold));
     body.add(slots);
     body.add(ribbon("FACES", 700, size.second, kOrange));                                       // 0 -> 1
-    body.add(button("Close", {430, 720}, {110, 110}, kRed, "X",
-                    calls({call(UIC, "buttonMusic"), call(FACES, "closeFaceCustom"), call(GC, "IsCanShoot")}), 60));  // 0 -> 2
+    body.add(back(button("Close", {430, 720}, {110, 110}, kRed, "X",
+                         calls({call(UIC, "buttonMusic"), call(FACES, "closeFaceCustom"), call(GC, "IsCanShoot")}), 60)));  // 0 -> 2
     p.add(body);
     return p;
 }
@@ -715,7 +716,7 @@ Node choosePhotoPanel() {
     body.add(button("Camera", {0, 150}, {620, 160}, kGreen, "CAMERA", press(FACES, "openSnapPreview"), 64));
     body.add(button("Gallery", {0, -60}, {620, 160}, kPurple, "GALLERY", press(FACES, "openLibraryPreview"), 64));
     body.add(text("Hint", "or drop an image on the window", {0, -250}, {800, 80}, 38, "#c8d2f0", false));
-    body.add(button("Close", {380, 400}, {110, 110}, kRed, "X", press(FACES, "closeChoosePhoto"), 60));
+    body.add(back(button("Close", {380, 400}, {110, 110}, kRed, "X", press(FACES, "closeChoosePhoto"), 60)));
     p.add(body);
     return p;
 }
@@ -752,7 +753,7 @@ Node previewPhotoPanel() {
     message.active(false);
     body.add(message);
     body.add(pulse(button("Apply", {0, -600}, {560, 150}, kGreen, "APPLY", press(FACES, "applyPhoto"), 64), 1.04, 0.6));
-    body.add(button("Close", {430, 720}, {110, 110}, kRed, "X", press(FACES, "closePreview"), 60));
+    body.add(back(button("Close", {430, 720}, {110, 110}, kRed, "X", press(FACES, "closePreview"), 60)));
     p.add(body);
     Node cam = at("CameraView", {0, photoY}, {photo, photo});                                  // 1
     image(cam, "#000000", true);
@@ -810,7 +811,7 @@ Node cropPanel() {
     p.add(area);
     p.add(text("Hint", "DRAG TO MOVE, WHEEL OR PINCH TO RESIZE", {0, 700}, {1000, 80}, 40, "#c8d2f0"));
     p.add(button("Done", {220, -560}, {400, 140}, kGreen, "DONE", calls({call(UIC, "buttonMusic"), call("/Canvas/CropPanel", "cropImage")}), 60));
-    p.add(button("Cancel", {-220, -560}, {400, 140}, kGrey, "CANCEL", calls({call(UIC, "buttonMusic"), call("/Canvas/CropPanel", "cancelCrop")}), 56));
+    p.add(back(button("Cancel", {-220, -560}, {400, 140}, kGrey, "CANCEL", calls({call(UIC, "buttonMusic"), call("/Canvas/CropPanel", "cancelCrop")}), 56)));
     return p;
 }
 
@@ -849,7 +850,8 @@ Node settingPanel() {
     const char* methods[3] = {"setSound", "setMusic", "setVibration"};
     const char* icons[3] = {"Textures/UI/Speaker", "Textures/UI/Note", "Textures/UI/Phone"};
     for (int r = 0; r < 3; ++r)
-        body.add(switchRow(rows[r], 530.0 - 160 * r, calls({call(UIC, methods[r])}), icons[r]));  // 0 -> 2, 3, 4
+        // rows 150 apart, the last one clear of the volume box below it
+        body.add(switchRow(rows[r], 570.0 - 150 * r, calls({call(UIC, methods[r])}), icons[r]));  // 0 -> 2, 3, 4
     // The player's analytics switch (AnalyticsSwitch redraws it).
     Node analytics = switchRow("Analytics", -500, calls({call(UIC, "buttonMusic"), call(bodyPath + "/Analytics", "toggle")}),
                                "Textures/UI/Gear");                                              // 0 -> 5
@@ -921,7 +923,7 @@ Node pausePanel() {
     Node body = popup("Body", size);
     body.json()["components"][2]["fields"]["ignoreTimescale"] = true;  // it pops in while time stands still
     body.add(ribbon("PAUSED", 600, size.second, kBlue));
-    body.add(text("Hint", "Tap where to throw. Esc pauses.", {0, 110}, {700, 70}, 40, "#c8d2f0"));
+    body.add(text("Hint", "Tap where to throw - Esc pauses", {0, 110}, {740, 70}, 38, "#c8d2f0"));
     body.add(back(button("Resume", {0, -90}, {520, 160}, kGreen, "RESUME", calls({call(UIC, "buttonMusic"), call(UIC, "closePause")}), 64)));
     p.add(body);
     return p;
@@ -1487,7 +1489,6 @@ Json gameplayScene(Output& out) {
     canvas.add(put(popupEarn("PopupEarn", "REWARD", "Textures/UI/CoinStack")));
     canvas.add(put(popupEarn("PopupEarnPack", "MEGA PACK", "Textures/UI/ChestOpen")));
     canvas.add(crossPromotion());
-    canvas.add(put(pausePanel()));  // over every popup: the game may pause while one is up
     // the counters stay readable over every screen, the popups' dimming included
     Node counters = full("Counters");
     counters.add(coinCounter("Coins"));
@@ -1495,6 +1496,7 @@ Json gameplayScene(Output& out) {
     canvas.add(counters);
     canvas.add(put(tutorialNode()));
     canvas.add(put(birthYearPanel()));
+    canvas.add(put(pausePanel()));  // over every popup: the game may pause while one is up
     canvas.add(put(notice()));
     canvas.add(put(blackCover("BlackBGFadeAds", false, "hideBlackBGFadeAds")));
     canvas.add(put(adsBreak()));

@@ -14,6 +14,7 @@
 #include "game/services/AnalyticsService.h"
 #include "game/services/CommunityController.h"
 #include "game/services/OverlayUi.h"
+#include "game/ui/BackButton.h"
 
 using namespace engine;
 
@@ -77,10 +78,11 @@ void AppTrackingTransparencyController::ask() {
         [this, self] {
             if (self) answer(true);
         };
-    overlay::button(w, panel.node(), "Deny", "DON'T ALLOW", vec2(0.5f, 0.21f), vec2(0.f), vec2(520.f, 110.f)).onClick +=
-        [this, self] {
-            if (self) answer(false);
-        };
+    Button& deny = overlay::button(w, panel.node(), "Deny", "DON'T ALLOW", vec2(0.5f, 0.21f), vec2(0.f), vec2(520.f, 110.f));
+    deny.onClick += [this, self] {
+        if (self) answer(false);
+    };
+    deny.node().addComponent<BackButton>();  // Esc backs out of the question: nothing is kept
     overlay::button(w, panel.node(), "Policy", "Privacy policy", vec2(0.5f, 0.08f), vec2(0.f), vec2(380.f, 70.f))
         .onClick += [] { CommunityController::open(Settings::getString("policyUrl")); };
 }

@@ -57,7 +57,10 @@ GameRun play(const fs::path& data, const std::vector<Json>& script, const std::s
 Json key(int frame, const char* k) { return {{"frame", frame}, {"event", "key"}, {"key", k}}; }
 Json pointer(int frame, const char* what, double x, double y) { return {{"frame", frame}, {"event", what}, {"x", x}, {"y", y}}; }
 
-// A player who has won two levels and comes back to the menu of the third.
+const Json* buttonCalling(const Json& dump, const std::string& method);
+
+// A player who has won two levels, answered what the game asks once (the birth year), and
+// comes back to the menu of the third.
 fs::path savedAtLevel2() {
     static const fs::path made = [] {
         fs::path data = scratch("level2");
@@ -66,6 +69,12 @@ fs::path savedAtLevel2() {
         const GameRun r = play(data, {key(300, "W"), key(400, "N"), key(600, "W"), key(700, "N")}, "900", "--dev-keys");
         EXPECT_EQ(r.exitCode, 0) << r.log;
         EXPECT_EQ(r.dumps.at(0)["state"]["level"], 2);
+        const GameRun look = play(data, {}, "300");
+        if (const Json* ok = look.dumps.empty() ? nullptr : buttonCalling(look.dumps[0], "confirmBirthYear")) {
+            const auto& c = (*ok)["rect"];
+            const double x = c[0].get<double>() + c[2].get<double>() / 2, y = c[1].get<double>() + c[3].get<double>() / 2;
+            play(data, {pointer(310, "down", x, y), pointer(312, "up", x, y)}, "330");
+        }
         return data;
     }();
     fs::path copy = scratch("save");

@@ -14,6 +14,8 @@
 #include "engine/core/Node.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/UiSystem.h"
 #include "game/level/GameplayController.h"
 #include "tests/support/PanelDriver.h"
 #include "tests/support/ScenarioPlayer.h"
@@ -31,9 +33,10 @@ const char* const kPanels[] = {
     "Canvas/PreviewPhotoPanel", "Canvas/CropPanel",
 };
 
-// The prank scenes' choices: their buttons answer only while a prank scene plays, so the
-// prank tests (tests/game/prank) press them there, through input, the way a player does.
-const char* const kPlayedInPrankScenes = "Canvas/TrollPanels";
+// Panels whose buttons exist only while their owner runs them: the prank scenes' choices (the
+// prank tests in tests/game/prank press them through input while a scene plays) and the
+// cross-promotion views (shown only when the remote configuration turns a promotion on).
+const char* const kShownByTheirOwners[] = {"Canvas/TrollPanels", "Canvas/CrossPromotion"};
 
 // A returning player with coins, on the menu of level 3 and ready for the first tap.
 bool openGame(GameHarness& h) {
@@ -70,6 +73,14 @@ TEST_P(PanelButtons, EachPressRunsItsCallsAndThrowsNothing) {
         for (const Json& b : panels::buttonsUnder(h, panel))
             if (b["path"] == path) button = b;
         ASSERT_FALSE(button.is_null()) << "the button is not shown the second time";
+        // What a finger at its middle meets first. Another button drawn over this one takes the
+        // press (a child that stands for it in this state, or the one of two alternatives the
+        // game would show) and is pressed in the table itself; anything else is a fault.
+        const engine::vec2 at = panels::middle(button);
+        engine::Graphic* top = engine::UiSystem::of(h.world()).raycast({at.x, float(h.input().screenHeight()) - at.y});
+        engine::Button* hit = top ? top->node().getComponentInParent<engine::Button>() : nullptr;
+        ASSERT_NE(hit, nullptr) << "its middle is covered by " << (top ? top->node().pathFrom(nullptr) : "nothing");
+        if ("/" + hit->node().pathFrom(nullptr) != path) continue;
         const int thrown = GameplayController::knivesThrown;
         panels::CallLog log;
         h.tap(panels::middle(button));
@@ -96,7 +107,7 @@ TEST(PanelButtons, TheTableNamesEveryPanelWithButtons) {
     ASSERT_TRUE(h.loadScene("Gameplay"));
     h.step();
     std::set<std::string> listed(std::begin(kPanels), std::end(kPanels));
-    listed.insert(kPlayedInPrankScenes);
+    listed.insert(std::begin(kShownByTheirOwners), std::end(kShownByTheirOwners));
     engine::Node* canvas = panels::find(h, "Canvas");
     ASSERT_NE(canvas, nullptr);
     for (engine::Button* b : canvas->getComponentsInChildren<engine::Button>(true)) {
