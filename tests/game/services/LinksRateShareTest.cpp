@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -59,10 +60,17 @@ struct Desktop {
         else setenv("XDG_PICTURES_DIR", savedPictures.c_str(), 1);
         engine::log::setSink(previousSink);
     }
-    std::vector<std::string> openedAddresses() const {
+    // The browser is started in the background, so its line may come a moment after the press:
+    // wait (a few seconds at most) for `expected` lines.
+    std::vector<std::string> openedAddresses(size_t expected = 0) const {
         std::vector<std::string> out;
-        std::ifstream in(opened);
-        for (std::string l; std::getline(in, l);) out.push_back(l);
+        for (int tries = 0; tries < 100; ++tries) {
+            out.clear();
+            std::ifstream in(opened);
+            for (std::string l; std::getline(in, l);) out.push_back(l);
+            if (out.size() >= expected) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
         return out;
     }
     engine::Node* node(const std::string& path) {
@@ -93,7 +101,7 @@ TEST(Links, TheSettingsLinksOpenTheShippedPagesInTheBrowser) {
     d.press(d.node("Canvas/SettingPanel/Body/Links/Terms"));
     d.h.stepSeconds(1);  // a pressed button holds the touches for a moment
     d.press(d.node("Canvas/SettingPanel/Body/Links/Policy"));
-    const auto opened = d.openedAddresses();
+    const auto opened = d.openedAddresses(2);
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], "file://" + (fs::path(THROWLINE_CONTENT_DIR) / "Legal/Terms.html").lexically_normal().string());
     EXPECT_NE(opened[1].find("/Legal/Privacy.html"), std::string::npos);
@@ -105,7 +113,7 @@ TEST(Links, TheSettingsLinksOpenTheShippedPagesInTheBrowser) {
     BridgeController::instance->ShowFacebook(reward);
     EXPECT_FALSE(granted);
     EXPECT_FALSE(d.logged("Show Facebook Success"));
-    EXPECT_EQ(d.openedAddresses().size(), 2u);
+    EXPECT_EQ(d.openedAddresses(2).size(), 2u);
 }
 
 TEST(Rate, RateNowShowsOurReviewPromptAndASentReviewIsKeptAndOpensTheStore) {
@@ -138,7 +146,7 @@ TEST(Rate, RateNowShowsOurReviewPromptAndASentReviewIsKeptAndOpensTheStore) {
     EXPECT_EQ(review["comment"], "good 1za");
     auto& analytics = ServiceBackends::of(d.h.world()).analytics();
     ASSERT_EQ(analytics.count("review"), 1);
-    EXPECT_EQ(d.openedAddresses(), std::vector<std::string>{"https://store.example/details?id=org.throwline.game"});
+    EXPECT_EQ(d.openedAddresses(1), std::vector<std::string>{"https://store.example/details?id=org.throwline.game"});
     EXPECT_TRUE(d.h.prefs().hasKey("IsRateGame"));
 }
 
