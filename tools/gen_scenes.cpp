@@ -886,7 +886,7 @@ Node settingPanel() {
     }
     options.add(volumes);
     options.add(switchRow("Fullscreen", -120, press("/Canvas/SettingPanel/Body/Options", "toggleFullscreen"), "Textures/UI/Gear"));
-    Node version = text("Version", "Version", {0, -260}, {760, 60}, 34, "#c8d2f0");
+    Node version = text("Version", "Version", {0, -540}, {760, 60}, 34, "#c8d2f0");  // under the links
     options.add(version);
     options.comp("PlayerOptions", {{"master", bodyPath + "/Options/Volumes/Master/Slider"},
                                    {"music", bodyPath + "/Options/Volumes/Music/Slider"},

@@ -25,9 +25,10 @@ struct File {
     std::shared_ptr<spdlog::logger> logger;
     std::filesystem::path path;
 };
+// Never destroyed: a static object's destructor may still log after this one would be gone.
 File& file() {
-    static File f;
-    return f;
+    static File* f = new File;
+    return *f;
 }
 spdlog::level::level_enum toSpd(Level level) {
     switch (level) {

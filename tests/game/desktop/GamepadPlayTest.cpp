@@ -220,3 +220,25 @@ TEST_F(GamepadPlay, SpaceThrowsAtTheCentreReticleWhenNoPointerAims) {
     EXPECT_EQ(h.input().pointerPosition(), centre);
     EXPECT_TRUE(h.world().service<engine::Aim>().shown());
 }
+
+// B and Start go the keyboard's way back: B closes the popup in front as its close button
+// would, and Start during play opens the pause screen.
+TEST_F(GamepadPlay, BBacksOutOfAPopupAndStartPausesPlay) {
+    h.prefs().setInt("IsShowHowPlay", 0);
+    ASSERT_TRUE(scenario::openLevel(h, 2));
+    engine::Node* settings = UIController::instance->settingPanel.get();
+    ASSERT_TRUE(scenario::pressButton(h, UIController::instance->menuPanel.get(), "openSetting"));
+    h.step(30);
+    ASSERT_TRUE(settings->activeInHierarchy());
+    press(SDL_CONTROLLER_BUTTON_B);
+    h.step(30);
+    EXPECT_FALSE(settings->activeInHierarchy()) << "B left the settings popup open";
+
+    GameplayController& gc = *GameplayController::instance;
+    press(SDL_CONTROLLER_BUTTON_A);  // the first throw starts the level
+    ASSERT_TRUE(h.stepUntil([&] { return gc.isPlaying == 0; }, 3));
+    press(SDL_CONTROLLER_BUTTON_START);
+    h.step(10);
+    EXPECT_TRUE(UIController::instance->pausePanel->activeInHierarchy()) << "Start did not pause";
+    EXPECT_EQ(h.world().time().timeScale, 0.f);
+}
