@@ -190,7 +190,12 @@ std::shared_ptr<Texture> Texture::fromFile(const std::string& file) {
         log::error("Texture: cannot open '{}'", file);
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // Read at its size in one go (growing a buffer byte by byte leaves the heap fragmented).
+    in.seekg(0, std::ios::end);
+    const auto size = static_cast<std::streamoff>(in.tellg());
+    in.seekg(0, std::ios::beg);
+    std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), size)) bytes.clear();
     if (bytes.empty()) {
         log::error("Texture: '{}' is empty", file);
         return nullptr;
