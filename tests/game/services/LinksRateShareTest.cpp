@@ -15,6 +15,7 @@
 #include "game/data/Settings.h"
 #include "game/level/GameplayController.h"
 #include "game/services/AnalyticsService.h"
+#include "game/services/AppTrackingTransparencyController.h"
 #include "game/services/BridgeController.h"
 #include "game/services/HouseBanner.h"
 #include "game/services/LocalAdNetwork.h"
@@ -204,6 +205,39 @@ TEST(Banner, TheHouseBannerReservesItsStripAndControlsMoveAboveIt) {
     d.h.step();
     EXPECT_FLOAT_EQ(engine::UiSystem::of(d.h.world()).reservedBottom, 0.f);
     EXPECT_NEAR(upgrades->getComponent<engine::RectTransform>()->screenRect().y, before, 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+// The consent question and the settings switch both set the player's analytics choice.
+TEST(Consent, TheAnswerAndTheSettingsSwitchDecideWhetherAnalyticsIsKept) {
+    Desktop d;
+    auto* consent = AppTrackingTransparencyController::instance;
+    ASSERT_NE(consent, nullptr);
+    d.h.stepSeconds(1.5);
+    EXPECT_FALSE(consent->asking());  // nothing is drawn: nobody to ask
+    for (bool allow : {false, true}) {
+        SCOPED_TRACE(allow);
+        consent->ask();
+        d.h.step();
+        d.press(d.node(std::string("ConsentPrompt/Blocker/Panel/") + (allow ? "Allow" : "Deny")));
+        EXPECT_FALSE(consent->asking());
+        EXPECT_EQ(AnalyticsService::enabled(), allow);
+        EXPECT_EQ(d.h.prefs().getInt(AppTrackingTransparencyController::askedKey, 0), 1);
+    }
+    UIController::instance->settingPanel->setActive(true);
+    d.h.stepSeconds(0.5);
+    engine::Node* row = d.node("Canvas/SettingPanel/Body/Analytics");
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->child(2)->activeSelf());
+    d.press(row);
+    EXPECT_FALSE(AnalyticsService::enabled());
+    EXPECT_TRUE(row->child(1)->activeSelf());
+    EXPECT_FALSE(row->child(2)->activeSelf());
+    BridgeController::instance->TrackingDataGame("level_start");
+    EXPECT_EQ(ServiceBackends::of(d.h.world()).analytics().count("level_start"), 0);
 }
 
 }  // namespace
