@@ -122,11 +122,12 @@ TEST(Rate, RateNowShowsOurReviewPromptAndASentReviewIsKeptAndOpensTheStore) {
     EXPECT_TRUE(RateController::instance->prompting());
     d.press(panel->find("Stars/Star_3"));
     for (const char* k : {"G", "O", "O", "D", "Space", "1"}) d.h.pressKey(k);
-    // Fast typing: keys of one frame keep their order.
-    for (const char* k : {"Z", "A"}) d.h.input().feedKeyDown(k);
-    d.h.step();
-    for (const char* k : {"Z", "A"}) d.h.input().feedKeyUp(k);
-    d.h.step();
+    // Fast typing: keys of one frame keep their order, a doubled letter included.
+    for (const char* k : {"Z", "Z", "A"}) {
+        d.h.input().feedKeyDown(k);
+        d.h.input().feedKeyUp(k);
+    }
+    d.h.step(4);
     d.press(panel->find("Send"));
     d.h.step();
     EXPECT_FALSE(RateController::instance->prompting());
@@ -136,7 +137,7 @@ TEST(Rate, RateNowShowsOurReviewPromptAndASentReviewIsKeptAndOpensTheStore) {
     ASSERT_TRUE(std::getline(in, line));
     const auto review = nlohmann::json::parse(line);
     EXPECT_EQ(review["stars"], 4);
-    EXPECT_EQ(review["comment"], "good 1za");
+    EXPECT_EQ(review["comment"], "good 1zza");
     auto& analytics = ServiceBackends::of(d.h.world()).analytics();
     ASSERT_EQ(analytics.count("review"), 1);
     EXPECT_EQ(d.openedAddresses(), std::vector<std::string>{"https://store.example/details?id=org.throwline.game"});
