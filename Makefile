@@ -4,7 +4,9 @@ PRESET ?= $(if $(CI),ci,dev)
 JOBS ?= $(shell nproc)
 ARGS ?=
 
-.PHONY: deps build play test test-asan bench package clean
+FUZZ_SECONDS ?= 60
+
+.PHONY: deps build play test test-asan fuzz bench soak package clean
 
 deps:
 	./scripts/install-deps.sh
@@ -24,13 +26,24 @@ test: build
 test-asan:
 	$(MAKE) test PRESET=asan
 
+# Builds the fuzz targets in the sanitizer tree and runs each for FUZZ_SECONDS on its seeds.
+fuzz:
+	$(MAKE) build PRESET=asan
+	./scripts/fuzz.sh $(FUZZ_SECONDS)
+
 # The .deb in build/release/ (CPack, dependencies from shlibdeps).
 package: deps
-	cmake --preset release
+	cmake --preset release -DTHROWLINE_BENCH=OFF
 	cmake --build --preset release -j $(JOBS) --target package
 
+# Engine micro-benchmarks, then the whole game's figures (memory, start-up, frames, speed).
 bench: build
 	for b in ./build/$(PRESET)/bench/bench_*; do $$b; done
+	./bench/game_bench.py ./build/$(PRESET)/app/throwline
+
+# A thousand levels in one process: memory must stay flat.
+soak: build
+	./bench/soak.py ./build/$(PRESET)/app/throwline
 
 clean:
 	rm -rf build

@@ -10,9 +10,12 @@ PACKAGES=(
   libbullet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev
   libcurl4-openssl-dev libssl-dev libcli11-dev libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libv4l-dev libportal-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   fonts-dejavu-core
   xvfb x11-utils imagemagick
+  # the sanitizer and fuzz tree: clang 14 cannot build coroutines with ASan plus fuzzer
+  # coverage ("Cannot represent a difference across sections"); 15 has no runtime package here
   clang-16 libclang-rt-16-dev
   help2man dpkg-dev file desktop-file-utils appstream
 )

@@ -8,6 +8,7 @@
 #include "engine/content/Prefab.h"
 #include "engine/core/Assets.h"
 #include "engine/core/ComponentRegistry.h"
+#include "engine/core/JsonNesting.h"
 #include "engine/core/Log.h"
 
 namespace engine::content {
@@ -43,11 +44,21 @@ std::string contentLabel(const std::string& contentPath, const char* ending) {
     return rel.generic_string();
 }
 
+// Ten times deeper than any authored file (they nest under 20), far below what the loader's recursion
+// can take.
+constexpr int kMaxContentDepth = 200;
+
 bool parseJson(std::string_view text, const std::string& file, Json& out, Problems& problems) {
+    // The loader walks the tree recursively: a file nested deeper than any content has reason to
+    // be is refused before it can overflow the stack.
+    if (std::string deep = jsonNestingProblem(text, kMaxContentDepth); !deep.empty()) {
+        problems.add({file, ""}, deep);
+        return false;
+    }
     try {
         out = Json::parse(text.begin(), text.end());
         return true;
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // parse_error, and out_of_range for a number too large
         // nlohmann prefixes "[json.exception.parse_error.101] "; the rest names line and column.
         std::string what = e.what();
         if (auto p = what.find("] "); what.starts_with("[json.exception") && p != std::string::npos)

@@ -50,6 +50,16 @@ spdlog::logger& console() {
 
 }  // namespace
 
+std::string printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u >= 0x20 && u != 0x7f) out.push_back(c);
+    }
+    return out;
+}
+
 void write(Level level, std::string_view message) {
     // A sink (a test reading the log) sees every line, whatever the console shows.
     const bool toFile = file().logger != nullptr;

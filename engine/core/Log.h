@@ -39,6 +39,10 @@ std::filesystem::path filePath();
 // Pushes what the file has buffered to disk (before a crash report appends to it).
 void flush();
 
+// `text` with every control character (and DEL) dropped, for text from outside (a server, a
+// file) that is about to be logged: it cannot end a line early, move the cursor or ring.
+std::string printable(std::string_view text);
+
 template <class... A>
 void debug(fmt::format_string<A...> f, A&&... a) { write(Level::Debug, fmt::format(f, std::forward<A>(a)...)); }
 template <class... A>

@@ -1,6 +1,7 @@
 #include "engine/platform/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -21,6 +22,11 @@ void Input::feedKeyDown(const std::string& key) {
     typed_.push_back(key);
 }
 void Input::feedKeyUp(const std::string& key) { pending_.push_back({Pending::KeyUp, {}, key}); }
+
+void Input::feedDrop(const std::string& path) { pendingDrops_.push_back(path); }
+void Input::feedZoom(float factor) {
+    if (factor > 0.f && std::isfinite(factor)) pendingZoom_ *= factor;
+}
 
 void Input::setScreenSize(int width, int height) {
     width_ = std::max(1, width);
@@ -46,6 +52,12 @@ void Input::applyFrame() {
     // where the per-key rule spreads them over frames ("cool", not "col" and a late "o").
     keysDownInOrder_ = std::move(typed_);
     typed_.clear();
+    dropped_ = std::move(pendingDrops_);
+    pendingDrops_.clear();
+    if (!dropped_.empty()) lastActivity_ = world_.time().unscaledTime;
+    zoom_ = pendingZoom_;
+    pendingZoom_ = 1.f;
+    if (zoom_ != 1.f) lastActivity_ = world_.time().unscaledTime;
 
     const vec2 frameStart = pos_;
     vec2 baseline = frameStart;  // where this frame's delta is measured from

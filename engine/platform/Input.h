@@ -33,6 +33,11 @@ public:
     void feedPointerUp(vec2 windowPx);
     void feedKeyDown(const std::string& key);  // SDL key names: "Space", "R", "Escape", "F11"
     void feedKeyUp(const std::string& key);
+    // A file dropped on the window; readable through droppedFiles() for the frame it lands in.
+    void feedDrop(const std::string& path);
+    // A zoom gesture (mouse wheel or pinch) as a factor: > 1 grows, < 1 shrinks; readable
+    // through zoom() for the frame it lands in.
+    void feedZoom(float factor);
     void setScreenSize(int width, int height);  // pixels of the drawable
     // A press and a release at one spot (tests and autoplay): down this frame, up the next.
     void tap(vec2 windowPx);
@@ -48,6 +53,9 @@ public:
     bool keyHeld(const std::string& key) const { return keysHeld_.count(key) != 0; }
     // Every key press fed since the last frame, in the order pressed, repeats included (typing).
     const std::vector<std::string>& keysDownInOrder() const { return keysDownInOrder_; }
+    // Files dropped on the window this frame, in the order they came.
+    const std::vector<std::string>& droppedFiles() const { return dropped_; }
+    float zoom() const { return zoom_; }  // product of this frame's zoom gestures; 1 for none
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
     // Real seconds since the last pointer or key activity (idle interstitials read this).
@@ -66,6 +74,8 @@ private:
         std::string key;
     };
     std::vector<Pending> pending_;
+    std::vector<std::string> pendingDrops_, dropped_;
+    float pendingZoom_ = 1.f, zoom_ = 1.f;
     bool down_ = false, held_ = false, up_ = false, overUi_ = false;
     vec2 pos_{0.f}, lastPos_{0.f}, delta_{0.f};
     int width_ = 540, height_ = 960;

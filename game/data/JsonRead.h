@@ -14,32 +14,18 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/JsonNesting.h"
+
 namespace jsonread {
 
-// Limits for JSON the game did not write itself in this run. nlohmann parses any depth, but
-// dumping or copying a tree recurses once per level: a record nested tens of thousands deep
-// overflows the stack. Checked on the text, before a tree is built.
+// Limits for JSON the game did not write itself in this run (see engine/core/JsonNesting.h).
 inline constexpr int maxDepth = 64;
 inline constexpr size_t maxBytes = 1 << 20;
 
 // Why `text` is refused before parsing (too large, nested too deep); empty when it may be parsed.
 inline std::string refusal(std::string_view text) {
     if (text.size() > maxBytes) return "it is larger than 1 MB";
-    int depth = 0;
-    bool inString = false, escaped = false;
-    for (char c : text) {
-        if (inString) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') inString = false;
-            continue;
-        }
-        if (c == '"') inString = true;
-        else if (c == '[' || c == '{') {
-            if (++depth > maxDepth) return "it is nested deeper than 64 levels";
-        } else if (c == ']' || c == '}') --depth;
-    }
-    return {};
+    return engine::jsonNestingProblem(text, maxDepth);
 }
 
 // Parses untrusted text: discarded when it does not parse or is refused (why, in `*why`).

@@ -31,6 +31,7 @@
 #include "game/actors/PeopleHelp.h"
 #include "game/level/GameplayLinks.h"
 #include "game/ui/UIController.h"
+#include "game/ui/Outliner.h"
 
 using engine::Node;
 using engine::Routine;
@@ -256,12 +257,21 @@ void GameplayController::init() {
     if (Node* holder = mapPos.get())
         for (auto& old : holder->children()) world().destroy(old.get());
     if (Node* old = mapLevelCurrent.get()) world().destroy(old);
-    Node* map = engine::instantiate(templates->maps[mapIndex], mapPos.get());
-    mapLevelCurrent = map;
-    if (!map) {
-        engine::log::error("GameplayController: map {} could not be built", mapIndex);
-        return;
+    // A map that cannot be built is said on screen and the next one is played, so a broken
+    // map never leaves the level waiting for ever.
+    levelBuildError.clear();
+    Node* map = nullptr;
+    for (int tried = 0; tried < mapCount && !map; ++tried) {
+        const int index = (mapIndex + tried) % mapCount;
+        map = engine::instantiate(templates->maps[index], mapPos.get());
+        if (map) break;
+        engine::log::error("GameplayController: map {} could not be built", index);
+        if (levelBuildError.empty()) levelBuildError = "Map " + std::to_string(index) + " could not be built";
     }
+    mapLevelCurrent = map;
+    if (!levelBuildError.empty() && ui)
+        ui->setNoticationText(levelBuildError + (map ? "; playing the next map" : "; no map can be built"));
+    if (!map) return;
 
     setEnemyByLevel(levelCurrent, levelCurrent);
 
@@ -333,6 +343,13 @@ void GameplayController::placeFirstEnemyMarker() {
         Node* c = enemies->child(i);
         const float d = glm::distance(c->position(), cam->position());
         if (d < best) best = d, nearest = c;
+    }
+    // Outlined until the first tap, like its marker; added before the marker so the marker
+    // is not part of the outline.
+    if (!nearest->getComponent<OutlinerObject>()) {
+        auto& outline = nearest->addComponent<OutlinerObject>();
+        firstEnemyOutline = &outline;
+        if (Outliner* o = outline.outliner.get()) o->CreateCommandBuffer();
     }
     TemplateList* templates = TemplateList::instance;
     if (!templates || !templates->soulObject) return;
@@ -478,6 +495,10 @@ void GameplayController::startLevel() {
         setActive(ui->inGamePanel.get(), true);
     }
     setActive(firstEnemySoulNode.get(), false);
+    if (OutlinerObject* outline = firstEnemyOutline.get()) {
+        outline->setEnabled(false);
+        world().destroy(outline);
+    }
     Even_SessionStart();
     stopRoutine(countTimePlayLevelHandle);
     countTimePlayLevel = 0;

@@ -48,6 +48,7 @@ struct Collision;
 class Enemy;
 class MiniBossScript;
 class PeopleHelp;
+class OutlinerObject;
 
 // A road variant and its sub-variant.
 struct GroundRandomIndex {
@@ -89,6 +90,8 @@ public:
     engine::Ref<engine::Camera> mainCam;
     engine::Ref<engine::Node> weaponsPoint;  // child 0 knives, 1 rocket launcher, 2 super weapons
     engine::Ref<engine::Node> mapLevelCurrent;
+    // Why this level's own map was not played ("Map 7 could not be built"); empty when it was.
+    std::string levelBuildError;
     engine::Ref<engine::Node> mapPos;
     engine::Ref<engine::Node> camFollowPos;
     int chapterCurrent = 0;
@@ -104,6 +107,7 @@ public:
     GroundRandomIndex groundRandomIndex;
     engine::Ref<engine::Node> blackBGFadeAds;
     engine::Ref<engine::Node> firstEnemySoulNode;
+    engine::Ref<OutlinerObject> firstEnemyOutline;
     DataHPEnemy DataHPEnemyLv;
     int countTimePlayLevel = 0;
     bool isStartBoss = false;

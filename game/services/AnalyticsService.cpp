@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/store/PreferenceStore.h"
+#include "game/data/HttpGet.h"
 #include "game/data/Preferences.h"
 #include "game/data/Settings.h"
 
@@ -16,7 +17,6 @@ using nlohmann::ordered_json;
 
 namespace {
 
-size_t discard(char*, size_t size, size_t count, void*) { return size * count; }
 
 double nowSeconds() {
     using namespace std::chrono;
@@ -42,6 +42,7 @@ void AnalyticsService::setEnabled(bool on) { Preferences::store().setInt(enabled
 
 AnalyticsService::AnalyticsService() : collector_(Settings::getString("analyticsCollectorUrl")) {
     if (collector_.empty()) return;
+    httplimits::initOnce();
     multi_ = curl_multi_init();
     if (multi_) thread_ = std::thread([this] { worker(); });
 }
@@ -58,7 +59,8 @@ AnalyticsService::~AnalyticsService() {
 }
 
 int AnalyticsService::count(const std::string& name) const {
-    return static_cast<int>(std::count_if(sent_.begin(), sent_.end(), [&](const auto& e) { return e.name == name; }));
+    auto it = counts_.find(name);
+    return it == counts_.end() ? 0 : it->second;
 }
 
 void AnalyticsService::LogEvent(const std::string& name, std::vector<AnalyticsParameter> parameters) {
@@ -67,6 +69,7 @@ void AnalyticsService::LogEvent(const std::string& name, std::vector<AnalyticsPa
     ordered_json params = ordered_json::object();
     for (const auto& p : parameters) std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
     line["parameters"] = std::move(params);
+    ++counts_[name];  // counted whole: the list below keeps only a bounded tail
     keepBounded(sent_);
     sent_.push_back({name, std::move(parameters)});
     const std::string text = line.dump();
@@ -138,9 +141,10 @@ void AnalyticsService::postOne(const std::string& body) {
     curl_easy_setopt(curl, CURLOPT_URL, collector_.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, 5L);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, discard);
+    httplimits::apply(curl, 5, nullptr);  // the same caps as every transfer; exit cancels below
+    std::string answer;                   // read within the cap, then dropped
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, httplimits::collectBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
     curl_multi_add_handle(multi, curl);
     int running = 1;
     bool cancelled = false;
@@ -164,6 +168,6 @@ void AnalyticsService::postOne(const std::string& body) {
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
     // The log line is the only trace: the event is already in the local log.
-    if (cancelled) engine::log::info("Analytics: exit cancelled a post to the collector");
+    if (cancelled) engine::log::debug("Analytics: exit cancelled a post to the collector");
     else if (rc != CURLE_OK) engine::log::warn("Analytics: collector did not take an event: {}", curl_easy_strerror(rc));
 }

@@ -89,7 +89,7 @@ void AppTrackingTransparencyController::answer(bool allow) {
     auto& store = Preferences::store();
     store.setInt(askedKey, 1);
     AnalyticsService::setEnabled(allow);
-    log::info("Consent: play statistics {}", allow ? "allowed" : "refused");
+    log::debug("Consent: play statistics {}", allow ? "allowed" : "refused");
     if (Node* p = prompt_.get()) world().destroy(p);
     prompt_ = {};
 }

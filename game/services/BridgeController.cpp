@@ -1,8 +1,10 @@
 #include "game/services/BridgeController.h"
 
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <memory>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
@@ -18,6 +20,7 @@
 #include "game/services/RateController.h"
 #include "game/ui/UIController.h"
 #include "game/services/AnalyticsService.h"
+#include "game/services/FileData.h"
 #include "game/services/MaxController.h"
 #include "game/services/ServiceBackends.h"
 #include "game/services/ServiceController.h"
@@ -55,6 +58,8 @@ void BridgeController::awake() {
     instance = this;
     world().dontDestroyOnLoad(&node());
     timeIntersitialIdle_ = Preferences::store().getFloat("TimeIntersitialIdle", 45.f);
+    if (!std::isfinite(timeIntersitialIdle_) || timeIntersitialIdle_ < FileData::minAdIntervalSeconds)
+        timeIntersitialIdle_ = 45.f;
 }
 
 void BridgeController::start() {

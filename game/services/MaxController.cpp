@@ -12,6 +12,7 @@
 #include "game/services/AdNetwork.h"
 #include "game/services/AnalyticsService.h"
 #include "game/services/BridgeController.h"
+#include "game/services/FileData.h"
 #include "game/services/ServiceBackends.h"
 
 namespace BrindleMobileAds {
@@ -32,7 +33,11 @@ void setMaxAds(bool on) {
 
 void MaxController::fields(engine::Fields& f) { f("isTestMediation", isTestMediation); }
 
-float MaxController::TimeShowAdDefault() const { return Preferences::store().getFloat("TimeShowAdDefault", 40.f); }
+float MaxController::TimeShowAdDefault() const {
+    // A gap stored by an older build from a bad remote value would ask for an ad every frame.
+    const float gap = Preferences::store().getFloat("TimeShowAdDefault", 40.f);
+    return std::isfinite(gap) && gap >= FileData::minAdIntervalSeconds ? gap : 40.f;
+}
 void MaxController::TimeShowAdDefault(float seconds) { Preferences::store().setFloat("TimeShowAdDefault", seconds); }
 int MaxController::OpenAdsOnAwake() const { return Preferences::store().getInt("OpenAdsOnAwake", 0); }
 void MaxController::OpenAdsOnAwake(int value) { Preferences::store().setInt("OpenAdsOnAwake", value); }

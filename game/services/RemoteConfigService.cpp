@@ -1,12 +1,13 @@
 #include "game/services/RemoteConfigService.h"
 
-#include <curl/curl.h>
-
+#include <climits>
+#include <cmath>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "game/data/HttpGet.h"
 #include "game/data/JsonRead.h"
 #include "game/data/Settings.h"
 
@@ -18,47 +19,30 @@ struct RemoteConfigService::Document {
 
 namespace {
 
-size_t collect(char* data, size_t size, size_t count, void* out) {
-    static_cast<std::string*>(out)->append(data, size * count);
-    return size * count;
-}
-
-// (ok, body or error text). Runs on a worker thread: touches nothing of the game.
-std::pair<bool, std::string> download(const std::string& url, long timeoutSeconds) {
-    CURL* curl = curl_easy_init();
-    if (!curl) return {false, "curl could not start"};
-    std::string body;
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-    const CURLcode rc = curl_easy_perform(curl);
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-    curl_easy_cleanup(curl);
-    if (rc != CURLE_OK) return {false, curl_easy_strerror(rc)};
-    if (status >= 400) return {false, "HTTP status " + std::to_string(status)};
-    return {true, std::move(body)};
-}
-
+// The same 1 MB cap as a download: a configuration file is small, a stray device file is not.
 std::pair<bool, std::string> readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return {false, "cannot read " + path};
-    std::ostringstream s;
-    s << in.rdbuf();
-    return {true, s.str()};
+    std::string text(httplimits::maxBodyBytes + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<size_t>(in.gcount()));
+    if (text.size() > httplimits::maxBodyBytes) return {false, path + " is larger than 1 MB"};
+    return {true, std::move(text)};
+}
+
+std::pair<bool, std::string> answerOf(const HttpResponse& r) {
+    if (!r.error.empty()) return {false, r.error};
+    if (r.status >= 400 || r.status == 0) return {false, "HTTP status " + std::to_string(r.status)};
+    return {true, r.body};
 }
 
 }  // namespace
 
 RemoteConfigService::RemoteConfigService() : active_(std::make_unique<Document>()) {}
 
-RemoteConfigService::~RemoteConfigService() {
-    for (auto& f : fetches_)
-        if (f.body.valid()) f.body.wait();
-}
+// Destroying a pending fetch cancels it (HttpGet stops within a second): quitting never waits
+// for a slow configuration server.
+RemoteConfigService::~RemoteConfigService() = default;
 
 void RemoteConfigService::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation) {
     const DependencyStatus status =
@@ -70,20 +54,16 @@ void RemoteConfigService::FetchAsync(std::chrono::seconds, std::function<void(co
     // The cache expiry is always honoured as "fresh": there is no cache between runs.
     info_.lastFetchStatus = LastFetchStatus::Pending;
     const std::string url = Settings::getString("remoteConfigUrl");
-    const long timeout = std::max(1, Settings::getInt("remoteConfigTimeoutSeconds"));
+    const double timeout = Settings::getNumber("remoteConfigTimeoutSeconds");  // HttpGet caps it at 10 s
     Fetch f;
     f.continuation = std::move(continuation);
     if (url.empty()) {
-        std::promise<std::pair<bool, std::string>> p;
-        p.set_value({true, Settings::getString("remoteConfigDefault")});
-        f.body = p.get_future();
+        f.ready = {true, Settings::getString("remoteConfigDefault")};
     } else if (url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0) {
-        f.body = std::async(std::launch::async, download, url, timeout);
+        f.request = std::make_unique<HttpGet>(url, timeout);
     } else {
         const std::string path = url.rfind("file://", 0) == 0 ? url.substr(7) : url;
-        std::promise<std::pair<bool, std::string>> p;
-        p.set_value(readFile(path));
-        f.body = p.get_future();
+        f.ready = readFile(path);
     }
     fetches_.push_back(std::move(f));
 }
@@ -100,7 +80,16 @@ std::string RemoteConfigService::GetString(const std::string& name) const {
 long long RemoteConfigService::GetLong(const std::string& name) const {
     auto it = active_->values.find(name);
     if (it == active_->values.end()) return 0;
-    if (it->is_number()) return it->get<long long>();
+    if (it->is_number_integer()) return it->get<long long>();
+    if (it->is_number_unsigned()) {
+        const auto u = it->get<unsigned long long>();
+        return u > static_cast<unsigned long long>(LLONG_MAX) ? 0 : static_cast<long long>(u);
+    }
+    if (it->is_number_float()) {
+        // Cast only what fits: 1e300 as a long long is undefined.
+        const double d = std::trunc(it->get<double>());
+        return std::isfinite(d) && std::fabs(d) < 9.2e18 ? static_cast<long long>(d) : 0;
+    }
     if (it->is_boolean()) return it->get<bool>() ? 1 : 0;
     if (it->is_string()) {
         try {
@@ -119,11 +108,11 @@ void RemoteConfigService::poll() {
     }
     for (size_t i = 0; i < fetches_.size();) {
         auto& f = fetches_[i];
-        if (f.body.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+        if (f.request && !f.request->done()) {
             ++i;
             continue;
         }
-        auto [ok, text] = f.body.get();
+        auto [ok, text] = f.request ? answerOf(f.request->response()) : std::move(f.ready);
         auto continuation = std::move(f.continuation);
         fetches_.erase(fetches_.begin() + static_cast<long>(i));
         FetchTask task;

@@ -6,16 +6,17 @@
 // The remote document is a JSON object of named values, e.g.
 //   {"ads_android": "{\"LevelAllowADS\": 2, ...}", "showads_aoa_android": 1}
 // (an object or array value is read back as its JSON text). It comes from the setting
-// "remoteConfigUrl": an http(s) address (fetched with libcurl on a worker thread), a
+// "remoteConfigUrl": an http(s) address (fetched by HttpGet on a worker thread), a
 // "file://" address or a plain path; when that setting is empty, from "remoteConfigDefault"
 // (the same document as text, built into the settings). The dependency check answers what
 // "remoteServicesAvailable" says.
 #include <chrono>
 #include <functional>
-#include <future>
 #include <memory>
 #include <string>
 #include <vector>
+
+class HttpGet;
 
 enum class DependencyStatus { Available, UnavailableDisabled, UnavailableInvalid, UnavailableMissing, UnavailableOther };
 
@@ -60,7 +61,8 @@ private:
     bool activatePending_ = false;
     std::vector<std::function<void()>> due_;
     struct Fetch {
-        std::future<std::pair<bool, std::string>> body;  // (transport ok, text or error)
+        std::unique_ptr<HttpGet> request;         // a download, or none when the text was at hand
+        std::pair<bool, std::string> ready;       // (ok, text or error) when there is no request
         std::function<void(const FetchTask&)> continuation;
     };
     std::vector<Fetch> fetches_;

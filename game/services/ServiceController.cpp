@@ -126,7 +126,7 @@ void ServiceController::GetData() {
     try {
         RemoteConfigService& remote = ServiceBackends::of(world()).remoteConfig();
         const std::string text = remote.GetString(remoteConfigString);
-        engine::log::debug("{}", text);
+        engine::log::debug("{}", engine::log::printable(text));
         // An empty text means the fetched values are not active yet: their switch would read 0
         // and clobber the one the last run stored, so it waits for the retry with them.
         if (BridgeController::instance && !text.empty())

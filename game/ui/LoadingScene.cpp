@@ -8,6 +8,7 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ui/LoadingDemo.h"
@@ -72,6 +73,12 @@ Routine LoadingScene::loadScene(std::string nameScene, Ref<Image> imageProcess, 
         show(imageProcess, textProcess, std::min(100, a), std::min(1.f, static_cast<float>(a) / 100.f));
         co_await endOfFrame();
     }
+    if (!op->failed()) co_return;
+    // A bar that stops for ever tells the player nothing: say what failed and let them leave.
+    if (Text* t = textProcess.get()) t->text = nameScene + " could not be loaded. Tap to quit.";
+    Input& input = world().service<Input>();
+    co_await waitUntil([&input] { return input.pointerDown() || input.keyDown("Escape"); });
+    world().requestQuit();
 }
 
 void LoadingScene::logEvent(const std::string& key) {

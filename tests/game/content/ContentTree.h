@@ -198,7 +198,7 @@ private:
                 if (o.contains("component")) {
                     Comp* c = nullptr;
                     for (auto& k : target->comps)
-                        if (k.type == o["component"]) c = &k;
+                        if (o["component"] == k.type) c = &k;
                     if (!c) {
                         error = "override component " + o["component"].get<std::string>() + " not found";
                         return nullptr;

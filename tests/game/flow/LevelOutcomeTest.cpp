@@ -322,3 +322,14 @@ TEST(LevelOutcome, WinStoresLevelCoinsAndBankTogetherAtOnce) {
     EXPECT_EQ(onDisk()["BankProcess"], bank);
     EXPECT_EQ(s.giftText->text, "60%");
 }
+
+// A map that cannot be built does not leave the level waiting for ever: the next map is played,
+// and the reason stays on the controller for whoever reports the level.
+TEST(LevelOutcome, MapThatCannotBeBuiltGivesWayToTheNextMap) {
+    FlowScene s({R"({"name": "Broken", "children": [{"prefab": "Prefabs/NoSuchThing"}]})", mapText(twoChapters(), true)});
+    ASSERT_TRUE(s.stepUntil([&] { return s.gc->isPlaying == -1; }, 5.0));
+    EXPECT_TRUE(s.gc->mapLevelCurrent);
+    EXPECT_EQ(s.gc->levelBuildError, "Map 0 could not be built");
+    s.gc->startLevel();
+    EXPECT_EQ(s.gc->isPlaying, 0) << "and it is played";
+}

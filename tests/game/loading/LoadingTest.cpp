@@ -111,6 +111,17 @@ TEST_F(LoadingTest, LoadStuckAtHalfShows70Percent) {
     EXPECT_TRUE(harness.stepUntil([&] { return switched(); }, 1));
 }
 
+TEST_F(LoadingTest, SceneThatFailsToLoadSaysSoAndATapQuits) {
+    std::ofstream(harness.dataDir() / "content" / "Scenes" / "Gameplay.json") << R"({"nodes": [{"prefab": "Prefabs/Missing"}]})";
+    Panel p = loadingScene();
+    harness.stepSeconds(5);
+    EXPECT_FALSE(switched());
+    EXPECT_EQ(p.text->text, "Gameplay could not be loaded. Tap to quit.");
+    EXPECT_FALSE(world.quitRequested());
+    harness.tap(vec2(100, 100));
+    EXPECT_TRUE(harness.stepUntil([&] { return world.quitRequested(); }, 1));
+}
+
 TEST_F(LoadingTest, FirstLoadingSceneKeepsTheInstance) {
     loadingScene();
     LoadingScene* first = world.find("LoadingScene")->getComponent<LoadingScene>();

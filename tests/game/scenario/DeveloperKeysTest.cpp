@@ -31,6 +31,8 @@ struct Before {
     GameplayController* gc = nullptr;
     engine::Node* map = nullptr;
     int level = 0, bank = 0;
+    // The reloaded controller may be given the old one's address: tell them apart by id.
+    engine::ObjectId gcId{};
 };
 
 struct KeyCase {
@@ -105,7 +107,12 @@ TEST(DeveloperKeys, EachKeyDoesItsJobInTheGameScene) {
          }},
         {"R", nullptr,
          [](GameHarness& h, const Before& b) {
-             ASSERT_TRUE(h.stepUntil([&] { return GameplayController::instance != b.gc; }, 5)) << "scene not reloaded";
+             ASSERT_TRUE(h.stepUntil(
+                 [&] {
+                     return !GameplayController::instance || GameplayController::instance->objectId() != b.gcId;
+                 },
+                 5))
+                 << "scene not reloaded";
              EXPECT_TRUE(h.stepUntil([] { return GameplayController::instance; }, 5));
          }},
     };
@@ -116,7 +123,8 @@ TEST(DeveloperKeys, EachKeyDoesItsJobInTheGameScene) {
         h.enableDevKeys();
         ASSERT_TRUE(scenario::openLevel(h, 1));
         Before b{GameplayController::instance, GameplayController::instance->mapLevelCurrent.get(),
-                 PersistentState::instance->level, std::max(0, recordInt("BankProcess"))};
+                 PersistentState::instance->level, std::max(0, recordInt("BankProcess")),
+                 GameplayController::instance->objectId()};
         if (c.arrange) c.arrange(h);
         h.pressKey(c.key);
         c.check(h, b);

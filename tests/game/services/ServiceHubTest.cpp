@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include <nlohmann/json.hpp>
+
 #include "game/data/Preferences.h"
 #include "game/services/FileData.h"
 #include "tests/game/services/ServicesFixture.h"
@@ -18,7 +20,8 @@ TEST(FileData, MissingOrWrongMembersReadAsZeroAndEmpty) {
     EXPECT_EQ(d.iconUrl, "http://i");
     EXPECT_EQ(d.firstTime, 0);
     EXPECT_EQ(d.videoUrl, "");
-    EXPECT_EQ(d.timeIntersitialDefault, 0);
+    EXPECT_EQ(d.timeIntersitialDefault, 40) << "missing intervals keep the game's own";
+    EXPECT_EQ(d.timeIntersitialIdle, 45);
     EXPECT_EQ(d.androidApp, "");
 
     FileData kept;
@@ -29,6 +32,38 @@ TEST(FileData, MissingOrWrongMembersReadAsZeroAndEmpty) {
         EXPECT_FALSE(FileData::parse(bad, kept, &why));
         EXPECT_FALSE(why.empty());
         EXPECT_EQ(kept.LevelAllowADS, 9);
+    }
+}
+
+// A remote number outside its range is never used: an interval of 0 would ask for an ad every
+// frame, 1e300 does not fit an int.
+TEST(FileData, OutOfRangeNumbersFallBackToTheirDefaults) {
+    struct Case {
+        const char* member;
+        const char* value;
+        int FileData::*field;
+        int expected;
+    };
+    const Case cases[] = {
+        {"timeIntersitialDefault", "0", &FileData::timeIntersitialDefault, 40},
+        {"timeIntersitialDefault", "4", &FileData::timeIntersitialDefault, 40},
+        {"timeIntersitialDefault", "1e300", &FileData::timeIntersitialDefault, 40},
+        {"timeIntersitialDefault", "-1e300", &FileData::timeIntersitialDefault, 40},
+        {"timeIntersitialDefault", "5", &FileData::timeIntersitialDefault, 5},
+        {"timeIntersitialDefault", "30.7", &FileData::timeIntersitialDefault, 30},
+        {"timeIntersitialIdle", "4294967301", &FileData::timeIntersitialIdle, 45},  // wraps to 5 as an int
+        {"timeIntersitialIdle", "18446744073709551615", &FileData::timeIntersitialIdle, 45},
+        {"firstTime", "2", &FileData::firstTime, 0},
+        {"firstTime", "1", &FileData::firstTime, 1},
+        {"LevelAllowADS", "-3", &FileData::LevelAllowADS, 0},
+        {"LevelAllowADS", "1e9", &FileData::LevelAllowADS, 0},
+        {"endgameShowVideo", "-1", &FileData::endgameShowVideo, 0},
+    };
+    for (const Case& c : cases) {
+        FileData d;
+        const std::string text = std::string("{\"") + c.member + "\": " + c.value + "}";
+        ASSERT_TRUE(FileData::parse(text, d)) << text;
+        EXPECT_EQ(d.*c.field, c.expected) << text;
     }
 }
 
@@ -179,6 +214,53 @@ TEST(ServiceHub, FetchesTheRemoteDocumentOverHttp) {
     }
     server.stop();
     thread.join();
+}
+
+// Quitting never waits for the network: not for a configuration server that does not answer,
+// nor for a collector that takes its time over every event.
+TEST(ServiceHub, QuittingDoesNotWaitForSlowServers) {
+    httplib::Server server;
+    std::atomic<bool> stopping{false};
+    auto slow = [&](const httplib::Request&, httplib::Response& res) {
+        for (int i = 0; i < 500 && !stopping; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        res.set_content("{}", "application/json");
+    };
+    server.Get("/remote.json", slow);
+    server.Post("/collect", slow);
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread thread([&] { server.listen_after_bind(); });
+    const std::string base = "http://127.0.0.1:" + std::to_string(port);
+    auto start = std::chrono::steady_clock::now();
+    {
+        ServicesWorld s(remoteDocument(""), R"({"remoteConfigUrl": ")" + base + R"(/remote.json", "analyticsCollectorUrl": ")" +
+                                                base + R"(/collect"})");
+        auto& analytics = ServiceBackends::of(s.h.world()).analytics();
+        for (int i = 0; i < 12; ++i) analytics.LogEvent("level_start");
+        s.step(3);
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT_FALSE(ServiceController::instance->isCheckRemote);
+        start = std::chrono::steady_clock::now();
+    }
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), 1.0);
+    stopping = true;
+    server.stop();
+    thread.join();
+}
+
+// Remote text is logged without its control characters.
+TEST(ServiceHub, RemoteTextReachesTheLogWithoutControlCharacters) {
+    const nlohmann::json doc = {{"ads_android", "{\"LevelAllowADS\": 2}\n\x1b[2Jfake line\r\x07"}, {"showads_aoa_android", 1}};
+    engine::log::setMinimumLevel(engine::log::Level::Debug);  // the remote text is a debug line
+    ServicesWorld s(doc.dump());
+    s.stepSeconds(4.0);  // the first read precedes the activation: the retry logs it
+    engine::log::setMinimumLevel(engine::log::Level::Info);
+    bool seen = false;
+    for (const auto& line : s.logLines) {
+        if (line.find("fake line") == std::string::npos) continue;
+        seen = true;
+        for (char c : line) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << line;
+    }
+    EXPECT_TRUE(seen);
 }
 
 }  // namespace
