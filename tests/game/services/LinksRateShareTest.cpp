@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -60,10 +62,17 @@ struct Desktop {
         else setenv("XDG_PICTURES_DIR", savedPictures.c_str(), 1);
         engine::log::setSink(previousSink);
     }
-    std::vector<std::string> openedAddresses() const {
+    // SDL hands the address to a detached xdg-open, which writes its line a moment later:
+    // wait (real time) for `expected` lines, then read what is there.
+    std::vector<std::string> openedAddresses(size_t expected = 0) const {
         std::vector<std::string> out;
-        std::ifstream in(opened);
-        for (std::string l; std::getline(in, l);) out.push_back(l);
+        for (int i = 0; i < 200; ++i) {
+            out.clear();
+            std::ifstream in(opened);
+            for (std::string l; std::getline(in, l);) out.push_back(l);
+            if (out.size() >= expected) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         return out;
     }
     engine::Node* node(const std::string& path) {
@@ -94,7 +103,7 @@ TEST(Links, TheSettingsLinksOpenTheShippedPagesInTheBrowser) {
     d.press(d.node("Canvas/SettingPanel/Body/Links/Terms"));
     d.h.stepSeconds(1);  // a pressed button holds the touches for a moment
     d.press(d.node("Canvas/SettingPanel/Body/Links/Policy"));
-    const auto opened = d.openedAddresses();
+    const auto opened = d.openedAddresses(2);
     ASSERT_EQ(opened.size(), 2u);
     EXPECT_EQ(opened[0], "file://" + (fs::path(THROWLINE_CONTENT_DIR) / "Legal/Terms.html").lexically_normal().string());
     EXPECT_NE(opened[1].find("/Legal/Privacy.html"), std::string::npos);
@@ -140,7 +149,7 @@ TEST(Rate, RateNowShowsOurReviewPromptAndASentReviewIsKeptAndOpensTheStore) {
     EXPECT_EQ(review["comment"], "good 1zza");
     auto& analytics = ServiceBackends::of(d.h.world()).analytics();
     ASSERT_EQ(analytics.count("review"), 1);
-    EXPECT_EQ(d.openedAddresses(), std::vector<std::string>{"https://store.example/details?id=org.throwline.game"});
+    EXPECT_EQ(d.openedAddresses(1), std::vector<std::string>{"https://store.example/details?id=org.throwline.game"});
     EXPECT_TRUE(d.h.prefs().hasKey("IsRateGame"));
 }
 
