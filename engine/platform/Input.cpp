@@ -17,7 +17,10 @@ Input::Input(World& world) : world_(world) {
 void Input::feedPointerDown(vec2 windowPx) { pending_.push_back({Pending::Down, windowPx, {}}); }
 void Input::feedPointerMove(vec2 windowPx) { pending_.push_back({Pending::Move, windowPx, {}}); }
 void Input::feedPointerUp(vec2 windowPx) { pending_.push_back({Pending::Up, windowPx, {}}); }
-void Input::feedKeyDown(const std::string& key) { pending_.push_back({Pending::KeyDown, {}, key}); }
+void Input::feedKeyDown(const std::string& key) {
+    pending_.push_back({Pending::KeyDown, {}, key});
+    typed_.push_back(key);
+}
 void Input::feedKeyUp(const std::string& key) { pending_.push_back({Pending::KeyUp, {}, key}); }
 
 void Input::feedDrop(const std::string& path) { pendingDrops_.push_back(path); }
@@ -45,7 +48,10 @@ void Input::applyFrame() {
     if (!held_) overUi_ = false;
     down_ = up_ = false;
     keysDown_.clear();
-    keysDownInOrder_.clear();
+    // Typing reads every press since the last frame in arrival order, repeats included, even
+    // where the per-key rule spreads them over frames ("cool", not "col" and a late "o").
+    keysDownInOrder_ = std::move(typed_);
+    typed_.clear();
     dropped_ = std::move(pendingDrops_);
     pendingDrops_.clear();
     if (!dropped_.empty()) lastActivity_ = world_.time().unscaledTime;
@@ -107,7 +113,6 @@ void Input::applyFrame() {
         if (e.kind == Pending::KeyDown) {
             if (!keysHeld_.count(e.key)) {
                 keysDown_.insert(e.key);
-                keysDownInOrder_.push_back(e.key);
                 keysHeld_.insert(e.key);
                 keyEdges.insert(e.key);
             }

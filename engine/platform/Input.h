@@ -51,7 +51,7 @@ public:
     vec2 pointerDelta() const { return delta_; }       // window pixels since last frame
     bool keyDown(const std::string& key) const { return keysDown_.count(key) != 0; }
     bool keyHeld(const std::string& key) const { return keysHeld_.count(key) != 0; }
-    // The keys that went down this frame, in the order they were pressed (typing).
+    // Every key press fed since the last frame, in the order pressed, repeats included (typing).
     const std::vector<std::string>& keysDownInOrder() const { return keysDownInOrder_; }
     // Files dropped on the window this frame, in the order they came.
     const std::vector<std::string>& droppedFiles() const { return dropped_; }
@@ -82,7 +82,7 @@ private:
     double lastActivity_ = 0;
     World& world_;
     std::unordered_set<std::string> keysDown_, keysHeld_;
-    std::vector<std::string> keysDownInOrder_;
+    std::vector<std::string> keysDownInOrder_, typed_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

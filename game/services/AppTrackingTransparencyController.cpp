@@ -15,15 +15,17 @@
 #include "game/services/CommunityController.h"
 #include "game/services/OverlayUi.h"
 #include "game/ui/BackButton.h"
+#include "game/ui/BirthYearQuestion.h"
+#include "game/ui/UIController.h"
 
 using namespace engine;
 
 namespace {
 
-bool birthYearQuestionUp(World& world) {
-    for (const auto& root : world.roots())
-        if (Node* n = root->findDeep("BirthYearPanel"); n && n->activeInHierarchy()) return true;
-    return false;
+// The birth-year question goes first: wait for its answer, or for a game scene without it.
+bool birthYearDone() {
+    if (BirthYearQuestion::answered()) return true;
+    return UIController::instance && !BirthYearQuestion::instance;
 }
 
 }  // namespace
@@ -49,9 +51,8 @@ void AppTrackingTransparencyController::start() {
 }
 
 Routine AppTrackingTransparencyController::waitToAsk() {
-    // A moment for the game scene to come up, then the birth-year question goes first.
-    co_await waitRealSeconds(1.0);
-    co_await waitUntil([this] { return !birthYearQuestionUp(world()); });
+    co_await waitUntil([] { return birthYearDone(); });
+    co_await waitRealSeconds(0.5);  // the birth-year panel closes first
     if (!Preferences::store().hasKey(askedKey)) ask();
 }
 

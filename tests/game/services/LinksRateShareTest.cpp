@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
-#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -16,6 +17,7 @@
 #include "game/data/Settings.h"
 #include "game/level/GameplayController.h"
 #include "game/services/AnalyticsService.h"
+#include "game/services/AppTrackingTransparencyController.h"
 #include "game/services/BridgeController.h"
 #include "game/services/HouseBanner.h"
 #include "game/services/LocalAdNetwork.h"
@@ -60,16 +62,16 @@ struct Desktop {
         else setenv("XDG_PICTURES_DIR", savedPictures.c_str(), 1);
         engine::log::setSink(previousSink);
     }
-    // The browser is started in the background, so its line may come a moment after the press:
-    // wait (a few seconds at most) for `expected` lines.
+    // SDL hands the address to a detached xdg-open, which writes its line a moment later:
+    // wait (real time) for `expected` lines, then read what is there.
     std::vector<std::string> openedAddresses(size_t expected = 0) const {
         std::vector<std::string> out;
-        for (int tries = 0; tries < 100; ++tries) {
+        for (int i = 0; i < 200; ++i) {
             out.clear();
             std::ifstream in(opened);
             for (std::string l; std::getline(in, l);) out.push_back(l);
             if (out.size() >= expected) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         return out;
     }
@@ -129,11 +131,12 @@ TEST(Rate, RateNowShowsOurReviewPromptAndASentReviewIsKeptAndOpensTheStore) {
     EXPECT_TRUE(RateController::instance->prompting());
     d.press(panel->find("Stars/Star_3"));
     for (const char* k : {"G", "O", "O", "D", "Space", "1"}) d.h.pressKey(k);
-    // Fast typing: keys of one frame keep their order.
-    for (const char* k : {"Z", "A"}) d.h.input().feedKeyDown(k);
-    d.h.step();
-    for (const char* k : {"Z", "A"}) d.h.input().feedKeyUp(k);
-    d.h.step();
+    // Fast typing: keys of one frame keep their order, a doubled letter included.
+    for (const char* k : {"Z", "Z", "A"}) {
+        d.h.input().feedKeyDown(k);
+        d.h.input().feedKeyUp(k);
+    }
+    d.h.step(4);
     d.press(panel->find("Send"));
     d.h.step();
     EXPECT_FALSE(RateController::instance->prompting());
@@ -143,7 +146,7 @@ TEST(Rate, RateNowShowsOurReviewPromptAndASentReviewIsKeptAndOpensTheStore) {
     ASSERT_TRUE(std::getline(in, line));
     const auto review = nlohmann::json::parse(line);
     EXPECT_EQ(review["stars"], 4);
-    EXPECT_EQ(review["comment"], "good 1za");
+    EXPECT_EQ(review["comment"], "good 1zza");
     auto& analytics = ServiceBackends::of(d.h.world()).analytics();
     ASSERT_EQ(analytics.count("review"), 1);
     EXPECT_EQ(d.openedAddresses(1), std::vector<std::string>{"https://store.example/details?id=org.throwline.game"});
@@ -212,6 +215,39 @@ TEST(Banner, TheHouseBannerReservesItsStripAndControlsMoveAboveIt) {
     d.h.step();
     EXPECT_FLOAT_EQ(engine::UiSystem::of(d.h.world()).reservedBottom, 0.f);
     EXPECT_NEAR(upgrades->getComponent<engine::RectTransform>()->screenRect().y, before, 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+// The consent question and the settings switch both set the player's analytics choice.
+TEST(Consent, TheAnswerAndTheSettingsSwitchDecideWhetherAnalyticsIsKept) {
+    Desktop d;
+    auto* consent = AppTrackingTransparencyController::instance;
+    ASSERT_NE(consent, nullptr);
+    d.h.stepSeconds(1.5);
+    EXPECT_FALSE(consent->asking());  // nothing is drawn: nobody to ask
+    for (bool allow : {false, true}) {
+        SCOPED_TRACE(allow);
+        consent->ask();
+        d.h.step();
+        d.press(d.node(std::string("ConsentPrompt/Blocker/Panel/") + (allow ? "Allow" : "Deny")));
+        EXPECT_FALSE(consent->asking());
+        EXPECT_EQ(AnalyticsService::enabled(), allow);
+        EXPECT_EQ(d.h.prefs().getInt(AppTrackingTransparencyController::askedKey, 0), 1);
+    }
+    UIController::instance->settingPanel->setActive(true);
+    d.h.stepSeconds(0.5);
+    engine::Node* row = d.node("Canvas/SettingPanel/Body/Analytics");
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->child(2)->activeSelf());
+    d.press(row);
+    EXPECT_FALSE(AnalyticsService::enabled());
+    EXPECT_TRUE(row->child(1)->activeSelf());
+    EXPECT_FALSE(row->child(2)->activeSelf());
+    BridgeController::instance->TrackingDataGame("level_start");
+    EXPECT_EQ(ServiceBackends::of(d.h.world()).analytics().count("level_start"), 0);
 }
 
 }  // namespace
