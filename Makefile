@@ -6,7 +6,7 @@ ARGS ?=
 
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps build play test test-asan fuzz bench package clean
+.PHONY: deps build play test test-asan fuzz bench soak package clean
 
 deps:
 	./scripts/install-deps.sh
@@ -33,11 +33,17 @@ fuzz:
 
 # The .deb in build/release/ (CPack, dependencies from shlibdeps).
 package: deps
-	cmake --preset release
+	cmake --preset release -DTHROWLINE_BENCH=OFF
 	cmake --build --preset release -j $(JOBS) --target package
 
+# Engine micro-benchmarks, then the whole game's figures (memory, start-up, frames, speed).
 bench: build
 	for b in ./build/$(PRESET)/bench/bench_*; do $$b; done
+	./bench/game_bench.py ./build/$(PRESET)/app/throwline
+
+# A thousand levels in one process: memory must stay flat.
+soak: build
+	./bench/soak.py ./build/$(PRESET)/app/throwline
 
 clean:
 	rm -rf build

@@ -3,6 +3,9 @@
 #include "app/PlayerSight.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -14,10 +17,13 @@
 #include "engine/store/PreferenceStore.h"
 #include "game/actors/Enemy.h"
 #include "game/data/DevKeys.h"
+#include "game/data/JsonRead.h"
+#include "game/data/SaveGame.h"
 #include "game/data/Preferences.h"
 #include "game/level/GameplayController.h"
 #include "game/services/HouseAdOverlay.h"
 #include "game/ui/UIController.h"
+#include "game/ui/BirthYearQuestion.h"
 
 namespace {
 
@@ -37,12 +43,38 @@ struct LevelRun {
     int coinsBefore = 0;
 };
 
-double percentile(std::vector<double> v, double p) {
-    if (v.empty()) return 0;
-    std::sort(v.begin(), v.end());
-    size_t i = static_cast<size_t>(p * (v.size() - 1) + 0.5);
-    return v[std::min(i, v.size() - 1)];
-}
+// Frame times of a run of any length in a fixed space: buckets 1 % wide from 1 us to
+// about 100 s, so a percentile is read to within half a percent.
+class FrameTimes {
+public:
+    void add(double ms) {
+        ++count_;
+        ++buckets_[bucketOf(ms)];
+    }
+    // The value at rank p * (count - 1), rounded, as a sorted list would give it.
+    double percentile(double p) const {
+        if (count_ == 0) return 0;
+        const size_t rank = static_cast<size_t>(p * double(count_ - 1) + 0.5);
+        size_t seen = 0;
+        for (size_t i = 0; i < buckets_.size(); ++i) {
+            seen += buckets_[i];
+            if (seen > rank) return i == 0 ? 0 : kLowest * std::pow(kStep, double(i) - 0.5);
+        }
+        return kLowest * std::pow(kStep, double(buckets_.size()));
+    }
+
+private:
+    static constexpr double kLowest = 0.001;  // ms; bucket 0 holds everything below
+    static constexpr double kStep = 1.01;
+    static size_t bucketOf(double ms) {
+        if (!(ms > kLowest)) return 0;
+        const double i = std::ceil(std::log(ms / kLowest) / std::log(kStep));
+        return std::min(static_cast<size_t>(i), kBuckets - 1);
+    }
+    static constexpr size_t kBuckets = 1860;
+    std::array<uint32_t, kBuckets> buckets_{};
+    size_t count_ = 0;
+};
 
 }  // namespace
 
@@ -52,6 +84,8 @@ struct Autoplay::Impl {
     int levelsWanted;
     int levelsDone = 0;
     int won = 0, lost = 0, stuck = 0;
+    int upgrades = 0;
+    int lossStreak = 0, longestLossStreak = 0, streakLevel = -1;
     bool done = false;
     int exitCode = 0;
     int framesSinceTap = kFramesBetweenTaps;
@@ -65,7 +99,12 @@ struct Autoplay::Impl {
     std::string keyToRelease;
     int chestPicks = 0;
     bool skipping = false;  // a stuck level is being won by the developer key
-    std::vector<double> stepMs;
+    FrameTimes stepMs;
+    size_t frames = 0;
+    // Start-up: the work of the frames before the first level is ready for a tap (waits the
+    // game scripts cost no work, so only the frames' own time counts), and the longest of them.
+    bool ready = false;
+    double readyWorkMs = 0, readyLongestFrameMs = 0;
 
     engine::Input& input() { return world.service<engine::Input>(); }
 
@@ -101,6 +140,14 @@ struct Autoplay::Impl {
         if (std::string(result) == "won") ++won;
         else if (std::string(result) == "lost") ++lost;
         else ++stuck;
+        // Attempts at one level in a row that did not win it.
+        if (std::string(result) == "won") {
+            lossStreak = 0;
+        } else {
+            lossStreak = streakLevel == run.level ? lossStreak + 1 : 1;
+            streakLevel = run.level;
+            longestLossStreak = std::max(longestLossStreak, lossStreak);
+        }
     }
 
     void printPending() {
@@ -134,6 +181,8 @@ struct Autoplay::Impl {
             {gc.newWeaponPanel.get(), {"skipNewWeapon"}},
             {ui ? ui->ratePanel.get() : nullptr, {"closeRate"}},
             {ui ? ui->popupEarn.get() : nullptr, {"closePopupEarn"}},
+            // The first start asks for a birth year: the year the list opens on will do.
+            {BirthYearQuestion::instance ? BirthYearQuestion::instance->panel.get() : nullptr, {"confirmBirthYear"}},
         };
         // A prank scene asks for a choice: a player taps one of the options on screen.
         if (engine::Button* b = sight::prankChoice(world)) {
@@ -158,9 +207,10 @@ struct Autoplay::Impl {
 
     // A house ad, whenever it comes (between levels, on a break, after idling): wait out its
     // countdown, then close it. True while one is up.
+    // (The overlay is always the root of its own canvas: no need to walk the trees.)
     bool closeHouseAd() {
         for (auto& root : world.roots())
-            if (auto* ad = root->getComponentInChildren<HouseAdOverlay>()) {
+            if (auto* ad = root->activeInHierarchy() ? root->getComponent<HouseAdOverlay>() : nullptr) {
                 for (engine::Button* b : ad->node().getComponentsInChildren<engine::Button>())
                     if (b->node().name() == "Close" && b->interactable) {
                         pressButton(b);
@@ -221,6 +271,7 @@ struct Autoplay::Impl {
                 return;
             }
             if (gc->isPlaying != -1 && gc->isPlaying != 0) return;  // still building
+            ready = true;
             printPending();
             if (done) return;
             run = {};
@@ -256,6 +307,16 @@ struct Autoplay::Impl {
                 skipping = false;
             }
             return;
+        }
+        // Before the first tap a player spends coins on the upgrades: knife damage first (late
+        // enemies take several hits), then the coin bonus once the knife is at its best.
+        if (gc->isPlaying == -1 && ui && ui->menuPanel && ui->menuPanel->activeInHierarchy()) {
+            engine::Button* buy = sight::buttonFor(gc->upgradePos.get(), "upgradeLevelKnifeDamage");
+            if (!buy) buy = sight::buttonFor(gc->upgradePos.get(), "upgradeLevelCoinBonus");
+            if (buy) {
+                if (pressButton(buy)) ++upgrades;
+                return;
+            }
         }
         // The last chapter of a boss level ends on the rocket button.
         if (gc->shootBossPanel && gc->shootBossPanel->activeInHierarchy()) {
@@ -305,7 +366,14 @@ Autoplay::Autoplay(engine::World& world, int levels) : impl_(std::make_unique<Im
 Autoplay::~Autoplay() = default;
 
 void Autoplay::afterFrame(double stepMilliseconds) {
-    impl_->stepMs.push_back(stepMilliseconds);
+    ++impl_->frames;
+    // Frames of play only: the loading frames before are start-up, reported on their own.
+    if (impl_->ready) {
+        impl_->stepMs.add(stepMilliseconds);
+    } else {
+        impl_->readyWorkMs += stepMilliseconds;
+        impl_->readyLongestFrameMs = std::max(impl_->readyLongestFrameMs, stepMilliseconds);
+    }
     if (!impl_->done) impl_->frame();
 }
 
@@ -315,9 +383,14 @@ int Autoplay::exitCode() const { return impl_->exitCode; }
 void Autoplay::printSummary() {
     auto& s = *impl_;
     s.printPending();
+    // "levels" counts attempts (a replayed level counts again); "saved_level" is the save
+    // record's Level now: the levels won so far.
+    const int saved = jsonread::intOr(SaveGame::readRecord(), "Level", 0);
     std::printf(
-        "{\"summary\":true,\"levels\":%d,\"won\":%d,\"lost\":%d,\"stuck\":%d,\"frames\":%zu,"
-        "\"update_ms_median\":%.3f,\"update_ms_p99\":%.3f}\n",
-        s.levelsDone, s.won, s.lost, s.stuck, s.stepMs.size(), percentile(s.stepMs, 0.5), percentile(s.stepMs, 0.99));
+        "{\"summary\":true,\"levels\":%d,\"attempts\":%d,\"won\":%d,\"lost\":%d,\"stuck\":%d,"
+        "\"saved_level\":%d,\"most_losses_in_a_row\":%d,\"upgrades_bought\":%d,\"frames\":%zu,"
+        "\"update_ms_median\":%.3f,\"update_ms_p99\":%.3f,\"ready_work_ms\":%.1f,\"ready_longest_frame_ms\":%.1f}\n",
+        s.levelsDone, s.levelsDone, s.won, s.lost, s.stuck, saved, s.longestLossStreak, s.upgrades, s.frames,
+        s.stepMs.percentile(0.5), s.stepMs.percentile(0.99), s.readyWorkMs, s.readyLongestFrameMs);
     std::fflush(stdout);
 }

@@ -3,9 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 #include "app/Autoplay.h"
+#include "app/InputScript.h"
+#include "app/UiDump.h"
 #include "app/ContentFolder.h"
 #include "app/SampleScene.h"
 #include "engine/audio/Audio.h"
@@ -16,12 +21,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/platform/Aim.h"
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Gamepad.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Font.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
+#include "engine/ui/UiFocus.h"
 #include "game/GameModule.h"
 #include "game/data/DevKeys.h"
 #include "game/data/HttpGet.h"
@@ -42,12 +50,33 @@ std::string startScene(const GameOptions& opt) {
     return "Sample";
 }
 
-// The window as the desktop shows it: the game's icon, and the player's stored choices (screen
-// mode, volumes) in effect before the first frame.
+// Writes the frame just drawn, making the folder when it is missing.
+bool writeScreenshot(engine::Renderer& renderer, const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    if (ec) {
+        engine::log::error("screenshot {}: the folder cannot be made ({})", path, ec.message());
+        return false;
+    }
+    auto image = renderer.readPixels(false);
+    if (!image || !image->writePng(path)) {
+        engine::log::error("screenshot {}: cannot be written", path);
+        return false;
+    }
+    engine::log::info("screenshot written to {}", path);
+    return true;
+}
+
+// The window as the desktop shows it: the game's icon, the player's stored choices (screen
+// mode, volumes) in effect before the first frame, and play with a keyboard or a gamepad.
 void showDesktopWindow(engine::World& world, engine::Window& window) {
     if (auto icon = engine::Texture::fromFile((engine::Assets::contentRoot() / "Textures/AppIcon.png").string()))
         window.setIcon(icon->width(), icon->height(), icon->pixels());
     PlayerOptions::applyStored(world);
+    world.service<engine::Aim>();
+    auto& focus = world.service<engine::UiFocus>();
+    if (!window.headless() && world.service<engine::Gamepad>().open()) focus.attachGamepad();
 }
 
 }  // namespace
@@ -59,6 +88,36 @@ int runGame(const GameOptions& opt) {
         log::error("--size '{}' is not WxH (for example 540x960)", opt.size);
         return 2;
     }
+
+    // A script or a dump that cannot work is refused before anything starts.
+    std::unique_ptr<InputScript> script;
+    if (!opt.inputFile.empty()) {
+        script = std::make_unique<InputScript>();
+        std::string error;
+        if (!script->load(opt.inputFile, error)) {
+            log::error("--input {}", error);
+            return 2;
+        }
+    }
+    if (opt.headless && !opt.screenshot.empty()) {
+        log::error("--screenshot needs pictures: drop --headless (with no display the game draws offscreen)");
+        return 2;
+    }
+    if (!opt.dumpUi.empty()) {
+        if (opt.dumpAt.empty()) {
+            log::error("--dump-ui needs --dump-at F1,F2,... (the frames to dump)");
+            return 2;
+        }
+        std::ofstream probe(opt.dumpUi, std::ios::app);
+        if (!probe) {
+            log::error("--dump-ui {}: cannot be written", opt.dumpUi);
+            return 2;
+        }
+    }
+    // A scripted run with dumps and no other end stops after its last dump.
+    int lastDumpFrame = -1;
+    if (!opt.dumpUi.empty() && opt.frames == 0 && opt.seconds == 0 && opt.autoplay == 0)
+        lastDumpFrame = *std::max_element(opt.dumpAt.begin(), opt.dumpAt.end());
 
     httplimits::initOnce();  // before any worker thread: curl_global_init is not thread-safe
     const ContentFound content = findContent(contentSearchForThisProcess(opt.contentDir));
@@ -102,6 +161,8 @@ int runGame(const GameOptions& opt) {
         return 1;
     }
     showDesktopWindow(world, window);
+    if (window.offscreen() && !opt.headless && !opt.autoplay && !std::getenv("SDL_VIDEODRIVER"))
+        log::warn("no display: rendering offscreen; use --headless --autoplay N to watch it play");
     auto& input = world.service<Input>();
     auto size = window.drawableSize();
     input.setScreenSize(size.x, size.y);
@@ -125,19 +186,20 @@ int runGame(const GameOptions& opt) {
     const bool fixedStep = opt.headless || window.offscreen();
     const double fixedDt = 1.0 / 60.0;
     auto last = std::chrono::steady_clock::now();
+    // Frames are presented no faster than the display shows them: without vsync (software GL,
+    // offscreen) the loop would otherwise draw flat out and spin a core. If vsync works, the
+    // swap has already waited and this waits no more. Headless runs and autoplay go flat out.
+    const bool paced = !opt.headless && !autoplay;
+    const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(1.0 / std::max(1, window.refreshRate())));
+    auto nextPresent = std::chrono::steady_clock::now();
     int exitCode = 0;
     for (int frame = 0;; ++frame) {
         if (!window.pumpEvents(world) || world.quitRequested()) break;
+        if (script) script->feed(frame, window, world);
         // Real frames and real time: game time stands still under a house ad or a pause.
         bool lastFrame = (opt.frames > 0 && frame + 1 >= opt.frames) ||
-                         (opt.seconds > 0 && world.time().unscaledTime + fixedDt >= opt.seconds);
-        if (lastFrame && !opt.screenshot.empty()) renderer.screenshot(opt.screenshot);
-        if (!opt.screenshot.empty() &&
-            std::find(opt.screenshotFrames.begin(), opt.screenshotFrames.end(), frame) != opt.screenshotFrames.end()) {
-            std::filesystem::path base(opt.screenshot);
-            auto shot = base.parent_path() / (base.stem().string() + "_" + std::to_string(frame) + base.extension().string());
-            renderer.screenshot(shot.string());
-        }
+                         (opt.seconds > 0 && world.time().unscaledTime + fixedDt >= opt.seconds) || frame == lastDumpFrame;
 
         double dt = fixedDt;
         if (!fixedStep) {
@@ -147,16 +209,41 @@ int runGame(const GameOptions& opt) {
         }
         auto stepStart = std::chrono::steady_clock::now();
         world.step(dt);
+        if (!opt.dumpUi.empty() && std::find(opt.dumpAt.begin(), opt.dumpAt.end(), frame) != opt.dumpAt.end()) {
+            std::ofstream dump(opt.dumpUi, std::ios::app);
+            dump << uiDumpLine(world, frame) << '\n';
+            if (!dump) {
+                log::error("--dump-ui {}: cannot be written", opt.dumpUi);
+                exitCode = 1;
+                break;
+            }
+        }
         if (autoplay) {
             autoplay->afterFrame(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStart).count());
             if (autoplay->finished()) {
                 exitCode = autoplay->exitCode();
-                break;
+                lastFrame = true;
             }
         }
-        window.swap();
+        // Shots are read from the frame just drawn, before it is presented, so the last one is
+        // there however the run ends.
+        if (!opt.screenshot.empty() &&
+            std::find(opt.screenshotFrames.begin(), opt.screenshotFrames.end(), frame) != opt.screenshotFrames.end()) {
+            std::filesystem::path base(opt.screenshot);
+            auto shot = base.parent_path() / (base.stem().string() + "_" + std::to_string(frame) + base.extension().string());
+            if (!writeScreenshot(renderer, shot.string())) exitCode = exitCode ? exitCode : 1;
+        }
+        if (lastFrame && !opt.screenshot.empty() && !writeScreenshot(renderer, opt.screenshot))
+            exitCode = exitCode ? exitCode : 1;
         if (lastFrame) break;
+        window.swap();
+        if (paced) {
+            nextPresent += period;
+            const auto now = std::chrono::steady_clock::now();
+            if (nextPresent + period < now) nextPresent = now;  // far behind (a slow frame): no catching up
+            else std::this_thread::sleep_until(nextPresent);
+        }
     }
     if (autoplay) autoplay->printSummary();
     return exitCode;

@@ -19,6 +19,9 @@ struct GameOptions {
     std::string size = "540x960";
     int autoplay = 0;        // levels to play; 0: a human plays
     bool devKeys = false;    // the developer keys (D wipes the store, W wins, ...)
+    std::string inputFile;   // --input: a JSON-lines script of events (app/InputScript.h)
+    std::string dumpUi;      // --dump-ui: where the UI dump lines go (app/UiDump.h)
+    std::vector<int> dumpAt; // the frames to dump
 };
 
 // Runs the game; returns the process exit code.

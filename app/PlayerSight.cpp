@@ -85,12 +85,29 @@ engine::Button* buttonFor(engine::Node* panel, const char* method) {
     return nullptr;
 }
 
+namespace {
+bool isPrankChoice(engine::Button* b) {
+    if (!b->interactable || !b->node().activeInHierarchy()) return false;
+    for (auto& call : b->calls)
+        if (call.method.rfind("chooseOption_", 0) == 0 || call.method.rfind("chooseRPS_", 0) == 0) return true;
+    return false;
+}
+}  // namespace
+
 engine::Button* prankChoice(engine::World& world) {
+    // Asked every frame: a look over the live buttons settles the usual case (none, or one);
+    // only with several does the order of the trees decide, as a player scanning the screen.
+    engine::Button* only = nullptr;
+    int found = 0;
+    for (engine::Button* b : engine::Button::all())
+        if (&b->world() == &world && isPrankChoice(b)) {
+            only = b;
+            if (++found > 1) break;
+        }
+    if (found <= 1) return only;
     for (auto& root : world.roots())
         for (engine::Button* b : root->getComponentsInChildren<engine::Button>())
-            if (b->interactable && b->node().activeInHierarchy())
-                for (auto& call : b->calls)
-                    if (call.method.rfind("chooseOption_", 0) == 0 || call.method.rfind("chooseRPS_", 0) == 0) return b;
+            if (isPrankChoice(b)) return b;
     return nullptr;
 }
 

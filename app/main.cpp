@@ -10,6 +10,12 @@
 int main(int argc, char** argv) {
     GameOptions opt;
     CLI::App cli{"Throwline: tap to throw, save the hostages, beat the boss."};
+    cli.footer(
+        "How to play: click or tap where the knife should go; the first tap on the menu starts the level.\n"
+        "Keys: Esc pauses (and backs out of a popup), F11 fullscreen, F12 screenshot into the data folder.\n"
+        "With no display the game draws offscreen: use --headless --autoplay N to watch it play.\n"
+        "THROWLINE_LOG=debug|info|warn|error sets the log level (default info).\n"
+        "Settings: content/settings.json, then settings.json in the data folder, when present (flat JSON objects).");
     cli.add_flag("--headless", opt.headless, "No window, no GL, no audio device (null renderer and audio)");
     cli.add_option("--frames", opt.frames, "Run N frames, then exit cleanly")->check(CLI::PositiveNumber);
     cli.add_option("--seconds", opt.seconds, "Run S seconds of real time (frames of 1/60 s when headless), then exit cleanly")->check(CLI::PositiveNumber);
@@ -17,7 +23,8 @@ int main(int argc, char** argv) {
     cli.add_option("--content", opt.contentDir, "The content folder");
     cli.add_option("--seed", opt.seed, "Seed the random generator");
     cli.add_option("--scene", opt.scene, "The scene to open");
-    cli.add_option("--screenshot", opt.screenshot, "Write a PNG of the last frame");
+    cli.add_option("--screenshot", opt.screenshot,
+                   "Write a PNG of the last frame, however the run ends (its folder is made; not with --headless)");
     cli.add_option("--screenshot-at", opt.screenshotFrames,
                    "Also write FILE_<frame>.png at these frames (e.g. 120,300,600)")
         ->delimiter(',');
@@ -30,6 +37,17 @@ int main(int argc, char** argv) {
     cli.add_flag("--dev-keys", opt.devKeys,
                  "Developer keys: D wipes the save store, R reloads, W wins, B adds 100 to the bank, "
                  "M replays, N skips to the next level, P pauses (off for players)");
+    cli.add_option("--input", opt.inputFile,
+                   "Play a JSON-lines script of events, one a line, at the start of the frame each names: "
+                   "{\"frame\":N,\"event\":\"down\",\"x\":PX,\"y\":PY} (also up, move), "
+                   "{\"frame\":N,\"event\":\"key\",\"key\":\"Escape\"} (also keydown, keyup), "
+                   "{\"frame\":N,\"event\":\"focus\",\"on\":false}, {\"frame\":N,\"event\":\"resize\",\"w\":W,\"h\":H}, "
+                   "{\"frame\":N,\"event\":\"drop\",\"path\":FILE}; window pixels from the top left");
+    cli.add_option("--dump-ui", opt.dumpUi,
+                   "Append one JSON line per --dump-at frame: the window, the pause, every button on screen "
+                   "(path, rect in window pixels, interactable, calls), the open panels and the state of play; "
+                   "without --frames or --seconds the run ends after the last dump");
+    cli.add_option("--dump-at", opt.dumpAt, "The frames to dump (e.g. 60,120)")->delimiter(',');
     CLI11_PARSE(cli, argc, argv);
     if (!startDesktopLog(logChoice)) return 2;
     return runGame(opt);

@@ -8,11 +8,13 @@
 #include "game/data/DataModule.h"
 #include "game/level/GameplayController.h"
 #include "game/services/ServicesModule.h"
+#include "game/shop/FaceCustomController.h"
 #include "game/shop/ShopController.h"
 #include "game/shop/Turtorial.h"
 #include "game/ui/SoundController.h"
 #include "game/ui/LoadingScene.h"
 #include "game/ui/TweenComponent.h"
+#include "game/ui/BackButton.h"
 #include "game/ui/Outliner.h"
 #include "game/ui/ScrollingUI.h"
 #include "game/ui/PlayerOptions.h"
@@ -28,11 +30,13 @@ void registerGameComponents() {
     registerTweenComponents();
     registerUIComponents();
     registerShootingBlocker();
+    registerBackButton();
     registerWidgetComponents();
     registerOutlineComponents();
     registerPlayerOptions();
     registerLevelComponents();
     registerShopComponents();
+    registerFaceCustomComponents();
     registerTutorialComponents();
     registerHazardsComponents();
     registerSuperWeaponComponents();

@@ -10,6 +10,7 @@ PACKAGES=(
   libbullet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev
   libcurl4-openssl-dev libssl-dev libcli11-dev libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
+  libv4l-dev libportal-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   fonts-dejavu-core
   xvfb x11-utils imagemagick

@@ -671,9 +671,15 @@ int main(int argc, char** argv) {
     out.json(std::string(kWomanTrollNoSkirt) + ".json", womanTroll(false).json());
     // The first-target marker is created as a child of an enemy (scale ~150), so it is
     // authored in the enemy's local units: ~2.7 world units across.
+    // A glowing ball with a flat arrow over it that always shows its face to the camera; the
+    // first hint points at the arrow (tag FirstTarget).
     Node soul("Soul");
+    soul.comp("BillBoard");
+    out.json("Materials/FirstTargetMarker.json", {{"color", "#ffe040"}, {"texture", "Textures/UI/ArrowDown"}, {"lit", false},
+                                                 {"blend", "transparent"}, {"doubleSided", true}, {"castShadows", false}});
     soul.add(meshNode("Glow", {0, 0, 0}, vec3(0.018f), "Primitives/Sphere", {{"color", "#ffe040"}}));
-    soul.add(meshNode("Arrow", {0, -0.018f, 0}, {0.008f, 0.012f, 0.008f}, "Primitives/Capsule", {{"color", "#ffe040"}}));
+    soul.add(meshNode("Arrow", {0, 0.026f, 0}, vec3(0.018f), "Primitives/Quad", {{"material", "Materials/FirstTargetMarker"}})
+                 .tag("FirstTarget"));
     out.json("Prefabs/Effects/Soul.json", soul.json());
     return out.finish("tool_gen_characters");
 }

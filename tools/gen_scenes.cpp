@@ -18,6 +18,7 @@ namespace {
 const std::string GC = "/GameplayController";
 const std::string UIC = "/UIController";
 const std::string SHOP = "/ShopController";
+const std::string FACES = "/FaceCustomController";
 
 // Palette: bright and saturated over a deep blue, as mobile games are.
 const char* kPanel = "#2b3a67";
@@ -42,6 +43,11 @@ Json calls(std::initializer_list<Json> c) {
 void blocksShooting(Node& panel) { panel.comp("ShootingBlocker", Json::object()); }
 void allowsShooting(Node& panel) {
     panel.comp("EnabledObjectEvents", {{"onStart", calls({call(GC, "IsCanShoot")})}});
+}
+// The button that backs out of its popup: Esc (or a pad's back button) presses it.
+Node back(Node b) {
+    b.comp("BackButton", Json::object());
+    return b;
 }
 Json closeCalls(const std::string& method) { return calls({call(UIC, "buttonMusic"), call(GC, method), call(GC, "IsCanShoot")}); }
 // A button press: the hub's feedback, then the operation.
@@ -145,7 +151,16 @@ Node upgradeCard(const std::string& name, V2 pos, const std::string& title, cons
     group.add(card);
     group.add(at("EffectPoint", {0, 78}, {10, 10}));
     Node pool = at("EffectUpgrade", {0, 0}, {10, 10});  // setEffect finds the group by name
-    for (int i = 0; i < 3; ++i) pool.add(Node::nest("Prefabs/Effects/EffectUpgrade", "Effect_" + std::to_string(i)).active(false));
+    // UI effects: world particles do not show on a screen canvas. A golden ring swells and
+    // fades over the card's icon, then hides itself and is free again.
+    for (int i = 0; i < 3; ++i) {
+        Node fx = at("Effect_" + std::to_string(i), {0, 0}, {260, 260});
+        fx.active(false);
+        sprite(fx, "Textures/UI/Circle", "#ffe040");
+        fx.comp("TweenScaleTo", {{"valueFrom", arr(0.2, 0.2, 1)}, {"valueTo", arr(1.8, 1.8, 1)}, {"tweenTime", 0.5}, {"easeType", "OutQuad"}});
+        fx.comp("TweenAlphaTo", {{"valueFrom", 0.9}, {"valueTo", 0}, {"tweenTime", 0.5}, {"hideOnComplete", true}});
+        pool.add(fx);
+    }
     group.add(pool);
     return group;
 }
@@ -195,6 +210,12 @@ Node menuPanel() {
     shop.add(icon("Icon", "Textures/UI/KnifeIcon", {0, 24}, {100, 100}));
     shop.add(text("Label", "SHOP", {0, -58}, {220, 60}, 44));
     p.add(shop);
+    Node faces = button("FacesButton", {-170, 30}, {240, 200}, kOrange, "", press(UIC, "openFaceCustom"));
+    faces.json()["components"][0]["fields"]["anchorMin"] = v2({1, 0.5});
+    faces.json()["components"][0]["fields"]["anchorMax"] = v2({1, 0.5});
+    faces.add(icon("Icon", "Textures/Faces/Face_0", {0, 24}, {110, 110}));
+    faces.add(text("Label", "FACES", {0, -58}, {220, 60}, 44));
+    p.add(faces);
     Node settings = button("SettingsButton", {90, -200}, {120, 120}, kBlue, "", press(UIC, "openSetting"));
     settings.json()["components"][0]["fields"]["anchorMin"] = v2({0, 1});
     settings.json()["components"][0]["fields"]["anchorMax"] = v2({0, 1});
@@ -224,10 +245,10 @@ Node inGamePanel() {
                 {{"valueFrom", arr(1, 1, 1)}, {"valueTo", arr(0.85, 0.85, 1)}, {"tweenTime", 0.45}, {"loopType", "PingPong"}});
     hint.add(finger);
     p.add(hint);
-    Node pause = button("PauseButton", {90, -190}, {110, 110}, kBlue, "II", calls({call(UIC, "buttonMusic"), call(UIC, "openPause")}), 52);
+    // under the progress bar's level badge, clear of the key counter
+    Node pause = button("PauseButton", {90, -330}, {110, 110}, kBlue, "II", calls({call(UIC, "buttonMusic"), call(UIC, "openPause")}), 52);
     pause.json()["components"][0]["fields"]["anchorMin"] = v2({0, 1});
     pause.json()["components"][0]["fields"]["anchorMax"] = v2({0, 1});
-    pause.active(false);  // the hub keeps it; this build has no pause screen flow yet
     p.add(pause);
     return p;
 }
@@ -293,6 +314,9 @@ Node winPanel() {
     next.active(false);
     buttons.add(next);
     body.add(buttons);
+    // Saves the screen to the player's Pictures folder with a share text on the clipboard.
+    Node shareWin = button("Share", {380, -610}, {180, 90}, kBlue, "SHARE", press(UIC, "shareGame"), 34);  // 0 -> 4
+    body.add(shareWin);
     p.add(body);
     return p;
 }
@@ -355,7 +379,7 @@ Node newWeaponPanel() {
     get.add(icon("Video", "Textures/UI/Video", {-200, 6}, {80, 80}));
     get.add(text("Label", "GET IT", {40, 6}, {400, 140}, 64));
     buttons.add(pulse(get, 1.05, 0.5));
-    Node skip = plainButton("Skip", {0, -90}, {460, 100}, press(GC, "skipNewWeapon"));        // 0 -> 2 -> 1 the second button
+    Node skip = back(plainButton("Skip", {0, -90}, {460, 100}, press(GC, "skipNewWeapon")));        // 0 -> 2 -> 1 the second button
     skip.add(text("Label", "No, thanks", {0, 0}, {440, 90}, 46, "#c8d2f0"));
     skip.active(false);
     buttons.add(skip);
@@ -395,7 +419,7 @@ Node superWeaponPanel() {
     ad.add(icon("Video", "Textures/UI/Video", {-220, 6}, {80, 80}));
     ad.add(text("Label", "TRY IT!", {40, 6}, {440, 140}, 64));
     body.add(pulse(ad, 1.05, 0.5));
-    Node no = plainButton("NoThanks", {0, -420}, {460, 100}, closeCalls("noThanksGetSuperWeapon"));  // 0 -> 3
+    Node no = back(plainButton("NoThanks", {0, -420}, {460, 100}, closeCalls("noThanksGetSuperWeapon")));  // 0 -> 3
     no.add(text("Label", "No, thanks", {0, 0}, {440, 90}, 46, "#c8d2f0"));
     body.add(no);
     p.add(body);
@@ -437,7 +461,7 @@ Node bankEarnPanel() {
     groups.add(g3);
     for (int i = 0; i < 4; ++i) groups.json()["children"][size_t(i)]["active"] = i == 0;
     body.add(groups);
-    body.add(button("Close", {400, 430}, {110, 110}, kRed, "X", closeCalls("closeEarnBank"), 60));  // 0 -> 3
+    body.add(back(button("Close", {400, 430}, {110, 110}, kRed, "X", closeCalls("closeEarnBank"), 60)));  // 0 -> 3
     p.add(body);
     return p;
 }
@@ -455,7 +479,7 @@ Node oneTimePanel() {
     get.add(icon("Video", "Textures/UI/Video", {-220, 6}, {80, 80}));
     get.add(text("Label", "GET IT", {40, 6}, {440, 140}, 64));
     body.add(pulse(get, 1.05, 0.5));
-    Node no = plainButton("NoThanks", {0, -430}, {460, 90}, closeCalls("noOneTimeOffer"));
+    Node no = back(plainButton("NoThanks", {0, -430}, {460, 90}, closeCalls("noOneTimeOffer")));
     no.add(text("Label", "No, thanks", {0, 0}, {440, 80}, 44, "#c8d2f0"));
     body.add(no);
     p.add(body);
@@ -506,7 +530,7 @@ Node specialChessPanel() {
     ad.add(text("Label", "+2 PICKS", {40, 6}, {440, 130}, 60));
     ad.active(false);
     body.add(ad);
-    Node close = plainButton("Close", {0, -700}, {460, 90}, closeCalls("closeSpecialChess"));  // 0 -> 3
+    Node close = back(plainButton("Close", {0, -700}, {460, 90}, closeCalls("closeSpecialChess")));  // 0 -> 3
     close.add(text("Label", "No, thanks", {0, 0}, {440, 80}, 44, "#c8d2f0"));
     close.active(false);
     body.add(close);
@@ -562,30 +586,232 @@ Node skinPanel() {
         tabs.add(button("Tab_" + std::to_string(t), {-366.0 + 244 * t, 0}, {232, 110}, tabColors[t], tabNames[t],
                         press(SHOP, "showPage_" + std::to_string(t)), 34));
     body.add(tabs);
-    body.add(button("Close", {455, 765}, {110, 110}, kRed, "X",
-                    calls({call(UIC, "buttonMusic"), call(UIC, "closeShop"), call(GC, "IsCanShoot")}), 60));  // 2
+    body.add(back(button("Close", {455, 765}, {110, 110}, kRed, "X",
+                         calls({call(UIC, "buttonMusic"), call(UIC, "closeShop"), call(GC, "IsCanShoot")}), 60)));  // 2
     Node groups = at("Buttons", {0, -660}, {1000, 220});                                       // 3
     const char* watch[4] = {"watchCoinRare1", "watchCoinRare2", "watchCoinInShop", "watchCoinGloves_1"};
     const char* roll[4] = {"rollWeaponNormalByCoin", "rollWeaponRare2ByCoin", "rollWeaponRare3ByCoin", "rollGloves_1_ByCoin"};
     for (int g = 0; g < 4; ++g) {
         Node group = full("Group_" + std::to_string(g));
         group.active(g == 0);
-        Node w = button("Watch", {-250, 0}, {440, 170}, kOrange, "", press(SHOP, watch[g]));  // 3 -> g -> 0
-        Node wl = at("Label", {30, 6}, {340, 150});
-        wl.add(text("Text", "+250", {0, 0}, {340, 150}, 60));                                 // 0 -> 0 the coins
+        // The first page has a third control, the roll for a rewarded ad: three narrower buttons.
+        const bool adRoll = g == 0;
+        const double w3 = adRoll ? 310 : 440, x3 = adRoll ? 335 : 250, shift = adRoll ? -25 : 0;
+        Node w = button("Watch", {-x3, 0}, {w3, 170}, kOrange, "", press(SHOP, watch[g]));   // 3 -> g -> 0
+        Node wl = at("Label", {30 + shift, 6}, {w3 - 100, 150});
+        wl.add(text("Text", "+250", {0, 0}, {w3 - 100, 150}, 60));                            // 0 -> 0 the coins
         w.add(wl);
-        w.add(icon("Video", "Textures/UI/Video", {-160, 6}, {80, 80}));
+        w.add(icon("Video", "Textures/UI/Video", {-w3 / 2 + 60, 6}, {80, 80}));
         group.add(w);
-        Node r = button("Roll", {250, 0}, {440, 170}, kGreen, "", press(SHOP, roll[g]));       // 3 -> g -> 1
-        Node rl = at("Label", {0, 6}, {420, 150});
-        rl.add(icon("Icon", "Textures/UI/Coin", {-120, 0}, {74, 74}));
-        rl.add(text("Text", "900", {40, 0}, {300, 150}, 60));                                 // 0 -> 1 the price
+        Node r = button("Roll", {adRoll ? 0 : 250, 0}, {w3, 170}, kGreen, "", press(SHOP, roll[g]));  // 3 -> g -> 1
+        Node rl = at("Label", {0, 6}, {w3 - 20, 150});
+        rl.add(icon("Icon", "Textures/UI/Coin", {-w3 / 2 + 90, 0}, {74, 74}));
+        rl.add(text("Text", "900", {40, 0}, {w3 - 140, 150}, 60));                            // 0 -> 1 the price
         r.add(rl);
         group.add(r);
+        if (adRoll) {
+            Node a = button("RollAd", {x3, 0}, {w3, 170}, kPurple, "", press(SHOP, "rollWeaponNormalByReward"));  // 3 -> 0 -> 2
+            Node al = at("Label", {30 + shift, 6}, {w3 - 100, 150});
+            al.add(text("Text", "ROLL", {0, 0}, {w3 - 100, 150}, 60));
+            a.add(al);
+            a.add(icon("Video", "Textures/UI/Video", {-w3 / 2 + 60, 6}, {80, 80}));
+            group.add(a);
+        }
         groups.add(group);
     }
     body.add(groups);
     p.add(body);
+    return p;
+}
+
+// ---- face photos -------------------------------------------------------------------------------
+
+// The slot list: child 0 -> child 0 -> child 0 holds two cells per slot (2k the default face,
+// 2k + 1 the photo), in the shapes the face controller reads (see its header).
+Node faceCustomPanel() {
+    Node p = modal("FaceCustomPanel");
+    blocksShooting(p);
+    const V2 size{1000, 1560};
+    Node body = popup("Body", size);                                                            // 0
+    Node slots = at("Slots", {0, -30}, {960, 1300});                                           // 0 -> 0
+    Node grid = full("Grid");                                                                   // 0 -> 0 -> 0
+    const double cell = 360;
+    for (int k = 0; k < 3; ++k) {
+        const std::string n = std::to_string(k);
+        const double y = 430.0 - 430 * k;
+        // the default face
+        Node d = at("Default_" + n, {-200, y}, {cell, cell});
+        rounded(d, {cell, cell}, "#3a4a80", 40, true);
+        d.comp("Button", {{"onClick", press(FACES, "chooseTexture_" + std::to_string(2 * k))}, {"transition", 2}, {"pressedScale", 0.95}});
+        Node dUsed = full("InUse", -8);                                                         // 0 the default is in use
+        rounded(dUsed, {cell + 16, cell + 16}, kGreen, 46);
+        d.add(dUsed);
+        Node dOff = full("PhotoInUse");                                                         // 1 the photo is in use
+        dOff.active(false);
+        d.add(dOff);
+        d.add(icon("Face", "Textures/Faces/Face_" + n, {0, 20}, {250, 250}));
+        Node dLabel = text("Label", "DEFAULT", {0, -146}, {cell, 56}, 36);
+        d.add(dLabel);
+        grid.add(d);
+        // the photo
+        Node ph = at("Photo_" + n, {200, y}, {cell, cell});
+        rounded(ph, {cell, cell}, "#3a4a80", 40, true);
+        ph.comp("Button", {{"onClick", press(FACES, "chooseTexture_" + std::to_string(2 * k + 1))}, {"transition", 2}, {"pressedScale", 0.95}});
+        Node used = full("InUse");                                                              // 0 the photo in use
+        Node usedHolder = full("Frame", -8);                                                    // 0 -> 0
+        rounded(usedHolder, {cell + 16, cell + 16}, kGreen, 46);
+        Node usedImage = at("Image", {0, 20}, {250, 250});                                      // 0 -> 0 -> 0 the photo
+        image(usedImage, "#ffffff");
+        usedHolder.add(usedImage);
+        used.add(usedHolder);
+        used.add(text("Label", "IN USE", {0, -146}, {cell, 56}, 36));
+        ph.add(used);
+        Node unused = full("NotInUse");                                                         // 1 the photo, not in use
+        Node unusedHolder = full("Frame");                                                      // 1 -> 0
+        Node unusedImage = at("Image", {0, 36}, {220, 220});                                    // 1 -> 0 -> 0 the photo
+        image(unusedImage, "#ffffff");
+        unusedHolder.add(unusedImage);
+        unused.add(unusedHolder);
+        Node change = button("Change", {0, -130}, {320, 84}, kOrange, "", press(FACES, "changeTextureCustomSlot_" + n));  // 1 -> 1
+        change.add(text("Label", "CHANGE", {-70, 4}, {160, 70}, 32));
+        Node price = at("Price", {85, 4}, {150, 70});                                           // 1 -> 1 -> 1
+        price.add(text("Text", "200", {30, 0}, {80, 70}, 32));                                  // 1 -> 1 -> 1 -> 0 the price
+        price.add(icon("Coin", "Textures/UI/Coin", {-30, 0}, {38, 38}));
+        change.add(price);
+        unused.add(change);
+        unused.active(false);
+        ph.add(unused);
+        Node add = button("AddPhoto", {0, 0}, {cell - 40, cell - 40}, kBlue, "", press(FACES, "addNewTextureCustom_" + n));  // 2
+        add.add(text("Plus", "+", {0, 40}, {200, 180}, 150));
+        add.add(text("Label", "ADD PHOTO", {0, -100}, {300, 60}, 38));
+        ph.add(add);
+        Node lock = full("Lock");                                                               // 3
+        rounded(lock, {cell, cell}, "#0a0f24d0", 40, true);
+        lock.add(icon("Padlock", "Textures/UI/Lock", {0, 50}, {130, 130}));
+        Node unlock = button("Unlock", {0, -110}, {260, 96}, kGreen, "", press(FACES, "unlockSlot_" + n));  // 3 -> 1
+        unlock.add(text("Text", "500", {24, 4}, {150, 80}, 44));                               // 3 -> 1 -> 0 the price
+        unlock.add(icon("Coin", "Textures/UI/Coin", {-70, 4}, {52, 52}));
+        lock.add(unlock);
+        lock.active(false);
+        ph.add(lock);
+        grid.add(ph);
+    }
+    slots.add(grid);
+    for (int k = 0; k < 3; ++k)
+        slots.add(text("SlotNumber_" + std::to_string(k), std::to_string(k + 1), {-445, 430.0 - 430 * k}, {70, 100}, 64, kGold));
+    body.add(slots);
+    body.add(ribbon("FACES", 700, size.second, kOrange));                                       // 0 -> 1
+    body.add(back(button("Close", {430, 720}, {110, 110}, kRed, "X",
+                         calls({call(UIC, "buttonMusic"), call(FACES, "closeFaceCustom"), call(GC, "IsCanShoot")}), 60)));  // 0 -> 2
+    p.add(body);
+    return p;
+}
+
+// Camera or gallery for the slot being edited.
+Node choosePhotoPanel() {
+    Node p = modal("ChoosePhotoPanel");
+    const V2 size{900, 900};
+    Node body = popup("Body", size);
+    body.add(ribbon("NEW PHOTO", 700, size.second, kBlue));
+    body.add(button("Camera", {0, 150}, {620, 160}, kGreen, "CAMERA", press(FACES, "openSnapPreview"), 64));
+    body.add(button("Gallery", {0, -60}, {620, 160}, kPurple, "GALLERY", press(FACES, "openLibraryPreview"), 64));
+    body.add(text("Hint", "or drop an image on the window", {0, -250}, {800, 80}, 38, "#c8d2f0", false));
+    body.add(back(button("Close", {380, 400}, {110, 110}, kRed, "X", press(FACES, "closeChoosePhoto"), 60)));
+    p.add(body);
+    return p;
+}
+
+// The preview: child 0 the body (1 the photo, 2 the slot markers, 3 the retake / pick-again
+// controls, 4 the message line), child 1 the camera view (0 the live image, 3 and 4 the front
+// and back marks), child 2 the overlay.
+Node previewPhotoPanel() {
+    Node p = modal("PreviewPhotoPanel");
+    const V2 size{1000, 1560};
+    const double photoY = 170, photo = 800;
+    Node body = popup("Body", size);                                                            // 0
+    body.add(ribbon("PREVIEW", 700, size.second, kOrange));                                     // 0 -> 0
+    Node shown = at("Photo", {0, photoY}, {photo, photo});                                     // 0 -> 1 the pending photo
+    shown.comp("RawImage", {{"color", kPanelDark}, {"raycastTarget", false}});  // white once a photo shows
+    body.add(shown);
+    Node markers = at("Markers", {0, 620}, {600, 70});                                         // 0 -> 2
+    for (int k = 0; k < 3; ++k) {
+        Node m = at("Slot_" + std::to_string(k), {0, 0}, {300, 64});
+        rounded(m, {300, 64}, kPurple, 32);
+        m.add(text("Text", "SLOT " + std::to_string(k + 1), {0, 2}, {280, 60}, 38));
+        m.active(k == 0);
+        markers.add(m);
+    }
+    body.add(markers);
+    Node controls = at("Controls", {0, -410}, {900, 120});                                     // 0 -> 3
+    controls.add(button("Retake", {-220, 0}, {400, 110}, kBlue, "RETAKE", press(FACES, "reSnap"), 46));            // 0
+    Node pickAgain = button("PickAgain", {-220, 0}, {400, 110}, kBlue, "CHOOSE AGAIN", press(FACES, "reSelectLibrary"), 40);  // 1
+    pickAgain.active(false);  // in the retake's place: the preview shows one of the two
+    controls.add(pickAgain);
+    controls.add(button("Crop", {220, 0}, {400, 110}, kPurple, "CROP", press(FACES, "showCropUI"), 46));
+    body.add(controls);
+    Node message = text("Message", "", {0, -290}, {900, 100}, 34, kGold, false);               // 0 -> 4
+    message.active(false);
+    body.add(message);
+    body.add(pulse(button("Apply", {0, -600}, {560, 150}, kGreen, "APPLY", press(FACES, "applyPhoto"), 64), 1.04, 0.6));
+    body.add(back(button("Close", {430, 720}, {110, 110}, kRed, "X", press(FACES, "closePreview"), 60)));
+    p.add(body);
+    Node cam = at("CameraView", {0, photoY}, {photo, photo});                                  // 1
+    image(cam, "#000000", true);
+    cam.active(false);
+    Node live = at("Live", {0, 0}, {photo, photo});                                            // 1 -> 0 renderCam
+    live.comp("RawImage", {{"color", "#ffffff"}, {"raycastTarget", false}});
+    cam.add(live);
+    Node shutter = button("Shutter", {0, -320}, {130, 130}, "#ffffff", "", press(FACES, "takePhotoFromCam"));  // 1 -> 1
+    shutter.add(icon("Ring", "Textures/UI/Ring", {0, 0}, {110, 110}, kRed));
+    cam.add(shutter);
+    cam.add(button("Switch", {300, -320}, {170, 90}, kBlue, "FLIP", press(FACES, "changeCameraDirection"), 38));  // 1 -> 2
+    Node front = text("Front", "FRONT", {-300, 350}, {200, 60}, 34, kGold);                   // 1 -> 3
+    front.active(false);
+    cam.add(front);
+    Node back = text("Back", "BACK", {-300, 350}, {200, 60}, 34, kGold);                      // 1 -> 4
+    back.active(false);
+    cam.add(back);
+    p.add(cam);
+    Node overlay = at("Overlay", {0, photoY}, {photo, photo});                                 // 2
+    image(overlay, "#0a0f24c0");
+    overlay.add(text("Text", "NO PHOTO YET", {0, 0}, {700, 100}, 54, "#c8d2f0"));
+    p.add(overlay);
+    return p;
+}
+
+// The square crop view: child 0 the area (0 the image, 1 the selection), then the buttons.
+Node cropPanel() {
+    Node p = modal("CropPanel", "#0a0f24f0");
+    p.comp("ImageCropper", Json::object());
+    const double side = 960;
+    Node area = at("Area", {0, 120}, {side, side});                                            // 0
+    Node img = at("Image", {0, 0}, {side, side});                                              // 0 -> 0
+    img.comp("RawImage", {{"color", "#ffffff"}, {"raycastTarget", true}});
+    area.add(img);
+    Node sel = at("Selection", {0, 0}, {side, side});                                          // 0 -> 1
+    const double t = 8;
+    // the image outside the square is shaded: four wide bands hung on the square's sides
+    auto shade = [&](const char* name, V2 min, V2 max, V2 pivot, V2 size) {
+        Node b = rect(name, min, max, {0, 0}, size, pivot);
+        sel.add(image(b, "#0a0f24a0"));
+    };
+    shade("ShadeTop", {0, 1}, {1, 1}, {0.5, 0}, {4000, 2000});
+    shade("ShadeBottom", {0, 0}, {1, 0}, {0.5, 1}, {4000, 2000});
+    shade("ShadeLeft", {0, 0}, {0, 1}, {1, 0.5}, {2000, 0});
+    shade("ShadeRight", {1, 0}, {1, 1}, {0, 0.5}, {2000, 0});
+    auto edge = [&](const char* name, V2 min, V2 max, V2 size) {
+        Node e = rect(name, min, max, {0, 0}, size);
+        sel.add(image(e, "#ffffff"));
+    };
+    edge("Top", {0, 1}, {1, 1}, {0, t});
+    edge("Bottom", {0, 0}, {1, 0}, {0, t});
+    edge("Left", {0, 0}, {0, 1}, {t, 0});
+    edge("Right", {1, 0}, {1, 1}, {t, 0});
+    area.add(sel);
+    p.add(area);
+    p.add(text("Hint", "DRAG TO MOVE, WHEEL OR PINCH TO RESIZE", {0, 700}, {1000, 80}, 40, "#c8d2f0"));
+    p.add(button("Done", {220, -560}, {400, 140}, kGreen, "DONE", calls({call(UIC, "buttonMusic"), call("/Canvas/CropPanel", "cropImage")}), 60));
+    p.add(back(button("Cancel", {-220, -560}, {400, 140}, kGrey, "CANCEL", calls({call(UIC, "buttonMusic"), call("/Canvas/CropPanel", "cancelCrop")}), 56)));
     return p;
 }
 
@@ -599,8 +825,8 @@ Node settingPanel() {
     const std::string bodyPath = "/Canvas/SettingPanel/Body";
     Node body = popup("Body", size);                                                            // 0
     body.add(ribbon("SETTINGS", 700, size.second, kBlue));                                     // 0 -> 0
-    body.add(button("Close", {380, 710}, {110, 110}, kRed, "X",
-                    calls({call(UIC, "buttonMusic"), call(UIC, "closeSetting"), call(GC, "IsCanShoot")}), 60));  // 0 -> 1
+    body.add(back(button("Close", {380, 710}, {110, 110}, kRed, "X",
+                         calls({call(UIC, "buttonMusic"), call(UIC, "closeSetting"), call(GC, "IsCanShoot")}), 60)));  // 0 -> 1
     // One switch row: the name with its icon, and the Off / On looks at children 1 and 2.
     auto switchRow = [](const char* name, double y, Json onClick, const char* iconTexture) {
         Node row = at(name, {0, y}, {760, 140});
@@ -624,8 +850,14 @@ Node settingPanel() {
     const char* methods[3] = {"setSound", "setMusic", "setVibration"};
     const char* icons[3] = {"Textures/UI/Speaker", "Textures/UI/Note", "Textures/UI/Phone"};
     for (int r = 0; r < 3; ++r)
-        body.add(switchRow(rows[r], 530.0 - 160 * r, calls({call(UIC, methods[r])}), icons[r]));  // 0 -> 2, 3, 4
-    Node links = at("Links", {0, -600}, {800, 80});                                            // 0 -> 5
+        // rows 150 apart, the last one clear of the volume box below it
+        body.add(switchRow(rows[r], 570.0 - 150 * r, calls({call(UIC, methods[r])}), icons[r]));  // 0 -> 2, 3, 4
+    // The player's analytics switch (AnalyticsSwitch redraws it).
+    Node analytics = switchRow("Analytics", -500, calls({call(UIC, "buttonMusic"), call(bodyPath + "/Analytics", "toggle")}),
+                               "Textures/UI/Gear");                                              // 0 -> 5
+    analytics.comp("AnalyticsSwitch", Json::object());
+    body.add(analytics);
+    Node links = at("Links", {0, -625}, {800, 80});                                            // 0 -> 6
     Node terms = plainButton("Terms", {-200, 0}, {360, 80}, press(UIC, "openTerm"));
     terms.add(text("Label", "Terms of use", {0, 0}, {360, 70}, 36, "#c8d2f0"));
     links.add(terms);
@@ -634,12 +866,12 @@ Node settingPanel() {
     links.add(policy);
     body.add(links);
 
-    Node options = at("Options", {0, -150}, {760, 640});                                       // 0 -> 6
-    Node volumes = at("Volumes", {0, 150}, {760, 340});
-    rounded(volumes, {760, 340}, kPanelDark, 40);
+    Node options = at("Options", {0, -150}, {760, 640});                                       // 0 -> 7
+    Node volumes = at("Volumes", {0, 130}, {760, 300});
+    rounded(volumes, {760, 300}, kPanelDark, 40);
     const char* sliders[3] = {"Master", "Music", "Effects"};
     for (int i = 0; i < 3; ++i) {
-        Node row = at(sliders[i], {0, 105.0 - 105 * i}, {720, 100});
+        Node row = at(sliders[i], {0, 95.0 - 95 * i}, {720, 90});
         row.add(text("Name", sliders[i], {-230, 0}, {240, 90}, 44, "#ffffff", true, 3));
         // The track takes the drags; its handle shows the value.
         Node track = at("Slider", {120, 0}, {440, 44});
@@ -678,7 +910,7 @@ Node ratePanel() {
     body.add(stars);
     body.add(text("Caption", "Rate us 5 stars!", {0, -30}, {800, 80}, 52));
     body.add(pulse(button("Rate", {0, -190}, {560, 150}, kGreen, "RATE NOW", press(UIC, "showRateGame"), 60), 1.05, 0.5));
-    Node later = plainButton("Later", {0, -330}, {400, 90}, calls({call(UIC, "buttonMusic"), call(UIC, "closeRate"), call(GC, "IsCanShoot")}));
+    Node later = back(plainButton("Later", {0, -330}, {400, 90}, calls({call(UIC, "buttonMusic"), call(UIC, "closeRate"), call(GC, "IsCanShoot")})));
     later.add(text("Label", "Later", {0, 0}, {380, 80}, 44, "#c8d2f0"));
     body.add(later);
     p.add(body);
@@ -689,8 +921,10 @@ Node pausePanel() {
     Node p = modal("PausePanel");
     const V2 size{800, 700};
     Node body = popup("Body", size);
+    body.json()["components"][2]["fields"]["ignoreTimescale"] = true;  // it pops in while time stands still
     body.add(ribbon("PAUSED", 600, size.second, kBlue));
-    body.add(button("Resume", {0, -60}, {520, 160}, kGreen, "RESUME", calls({call(UIC, "buttonMusic"), call(UIC, "closePause")}), 64));
+    body.add(text("Hint", "Tap where to throw - Esc pauses", {0, 110}, {740, 70}, 38, "#c8d2f0"));
+    body.add(back(button("Resume", {0, -90}, {520, 160}, kGreen, "RESUME", calls({call(UIC, "buttonMusic"), call(UIC, "closePause")}), 64)));
     p.add(body);
     return p;
 }
@@ -704,8 +938,42 @@ Node popupEarn(const std::string& name, const std::string& title, const std::str
     body.add(icon("Shine", "Textures/UI/Shine", {0, 60}, {520, 520}, "#ffd23c50"));
     body.add(icon("Icon", iconTexture, {0, 60}, {260, 260}));
     body.add(text("Amount", "+0", {0, -160}, {700, 110}, 90, kGold));
-    body.add(button("Ok", {0, -300}, {420, 140}, kGreen, "OK", calls({call(UIC, "buttonMusic"), call(UIC, "close" + name)}), 60));
+    body.add(back(button("Ok", {0, -300}, {420, 140}, kGreen, "OK", calls({call(UIC, "buttonMusic"), call(UIC, "close" + name)}), 60)));
     p.add(body);
+    return p;
+}
+
+// Cross-promotion views, over the panels they go with; hidden until the loader allows them.
+// The videos and the icon open the promoted game when tapped.
+Node crossPromotion() {
+    Node p = full("CrossPromotion");
+    auto view = [](const std::string& name, V2 anchor, V2 pos, V2 size) {
+        Node v = rect(name, anchor, anchor, pos, size);
+        v.active(false);
+        v.comp("RawImage", {{"color", "#ffffff"}, {"raycastTarget", true}});
+        v.comp("VideoPlayer", {{"loop", true}});
+        v.comp("Button", {{"onClick", calls({call("/CrossPromotionControllerScene", "onclickCrossPromotion")})},
+                          {"transition", 2}, {"pressedScale", 0.96}});
+        Node tag = at("Tag", {0, size.second / 2 + 22}, {size.first, 44});
+        rounded(tag, {size.first, 44}, "#0a0f24d0", 16);
+        tag.add(text("Text", "MORE GAMES", {0, 2}, {size.first, 40}, 28));
+        v.add(tag);
+        return v;
+    };
+    p.add(view("VideoStart", {0, 0.5}, {210, 260}, {360, 203}));   // the menu's left, across from the shop
+    p.add(view("VideoEnd", {0.5, 0}, {0, 110}, {340, 191}));      // under the win and lose panels
+    Node icon = rect("Icon", {0.5, 0}, {0.5, 0}, {-330, 110}, {170, 170});
+    icon.active(false);
+    icon.comp("Image", {{"color", "#ffffff"}, {"raycastTarget", true}});
+    icon.comp("Button", {{"onClick", calls({call("/CrossPromotionControllerScene", "onclickCrossPromotion")})},
+                         {"transition", 2}, {"pressedScale", 0.94}});
+    p.add(icon);
+    Node banner = rect("Banner", {0.5, 0.5}, {0.5, 0.5}, {0, 620}, {640, 100});  // over the settings panel
+    banner.active(false);
+    banner.comp("Image", {{"color", "#ffffff"}, {"raycastTarget", true}});
+    banner.comp("Button", {{"onClick", calls({call("/CrossPromotionControllerScene", "onclickCrossPromotion")})},
+                           {"transition", 2}, {"pressedScale", 0.97}});
+    p.add(banner);
     return p;
 }
 
@@ -779,15 +1047,28 @@ Node shootBossPanel() {
     return p;
 }
 
-// Prank-scene panels: child 0 holds one button per option.
-Node optionPanel(const std::string& name, const std::string& controller, int options) {
+// Each prank scene's options, in option order: the button names the action it runs.
+const std::vector<std::string>& prankLabels(int scene) {
+    static const std::vector<std::string> labels[4] = {
+        {"PENCIL", "FEATHER", "SHIRT", "SLAP"},               // pencil, feather, shirt, slap
+        {"SHIRT", "SKIRT", "ROPE", "FEATHER", "GHOST"},       // shirt, skirt, rope, feather, ghost face
+        {"SHIRT", "SKIRT", "PENCIL", "FEATHER"},              // shirt, skirt, pencil, feather
+        {"POKE", "SLAP", "DANCE", "SHIRT", "SKIRT", "SPANK"}  // poke, slap, dance, shirt, skirt, slap on the bottom
+    };
+    return labels[scene - 1];
+}
+
+// Prank-scene panels: child 0 holds one button per option. Only two are shown at a time; the
+// row lays out the shown ones side by side, whichever two they are.
+Node optionPanel(const std::string& name, const std::string& controller, int scene) {
     Node p = rect(name, {0.5, 0}, {0.5, 0}, {0, 380}, {1000, 420});
     p.active(false);
     Node buttons = full("Options");
-    static const char* labels[] = {"POKE", "SLAP", "DANCE", "SHIRT", "SKIRT", "SPANK"};
+    buttons.comp("HorizontalLayoutGroup", {{"spacing", 40}, {"childAlignment", 4}});
+    const std::vector<std::string>& labels = prankLabels(scene);
     static const char* colors[] = {kOrange, kRed, kPurple, kBlue, kGreen, kOrange};
-    for (int i = 0; i < options; ++i) {
-        Node b = button("Option_" + std::to_string(i), {i % 2 ? 245 : -245, 0}, {450, 190}, colors[i % 6], labels[i % 6],
+    for (size_t i = 0; i < labels.size(); ++i) {
+        Node b = button("Option_" + std::to_string(i), {0, 0}, {450, 190}, colors[i % 6], labels[i],
                         press("/" + controller, "chooseOption_" + std::to_string(i)), 64);
         b.active(false);
         b.comp("Animator", {{"controller", "Animations/UI/Button.controller"}});
@@ -860,6 +1141,158 @@ Node fpsText() {
     return t;
 }
 
+// ---- first-play hints and the birth-year question ---------------------------------------------
+
+// One tutorial step as the player sees it (TutorialHint): child 0 the content, shown while
+// what it names is on screen: child 0 the text box (child 0 the text), child 1 the finger,
+// whose tip is the top of its image. The hint places both next to its target.
+struct Step {
+    std::string text;
+    Json hint;  // the TutorialHint fields
+};
+
+Node tutorialStep(int i, const Step& s) {
+    Node step = full("Step_" + std::to_string(i));
+    step.active(false);
+    Json fields = s.hint;
+    fields["fingerUp"] = "Textures/UI/Finger";
+    fields["fingerDown"] = "Textures/UI/FingerDown";
+    step.comp("TutorialHint", fields);
+    Node content = full("Content");
+    content.active(false);
+    const V2 box{760, 170};
+    Node b = at("Box", {0, 0}, box);
+    rounded(b, box, "#1d2748f0", 40);
+    Node rim = full("Rim", -5);
+    rounded(rim, {box.first + 10, box.second + 10}, "#ffd23c", 44);
+    b.add(rim);
+    Node inner = full("Inner");
+    rounded(inner, box, "#1d2748", 40);
+    b.add(inner);
+    Node t = text("Text", s.text, {0, 0}, {box.first - 50, box.second - 30}, 50, "#ffffff");
+    b.add(t);
+    content.add(b);
+    Node finger = icon("Pointer", "Textures/UI/Finger", {0, 0}, {150, 170});
+    finger.comp("TweenScaleToNoneReset",
+                {{"valueFrom", arr(1, 1, 1)}, {"valueTo", arr(0.88, 0.88, 1)}, {"tweenTime", 0.45}, {"loopType", "PingPong"}, {"easeType", "InOutSine"}});
+    content.add(finger);
+    step.add(content);
+    return step;
+}
+
+// The tutorial: child 0 the panel, child i of which is step i. The steps follow a first
+// play: a level is thrown, won and paid; the menu's upgrades and shop; the level's traps,
+// prank choices, hostages, boss and gas boxes as they first come up.
+Node tutorialNode() {
+    const std::string menu = "/Canvas/MenuPanel", game = "/Canvas/InGamePanel", win = "/Canvas/WinPanel";
+    const std::string lose = "/Canvas/LosePanel";
+    const std::string winButtons = win + "/Body/Buttons";
+    const std::string knife = menu + "/Upgrades/KnifeUpgrade/Card", coin = menu + "/Upgrades/CoinUpgrade/Card";
+    Json options = Json::array(), firstOptions = Json::array();
+    for (int s = 1; s <= 3; ++s)
+        for (int turn = 1; turn <= 2; ++turn) {
+            const std::string panel = "/Canvas/TrollPanels/Troll" + std::to_string(s) + "_Turn" + std::to_string(turn) + "/Options/";
+            firstOptions.push_back(panel + "Option_0");
+            for (int o = 0; o < (s == 2 ? 5 : 4); ++o) options.push_back(panel + "Option_" + std::to_string(o));
+        }
+    firstOptions.push_back("/Canvas/TrollPanels/Troll4_Options/Options/Option_0");
+    for (int o = 0; o < 6; ++o) options.push_back("/Canvas/TrollPanels/Troll4_Options/Options/Option_" + std::to_string(o));
+    Json rolls = Json::array(), shopButtons = Json::array({"/Canvas/SkinPanel/Body/Close"});
+    for (int g = 0; g < 4; ++g) {
+        const std::string group = "/Canvas/SkinPanel/Body/Buttons/Group_" + std::to_string(g);
+        rolls.push_back(group + "/Roll");
+        shopButtons.push_back(group + "/Roll");
+        shopButtons.push_back(group + "/Watch");
+    }
+    const Json levelEnds = Json::array({win, lose});
+    const Json leftMenu = Json::array({menu});
+    auto inLevel = [&](const std::string& tag, const std::string& outlined) {
+        return Json{{"targetTag", tag}, {"outlineTag", outlined}, {"showWhen", {game}}, {"doneWhenShown", levelEnds}};
+    };
+    auto menuCard = [&](const std::string& card) {
+        return Json{{"targets", {card + "/CoinButton", card + "/AdButton"}},
+                    {"doneBy", {card + "/CoinButton", card + "/AdButton"}},
+                    {"doneWhenHidden", leftMenu}};
+    };
+    const std::vector<Step> steps = {
+        // The level's own hint says "tap to throw" lower down: this one names the target.
+        {"HE IS YOUR FIRST TARGET", {{"targetTag", "FirstTarget"}, {"outlineTag", "Enemy"}, {"boxSide", 1}, {"doneWhenTargetHidden", true}}},
+        {"AIM FOR THE HEAD: IT HITS HARDER",
+         {{"targetTag", "HeadPart"}, {"outlineTag", "Enemy"}, {"showWhen", {game}},
+          {"doneWhenChildShown", {"/EffectPool/HeadShotEffect"}}, {"doneWhenShown", levelEnds}}},
+        // The text stays under the claim button, whichever side the finger comes from: above
+        // it is the strip the text talks about.
+        {"STOP THE ARROW ON A BIG NUMBER",
+         {{"targets", {winButtons + "/Claim"}}, {"boxSide", -1}, {"doneBy", {winButtons + "/Claim", winButtons + "/NoThanks"}}}},
+        {"UPGRADE YOUR KNIFE: MORE DAMAGE", menuCard(knife)},
+        {"SHOOT THE WEIGHTS DOWN ON THEM", inLevel("DumbbellsColumn", "DumbbellsColumn")},
+        {"EVERY WIN FILLS THE GIFT BAR", {{"targets", {win + "/Body/GiftBar"}}, {"doneBy", {winButtons + "/Claim", winButtons + "/NoThanks"}}}},
+        {"TRY A SUPER WEAPON FOR ONE LEVEL",
+         {{"targets", {"/Canvas/SuperWeaponPanel/Body/Watch"}},
+          {"doneBy", {"/Canvas/SuperWeaponPanel/Body/Watch", "/Canvas/SuperWeaponPanel/Body/NoThanks"}}}},
+        {"NEW KNIVES AND GLOVES IN THE SHOP", {{"targets", {menu + "/ShopButton"}}, {"doneBy", {menu + "/ShopButton"}}, {"doneWhenHidden", leftMenu}}},
+        {"ROLL FOR A NEW SKIN", {{"targets", rolls}, {"doneBy", shopButtons}, {"skipWhenHidden", leftMenu}}},
+        {"WHAT SHOULD HE DO? YOU CHOOSE!", {{"targets", firstOptions}, {"doneBy", options}}},
+        {"DON'T HIT THE HOSTAGES!", inLevel("PeopleHelp", "PeopleHelp")},
+        {"MORE COINS FOR EVERY WIN", menuCard(coin)},
+        {"FIRE THE ROCKET AT THE BOSS!", {{"targets", {"/Canvas/ShootBossPanel/Fire"}}, {"doneBy", {"/Canvas/ShootBossPanel/Fire"}}}},
+        {"YOUR GIFT: A NEW KNIFE!",
+         {{"targets", {"/Canvas/NewWeaponPanel/Body/Buttons/Get"}},
+          {"doneBy", {"/Canvas/NewWeaponPanel/Body/Buttons/Get", "/Canvas/NewWeaponPanel/Body/Buttons/Skip"}}}},
+        {"EVERY WIN FILLS YOUR BANK: TAP TO CASH IN", {{"targets", {menu + "/Bank/Widget"}}, {"doneBy", {menu + "/Bank/Widget"}}, {"doneWhenHidden", leftMenu}}},
+        {"HIT THE GAS BOX: BOOM!", inLevel("GasBox", "GasBox")},
+        {"SOUND, MUSIC AND VIBRATION", {{"targets", {menu + "/SettingsButton"}}, {"doneBy", {menu + "/SettingsButton"}}, {"doneWhenHidden", leftMenu}}},
+        {"YOUR ROAD: A BOSS AT EVERY SKULL", {{"targets", {menu + "/Campaign"}}, {"doneWhenHidden", leftMenu}}},
+        {"YOU ARE READY! TAP TO PLAY", {{"targets", {menu + "/TapToPlay"}}, {"doneWhenHidden", leftMenu}}},
+    };
+    Node root = full("Turtorial");
+    root.comp("Turtorial");
+    Node panel = full("TutorialPanel");  // child 0, the steps' parent
+    for (size_t i = 0; i < steps.size(); ++i) panel.add(tutorialStep(int(i), steps[i]));
+    root.add(panel);
+    return root;
+}
+
+// One year of the picker: its number is the text child.
+Node yearElement() {
+    Node y = at("Year", {0, 0}, {300, 76});
+    image(y, "#00000000", true);  // a finger on any year drags the list
+    y.add(text("Text", "2000", {0, 0}, {300, 76}, 60, "#ffffff"));
+    return y;
+}
+
+// Asked once at the first start, before any other question: the year list (a snapping
+// scroller over a masked window, the marker band behind the middle year), arrows, and OK.
+Node birthYearPanel() {
+    Node p = modal("BirthYearPanel");
+    blocksShooting(p);
+    const V2 size{900, 1100};
+    Node body = popup("Body", size);                                                            // 0
+    body.add(ribbon("WELCOME!", 760, size.second, kBlue));
+    body.add(text("Question", "WHAT YEAR WERE YOU BORN?", {0, 360}, {820, 120}, 58, kGold));
+    Node window = at("Window", {0, -20}, {420, 460});
+    rounded(window, {420, 460}, kPanelDark, 40);
+    window.comp("RectMask2D");
+    Node band = at("Centre", {0, 0}, {400, 84});
+    rounded(band, {400, 84}, kBlue, 30);
+    window.add(band);
+    Node list = at("Years", {0, 0}, {300, 76});
+    list.add(yearElement());  // replaced by one element per year when the question opens
+    window.add(list);
+    window.comp("ScrollingVerticalUI", {{"yearsScrollingPanel", "/Canvas/BirthYearPanel/Body/Window/Years"},
+                                        {"yearsCenter", "/Canvas/BirthYearPanel/Body/Window/Centre"},
+                                        {"yearsButtonTemplate", "Prefabs/UI/YearElement"},
+                                        {"coefficient", 0.18},
+                                        {"minCoefficient", 0.55}});
+    body.add(window);
+    const std::string picker = "/Canvas/BirthYearPanel/Body/Window";
+    body.add(button("Up", {320, 110}, {130, 130}, kPurple, "+", calls({call(UIC, "buttonMusic"), call(picker, "YearsScrollUp")}), 72));
+    body.add(button("Down", {320, -150}, {130, 130}, kPurple, "-", calls({call(UIC, "buttonMusic"), call(picker, "YearsScrollDown")}), 72));
+    body.add(button("Ok", {0, -390}, {520, 160}, kGreen, "OK", calls({call(UIC, "buttonMusic"), call("/BirthYearQuestion", "confirmBirthYear")}), 70));
+    p.add(body);
+    return p;
+}
+
 // ---- effect pools ----------------------------------------------------------------------------
 
 // Groups of inactive effects, one group per effect name; each effect is handed out while
@@ -903,7 +1336,8 @@ Node uiEffectPool() {
                                                     {"endColor", k.end},
                                                     {"startSize", 0.6},
                                                     {"endSize", 0.1},
-                                                    {"playOnAwake", true}});
+                                                    {"playOnAwake", true},
+                                                    {"disableWhenDone", true}});
             g.add(e);
         }
         p.add(g);
@@ -987,6 +1421,8 @@ Node cameraRig() {
     Node cam("CameraInGame");
     cam.tag("MainCamera").pos(0, 9, 0);
     cam.comp("Camera", {{"fieldOfView", 75}, {"nearClip", 0.3}, {"farClip", 1500}, {"cullingMask", int(0xFFFFFFFFu & ~(1u << kLayerUi))}});
+    // Outlines of what the first-play hints point at, and of the first target.
+    cam.comp("Outliner", {{"outlineColor", Json::array({Json{{"color", "#ffd23c"}}})}, {"blurSize", Json::array({3})}});
     // No Skybox here: the level picks the scene's sky theme (setSkyBoxRandom), and a camera's
     // own Skybox would hide it.
     // The hand's clips hold its arm at +x, which a camera looking down +z shows on the left;
@@ -994,7 +1430,9 @@ Node cameraRig() {
     cam.add(Node::nest("Prefabs/Player/Hand", "Hand").pos(-0.75, -0.85, 3.0));
     rig.add(cam);
     Node ads("CameraAds");
-    ads.active(false).pos(-14, 8, 8).rot(5, 35, 0);
+    // On the side the man does not come from: he walks up on her other side, and the camera
+    // keeps her face in sight past him.
+    ads.active(false).pos(14, 8, 8).rot(5, -35, 0);
     ads.comp("Camera", {{"fieldOfView", 65}, {"nearClip", 0.3}, {"farClip", 800}, {"cullingMask", int(0xFFFFFFFFu & ~(1u << kLayerUi))}});
     rig.add(ads);
     return rig;
@@ -1019,6 +1457,7 @@ Json gameplayScene(Output& out) {
         return Node::nest("Prefabs/UI/" + name);
     };
     Node canvas = canvasNode();
+    out.json("Prefabs/UI/YearElement.json", yearElement().json());
     canvas.add(put(blackCover("BlackBG", true, "hideBlackBG")));
     canvas.add(put(menuPanel()));
     canvas.add(put(inGamePanel()));
@@ -1026,11 +1465,10 @@ Json gameplayScene(Output& out) {
     Node troll = full("TrollPanels");
     for (int s = 1; s <= 3; ++s) {
         std::string c = "AnimAdsTroll_" + std::to_string(s) + "_Controller";
-        int options = s == 2 ? 5 : 4;
-        troll.add(optionPanel("Troll" + std::to_string(s) + "_Turn1", c, options));
-        troll.add(optionPanel("Troll" + std::to_string(s) + "_Turn2", c, options));
+        troll.add(optionPanel("Troll" + std::to_string(s) + "_Turn1", c, s));
+        troll.add(optionPanel("Troll" + std::to_string(s) + "_Turn2", c, s));
     }
-    troll.add(optionPanel("Troll4_Options", "AnimAdsTroll_4_Controller", 6));
+    troll.add(optionPanel("Troll4_Options", "AnimAdsTroll_4_Controller", 4));
     troll.add(rpsPanels("AnimAdsTroll_4_Controller"));
     canvas.add(troll);
     canvas.add(put(winPanel()));
@@ -1044,14 +1482,21 @@ Json gameplayScene(Output& out) {
     canvas.add(put(skinPanel()));
     canvas.add(put(settingPanel()));
     canvas.add(put(ratePanel()));
-    canvas.add(put(pausePanel()));
+    canvas.add(put(faceCustomPanel()));
+    canvas.add(put(choosePhotoPanel()));
+    canvas.add(put(previewPhotoPanel()));
+    canvas.add(put(cropPanel()));
     canvas.add(put(popupEarn("PopupEarn", "REWARD", "Textures/UI/CoinStack")));
     canvas.add(put(popupEarn("PopupEarnPack", "MEGA PACK", "Textures/UI/ChestOpen")));
+    canvas.add(crossPromotion());
     // the counters stay readable over every screen, the popups' dimming included
     Node counters = full("Counters");
     counters.add(coinCounter("Coins"));
     counters.add(keyCounter("Keys"));
     canvas.add(counters);
+    canvas.add(put(tutorialNode()));
+    canvas.add(put(birthYearPanel()));
+    canvas.add(put(pausePanel()));  // over every popup: the game may pause while one is up
     canvas.add(put(notice()));
     canvas.add(put(blackCover("BlackBGFadeAds", false, "hideBlackBGFadeAds")));
     canvas.add(put(adsBreak()));
@@ -1102,7 +1547,22 @@ Json gameplayScene(Output& out) {
                                                 {"keyPos", {"/Canvas/Counters/Keys"}}})
                         .json());
 
+    nodes.push_back(controller("CrossPromotionControllerScene", {{"videoStart", "/Canvas/CrossPromotion/VideoStart"},
+                                                                  {"video", "/Canvas/CrossPromotion/VideoEnd"},
+                                                                  {"icon", "/Canvas/CrossPromotion/Icon"},
+                                                                  {"banner", "/Canvas/CrossPromotion/Banner"}})
+                        .json());
+    nodes.push_back(controller("MyTime").json());
+    nodes.push_back(controller("RealTime").json());
+    nodes.push_back(controller("BirthYearQuestion", {{"panel", "/Canvas/BirthYearPanel"}, {"picker", "/Canvas/BirthYearPanel/Body/Window"}}).json());
     nodes.push_back(controller("ShopController", {{"skinPanel", "/Canvas/SkinPanel"}, {"notRaycastShop", "/Canvas/NotRaycastShop"}}).json());
+    nodes.push_back(controller("FaceCustomController", {{"faceCustomPanel", "/Canvas/FaceCustomPanel"},
+                                                        {"choosePhotoPanel", "/Canvas/ChoosePhotoPanel"},
+                                                        {"previewPhotoPanel", "/Canvas/PreviewPhotoPanel"},
+                                                        {"rawImage", "/Canvas/PreviewPhotoPanel/Body/Photo"},
+                                                        {"renderCam", "/Canvas/PreviewPhotoPanel/CameraView/Live"},
+                                                        {"cropPanel", "/Canvas/CropPanel"}})
+                        .json());
 
     // Layers the aiming cast hits: everything solid, never the walking bodies or triggers.
     uint32_t mask = (1u << kLayerDefault) | (1u << kLayerGround) | (1u << kLayerCharacter) | (1u << kLayerHazard);
@@ -1312,6 +1772,15 @@ void writeUiTextures(Output& out) {
         i.circle(31, 9, 6, "#f2c9a0");
         i.box(27, 10, 35, 14, "#ffe6d0");
         put("Finger", i);
+    }
+    {
+        // The same finger pointing down: the hints point at things in the level from above.
+        Icon i(64);
+        i.ellipse(32, 64 - 46, 17, 15, "#f2c9a0");
+        i.box(25, 64 - 44, 37, 64 - 8, "#f2c9a0");
+        i.circle(31, 64 - 9, 6, "#f2c9a0");
+        i.box(27, 64 - 14, 35, 64 - 10, "#ffe6d0");
+        put("FingerDown", i);
     }
     {
         Icon i(64);

@@ -238,8 +238,13 @@ void writeEffects(Output& out) {
     };
     effect("HitEffect", particles(14, 0.4, 12, 20, "#fff0c0", "#ff804000", 0.6, 0.1));
     effect("HitKeyEffect", particles(30, 0.8, 14, 5, "#ffe040", "#ffffff00", 0.8, 0.2));
-    effect("BloodHitExplosion", particles(26, 0.6, 16, 40, "#c01010", "#60000000", 0.9, 0.3));
-    effect("HeadShotEffect", particles(12, 0.9, 6, -4, "#ffd020", "#ff400000", 1.6, 0.6));
+    // Pooled: each hides itself when its particles are gone and goes back to its pool.
+    auto pooled = [](Json ps) {
+        ps["disableWhenDone"] = true;
+        return ps;
+    };
+    effect("BloodHitExplosion", pooled(particles(26, 0.6, 16, 40, "#c01010", "#60000000", 0.9, 0.3)));
+    effect("HeadShotEffect", pooled(particles(12, 0.9, 6, -4, "#ffd020", "#ff400000", 1.6, 0.6)));
     effect("ExplosionMiniBoss", particles(40, 0.9, 22, 10, "#ffb030", "#40404000", 2.5, 0.8), "#ffd060", 4);
     effect("GasBoxExplosion", particles(80, 1.2, 40, 10, "#ff8020", "#30303000", 5, 2), "#ffd060", 12);
     effect("ExplosionTNT", particles(70, 1.1, 36, 10, "#ff6010", "#30303000", 4.5, 2), "#ffe080", 10);
@@ -250,7 +255,6 @@ void writeEffects(Output& out) {
     effect("PokeEffect", particles(16, 0.6, 8, 0, "#ff80c0", "#ff80c000", 1.5, 0.3));
     effect("SlapEffect", particles(20, 0.5, 12, 0, "#ffffff", "#ffd04000", 1.8, 0.4));
     effect("DanceEffect", particles(50, 2.0, 8, 6, "#ff40ff", "#40ffff00", 1.0, 0.6));
-    effect("EffectUpgrade", particles(24, 0.8, 220, 0, "#ffe040", "#ffffff00", 30, 6));
 }
 
 // ---- the hand --------------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "engine/audio/NullAudioBackend.h"
 
+#include "engine/core/RecentList.h"
+
 #include "engine/audio/AudioClip.h"
 
 namespace engine {
@@ -22,6 +24,7 @@ const NullAudioBackend::Voice* NullAudioBackend::find(VoiceId id) const {
 VoiceId NullAudioBackend::play(const AudioClip& clip, const PlayParams& params) {
     played_.push_back({clip.name(), clock_.seconds ? clock_.seconds() : 0.0, clock_.frame ? clock_.frame() : 0,
                        params.volume, params.oneShot, params.loop});
+    keepRecent(played_);
     // Reuse the slot of a finished voice so a long session does not grow the table.
     int32_t index = -1;
     for (size_t i = 0; i < voices_.size(); ++i)

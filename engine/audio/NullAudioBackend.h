@@ -35,6 +35,7 @@ public:
     void pauseAll(bool paused) override;
     void stopAll() override;
 
+    // The most recent plays (engine::kRecentRecords or more), oldest first.
     const std::vector<PlayRecord>& played() const { return played_; }
     void clearPlayed() { played_.clear(); }
     // Current volume of a live voice (-1 when it is not playing).

@@ -8,13 +8,23 @@
 
 namespace engine {
 
-Prefab::Prefab(std::unique_ptr<content::Document> document) : document_(std::move(document)) {}
+Prefab::Prefab(std::unique_ptr<content::Document> document) : document_(std::move(document)) {
+    file_ = document_->file;
+    rootName_ = document_->roots.front().name;
+}
 Prefab::~Prefab() = default;
 
-const std::string& Prefab::file() const { return document_->file; }
-const std::string& Prefab::rootName() const { return document_->roots.front().name; }
+const std::string& Prefab::file() const { return file_; }
 
-std::shared_ptr<Prefab> Prefab::fromText(std::string_view text, std::string file) {
+const std::string& Prefab::rootName() const {
+    if (rootName_.empty())
+        if (auto doc = plan()) rootName_ = doc->roots.front().name;
+    return rootName_;
+}
+
+namespace {
+
+std::unique_ptr<content::Document> parseText(std::string_view text, const std::string& file) {
     content::Problems problems;
     content::Json json;
     auto doc = std::make_unique<content::Document>();
@@ -26,7 +36,46 @@ std::shared_ptr<Prefab> Prefab::fromText(std::string_view text, std::string file
         problems.logAll();
         return nullptr;
     }
+    return doc;
+}
+
+}  // namespace
+
+std::shared_ptr<Prefab> Prefab::fromText(std::string_view text, std::string file) {
+    auto doc = parseText(text, file);
+    if (!doc) return nullptr;
     return std::make_shared<Prefab>(std::move(doc));
+}
+
+std::shared_ptr<Prefab> Prefab::deferred(const std::string& path) {
+    if (auto known = Assets::cached<Prefab>(path)) return known;  // loaded or made in code already
+    if (!Assets::resolve(path, {".json"})) {
+        log::error("prefab \"{}\" was not found under the content folder", path);
+        return nullptr;
+    }
+    std::shared_ptr<Prefab> p(new Prefab());
+    p->path_ = path;
+    p->file_ = content::contentLabel(path, ".json");
+    return p;
+}
+
+std::shared_ptr<const content::Document> Prefab::plan() const {
+    if (document_) return document_;
+    auto text = Assets::readText(path_);  // logs when missing
+    if (!text) return nullptr;
+    return parseText(*text, file_);
+}
+
+const content::Document& Prefab::document() const {
+    if (document_) return *document_;
+    // Kept from here on: only code that wants the tree itself (not a build) asks for it.
+    auto doc = plan();
+    if (!doc) {
+        static const content::Document broken{"", {content::NodePlan{}}};
+        return broken;
+    }
+    const_cast<Prefab*>(this)->document_ = doc;
+    return *document_;
 }
 
 void Prefab::registerLoader() {
@@ -49,8 +98,13 @@ World* worldFor(Node* parent) {
 Node* instantiateAt(const Prefab& prefab, Node* parent, const std::pair<vec3, quat>* place) {
     World* world = worldFor(parent);
     if (!world) return nullptr;
+    auto doc = prefab.plan();  // a deferred prefab's tree lives only while it is built
+    if (!doc) {
+        log::error("{}: not instantiated (see the lines above)", prefab.file());
+        return nullptr;
+    }
     content::TreeBuilder builder(*world);
-    auto roots = builder.build({&prefab.document().roots.front()}, parent, place);
+    auto roots = builder.build({&doc->roots.front()}, parent, place);
     if (roots.empty()) {
         log::error("{}: not instantiated (see the lines above)", prefab.file());
         return nullptr;

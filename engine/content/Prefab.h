@@ -33,6 +33,10 @@ public:
     static std::shared_ptr<Prefab> fromText(std::string_view text, std::string file);
     // Registers the loader behind Assets::load<Prefab>(path) (path under content/, ".json" optional).
     static void registerLoader();
+    // A prefab read only when it is built, and let go again afterwards: for big trees built
+    // once in a while (a level's map), so that a list of many costs nothing until one is used.
+    // Null (logged) when there is no such file; a broken file fails when it is built.
+    static std::shared_ptr<Prefab> deferred(const std::string& path);
 
     // The content file this prefab came from, e.g. "Prefabs/Enemy.json".
     const std::string& file() const;
@@ -41,10 +45,16 @@ public:
     const std::string& rootName() const;
     const std::string& name() const { return rootName(); }
 
-    const content::Document& document() const { return *document_; }
+    // The checked tree; a deferred prefab reads it for the caller, who holds it while in use
+    // (null when the file is broken).
+    std::shared_ptr<const content::Document> plan() const;
+    const content::Document& document() const;
 
 private:
-    std::unique_ptr<content::Document> document_;
+    Prefab() = default;
+    std::shared_ptr<const content::Document> document_;
+    std::string path_;  // deferred: the content path, read on each use
+    mutable std::string file_, rootName_;
 };
 
 // The new root (under `parent`, or at the top level of the active scene when parent is null),

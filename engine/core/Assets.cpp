@@ -87,6 +87,12 @@ std::shared_ptr<void> Assets::loadErased(std::type_index type, std::string_view 
     return obj;
 }
 
+std::shared_ptr<void> Assets::cachedErased(std::type_index type, std::string_view path) {
+    State& s = state();
+    auto it = s.cache.find(std::make_pair(type, normalise(path)));
+    return it == s.cache.end() ? nullptr : it->second;
+}
+
 void Assets::putErased(std::type_index type, std::string_view path, std::shared_ptr<void> object) {
     state().cache[std::make_pair(type, normalise(path))] = std::move(object);
 }

@@ -36,6 +36,11 @@ public:
     static std::shared_ptr<T> load(std::string_view path) {
         return std::static_pointer_cast<T>(loadErased(typeid(T), path));
     }
+    // What is already loaded (or put) under a path; null without loading anything.
+    template <class T>
+    static std::shared_ptr<T> cached(std::string_view path) {
+        return std::static_pointer_cast<T>(cachedErased(typeid(T), path));
+    }
     // Adds an object made in code under a path, so content can refer to it.
     template <class T>
     static void put(std::string_view path, std::shared_ptr<T> object) {
@@ -46,6 +51,7 @@ public:
 private:
     static void registerErased(std::type_index type, Loader loader);
     static std::shared_ptr<void> loadErased(std::type_index type, std::string_view path);
+    static std::shared_ptr<void> cachedErased(std::type_index type, std::string_view path);
     static void putErased(std::type_index type, std::string_view path, std::shared_ptr<void> object);
 };
 

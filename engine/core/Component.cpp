@@ -1,10 +1,18 @@
 #include "engine/core/Component.h"
 
+#include <typeindex>
+#include <unordered_map>
+
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/World.h"
 
 namespace engine {
+
+int detail::componentTypeIndex(const std::type_info& type) {
+    static std::unordered_map<std::type_index, int> indices;
+    return indices.try_emplace(type, static_cast<int>(indices.size())).first->second;
+}
 
 Component::~Component() = default;
 

@@ -37,6 +37,11 @@ public:
 
     Node& node() const { return *node_; }
     World& world() const;
+    // Dense number of the concrete type, for componentAs (given on first use).
+    int typeIndex() const {
+        if (typeIndex_ < 0) typeIndex_ = detail::componentTypeIndex(typeid(*this));
+        return typeIndex_;
+    }
     const std::string& name() const { return node_->name(); }
 
     bool enabled() const { return enabled_; }
@@ -91,6 +96,7 @@ private:
     bool enabledCalled_ = false;  // onEnable ran and onDisable has not yet
     bool destroyPending_ = false;
     int slot_ = -1;  // position in the world's list of active behaviours
+    mutable int typeIndex_ = -1;
     std::vector<std::pair<std::string, std::function<void()>>> invokables_;
 };
 

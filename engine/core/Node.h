@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -17,6 +19,29 @@ namespace engine {
 
 class Component;
 class World;
+
+namespace detail {
+// A small dense number for each concrete component type, given on first use.
+int componentTypeIndex(const std::type_info& type);
+}  // namespace detail
+
+// `c` as a T, or null. Lookups by type run every frame over many components; dynamic_cast
+// compares type names as strings, so each (T, concrete type) pair is answered once and kept.
+template <class T, class C>
+T* componentAs(C* c) {
+    if constexpr (std::is_same_v<T, C>) {
+        return c;
+    } else {
+        static std::vector<signed char> answers;  // by type index: -1 not asked, 0 no, 1 yes
+        const auto index = static_cast<size_t>(c->typeIndex());
+        if (index >= answers.size()) answers.resize(index + 1, -1);
+        signed char& known = answers[index];
+        if (known < 0) known = dynamic_cast<T*>(c) != nullptr;
+        if (!known) return nullptr;
+        if constexpr (std::is_base_of_v<C, T>) return static_cast<T*>(c);
+        else return dynamic_cast<T*>(c);  // an interface beside the component base
+    }
+}
 
 class Node final : public Object {
 public:
@@ -102,14 +127,14 @@ public:
     template <class T>
     T* getComponent() const {
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !isBeingRemoved(c.get())) return t;
+            if (auto* t = componentAs<T>(c.get()); t && !isBeingRemoved(c.get())) return t;
         return nullptr;
     }
     template <class T>
     std::vector<T*> getComponents() const {
         std::vector<T*> out;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !isBeingRemoved(c.get())) out.push_back(t);
+            if (auto* t = componentAs<T>(c.get()); t && !isBeingRemoved(c.get())) out.push_back(t);
         return out;
     }
     template <class T>
@@ -148,7 +173,7 @@ private:
     void collect(std::vector<T*>& out, bool includeInactive) const {
         if (!includeInactive && !activeInHierarchy_) return;
         for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && !isBeingRemoved(c.get())) out.push_back(t);
+            if (auto* t = componentAs<T>(c.get()); t && !isBeingRemoved(c.get())) out.push_back(t);
         for (auto& ch : children_) ch->collect<T>(out, includeInactive);
     }
 

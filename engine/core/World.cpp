@@ -8,6 +8,12 @@
 
 namespace engine {
 
+size_t World::nextServiceSlot() {
+    static size_t next = 0;
+    return next++;
+}
+
+
 World* World::current_ = nullptr;
 
 World::World() : routines_(std::make_unique<RoutineScheduler>()), invokes_(std::make_unique<InvokeQueue>()) {
@@ -18,6 +24,7 @@ World::World() : routines_(std::make_unique<RoutineScheduler>()), invokes_(std::
 World::~World() {
     // Tear down as a scene unload would: every hook runs while the world still exists.
     while (!roots_.empty()) destroyNow(roots_.back().get());
+    bySlot_.clear();
     services_.clear();
     routines_.reset();
     current_ = nullptr;

@@ -85,20 +85,28 @@ public:
     // ---- services
     template <class T>
     T& service() {
-        auto it = services_.find(typeid(T));
-        if (it != services_.end()) return static_cast<T&>(*it->second);
+        if (T* known = findService<T>()) return *known;
         auto owned = std::make_unique<T>(*this);
         T& ref = *owned;
         services_.emplace(typeid(T), std::move(owned));
+        remember(serviceSlot<T>(), &ref);
         return ref;
     }
     template <class T>
     T* findService() const {
+        // Asked many times a frame: a slot per type saves hashing the type's name each time.
+        const size_t slot = serviceSlot<T>();
+        if (slot < bySlot_.size() && bySlot_[slot]) return static_cast<T*>(bySlot_[slot]);
         auto it = services_.find(typeid(T));
-        return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+        if (it == services_.end()) return nullptr;
+        remember(slot, it->second.get());
+        return static_cast<T*>(it->second.get());
     }
     template <class T>
-    void setService(std::unique_ptr<T> s) { services_[typeid(T)] = std::move(s); }
+    void setService(std::unique_ptr<T> s) {
+        remember(serviceSlot<T>(), s.get());
+        services_[typeid(T)] = std::move(s);
+    }
 
     RoutineScheduler& routines() { return *routines_; }
     InvokeQueue& invokes() { return *invokes_; }
@@ -147,6 +155,17 @@ private:
     };
     std::vector<Handler> stages_[static_cast<int>(Stage::Count)];
     std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
+    mutable std::vector<Service*> bySlot_;  // the same services, by serviceSlot (not owning)
+    static size_t nextServiceSlot();
+    template <class T>
+    static size_t serviceSlot() {
+        static const size_t slot = nextServiceSlot();
+        return slot;
+    }
+    void remember(size_t slot, Service* s) const {
+        if (slot >= bySlot_.size()) bySlot_.resize(slot + 1, nullptr);
+        bySlot_[slot] = s;
+    }
     std::unique_ptr<RoutineScheduler> routines_;
     std::unique_ptr<InvokeQueue> invokes_;
 };

@@ -53,6 +53,9 @@ double VideoDecoder::duration() const {
 }
 
 bool VideoDecoder::open(const std::string& file) {
+    // FFmpeg's own console lines would repeat what error() says.
+    static const bool quiet = (av_log_set_level(AV_LOG_QUIET), true);
+    (void)quiet;
     close();
     error_.clear();
     auto impl = std::make_unique<Impl>();

@@ -1,6 +1,11 @@
 #include "engine/platform/DataFolder.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <optional>
 
@@ -76,6 +81,43 @@ std::filesystem::path DataFolder::file(const std::string& name) {
     std::error_code ec;
     if (f.has_parent_path()) std::filesystem::create_directories(f.parent_path(), ec);
     return f;
+}
+
+bool DataFolder::writeAtomically(const std::filesystem::path& file, const std::vector<uint8_t>& bytes) {
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    const std::filesystem::path tmp = file.string() + ".tmp";
+    auto fail = [&](const char* what) {
+        log::error("DataFolder: cannot write {} ({}: {})", file.string(), what, std::strerror(errno));
+        std::filesystem::remove(tmp, ec);
+        return false;
+    };
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return fail("open");
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ::close(fd);
+            return fail("write");
+        }
+        done += size_t(n);
+    }
+    if (::fsync(fd) != 0) {
+        ::close(fd);
+        return fail("fsync");
+    }
+    if (::close(fd) != 0) return fail("close");
+    if (::rename(tmp.c_str(), file.c_str()) != 0) return fail("rename");
+    // the rename itself is on disk only once the folder is
+    const std::string dir = file.parent_path().empty() ? std::string(".") : file.parent_path().string();
+    const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 // --data-dir and the tests override it; every test uses a fresh temporary folder.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace engine {
 
@@ -15,6 +16,10 @@ public:
     // A file inside the folder ("Slot_0_TextureCustom.png"); subfolders are created.
     static std::filesystem::path file(const std::string& name);
     static void setOverride(std::filesystem::path folder);  // empty: back to the default
+    // Writes `bytes` to `file` so that a kill at any moment leaves either the old file or the
+    // new one whole: a temporary file beside it, flushed to disk, renamed over it, and the
+    // folder flushed. False (logged) on failure, and the old file is untouched.
+    static bool writeAtomically(const std::filesystem::path& file, const std::vector<uint8_t>& bytes);
     // The default without any override: from XDG_DATA_HOME, else HOME.
     static std::filesystem::path defaultPath();
 

@@ -1,6 +1,7 @@
 #include "engine/platform/Input.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
 
@@ -18,6 +19,11 @@ void Input::feedPointerMove(vec2 windowPx) { pending_.push_back({Pending::Move, 
 void Input::feedPointerUp(vec2 windowPx) { pending_.push_back({Pending::Up, windowPx, {}}); }
 void Input::feedKeyDown(const std::string& key) { pending_.push_back({Pending::KeyDown, {}, key}); }
 void Input::feedKeyUp(const std::string& key) { pending_.push_back({Pending::KeyUp, {}, key}); }
+
+void Input::feedDrop(const std::string& path) { pendingDrops_.push_back(path); }
+void Input::feedZoom(float factor) {
+    if (factor > 0.f && std::isfinite(factor)) pendingZoom_ *= factor;
+}
 
 void Input::setScreenSize(int width, int height) {
     width_ = std::max(1, width);
@@ -39,6 +45,13 @@ void Input::applyFrame() {
     if (!held_) overUi_ = false;
     down_ = up_ = false;
     keysDown_.clear();
+    keysDownInOrder_.clear();
+    dropped_ = std::move(pendingDrops_);
+    pendingDrops_.clear();
+    if (!dropped_.empty()) lastActivity_ = world_.time().unscaledTime;
+    zoom_ = pendingZoom_;
+    pendingZoom_ = 1.f;
+    if (zoom_ != 1.f) lastActivity_ = world_.time().unscaledTime;
 
     const vec2 frameStart = pos_;
     vec2 baseline = frameStart;  // where this frame's delta is measured from
@@ -94,6 +107,7 @@ void Input::applyFrame() {
         if (e.kind == Pending::KeyDown) {
             if (!keysHeld_.count(e.key)) {
                 keysDown_.insert(e.key);
+                keysDownInOrder_.push_back(e.key);
                 keysHeld_.insert(e.key);
                 keyEdges.insert(e.key);
             }

@@ -33,6 +33,11 @@ public:
     void feedPointerUp(vec2 windowPx);
     void feedKeyDown(const std::string& key);  // SDL key names: "Space", "R", "Escape", "F11"
     void feedKeyUp(const std::string& key);
+    // A file dropped on the window; readable through droppedFiles() for the frame it lands in.
+    void feedDrop(const std::string& path);
+    // A zoom gesture (mouse wheel or pinch) as a factor: > 1 grows, < 1 shrinks; readable
+    // through zoom() for the frame it lands in.
+    void feedZoom(float factor);
     void setScreenSize(int width, int height);  // pixels of the drawable
     // A press and a release at one spot (tests and autoplay): down this frame, up the next.
     void tap(vec2 windowPx);
@@ -46,6 +51,11 @@ public:
     vec2 pointerDelta() const { return delta_; }       // window pixels since last frame
     bool keyDown(const std::string& key) const { return keysDown_.count(key) != 0; }
     bool keyHeld(const std::string& key) const { return keysHeld_.count(key) != 0; }
+    // The keys that went down this frame, in the order they were pressed (typing).
+    const std::vector<std::string>& keysDownInOrder() const { return keysDownInOrder_; }
+    // Files dropped on the window this frame, in the order they came.
+    const std::vector<std::string>& droppedFiles() const { return dropped_; }
+    float zoom() const { return zoom_; }  // product of this frame's zoom gestures; 1 for none
     int screenWidth() const { return width_; }
     int screenHeight() const { return height_; }
     // Real seconds since the last pointer or key activity (idle interstitials read this).
@@ -64,12 +74,15 @@ private:
         std::string key;
     };
     std::vector<Pending> pending_;
+    std::vector<std::string> pendingDrops_, dropped_;
+    float pendingZoom_ = 1.f, zoom_ = 1.f;
     bool down_ = false, held_ = false, up_ = false, overUi_ = false;
     vec2 pos_{0.f}, lastPos_{0.f}, delta_{0.f};
     int width_ = 540, height_ = 960;
     double lastActivity_ = 0;
     World& world_;
     std::unordered_set<std::string> keysDown_, keysHeld_;
+    std::vector<std::string> keysDownInOrder_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

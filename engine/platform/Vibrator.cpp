@@ -1,6 +1,7 @@
 #include "engine/platform/Vibrator.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/RecentList.h"
 
 namespace engine {
 
@@ -16,16 +17,22 @@ void Vibrator::vibrate(std::vector<int64_t> pattern, int repeat) {
         repeat = -1;
     }
     log::debug("vibrator: {} step(s), repeat {}", pattern.size(), repeat);
+    if (motor_) motor_(pattern);
+    for (size_t i = 1; i < pattern.size(); i += 2) totalBuzz_ += pattern[i];
     history_.push_back({std::move(pattern), repeat, world_.time().unscaledTime, world_.time().frameCount});
+    keepRecent(history_);
 }
 
-void Vibrator::cancel() { ++cancels_; }
+void Vibrator::cancel() {
+    ++cancels_;
+    if (motor_) motor_({});
+}
 
-int64_t Vibrator::totalBuzzMilliseconds() const {
-    int64_t total = 0;
-    for (const auto& r : history_)
-        for (size_t i = 1; i < r.pattern.size(); i += 2) total += r.pattern[i];
-    return total;
+int64_t Vibrator::totalBuzzMilliseconds() const { return totalBuzz_; }
+
+void Vibrator::clearHistory() {
+    history_.clear();
+    totalBuzz_ = 0;
 }
 
 }  // namespace engine

@@ -1,9 +1,10 @@
 #pragma once
 // Vibrator: the device's vibration motor, as a world service (world.service<Vibrator>()).
-// Desktops have none, so this implementation only keeps a record of what was asked (tests read
-// it) and logs at debug level; a phone port replaces the body of vibrate/cancel with the
-// platform call. Every call is safe with no motor present.
+// Desktops have none of their own; a gamepad that can rumble becomes the motor while it is
+// connected (setMotor). Every request is also kept in a record (tests read it) and logged at
+// debug level. Every call is safe with no motor present.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/core/World.h"
@@ -26,18 +27,24 @@ public:
     // An off/on pattern, as phones take it: [wait, buzz, wait, buzz, ...].
     void vibrate(std::vector<int64_t> pattern, int repeat);
     void cancel();
-    // False on desktop: there is no motor to drive.
-    bool hasDevice() const { return false; }
+    // True while something can buzz (a gamepad with rumble, on a desktop).
+    bool hasDevice() const { return bool(motor_); }
+    // Plays patterns as vibrate() gets them; null: no motor.
+    using Motor = std::function<void(const std::vector<int64_t>& pattern)>;
+    void setMotor(Motor motor) { motor_ = std::move(motor); }
 
+    // The most recent requests (engine::kRecentRecords or more), oldest first.
     const std::vector<Record>& history() const { return history_; }
-    void clearHistory() { history_.clear(); }
+    void clearHistory();
     int cancelCount() const { return cancels_; }
     // Sum of the buzz (odd-position) times of every request so far.
     int64_t totalBuzzMilliseconds() const;
 
 private:
     World& world_;
+    Motor motor_;
     std::vector<Record> history_;
+    int64_t totalBuzz_ = 0;
     int cancels_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #if defined(__linux__)
@@ -231,6 +232,15 @@ void Window::setTitle(const std::string& title) {
     if (impl_->window) SDL_SetWindowTitle(impl_->window, title.c_str());
 }
 
+int Window::refreshRate() const {
+    const Impl& m = *impl_;
+    if (!m.window || m.offscreen) return 60;
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(m.window);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return 60;
+}
+
 void Window::setIcon(int width, int height, const std::vector<uint8_t>& rgba) {
     if (!impl_->window || width <= 0 || height <= 0 || rgba.size() < size_t(width) * size_t(height) * 4) return;
     // SDL copies the pixels; the surface only borrows them for the call.
@@ -245,6 +255,45 @@ void Window::swap() {
     if (impl_->window) SDL_GL_SwapWindow(impl_->window);
 }
 
+std::string Window::keyName(const std::string& name) {
+    const SDL_Keycode k = SDL_GetKeyFromName(name.c_str());
+    return k == SDLK_UNKNOWN ? std::string() : std::string(SDL_GetKeyName(k));
+}
+
+void Window::dispatch(World& world, const WindowEvent& e) {
+    Impl& m = *impl_;
+    Input& input = world.service<Input>();
+    using K = WindowEvent::Kind;
+    switch (e.kind) {
+        case K::PointerDown: input.feedPointerDown(e.position); break;
+        case K::PointerMove: input.feedPointerMove(e.position); break;
+        case K::PointerUp: input.feedPointerUp(e.position); break;
+        case K::KeyDown:
+            if (e.text == "F11") world.service<ScreenMode>().toggle();
+            input.feedKeyDown(e.text);
+            break;
+        case K::KeyUp: input.feedKeyUp(e.text); break;
+        case K::Drop: input.feedDrop(e.text); break;
+        case K::Quit: world.requestQuit(); break;
+        case K::Focus:
+            m.focused = e.on;
+            m.updatePause(world);
+            break;
+        case K::Minimise:
+            m.minimised = e.on;
+            m.updatePause(world);
+            break;
+        case K::Resize: {
+            // SDL's own resizes have already happened; a script's is made here.
+            const glm::ivec2 now = m.window ? windowSize() : drawableSize();
+            if (e.size.x > 0 && e.size.y > 0 && now != e.size) setSize(e.size.x, e.size.y);
+            const glm::ivec2 d = drawableSize();
+            input.setScreenSize(d.x, d.y);
+            break;
+        }
+    }
+}
+
 bool Window::pumpEvents(World& world) {
     Impl& m = *impl_;
     Input& input = world.service<Input>();
@@ -252,64 +301,92 @@ bool Window::pumpEvents(World& world) {
     if (input.screenWidth() != size.x || input.screenHeight() != size.y) input.setScreenSize(size.x, size.y);
     if (!m.window) return !world.quitRequested();
 
+    using K = WindowEvent::Kind;
+    auto send = [&](K kind, vec2 pos = vec2(0.f), std::string text = {}) {
+        WindowEvent we;
+        we.kind = kind;
+        we.position = pos;
+        we.text = std::move(text);
+        dispatch(world, we);
+    };
+    auto toggle = [&](K kind, bool on) {
+        WindowEvent we;
+        we.kind = kind;
+        we.on = on;
+        dispatch(world, we);
+    };
+    auto finger = [&](const SDL_TouchFingerEvent& f) { return vec2(f.x * float(size.x), f.y * float(size.y)); };
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: world.requestQuit(); break;
+            case SDL_QUIT: send(K::Quit); break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED: {
-                        const glm::ivec2 s = drawableSize();
-                        input.setScreenSize(s.x, s.y);
+                        WindowEvent we;
+                        we.kind = K::Resize;
+                        dispatch(world, we);  // no size: take the one SDL has made
                         break;
                     }
-                    case SDL_WINDOWEVENT_MINIMIZED: m.minimised = true; break;
+                    case SDL_WINDOWEVENT_MINIMIZED: toggle(K::Minimise, true); break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
-                    case SDL_WINDOWEVENT_SHOWN: m.minimised = false; break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: m.focused = false; break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: m.focused = true; break;
-                    case SDL_WINDOWEVENT_CLOSE: world.requestQuit(); break;
+                    case SDL_WINDOWEVENT_SHOWN: toggle(K::Minimise, false); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: toggle(K::Focus, false); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: toggle(K::Focus, true); break;
+                    case SDL_WINDOWEVENT_CLOSE: send(K::Quit); break;
                     default: break;
                 }
-                m.updatePause(world);
                 break;
             case SDL_MOUSEBUTTONDOWN:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                    input.feedPointerDown(m.toDrawable(float(e.button.x), float(e.button.y)));
+                    send(K::PointerDown, m.toDrawable(float(e.button.x), float(e.button.y)));
                 break;
             case SDL_MOUSEBUTTONUP:
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-                    input.feedPointerUp(m.toDrawable(float(e.button.x), float(e.button.y)));
+                    send(K::PointerUp, m.toDrawable(float(e.button.x), float(e.button.y)));
                 break;
             case SDL_MOUSEMOTION:
                 if (e.motion.which != SDL_TOUCH_MOUSEID)
-                    input.feedPointerMove(m.toDrawable(float(e.motion.x), float(e.motion.y)));
+                    send(K::PointerMove, m.toDrawable(float(e.motion.x), float(e.motion.y)));
                 break;
             case SDL_FINGERDOWN:
                 // The first finger down is the pointer until it lifts; other fingers are ignored.
                 if (!m.fingerDown) {
                     m.fingerDown = true;
                     m.primaryFinger = e.tfinger.fingerId;
-                    input.feedPointerDown({e.tfinger.x * float(size.x), e.tfinger.y * float(size.y)});
+                    send(K::PointerDown, finger(e.tfinger));
                 }
                 break;
             case SDL_FINGERMOTION:
-                if (m.fingerDown && e.tfinger.fingerId == m.primaryFinger)
-                    input.feedPointerMove({e.tfinger.x * float(size.x), e.tfinger.y * float(size.y)});
+                if (m.fingerDown && e.tfinger.fingerId == m.primaryFinger) send(K::PointerMove, finger(e.tfinger));
                 break;
             case SDL_FINGERUP:
                 if (m.fingerDown && e.tfinger.fingerId == m.primaryFinger) {
                     m.fingerDown = false;
-                    input.feedPointerUp({e.tfinger.x * float(size.x), e.tfinger.y * float(size.y)});
+                    send(K::PointerUp, finger(e.tfinger));
                 }
                 break;
             case SDL_KEYDOWN:
                 if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_F11) world.service<ScreenMode>().toggle();
-                input.feedKeyDown(SDL_GetKeyName(e.key.keysym.sym));
+                send(K::KeyDown, {}, SDL_GetKeyName(e.key.keysym.sym));
                 break;
-            case SDL_KEYUP: input.feedKeyUp(SDL_GetKeyName(e.key.keysym.sym)); break;
+            case SDL_KEYUP: send(K::KeyUp, {}, SDL_GetKeyName(e.key.keysym.sym)); break;
+            case SDL_DROPFILE:
+                if (e.drop.file) {
+                    send(K::Drop, {}, e.drop.file);
+                    SDL_free(e.drop.file);
+                }
+                break;
+            case SDL_MOUSEWHEEL: {
+                const float y = e.wheel.preciseY != 0.f ? e.wheel.preciseY : float(e.wheel.y);
+                input.feedZoom(std::pow(1.1f, e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -y : y));
+                break;
+            }
+            case SDL_MULTIGESTURE:
+                // two fingers spreading apart (dDist > 0) grow what they hold
+                if (e.mgesture.numFingers == 2) input.feedZoom(1.f + 2.f * e.mgesture.dDist);
+                break;
             default: break;
         }
     }

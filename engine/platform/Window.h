@@ -7,11 +7,14 @@
 // SDL's offscreen video driver (EGL), so the same renderer draws with no display at all.
 // `headless` opens no SDL video whatsoever: the Renderer made afterwards is the null one.
 //
-// pumpEvents() feeds engine::Input: mouse and the first finger both drive the primary
-// pointer, in drawable pixels (top-left origin); keys by SDL key name. It keeps Input's
+// pumpEvents() turns SDL's events into WindowEvents and hands each to dispatch(), which
+// feeds engine::Input: mouse and the first finger both drive the primary pointer, in
+// drawable pixels (top-left origin); keys by SDL key name; dropped files. It keeps Input's
 // screen size equal to the drawable, toggles fullscreen on F11, and tells the world when
 // the window is minimised or loses focus (World::sendApplicationPause). F12 reaches Input
-// like any key; the Renderer takes the screenshot.
+// like any key; the Renderer takes the screenshot. Anything else that speaks for the player
+// (an input script, a test) calls dispatch() too, so there is one way in, with or without
+// a real window.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -35,6 +38,16 @@ struct WindowOptions {
     int samples = 0;          // multisampling (4 smooths edges; costly on software GL)
 };
 
+// One thing that happened to the window, from SDL or from a script.
+struct WindowEvent {
+    enum class Kind { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Focus, Minimise, Resize, Drop, Quit };
+    Kind kind = Kind::PointerMove;
+    vec2 position{0.f};     // pointer events: drawable pixels, top-left origin
+    std::string text;       // the key's SDL name, or the dropped file's path
+    bool on = true;         // Focus: gained; Minimise: minimised
+    glm::ivec2 size{0, 0};  // Resize: the new size in pixels
+};
+
 class Window {
 public:
     Window();
@@ -52,6 +65,10 @@ public:
 
     // Handles every pending event; false once the user (or the world) asked to quit.
     bool pumpEvents(World& world);
+    // Handles one event as if SDL had sent it (headless too: a resize sets the size).
+    void dispatch(World& world, const WindowEvent& event);
+    // SDL's own spelling of a key name ("escape" -> "Escape"), or empty for no such key.
+    static std::string keyName(const std::string& name);
     void swap();
 
     // Pixels of the GL drawable (headless: the asked size).
@@ -63,6 +80,8 @@ public:
     void setFullscreen(bool on);
     bool fullscreen() const;
     void setTitle(const std::string& title);
+    // Frames a second the display shows (60 when it does not say, offscreen, or headless).
+    int refreshRate() const;
     // The window's icon, from RGBA pixels (rows top first); ignored without a window.
     void setIcon(int width, int height, const std::vector<uint8_t>& rgba);
 

@@ -69,6 +69,9 @@ struct Font::Impl {
     float scale = 1;
     int pageSide = 256;
     std::unordered_map<char32_t, Glyph> glyphs;  // metrics of every glyph asked for
+    // Pairs asked for so far: stb searches the kerning table on every call, and texts are laid
+    // out again each frame.
+    std::unordered_map<uint64_t, float> kerns;
     struct Page {
         std::shared_ptr<Texture> texture;  // an alpha mask, written in place: the only copy
         int x = 1, y = 1, rowHeight = 0;  // shelf packing cursor; 1 texel of border
@@ -188,7 +191,10 @@ std::vector<std::shared_ptr<Texture>> Font::pages() const {
 
 float Font::kerning(char32_t left, char32_t right) const {
     if (!impl_) return 0;
-    return stbtt_GetCodepointKernAdvance(&impl_->info, int(left), int(right)) * impl_->scale;
+    const uint64_t pair = (uint64_t(left) << 32) | uint64_t(right);
+    auto [it, isNew] = impl_->kerns.try_emplace(pair, 0.f);
+    if (isNew) it->second = stbtt_GetCodepointKernAdvance(&impl_->info, int(left), int(right)) * impl_->scale;
+    return it->second;
 }
 
 namespace {

@@ -28,6 +28,7 @@ void ParticleSystem::fields(Fields& f) {
     f("spin", spin);
     f("playOnAwake", playOnAwake);
     f("looping", looping);
+    f("disableWhenDone", disableWhenDone);
     f("rate", rate);
     f("maxParticles", maxParticles);
     f("blend", blend);
@@ -127,6 +128,7 @@ void ParticleSystem::simulate(float dt) {
         emit(n);
     } else if (playing_ && !looping) {
         playing_ = !particles_.empty();
+        if (!playing_ && disableWhenDone) node().setActive(false);
     }
 }
 

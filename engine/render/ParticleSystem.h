@@ -54,6 +54,9 @@ public:
     float spin = 0.f;  // up to this many degrees per second, either way (confetti tumbles)
     bool playOnAwake = true;
     bool looping = false;
+    // Hides its node once a burst that does not loop has no particle left, so a pooled effect
+    // is free to be handed out again ("disableWhenDone").
+    bool disableWhenDone = false;
     float rate = 0.f;
     int maxParticles = 1000;
     BlendMode blend = BlendMode::Transparent;

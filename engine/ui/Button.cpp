@@ -1,10 +1,28 @@
 #include "engine/ui/Button.h"
 
+#include <algorithm>
+
 #include "engine/core/Fields.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+
+namespace {
+std::vector<Button*>& allButtons() {
+    static std::vector<Button*> buttons;
+    return buttons;
+}
+}  // namespace
+
+Button::Button() { allButtons().push_back(this); }
+
+Button::~Button() {
+    auto& v = allButtons();
+    v.erase(std::find(v.begin(), v.end(), this));
+}
+
+const std::vector<Button*>& Button::all() { return allButtons(); }
 
 void Button::fields(Fields& f) {
     f("onClick", calls);

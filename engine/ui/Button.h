@@ -24,6 +24,12 @@ public:
     ENGINE_COMPONENT(Button)
     enum class Transition { None, ColorTint, Scale };
 
+    Button();
+    ~Button() override;
+    // Every button that exists, active or not, in the order made (a quick look for one kind
+    // of button without walking whole trees).
+    static const std::vector<Button*>& all();
+
     void fields(Fields& f) override;
     void lateUpdate() override;
     void onDisable() override;

@@ -19,7 +19,7 @@ template <class I>
 Node* findHandler(Node* from) {
     for (Node* n = from; n; n = n->parent())
         for (auto& c : n->components())
-            if (dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled()) return n;
+            if (componentAs<I>(c.get()) && c->isActiveAndEnabled()) return n;
     return nullptr;
 }
 
@@ -30,9 +30,9 @@ bool sendTo(Node* node, const PointerEvent& e, void (I::*fn)(const PointerEvent&
     if (!node) return false;
     std::vector<Ref<Component>> targets;
     for (auto& c : node->components())
-        if (dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled()) targets.emplace_back(c.get());
+        if (componentAs<I>(c.get()) && c->isActiveAndEnabled()) targets.emplace_back(c.get());
     for (auto& ref : targets)
-        if (Component* c = ref.get(); c && c->isActiveAndEnabled()) (dynamic_cast<I*>(c)->*fn)(e);
+        if (Component* c = ref.get(); c && c->isActiveAndEnabled()) (componentAs<I>(c)->*fn)(e);
     return !targets.empty();
 }
 

@@ -45,12 +45,16 @@ Node* AnimAdsTroll_4_Controller::currentPanel() const { return adsChooseOptionPa
 
 void AnimAdsTroll_4_Controller::introEnd() { (void)startRoutine(showRPSPanel()); }
 
-Routine AnimAdsTroll_4_Controller::showRPSPanel() {
+void AnimAdsTroll_4_Controller::hideResult() {
     Node* result = winloseRPS_Panel.get();
     StaticVar::setActiveChildNode(childAt(result, 0), -1);
     StaticVar::setActiveChildNode(childAt(result, 1), -1);
     setActive(childAt(result, 2), false);
     setActive(childAt(result, 3), false);
+}
+
+Routine AnimAdsTroll_4_Controller::showRPSPanel() {
+    hideResult();
     setActive(RPS_Panel.get(), true);
     setActive(childAt(RPS_Panel.get(), 1), false);
     setActive(childAt(RPS_Panel.get(), 2), false);
@@ -119,6 +123,8 @@ Routine AnimAdsTroll_4_Controller::setRPS(bool isWin, int characterChoose, int w
         if (ManAdsScript* m = man()) m->play(Man::Idle);
         womanPlays(key(Woman::Idle));
         co_await waitSeconds(1.0);
+        // The game is over once the prank is offered: its signs and banner make way.
+        hideResult();
         setOptionPanel();
         setActive(adsChooseOptionPanel.get(), true);
         co_return;
@@ -139,6 +145,7 @@ Routine AnimAdsTroll_4_Controller::setRPS(bool isWin, int characterChoose, int w
     co_await waitSeconds(1.5);
     setActive(scenePoint(3), false);
     if (ManAdsScript* m = man()) m->play(Man::Idle);
+    hideResult();  // nothing of the game stays on screen when play goes on
     co_await waitSeconds(1.5);
     continueRun();
 }

@@ -49,6 +49,8 @@ protected:
     engine::Node* currentPanel() const override;
 
 private:
+    // Hides the signs of both sides and both banners of the result panel.
+    void hideResult();
     engine::Routine showRPSPanel();
     engine::RoutineHandle rpsRoutine_;
 };

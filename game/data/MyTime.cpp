@@ -96,7 +96,7 @@ engine::Routine MyTime::checkTimeOnline() {
     if (url.empty()) {
         // No server is set: the device clock answers for it, at once.
         static bool told = false;
-        if (!told) engine::log::info("MyTime: no time server set (timeServerUrl); using the device clock");
+        if (!told) engine::log::debug("MyTime: no time server set (timeServerUrl); using the device clock");
         told = true;
         deltaTime = static_cast<float>(world().time().realtimeSinceStartup);
         timeOnline = CalendarClock::addMinutes(GetCurrentTime(), BuTruChechLechMuiGio());

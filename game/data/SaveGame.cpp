@@ -13,6 +13,7 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/platform/DataFolder.h"
 #include "engine/render/Texture.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Sprite.h"
@@ -457,15 +458,33 @@ void SaveGame::writeDefaultFace(int slot, const std::string& fileName) {
     engine::log::error("SaveGame: no default face image for slot {}; {} is not written", slot, fileName);
 }
 
-void SaveGame::SaveTextureToFile(const engine::Texture& texture, std::string_view fileName) {
+namespace {
+// A stored file name stays inside the data folder: no absolute path, no "..".
+bool insideDataFolder(std::string_view name) {
+    const std::filesystem::path p(name);
+    if (name.empty() || p.is_absolute() || p.has_root_name()) return false;
+    for (const auto& part : p)
+        if (part == "..") return false;
+    return true;
+}
+}  // namespace
+
+bool SaveGame::SaveTextureToFile(const engine::Texture& texture, std::string_view fileName) {
+    if (!insideDataFolder(fileName)) {
+        engine::log::error("SaveGame: refusing to write the image to '{}' (outside the data folder)", fileName);
+        return false;
+    }
     const auto path = Preferences::dataFolder() / std::filesystem::path(fileName);
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    if (!texture.writePng(path.string())) engine::log::error("SaveGame: could not write the image {}", path.string());
+    const std::vector<uint8_t> png = texture.encodePng();
+    if (png.empty() || !engine::DataFolder::writeAtomically(path, png)) {
+        engine::log::error("SaveGame: could not write the image {}", path.string());
+        return false;
+    }
+    return true;
 }
 
 std::shared_ptr<engine::Sprite> SaveGame::LoadSprite(std::string_view path) const {
-    if (path.empty()) return nullptr;
+    if (!insideDataFolder(path)) return nullptr;
     const auto file = Preferences::dataFolder() / std::filesystem::path(path);
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return nullptr;

@@ -83,7 +83,10 @@ public:
     void reset();
 
     // ---- face images in the persistent data folder
-    void SaveTextureToFile(const engine::Texture& texture, std::string_view fileName);
+    // Writes the image as PNG under `fileName` in the data folder, atomically (a kill leaves
+    // the old file or the new one). `fileName` comes from a stored record: a name that would
+    // leave the folder is refused. False (logged) when nothing was written.
+    bool SaveTextureToFile(const engine::Texture& texture, std::string_view fileName);
     // The PNG at `path` (inside the data folder) as a sprite over the whole image; null when
     // there is no such file or it does not decode.
     std::shared_ptr<engine::Sprite> LoadSprite(std::string_view path) const;

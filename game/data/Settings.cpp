@@ -61,6 +61,12 @@ const json& builtIn() {
         // The player's switch in the settings panel overrides this once it was used.
         {"analyticsEnabled", true},
         {"analyticsLogMaxBytes", 10 * 1024 * 1024},
+        // The first start asks whether play statistics may be kept (off: the switch decides).
+        {"askAnalyticsConsent", true},
+        // the camera: one webcam ("/dev/video2"; empty: every one there is), or an image or a
+        // folder of frames that stands in for a camera (wins when set)
+        {"cameraDevice", ""},
+        {"cameraFile", ""},
     };
     return defaults;
 }

@@ -14,7 +14,13 @@
 
 void TemplateList::fields(engine::Fields& f) {
 #ifdef THROWLINE_TEMPLATE_FIELDS
-    f("maps", maps);
+    // A map is read when its level is built and let go after: 150 maps are a lot of tree.
+    std::vector<std::string> mapPaths;
+    f("maps", mapPaths);
+    if (!mapPaths.empty()) {
+        maps.clear();
+        for (auto& p : mapPaths) maps.push_back(p.empty() ? nullptr : engine::Prefab::deferred(p));
+    }
     f("knifes", knifes);
     f("deadMaterial", deadMaterial);
     f("rocket", rocket);

@@ -31,6 +31,7 @@
 #include "game/actors/PeopleHelp.h"
 #include "game/level/GameplayLinks.h"
 #include "game/ui/UIController.h"
+#include "game/ui/Outliner.h"
 
 using engine::Node;
 using engine::Routine;
@@ -343,6 +344,13 @@ void GameplayController::placeFirstEnemyMarker() {
         const float d = glm::distance(c->position(), cam->position());
         if (d < best) best = d, nearest = c;
     }
+    // Outlined until the first tap, like its marker; added before the marker so the marker
+    // is not part of the outline.
+    if (!nearest->getComponent<OutlinerObject>()) {
+        auto& outline = nearest->addComponent<OutlinerObject>();
+        firstEnemyOutline = &outline;
+        if (Outliner* o = outline.outliner.get()) o->CreateCommandBuffer();
+    }
     TemplateList* templates = TemplateList::instance;
     if (!templates || !templates->soulObject) return;
     Enemy* enemy = nearest->getComponent<Enemy>();
@@ -487,6 +495,10 @@ void GameplayController::startLevel() {
         setActive(ui->inGamePanel.get(), true);
     }
     setActive(firstEnemySoulNode.get(), false);
+    if (OutlinerObject* outline = firstEnemyOutline.get()) {
+        outline->setEnabled(false);
+        world().destroy(outline);
+    }
     Even_SessionStart();
     stopRoutine(countTimePlayLevelHandle);
     countTimePlayLevel = 0;

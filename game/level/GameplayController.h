@@ -48,6 +48,7 @@ struct Collision;
 class Enemy;
 class MiniBossScript;
 class PeopleHelp;
+class OutlinerObject;
 
 // A road variant and its sub-variant.
 struct GroundRandomIndex {
@@ -106,6 +107,7 @@ public:
     GroundRandomIndex groundRandomIndex;
     engine::Ref<engine::Node> blackBGFadeAds;
     engine::Ref<engine::Node> firstEnemySoulNode;
+    engine::Ref<OutlinerObject> firstEnemyOutline;
     DataHPEnemy DataHPEnemyLv;
     int countTimePlayLevel = 0;
     bool isStartBoss = false;

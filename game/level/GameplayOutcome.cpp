@@ -283,15 +283,17 @@ Routine GameplayController::moveArrowRoutine(Ref<Node> posLeft, Ref<Node> posRig
                                              Ref<engine::Text> textCoin, int startCoin, Ref<Node> targetFlag) {
     co_await engine::endOfFrame();
     if (!posLeft || !posRight || !targetArrow || step <= 0) co_return;
-    const vec3 left = posLeft->position(), right = posRight->position();
-    const vec3 centre = (left + right) / 2.f;
-    targetArrow->setPosition(centre);
+    targetArrow->setPosition((posLeft->position() + posRight->position()) / 2.f);
     if (auto* t = textCoin.get()) t->text = "+" + std::to_string(startCoin);
 
     int countStep = 0, countCircle = 0, current = 0;
     while (true) {
         Node* arrow = targetArrow.get();
-        if (!arrow) co_return;
+        if (!arrow || !posLeft || !posRight) co_return;
+        // The ends are read at every step: a resized or turned window moves them, and the arrow
+        // must stay on its strip.
+        const vec3 left = posLeft->position(), right = posRight->position();
+        const vec3 centre = (left + right) / 2.f;
         countStep += countCircle % 2 == 0 ? 1 : -1;
         const float sign = countStep >= 0 ? 1.f : -1.f;
         const float t = static_cast<float>(std::abs(countStep)) / static_cast<float>(step);

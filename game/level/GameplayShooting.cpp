@@ -76,7 +76,9 @@ bool boxColliderEnabled(Node& n) {
 
 void GameplayController::update() {
     if (instance != this) return;
-    if ((isPlaying == -1 || isPlaying == 0) && isCanShoot) checkShoot();
+    // A paused game takes no taps, whatever catches the pointer.
+    const bool paused = UIController::instance && UIController::instance->isPaused();
+    if ((isPlaying == -1 || isPlaying == 0) && isCanShoot && !paused) checkShoot();
 
     auto* input = world().findService<engine::Input>();
     if (!input || !devkeys::enabled()) return;

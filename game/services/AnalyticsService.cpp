@@ -59,7 +59,8 @@ AnalyticsService::~AnalyticsService() {
 }
 
 int AnalyticsService::count(const std::string& name) const {
-    return static_cast<int>(std::count_if(sent_.begin(), sent_.end(), [&](const auto& e) { return e.name == name; }));
+    auto it = counts_.find(name);
+    return it == counts_.end() ? 0 : it->second;
 }
 
 void AnalyticsService::LogEvent(const std::string& name, std::vector<AnalyticsParameter> parameters) {
@@ -68,6 +69,7 @@ void AnalyticsService::LogEvent(const std::string& name, std::vector<AnalyticsPa
     ordered_json params = ordered_json::object();
     for (const auto& p : parameters) std::visit([&](const auto& v) { params[p.name] = v; }, p.value);
     line["parameters"] = std::move(params);
+    ++counts_[name];  // counted whole: the list below keeps only a bounded tail
     keepBounded(sent_);
     sent_.push_back({name, std::move(parameters)});
     const std::string text = line.dump();
@@ -166,6 +168,6 @@ void AnalyticsService::postOne(const std::string& body) {
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
     // The log line is the only trace: the event is already in the local log.
-    if (cancelled) engine::log::info("Analytics: exit cancelled a post to the collector");
+    if (cancelled) engine::log::debug("Analytics: exit cancelled a post to the collector");
     else if (rc != CURLE_OK) engine::log::warn("Analytics: collector did not take an event: {}", curl_easy_strerror(rc));
 }

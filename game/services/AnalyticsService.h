@@ -14,6 +14,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -59,7 +60,8 @@ private:
     void worker();
     void postOne(const std::string& body);
 
-    std::vector<AnalyticsEvent> sent_;
+    std::vector<AnalyticsEvent> sent_;  // the most recent only
+    std::map<std::string, int> counts_;  // every event sent, by name
     std::vector<std::pair<std::string, std::string>> userProperties_;
     std::mutex mutex_;
     std::condition_variable wake_;

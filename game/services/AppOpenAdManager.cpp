@@ -47,15 +47,15 @@ void AppOpenAdManager::attach(engine::World& world) {
     };
     n.loadFailed = [this](const std::string&, const AdError& error) {
         loading_ = false;
-        engine::log::info("Failed to load the ad. (reason: {})", error.name);
+        engine::log::debug("Failed to load the ad. (reason: {})", error.name);
     };
     n.displayed = [](const std::string&) {
-        engine::log::info("Displayed app open ad");
+        engine::log::debug("Displayed app open ad");
         if (BridgeController::instance) BridgeController::instance->maxAds = true;
         Instance().isShowingAd = true;
     };
     n.hidden = [this](const std::string&) {
-        engine::log::info("Closed app open ad");
+        engine::log::debug("Closed app open ad");
         lastTimeShowAds = now();
         ad = false;
         isShowingAd = false;
@@ -63,7 +63,7 @@ void AppOpenAdManager::attach(engine::World& world) {
         if (AppOpenAdController::instance) AppOpenAdController::instance->SetMaxAd();
     };
     n.displayFailed = [this](const std::string&, const AdError& error) {
-        engine::log::info("Failed to present the ad (reason: {})", error.name);
+        engine::log::debug("Failed to present the ad (reason: {})", error.name);
         isShowingAd = false;
         if (currentRetry <= maxRetryCount - 1) {
             ++currentRetry;
@@ -73,9 +73,9 @@ void AppOpenAdManager::attach(engine::World& world) {
         ad = false;
         LoadAd();
     };
-    n.impression = [](const std::string&) { engine::log::info("Recorded ad impression"); };
+    n.impression = [](const std::string&) { engine::log::debug("Recorded ad impression"); };
     n.revenuePaid = [](const std::string&, const AdInfo& info) {
-        engine::log::info("Received paid event. (currency: {}, value: {}", "USD", info.revenue);
+        engine::log::debug("Received paid event. (currency: {}, value: {}", "USD", info.revenue);
     };
     network->setNotices(AdFormat::AppOpen, std::move(n));
 }

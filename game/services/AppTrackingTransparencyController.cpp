@@ -14,6 +14,7 @@
 #include "game/services/AnalyticsService.h"
 #include "game/services/CommunityController.h"
 #include "game/services/OverlayUi.h"
+#include "game/ui/BackButton.h"
 
 using namespace engine;
 
@@ -41,7 +42,7 @@ void AppTrackingTransparencyController::onDestroy() {
 }
 
 void AppTrackingTransparencyController::start() {
-    if (Preferences::store().hasKey(askedKey)) return;
+    if (Preferences::store().hasKey(askedKey) || !Settings::getBool("askAnalyticsConsent")) return;
     const auto* renderer = world().findService<Renderer>();
     if (!renderer || !renderer->gpu()) return;  // nobody to answer
     startRoutine(waitToAsk());
@@ -73,15 +74,16 @@ void AppTrackingTransparencyController::ask() {
                              38);
     t.bold = false;
     Ref<Component> self(this);
-    overlay::button(w, panel.node(), "Allow", "ALLOW", vec2(0.5f, 0.3f), vec2(0.f), vec2(520.f, 130.f)).onClick +=
+    overlay::button(w, panel.node(), "Allow", "ALLOW", vec2(0.5f, 0.35f), vec2(0.f), vec2(520.f, 130.f)).onClick +=
         [this, self] {
             if (self) answer(true);
         };
-    overlay::button(w, panel.node(), "Deny", "DON'T ALLOW", vec2(0.5f, 0.15f), vec2(0.f), vec2(520.f, 110.f)).onClick +=
-        [this, self] {
-            if (self) answer(false);
-        };
-    overlay::button(w, panel.node(), "Policy", "Privacy policy", vec2(0.5f, 0.04f), vec2(0.f), vec2(380.f, 70.f))
+    Button& deny = overlay::button(w, panel.node(), "Deny", "DON'T ALLOW", vec2(0.5f, 0.21f), vec2(0.f), vec2(520.f, 110.f));
+    deny.onClick += [this, self] {
+        if (self) answer(false);
+    };
+    deny.node().addComponent<BackButton>();  // Esc backs out of the question: nothing is kept
+    overlay::button(w, panel.node(), "Policy", "Privacy policy", vec2(0.5f, 0.08f), vec2(0.f), vec2(380.f, 70.f))
         .onClick += [] { CommunityController::open(Settings::getString("policyUrl")); };
 }
 
@@ -89,7 +91,7 @@ void AppTrackingTransparencyController::answer(bool allow) {
     auto& store = Preferences::store();
     store.setInt(askedKey, 1);
     AnalyticsService::setEnabled(allow);
-    log::info("Consent: play statistics {}", allow ? "allowed" : "refused");
+    log::debug("Consent: play statistics {}", allow ? "allowed" : "refused");
     if (Node* p = prompt_.get()) world().destroy(p);
     prompt_ = {};
 }

@@ -3,7 +3,7 @@
 // this desktop build, the consent question of our privacy page: may the game keep anonymous
 // play statistics (the analytics log)? Asked once per installation, at the first start that
 // draws a screen (a headless run has nobody to answer, and keeps the "analyticsEnabled"
-// setting), after the birth-year question: while a node named "BirthYearPanel" is active, it waits.
+// setting; so does a build with the setting "askAnalyticsConsent" off), after the birth-year question: while a node named "BirthYearPanel" is active, it waits.
 // The answer is the player's analytics switch (AnalyticsService::setEnabled), stored at once;
 // "AnalyticsConsentAsked" records that it was asked.
 //

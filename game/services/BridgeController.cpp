@@ -13,12 +13,12 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/store/PreferenceStore.h"
-#include "game/data/DataHooks.h"
 #include "game/data/PersistentState.h"
 #include "game/data/Preferences.h"
 #include "game/data/Settings.h"
 #include "game/services/CommunityController.h"
 #include "game/services/RateController.h"
+#include "game/ui/UIController.h"
 #include "game/services/AnalyticsService.h"
 #include "game/services/FileData.h"
 #include "game/services/MaxController.h"
@@ -30,6 +30,11 @@ namespace Brindle::Bridge {
 namespace {
 
 MaxController* max() { return ServiceController::instance ? ServiceController::instance->Max() : nullptr; }
+
+// A notice that goes away by itself after a few seconds.
+void notify(const std::string& text) {
+    if (UIController::instance) UIController::instance->setNoticationText(text, 3.f);
+}
 
 }  // namespace
 
@@ -169,7 +174,7 @@ void BridgeController::ShareGame(engine::ActionList onShareRewarded) {
     auto* renderer = world().findService<engine::Renderer>();
     if (!renderer || !renderer->gpu()) {
         engine::log::warn("Bridge: nothing is drawn in this session; no picture to share");
-        if (dataHooks().showNotice) dataHooks().showNotice("No picture to share");
+        notify("No picture to share");
         return;
     }
     const auto folder = engine::desktop::picturesFolder();
@@ -191,15 +196,13 @@ engine::Routine BridgeController::shareRoutine(std::string picture, engine::Acti
     std::error_code ec;
     if (!std::filesystem::is_regular_file(picture, ec) || std::filesystem::file_size(picture, ec) == 0) {
         engine::log::warn("Bridge: the picture {} was not written; nothing shared", picture);
-        if (dataHooks().showNotice) dataHooks().showNotice("Could not save the picture");
+        notify("Could not save the picture");
         co_return;
     }
     const bool copied = engine::desktop::setClipboardText(shareText(picture));
     engine::log::debug("=====Share Success=====");
     const std::string name = std::filesystem::path(picture).filename().string();
-    if (dataHooks().showNotice)
-        dataHooks().showNotice(copied ? "Saved " + name + " to Pictures. Share text copied!"
-                                      : "Saved " + name + " to Pictures");
+    notify(copied ? "Saved " + name + " to Pictures. Share text copied!" : "Saved " + name + " to Pictures");
     onShareRewarded.invoke();
 }
 

@@ -148,9 +148,12 @@ std::string CrossPromotionController::GetVideoURL() {
     } catch (...) {
         last = 0;
     }
+    // The very first check only records the day: the first entry is the first day's, and
+    // the rotation moves on from the next day that asks.
+    const bool firstCheck = !store.hasKey(kLastCheck);
     if (last < days) {
         store.setString(kLastCheck, std::to_string(days));
-        SetIndexVideoOnList();
+        if (!firstCheck) SetIndexVideoOnList();
     }
     const int count = static_cast<int>(videoURLList.size());
     int i = store.getInt(kIndex, 0);

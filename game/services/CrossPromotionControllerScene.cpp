@@ -51,6 +51,7 @@ void CrossPromotionControllerScene::awake() {
         return;
     }
     instance = this;
+    bindInvoke("onclickCrossPromotion", [this] { onclickCrossPromotion(); });
 }
 
 void CrossPromotionControllerScene::start() {

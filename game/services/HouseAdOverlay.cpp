@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
+#include "game/ui/BackButton.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -30,6 +31,7 @@ HouseAdOverlay& HouseAdOverlay::build(World& world, bool rewarded, float seconds
     auto& count = box(world, back.node(), "Countdown", vec2(0.5f, 0.45f), vec2(0.f), vec2(800.f, 120.f));
     label(world, count.node(), "Text", "", 56);
     Button& close = button(world, back.node(), "Close", "Close", vec2(0.85f, 0.92f), vec2(0.f));
+    close.node().addComponent<BackButton>();  // Esc closes the ad once it may be closed
     close.node().setActive(false);
     Button* skip = rewarded ? &button(world, back.node(), "Skip", "Skip", vec2(0.85f, 0.92f), vec2(0.f)) : nullptr;
 

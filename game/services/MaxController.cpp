@@ -171,7 +171,9 @@ void MaxController::InitializeRewardedAds() {
     n.hidden = [this](const std::string&) {
         engine::log::debug("Rewarded ad dismissed");
         onRewardClose.invoke();
-        setMaxAds(false);
+        // Held 2 s as after an interstitial: a return to the game right after a rewarded ad
+        // must not bring an app-open ad on top of it.
+        invoke("SetMaxAd", 2.f);
         LoadRewardedAd();
     };
     n.revenuePaid = [this](const std::string&, const AdInfo& info) {

@@ -37,7 +37,7 @@ bool RateController::Rate(std::function<void(bool sent)> onDone) {
         if (onDone) onDone(true);
     };
     prompt.onDismissed = [onDone] {
-        engine::log::info("Rate: the player closed the review prompt");
+        engine::log::debug("Rate: the player closed the review prompt");
         if (onDone) onDone(false);
     };
     return true;

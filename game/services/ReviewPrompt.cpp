@@ -22,15 +22,19 @@ const Color kGold{1.f, 0.82f, 0.24f, 1.f};
 const Color kDim{0.35f, 0.38f, 0.5f, 1.f};
 constexpr const char* kPlaceholder = "Type a comment (optional)";
 
-// The keys that type into the comment: SDL names one character long, plus the space.
+// The keys that type into the comment, in the order pressed: SDL names one character long,
+// the space and the backspace.
 void typeKeys(const Input& input, std::string& text) {
-    if (input.keyDown("Backspace") && !text.empty()) text.pop_back();
-    if (text.size() >= ReviewPrompt::kMaxComment) return;
-    if (input.keyDown("Space")) text += ' ';
-    for (char c = 'A'; c <= 'Z'; ++c)
-        if (input.keyDown(std::string(1, c))) text += static_cast<char>(std::tolower(c));
-    for (const char* k : {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9", ".", ",", "'", "-", "/"})
-        if (input.keyDown(k)) text += k;
+    for (const std::string& key : input.keysDownInOrder()) {
+        if (key == "Backspace") {
+            if (!text.empty()) text.pop_back();
+            continue;
+        }
+        if (text.size() >= ReviewPrompt::kMaxComment) continue;
+        if (key == "Space") text += ' ';
+        else if (key.size() == 1 && std::isprint(static_cast<unsigned char>(key[0])))
+            text += static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])));
+    }
 }
 
 }  // namespace

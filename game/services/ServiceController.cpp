@@ -127,7 +127,10 @@ void ServiceController::GetData() {
         RemoteConfigService& remote = ServiceBackends::of(world()).remoteConfig();
         const std::string text = remote.GetString(remoteConfigString);
         engine::log::debug("{}", engine::log::printable(text));
-        if (BridgeController::instance) BridgeController::instance->CanShowAdsAOA(remote.GetLong(s3ShowAOA) == 1);
+        // An empty text means the fetched values are not active yet: their switch would read 0
+        // and clobber the one the last run stored, so it waits for the retry with them.
+        if (BridgeController::instance && !text.empty())
+            BridgeController::instance->CanShowAdsAOA(remote.GetLong(s3ShowAOA) == 1);
         if (!text.empty()) {
             std::string why;
             if (!FileData::parse(text, s3Data, &why)) {

@@ -230,6 +230,7 @@ void ShopController::loadSkin() {
         if (auto* t = textAt(childAt(childAt(watch, 0), 0))) t->text = "+" + std::to_string(page.costs[0]);
         Node* roll = childAt(group, 1);
         setActive(roll, anyLocked);
+        setActive(childAt(group, 2), anyLocked);  // the first page's roll for an ad, like its coin roll
         if (anyLocked)
             if (auto* t = textAt(childAt(childAt(roll, 0), 1))) t->text = std::to_string(page.costs[1]);
     }
@@ -249,7 +250,7 @@ void ShopController::changeKnife(Node* t_Click) {
     if (!contains(ownedOf(record, false), key) || inUseOf(record, false) == key) return;
     record["KnifeChoose"] = key;
     SaveGame::writeRecord(record);
-    if (UIController::instance) UIController::instance->buttonMusic();
+    // The cell that was pressed has already given the button feedback: once per press.
     loadSkin();
     setKnifeCurrent();
 }
@@ -261,7 +262,7 @@ void ShopController::changeGloves(Node* t_Click) {
     if (!contains(ownedOf(record, true), key) || inUseOf(record, true) == key) return;
     record["GloveSkinChoose"] = key;
     SaveGame::writeRecord(record);
-    if (UIController::instance) UIController::instance->buttonMusic();
+    // The cell that was pressed has already given the button feedback: once per press.
     loadSkin();
     setGloveCurrent();
 }

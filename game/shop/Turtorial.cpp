@@ -1,4 +1,5 @@
 #include "game/shop/Turtorial.h"
+#include "game/shop/TutorialHint.h"
 
 #include <algorithm>
 #include <cctype>
@@ -33,7 +34,10 @@ engine::PreferenceStore& store() { return Preferences::store(); }
 
 }  // namespace
 
-void registerTutorialComponents() { engine::ComponentRegistry::instance().add<Turtorial>(); }
+void registerTutorialComponents() {
+    engine::ComponentRegistry::instance().add<Turtorial>();
+    engine::ComponentRegistry::instance().add<TutorialHint>();
+}
 
 std::vector<std::string> Turtorial::flags() {
     auto& s = store();
@@ -99,6 +103,7 @@ void Turtorial::setTutorial(int i) {
         engine::log::warn("Turtorial: there is no step {}", i);
         return;
     }
+    engine::log::info("Turtorial: step {} done", i);
     auto f = flags();
     if (int(f.size()) <= i) f.resize(i + 1, "0");
     for (int k = 0; k <= i; ++k) f[k] = "1";

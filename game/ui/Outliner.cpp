@@ -44,6 +44,7 @@ void Outliner::fields(engine::Fields& f) {
 }
 
 void Outliner::awake() {
+    bindInvoke("init", [this] { init(); });
     if (offset < 1) {
         engine::log::warn("Outliner: offset {} is not a divisor; using 1", offset);
         offset = 1;

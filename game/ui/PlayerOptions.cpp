@@ -85,17 +85,25 @@ void PlayerOptions::onEnable() {
 
 void PlayerOptions::toggleFullscreen() {
     world().service<engine::ScreenMode>().toggle();
-    refresh();
+    showScreenMode();
 }
 
 void PlayerOptions::refresh() {
     engine::Ref<engine::Scrollbar> sliders[] = {master, music, effects};
     for (size_t i = 0; i < std::size(kVolumes); ++i)
         if (engine::Scrollbar* s = sliders[i].get()) s->setValue(storedVolume(kVolumes[i].key));
-    const bool on = world().service<engine::ScreenMode>().fullscreen();
-    if (engine::Node* n = fullscreenOff.get()) n->setActive(!on);
-    if (engine::Node* n = fullscreenOn.get()) n->setActive(on);
+    showScreenMode();
     if (engine::Text* t = version.get()) t->text = std::string("Version ") + buildVersion();
+}
+
+void PlayerOptions::showScreenMode() {
+    shownFullscreen_ = world().service<engine::ScreenMode>().fullscreen();
+    if (engine::Node* n = fullscreenOff.get()) n->setActive(!shownFullscreen_);
+    if (engine::Node* n = fullscreenOn.get()) n->setActive(shownFullscreen_);
+}
+
+void PlayerOptions::lateUpdate() {
+    if (world().service<engine::ScreenMode>().fullscreen() != shownFullscreen_) showScreenMode();
 }
 
 void registerPlayerOptions() { engine::ComponentRegistry::instance().add<PlayerOptions>(); }

@@ -33,6 +33,8 @@ public:
     void fields(engine::Fields& f) override;
     void awake() override;
     void onEnable() override;
+    // F11 changes the mode while the panel is open: the switch follows.
+    void lateUpdate() override;
 
     void toggleFullscreen();
 
@@ -42,7 +44,9 @@ public:
 
 private:
     void refresh();
+    void showScreenMode();
     bool listening_ = false;
+    bool shownFullscreen_ = false;
 };
 
 void registerPlayerOptions();

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/CalendarClock.h"
 #include "game/ui/BillBoard.h"
+#include "game/ui/BirthYearQuestion.h"
 #include "game/ui/ButtonObject.h"
 #include "game/ui/MovePosCityMode.h"
 #include "game/ui/RotateTrigger.h"
@@ -27,6 +28,7 @@ void registerWidgetComponents() {
     r.add<BillBoard>();
     r.add<ButtonObject>();
     r.add<ScriptEvent>();
+    r.add<BirthYearQuestion>();
 }
 
 void ScrollingUI::fields(engine::Fields& f) {
@@ -40,6 +42,8 @@ void ScrollingUI::fields(engine::Fields& f) {
 }
 
 void ScrollingUI::awake() {
+    bindInvoke("YearsScrollUp", [this] { YearsScrollUp(); });
+    bindInvoke("YearsScrollDown", [this] { YearsScrollDown(); });
     yearsButtons.clear();
     if (engine::Node* panel = yearsScrollingPanel.get())
         for (int i = 0; i < panel->childCount(); ++i) yearsButtons.emplace_back(panel->child(i));
@@ -84,6 +88,12 @@ void ScrollingUI::YearsScrollDown() {
 int ScrollingUI::currentElement() const {
     if (!yearsVerticalScroller || yearsVerticalScroller->elementCount() == 0) return -1;
     return yearsVerticalScroller->dragging() ? yearsVerticalScroller->nearest() : yearsVerticalScroller->target();
+}
+
+void ScrollingVerticalUI::awake() {
+    ScrollingUI::awake();
+    bindInvoke("SetDate", [this] { SetDate(); });
+    bindInvoke("InitializeYears", [this] { InitializeYears(); });
 }
 
 void ScrollingVerticalUI::SetDate() {

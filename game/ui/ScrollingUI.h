@@ -57,6 +57,8 @@ public:
     static constexpr int firstYear = 1900;
     static constexpr float yearSpacing = 80;
 
+    void awake() override;
+
     // Snaps to element `yearsSet`.
     void SetDate();
     // One element per year from 1900 to this year, in place of the panel's children.

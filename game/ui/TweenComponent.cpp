@@ -10,6 +10,7 @@ void TweenComponent::fields(Fields& f) {
     f("waitTime", waitTime);
     f("tweenTime", tweenTime);
     f("ignoreTimescale", ignoreTimescale);
+    f("hideOnComplete", hideOnComplete);
     // Kinds are written by name so scenes stay readable.
     std::string loop = loopTypeName(loopType);
     f("loopType", loop);
@@ -44,6 +45,7 @@ void TweenComponent::raiseStart() {
 void TweenComponent::raiseComplete() {
     runBoundCalls(onCompleteCalls);
     onComplete();
+    if (hideOnComplete) node().setActive(false);
 }
 
 TweenHandle TweenComponent::playValue(float from, float to, std::function<void(float)> step, std::function<void()> atStart) {

@@ -24,6 +24,9 @@ public:
     engine::LoopType loopType = engine::LoopType::None;  // "loopType": "None", "Restart"/"Loop", "PingPong"
     engine::Ease easeType = engine::Ease::Linear;        // "easeType": an easing name, e.g. "OutBack"
     bool ignoreTimescale = false;                        // "ignoreTimescale": real time
+    // "hideOnComplete": the object hides itself when the tween completes, so a pooled effect made
+    // of tweens goes back to its pool.
+    bool hideOnComplete = false;
 
     // Raised when the tween starts (after the delay) and when it completes. Content binds
     // calls under "onStart" / "onComplete"; code adds actions.

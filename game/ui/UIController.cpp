@@ -26,9 +26,14 @@
 #include "game/ui/SoundController.h"
 #include "game/ui/Vibration.h"
 
+#include "game/shop/FaceCustomController.h"
 #include "game/shop/ShopController.h"
 #include "game/services/BridgeController.h"
+#include "game/services/HouseAdOverlay.h"
+#include "game/ui/BackButton.h"
+#include "engine/ui/Button.h"
 #include "game/services/CommunityController.h"
+#include "game/services/CrossPromotionControllerScene.h"
 
 using engine::Node;
 using engine::Routine;
@@ -128,22 +133,24 @@ void UIController::bindSceneControls() {
     bindInvoke("showRateGame", [this] { showRateGame(); });
     bindInvoke("openTerm", [this] { openTerm(); });
     bindInvoke("openPolicy", [this] { openPolicy(); });
+    bindInvoke("shareGame", [] {
+        if (BridgeController::instance) BridgeController::instance->ShareGame({});
+    });
     bindInvoke("vibrate", [this] { vibrate(); });
     bindInvoke("setNotRaycast", [this] { setNotRaycast(); });
 
-    bindInvoke("openPause", [this] {
-        setActiveIfDifferent(pausePanel.get(), true);
-        pause(true);
-    });
-    bindInvoke("closePause", [this] {
-        pause(false);
-        setActiveIfDifferent(pausePanel.get(), false);
-    });
+    bindInvoke("openPause", [this] { openPause(); });
+    bindInvoke("closePause", [this] { closePause(); });
+    bindInvoke("backOrPause", [this] { backOrPause(); });
     bindInvoke("openSetting", [this] {
         if (SoundController::instance) SoundController::instance->loadSettingPanel();
         setActiveIfDifferent(settingPanel.get(), true);
+        if (CrossPromotionControllerScene::instance) CrossPromotionControllerScene::instance->showBannerCrossPromotion();
     });
-    bindInvoke("closeSetting", [this] { setActiveIfDifferent(settingPanel.get(), false); });
+    bindInvoke("closeSetting", [this] {
+        setActiveIfDifferent(settingPanel.get(), false);
+        if (CrossPromotionControllerScene::instance) CrossPromotionControllerScene::instance->hideBannerCrossPromotion();
+    });
     bindInvoke("closeRate", [this] { setActiveIfDifferent(ratePanel.get(), false); });
     bindInvoke("closePopupEarn", [this] { setActiveIfDifferent(popupEarn.get(), false); });
     bindInvoke("closePopupEarnPack", [this] { setActiveIfDifferent(popupEarnPack.get(), false); });
@@ -154,6 +161,10 @@ void UIController::bindSceneControls() {
         if (GameplayController::instance) setActiveIfDifferent(GameplayController::instance->blackBGFadeAds.get(), false);
     });
     bindInvoke("openShop", [] { showShop(true); });
+    // through the hub, as the shop is: a menu built without the face screen still loads
+    bindInvoke("openFaceCustom", [] {
+        if (FaceCustomController::instance) FaceCustomController::instance->openFaceCustom();
+    });
     bindInvoke("closeShop", [] { showShop(false); });
 }
 
@@ -165,10 +176,17 @@ void UIController::start() {
     invoke("setKey", 0.05f);
 }
 
+void UIController::refitWhenResized() {
+    if (fitSize_ > 0.f && screenSize() != fitScreen_) setOrthographicSize(fitSize_);
+}
+
 void UIController::update() {
+    refitWhenResized();
     playMusicAskedWhilePaused();
     auto* input = world().findService<engine::Input>();
-    if (!input || !devkeys::enabled()) return;
+    if (!input) return;
+    if (input->keyDown("Escape")) backOrPause();
+    if (!devkeys::enabled()) return;
     // Developer keys: wipe the save store, reload the scene.
     if (input->keyDown("D") && SaveGame::instance) {
         SaveGame::instance->reset();
@@ -177,6 +195,43 @@ void UIController::update() {
         setKey();
     }
     if (input->keyDown("R")) reset(world().activeSceneName());
+}
+
+// Whatever else sets the time scale meanwhile (an ad that closes under the pause screen),
+// the game stands still until Resume.
+void UIController::lateUpdate() {
+    if (paused_ && world().time().timeScale != 0.f) world().setTimeScale(0.f);
+}
+
+// The window lost focus or was minimised: the level must not go on without the player.
+// Coming back leaves the pause screen up, so play resumes only when they press Resume.
+void UIController::onApplicationPause(bool paused) {
+    if (instance == this && paused) openPause();
+}
+
+void UIController::openPause() {
+    if (!pausePanel) return;
+    paused_ = true;
+    setActiveIfDifferent(pausePanel.get(), true);
+    pause(true);
+}
+
+void UIController::closePause() {
+    if (!paused_) return;
+    paused_ = false;
+    setActiveIfDifferent(pausePanel.get(), false);
+    // A house ad still up keeps the game stopped; it gives time back when it closes.
+    bool adUp = false;
+    for (auto& root : world().roots()) adUp = adUp || root->getComponentInChildren<HouseAdOverlay>();
+    if (!adUp) pause(false);
+}
+
+void UIController::backOrPause() {
+    if (Node* popup = BackButton::topmostPopup(world())) {
+        if (engine::Button* back = BackButton::pressableIn(*popup)) back->press();
+        return;
+    }
+    openPause();
 }
 
 void UIController::onDestroy() {
@@ -215,6 +270,8 @@ void UIController::setOrthographicSize(float size) {
     const engine::vec2 s = screenSize();
     const float w = s.x, h = s.y;
     if (w <= 0.f || h <= 0.f) return;
+    fitSize_ = size;
+    fitScreen_ = s;
     const float r = h / (w / 9.f);
     engine::Camera* mainCamera = engine::Camera::main();
     float mainSize = 0.f;

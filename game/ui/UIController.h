@@ -81,6 +81,8 @@ public:
     void awake() override;
     void start() override;
     void update() override;
+    void lateUpdate() override;
+    void onApplicationPause(bool paused) override;
     void onDestroy() override;
 
     // ---- counters
@@ -105,6 +107,15 @@ public:
     void reset(int i);
     void reset(const std::string& nameScene);
     void pause(bool b);
+    // The pause screen: time stands still and the level takes no taps until Resume. Focus loss,
+    // minimising, Esc and the in-game pause button open it.
+    void openPause();
+    void closePause();
+    bool isPaused() const { return paused_; }
+    // Esc, and a pad's back or start button: backs out of the popup in front as its own back
+    // button would (Resume on the pause screen); with no popup up, pauses. A popup whose way
+    // out is not offered yet (a countdown) keeps the key from doing anything.
+    void backOrPause();
 
     // ---- sound, music and vibration front
     void onSound(StaticVar::keySound i);
@@ -220,6 +231,12 @@ public:
                                             int count, engine::ActionList e, engine::ActionList delayEvent);
 
 private:
+    bool paused_ = false;
+    // The last fit: its size argument (0 before the first) and the screen it was made for.
+    // A window resized or turned since is fitted again with the same size.
+    float fitSize_ = 0.f;
+    engine::vec2 fitScreen_{0.f};
+    void refitWhenResized();
     // Names the operations that the scene's buttons and animation events call (BoundCall).
     void bindSceneControls();
     std::vector<std::pair<std::string, std::function<void(float)>>> valueCalls_;

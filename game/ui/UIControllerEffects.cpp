@@ -347,9 +347,11 @@ Routine UIController::objectFlyToTargetRoutine(Ref<Node> effectParticle, float d
                     icon->setActive(true);
                     launch(*icon, shares[static_cast<size_t>(i)]);
                 }
-                ps->node().setActive(false);
             }
         }
+        // The burst gives way to the icons; hiding the entry it took (not only the node of
+        // its particles) hands it out again next time.
+        if (Node* fx = effect.get()) fx->setActive(false);
     } else {
         co_await engine::waitSeconds(delay);
         if (Node* icon = firstIdleChild(effectPool.get())) {

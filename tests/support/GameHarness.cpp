@@ -10,6 +10,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/Window.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/GameModule.h"
 #include "game/data/DevKeys.h"
@@ -44,10 +45,20 @@ GameHarness::GameHarness(uint64_t seed) : dataDir_(freshFolder()) {
     registerGameComponents();
     world_ = std::make_unique<engine::World>();
     engine::applyPhysicsSettings("Physics");
+    window_ = std::make_unique<engine::Window>();
+    engine::WindowOptions wo;
+    wo.width = 1080;
+    wo.height = 1920;
+    wo.headless = true;
+    window_->open(wo);
     world_->service<engine::Input>().setScreenSize(1080, 1920);
+    // A player who has told the game their birth year: the first-start question would hold
+    // every tap of a test that is about something else (its own tests delete this).
+    prefs().setInt("BirthYear", 2000);
 }
 
 GameHarness::~GameHarness() {
+    window_.reset();
     world_.reset();
     Preferences::close();
     engine::DataFolder::setOverride({});
@@ -67,17 +78,34 @@ void GameHarness::step(int frames) {
 
 void GameHarness::stepSeconds(double seconds) { step(static_cast<int>(seconds * 60.0 + 0.5)); }
 
+void GameHarness::send(const engine::WindowEvent& event) { window_->dispatch(*world_, event); }
+
 void GameHarness::tap(engine::vec2 windowPx) {
-    input().feedPointerDown(windowPx);
+    engine::WindowEvent e;
+    e.kind = engine::WindowEvent::Kind::PointerDown;
+    e.position = windowPx;
+    send(e);
     step();
-    input().feedPointerUp(windowPx);
+    e.kind = engine::WindowEvent::Kind::PointerUp;
+    send(e);
     step();
 }
 
+void GameHarness::resize(int width, int height) {
+    engine::WindowEvent e;
+    e.kind = engine::WindowEvent::Kind::Resize;
+    e.size = {width, height};
+    send(e);
+}
+
 void GameHarness::pressKey(const std::string& key) {
-    input().feedKeyDown(key);
+    engine::WindowEvent e;
+    e.kind = engine::WindowEvent::Kind::KeyDown;
+    e.text = key;
+    send(e);
     step();
-    input().feedKeyUp(key);
+    e.kind = engine::WindowEvent::Kind::KeyUp;
+    send(e);
     step();
 }
 

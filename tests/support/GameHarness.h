@@ -12,6 +12,8 @@
 namespace engine {
 class Input;
 class PreferenceStore;
+class Window;
+struct WindowEvent;
 }  // namespace engine
 
 class GameHarness {
@@ -23,6 +25,9 @@ public:
 
     engine::World& world() { return *world_; }
     engine::Input& input();
+    // A headless window: events sent to it take the path of SDL's (and of --input).
+    engine::Window& window() { return *window_; }
+    void send(const engine::WindowEvent& event);
     engine::PreferenceStore& prefs();
     const std::filesystem::path& dataDir() const { return dataDir_; }
 
@@ -43,6 +48,8 @@ public:
     }
     // A finger down and up at a window pixel (top-left origin): down this frame, up the next.
     void tap(engine::vec2 windowPx);
+    // The window to this size, as a player's resize or rotation would.
+    void resize(int width, int height);
     void pressKey(const std::string& key);
     // Turns the developer keys on (off in a fresh harness, as for a player).
     void enableDevKeys();
@@ -50,4 +57,5 @@ public:
 private:
     std::filesystem::path dataDir_;
     std::unique_ptr<engine::World> world_;
+    std::unique_ptr<engine::Window> window_;
 };

@@ -262,3 +262,24 @@ TEST_F(AudioFixture, DeviceBackendPlaysStopsAndClosesBackToNull) {
 }
 
 }  // namespace
+
+// The player's volumes: master times the bus, on what sounds now and on what starts later;
+// a source changing its own volume keeps them.
+TEST_F(AudioFixture, PlayerVolumesScaleEveryVoiceOfTheirBusNowAndLater) {
+    auto clip = AudioClip::silent("Song", 5.f);
+    NullAudioBackend& nb = audio().nullBackend();
+    const VoiceId music = audio().play(*clip, {0.6f, true, false, AudioBus::Music});
+    const VoiceId effect = audio().play(*clip, {1.f, false, true, AudioBus::Effects});
+    audio().setBusVolume(AudioBus::Music, 0.5f);
+    EXPECT_FLOAT_EQ(nb.volumeOf(music), 0.3f);
+    EXPECT_FLOAT_EQ(nb.volumeOf(effect), 1.f) << "the music volume reached an effect";
+    audio().setMasterVolume(0.5f);
+    EXPECT_FLOAT_EQ(nb.volumeOf(music), 0.15f);
+    EXPECT_FLOAT_EQ(nb.volumeOf(effect), 0.5f);
+    audio().setVolume(music, 1.f);
+    EXPECT_FLOAT_EQ(nb.volumeOf(music), 0.25f);
+    audio().play(*clip, {1.f, false, true, AudioBus::Effects});
+    EXPECT_FLOAT_EQ(audio().played().back().volume, 0.5f);
+    audio().setBusVolume(AudioBus::Music, 7.f);  // out of range: the loudest there is
+    EXPECT_FLOAT_EQ(nb.volumeOf(music), 0.5f);
+}

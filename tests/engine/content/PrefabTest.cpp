@@ -300,6 +300,44 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Prefabs/Bad.json: components[0].fields.target: no node at \"../..\""}}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return "Case" + std::to_string(info.index); });
 
+// A nested prefab's tree is shared by all its uses: an override must change only its own use.
+TEST_F(ContentTest, OverridesOfOneNestedUseLeaveTheOthersAndThePrefabAlone) {
+    write("Prefabs/Road.json", R"({"children": [{"name": "Sign", "components": [{"type": "Probe", "fields": {"hp": 1}}]},
+                                                {"name": "Lamp", "tag": "Lamp"}]})");
+    write("Prefabs/Street.json", R"({"children": [
+      {"prefab": "Prefabs/Road", "overrides": [{"path": "Sign", "component": "Probe", "fields": {"hp": 5}},
+                                               {"path": "Lamp", "tag": "Broken"}]},
+      {"prefab": "Prefabs/Road"}]})");
+    Node* street = instantiate(Assets::load<Prefab>("Prefabs/Street"));
+    ASSERT_TRUE(street) << allErrors();
+    EXPECT_EQ(street->child(0)->find("Sign")->getComponent<Probe>()->hp, 5);
+    EXPECT_EQ(street->child(0)->find("Lamp")->tag(), "Broken");
+    EXPECT_EQ(street->child(1)->find("Sign")->getComponent<Probe>()->hp, 1);
+    EXPECT_EQ(street->child(1)->find("Lamp")->tag(), "Lamp");
+    Node* road = instantiate(Assets::load<Prefab>("Prefabs/Road"));
+    EXPECT_EQ(road->find("Sign")->getComponent<Probe>()->hp, 1);
+    EXPECT_EQ(road->find("Lamp")->tag(), "Lamp");
+}
+
+// A deferred prefab reads its file each time it is built and keeps nothing in between.
+TEST_F(ContentTest, DeferredPrefabReadsItsFileWhenBuilt) {
+    EXPECT_FALSE(Prefab::deferred("Prefabs/NoSuchMap"));
+    EXPECT_TRUE(loggedError({"Prefabs/NoSuchMap"}));
+    write("Prefabs/Map.json", R"({"name": "Map_7", "components": [{"type": "Probe", "fields": {"hp": 3}}]})");
+    auto map = Prefab::deferred("Prefabs/Map");
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->file(), "Prefabs/Map.json");
+    Node* first = instantiate(map);
+    ASSERT_TRUE(first) << allErrors();
+    EXPECT_EQ(first->getComponent<Probe>()->hp, 3);
+    EXPECT_NE(map->plan(), map->plan());  // not kept
+    write("Prefabs/Map.json", R"({"components": [{"type": "Probe", "fields": {"hp": 9}}]})");
+    EXPECT_EQ(instantiate(map)->getComponent<Probe>()->hp, 9);
+    write("Prefabs/Map.json", R"({"children": 4})");
+    EXPECT_EQ(instantiate(map), nullptr);
+    EXPECT_TRUE(loggedError({"Prefabs/Map.json", "children"}));
+}
+
 TEST_F(ContentTest, NullPrefabAndTextAssets) {
     EXPECT_EQ(instantiate(std::shared_ptr<Prefab>()), nullptr);
     EXPECT_FALSE(Assets::load<Prefab>("Prefabs/Nothing"));

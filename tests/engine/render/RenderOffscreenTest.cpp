@@ -1,11 +1,14 @@
 // Real frames drawn offscreen (SDL's offscreen driver, EGL), checked pixel by pixel.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <filesystem>
 #include <unistd.h>
 
 #include "RenderTestSupport.h"
 #include "engine/core/World.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
@@ -240,6 +243,29 @@ TEST_F(RenderOffscreen, ScreenshotWritesThePngOfTheFinishedFrame) {
     EXPECT_EQ(shot->width(), 270);
     EXPECT_EQ(shot->pixels(), renderer_->readPixels()->pixels());
     std::filesystem::remove(path);
+}
+
+// F12 is the player's own shot: it goes to their Pictures folder, not among the saves.
+TEST_F(RenderOffscreen, F12WritesAShotIntoThePicturesFolder) {
+    buildSampleScene(*world_);
+    const auto home = std::filesystem::temp_directory_path() / ("throwline_home_" + std::to_string(::getpid()));
+    const char* oldHome = std::getenv("HOME");
+    const std::string saved = oldHome ? oldHome : "";
+    setenv("HOME", home.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home / "none").c_str(), 1);  // no user-dirs.dirs: ~/Pictures
+    world_->service<Input>().feedKeyDown("F12");
+    world_->step(1 / 60.0);
+    world_->step(1 / 60.0);
+    std::vector<std::filesystem::path> shots;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(home / "Pictures", ec))
+        shots.push_back(e.path());
+    oldHome ? setenv("HOME", saved.c_str(), 1) : unsetenv("HOME");
+    unsetenv("XDG_CONFIG_HOME");
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_EQ(shots[0].extension(), ".png");
+    EXPECT_EQ(shots[0].filename().string().rfind("throwline-", 0), 0u) << shots[0];
+    std::filesystem::remove_all(home);
 }
 
 TEST_F(RenderOffscreen, SkyThemesComeFromMaterials) {

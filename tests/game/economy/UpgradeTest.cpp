@@ -163,3 +163,32 @@ TEST(Upgrades, ASaveBeyondTheTableReadsTheLastRowAndOffersNothing) {
     s.gc->upgradeLevelKnifeDamage(false);
     EXPECT_EQ(s.coins(), 1000);
 }
+
+// A step shows one of the card's pooled effects, a graphic that can be seen on the menu, and
+// the effect is free again once it has played: every step of a session shows one.
+TEST(Upgrades, EveryStepShowsAnEffectThatGoesBackToItsPool) {
+    EconomyScene s(5000, {});
+    s.gc->setUIUpgrade();
+    Node* group = s.knifeCard()->parent();
+    Node* pool = group->find("EffectUpgrade");
+    ASSERT_TRUE(pool && pool->childCount() > 0);
+    auto shownEffects = [&] {
+        int n = 0;
+        for (int i = 0; i < pool->childCount(); ++i) n += pool->child(i)->activeSelf();
+        return n;
+    };
+    for (int step = 0; step < pool->childCount() + 2; ++step) {
+        SCOPED_TRACE("step " + std::to_string(step));
+        s.gc->upgradeLevelKnifeDamage(false);
+        s.step();
+        ASSERT_EQ(shownEffects(), 1);
+        for (int i = 0; i < pool->childCount(); ++i)
+            if (Node* fx = pool->child(i); fx->activeSelf()) {
+                auto* image = fx->getComponent<engine::Image>();
+                ASSERT_TRUE(image) << "a graphic of the menu canvas";
+                EXPECT_GT(image->color.a, 0.f);
+            }
+        s.stepSeconds(1.0);
+        EXPECT_EQ(shownEffects(), 0);
+    }
+}

@@ -173,9 +173,10 @@ TEST_F(Hub, CoinFlightCreditsEachShareOnArrival) {
     for (int i = 0; i < 12; ++i) icons.createChild("Icon").setActive(false);
     icons.setActive(false);
     Node& burst = make("Burst");
+    // The pool entry carries its particles on a child, as a nested effect does.
     Node& fx = burst.createChild("Fx");
     fx.setActive(false);
-    auto& ps = fx.addComponent<engine::ParticleSystem>();
+    auto& ps = fx.createChild("Particles").addComponent<engine::ParticleSystem>();
     ps.burstCount = 10;
     ps.lifetime = 5.f;
     ps.lifetimeRandom = 0.f;
@@ -184,7 +185,7 @@ TEST_F(Hub, CoinFlightCreditsEachShareOnArrival) {
     ui->objectFlyToTarget(&burst, 0.1f, vec3(5, 5, 0), &icons, vec3(50, 80, 0), 0.5f, 100, 0, 0.f);
     h.stepSeconds(0.3);
     EXPECT_TRUE(icons.activeSelf());
-    EXPECT_FALSE(fx.activeSelf()) << "the particle burst gives way to the icons";
+    EXPECT_FALSE(fx.activeSelf()) << "the particle burst gives way to the icons and its entry is free again";
     int flying = 0;
     for (int i = 0; i < icons.childCount(); ++i) flying += icons.child(i)->activeSelf();
     EXPECT_EQ(flying, 10);  // one icon per live particle

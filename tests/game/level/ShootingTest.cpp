@@ -191,6 +191,29 @@ TEST_F(HeadShot, WithNothingAliveTheKnifeGoesWhereTapped) {
     EXPECT_NEAR(glm::distance(aim, s.cam->node().position() + glm::normalize(ray.direction) * 200.f), 0.f, 1e-2f);
 }
 
+// The hit effects of the level's pool are handed out again once their particles are done, so
+// hits keep showing them however long a session lasts.
+TEST(LevelEffects, PooledHitEffectsGoBackToThePoolWhenTheyFinish) {
+    GameHarness h;
+    ASSERT_TRUE(h.loadScene("Gameplay"));
+    GameplayController* gc = GameplayController::instance;
+    ASSERT_TRUE(h.stepUntil([&] { return gc->isPlaying == -1; }, 5));
+    Node* pool = gc->effectPool.get();
+    ASSERT_TRUE(pool);
+    for (const char* name : {"BloodHitExplosion", "HeadShotEffect"}) {
+        SCOPED_TRACE(name);
+        Node* group = pool->find(name);
+        ASSERT_TRUE(group && group->childCount() > 0);
+        for (int hit = 0; hit < 3 * group->childCount(); ++hit) {
+            Node* fx = gc->setEffect(pool, name, vec3(0, 5, 40));
+            ASSERT_TRUE(fx) << "hit " << hit << ": the pool ran dry";
+            h.stepSeconds(0.4);
+        }
+        h.stepSeconds(1.5);
+        for (int i = 0; i < group->childCount(); ++i) EXPECT_FALSE(group->child(i)->activeSelf());
+    }
+}
+
 TEST(LevelGasBox, TheBlastKillsEnemiesOfEveryChapterWithinSixty) {
     LevelScene s;
     s.boot(0);

@@ -8,24 +8,11 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Input.h"
 #include "engine/store/PreferenceStore.h"
-#include "engine/ui/BoundCall.h"
 #include "engine/ui/Button.h"
 #include "game/level/GameplayController.h"
 #include "game/ui/UIController.h"
+#include "tests/support/PanelDriver.h"
 #include "tests/support/ScenarioPlayer.h"
-
-namespace {
-
-struct CallLog {
-    std::vector<std::string> ran;
-    CallLog() {
-        engine::BoundCall::setObserver([this](const engine::BoundCall& c) { ran.push_back(c.method); });
-    }
-    ~CallLog() { engine::BoundCall::setObserver({}); }
-    bool has(const std::string& m) const { return std::find(ran.begin(), ran.end(), m) != ran.end(); }
-};
-
-}  // namespace
 
 TEST(MenuTaps, AButtonPressNeverStartsTheLevelOrThrows) {
     auto quiet = engine::log::setSink([](engine::log::Level, std::string_view) {});
@@ -41,7 +28,7 @@ TEST(MenuTaps, AButtonPressNeverStartsTheLevelOrThrows) {
         engine::Button* b = sight::buttonFor(UIController::instance->menuPanel.get(), method);
         ASSERT_NE(b, nullptr);
         const int thrown = GameplayController::knivesThrown;
-        CallLog calls;
+        panels::CallLog calls;
         const engine::vec2 at = sight::buttonCenter(*b, h.input().screenHeight());
         h.input().feedPointerDown(at);
         h.step();

@@ -138,6 +138,9 @@ TEST(AdWrapper, RewardedGrantsOnlyWhenTheNetworkReportsTheReward) {
         const std::vector<std::string> want =
             end == End::Watched ? std::vector<std::string>{"reward", "closed"} : std::vector<std::string>{"closed"};
         EXPECT_EQ(order, want);
+        // A closed ad holds app-open ads back for 2 s more.
+        EXPECT_EQ(s.bridge().maxAds, end == End::Watched || end == End::ClosedEarly);
+        s.stepSeconds(2.1);
         EXPECT_FALSE(s.bridge().maxAds);
     }
 }

@@ -126,6 +126,7 @@ TEST(GameplayAds, HouseAdPausesTheGameAndPaysOnlyWhenWatchedToTheEnd) {
         EXPECT_EQ(overlay(), nullptr);
         EXPECT_EQ(g.h.world().time().timeScale, 1.f);
         EXPECT_EQ(g.continued(), watched);
+        g.stepSeconds(2.1);
         EXPECT_FALSE(g.bridge().maxAds);
     }
 }

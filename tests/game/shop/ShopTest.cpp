@@ -13,6 +13,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Node.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Vibrator.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -79,6 +81,13 @@ protected:
                 ++count;
             }
         return count == 1 ? shown : "";
+    }
+    // A finger on the middle of a control.
+    void tap(Node* n) {
+        auto* rt = n->getComponent<engine::RectTransform>();
+        ASSERT_TRUE(rt);
+        const auto r = rt->screenRect();
+        h.tap({r.x + r.width / 2, float(h.input().screenHeight()) - (r.y + r.height / 2)});
     }
     Node* knivesInHand() const { return GameplayController::instance->weaponsPoint->child(0); }
     Node* glovesInHand() const { return HandControll::instance->glovePointList.get(); }
@@ -282,6 +291,21 @@ TEST_F(Shop, PressingAnOwnedCellPutsItsSkinInTheHand) {
     EXPECT_EQ(choose("KnifeChoose"), "Knife_Rare1_0") << "a glove cell leaves the knife alone";
 }
 
+TEST_F(Shop, ACellPressGivesTheButtonFeedbackOnce) {
+    UIController::instance->callBound("openShop");
+    shop->unlockKnife("Knife_Rare1_3");
+    shop->loadSkin();
+    h.stepSeconds(1);
+    auto& vibrator = h.world().service<engine::Vibrator>();
+    vibrator.clearHistory();
+    const int before = soundsNamed("Button");
+    tap(cell(0, 0));
+    h.step(2);
+    ASSERT_EQ(choose("KnifeChoose"), "Knife_Rare1_0");
+    EXPECT_EQ(soundsNamed("Button") - before, 1);
+    EXPECT_EQ(vibrator.history().size(), 1u);
+}
+
 TEST_F(Shop, AdCoinsArePaidOnlyWhenTheAdReportsTheReward) {
     struct Case {
         const char* operation;
@@ -332,14 +356,26 @@ TEST_F(Shop, AdRollSpinsOnlyWhenTheAdReportsTheReward) {
     UIController::instance->onTracked = [&](const std::string& n, const std::vector<Parameter>&) {
         if (n != "claim_first_reward") tracked.push_back(n);
     };
-    shop->rollWeaponNormalByReward();
+    // The first page's ad roll is a control of its button group, pressed as a player does.
+    UIController::instance->callBound("openShop");
+    h.stepSeconds(1);
+    Node* adRoll = shop->buttonGroup(0)->find("RollAd");
+    ASSERT_TRUE(adRoll && adRoll->activeInHierarchy());
+    ASSERT_TRUE(std::any_of(adRoll->getComponent<engine::Button>()->calls.begin(),
+                            adRoll->getComponent<engine::Button>()->calls.end(),
+                            [](auto& c) { return c.method == "rollWeaponNormalByReward"; }));
+    auto pressAdRoll = [&] {
+        tap(adRoll);
+        h.step(40);  // past the short input block of the press
+    };
+    pressAdRoll();
     ASSERT_TRUE(ads->showing());
     ads->closeEarly();
     h.step(5);
     EXPECT_FALSE(spinning());
     EXPECT_TRUE(tracked.empty());
 
-    shop->rollWeaponNormalByReward();
+    pressAdRoll();
     ASSERT_TRUE(ads->showing());
     ads->watchToEnd();
     h.step(1);

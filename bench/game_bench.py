@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+"""Whole-game figures: runs the throwline executable as a player would and prints each figure
+with its goal and the ratio to it (below 1 meets the goal), as min/median of several runs.
+
+    bench/game_bench.py build/release/app/throwline [--runs 5] [--soak 1000]
+
+Figures: resident memory headless and rendered, start-up (exec to the first frame, and the work
+until the first level is ready for a tap, with its longest frame), the heaviest level's frame
+cost headless and rendered (default and 2 llvmpipe threads), and autoplay speed. Beside the
+rendered memory runs the engine's sample scene for one frame (what the driver takes alone).
+Frame and update figures are the time of World::step as the autoplay measures it.
+"""
+import argparse
+import json
+import os
+import shutil
+import sqlite3
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HEAVIEST_LEVEL = 61  # level index with the most scenery and enemies
+
+
+def run(exe, args, env_extra=None, data_dir=None):
+    """Runs the game; returns (wall seconds, max RSS in MB, stdout lines)."""
+    env = dict(os.environ)
+    env.update(env_extra or {})
+    own_dir = data_dir is None
+    data_dir = data_dir or tempfile.mkdtemp(prefix="throwline_bench_")
+    start = time.perf_counter()
+    proc = subprocess.Popen([exe, "--data-dir", data_dir] + args, stdout=subprocess.PIPE,
+                            stderr=subprocess.DEVNULL, env=env, text=True)
+    out = proc.stdout.read()
+    _, status, usage = os.wait4(proc.pid, 0)
+    wall = time.perf_counter() - start
+    if own_dir:
+        shutil.rmtree(data_dir, ignore_errors=True)
+    if os.waitstatus_to_exitcode(status) != 0:
+        sys.exit(f"throwline {' '.join(args)} failed with {os.waitstatus_to_exitcode(status)}")
+    return wall, usage.ru_maxrss / 1024.0, out.splitlines()
+
+
+def summary(lines):
+    for line in reversed(lines):
+        if line.startswith("{") and '"summary"' in line:
+            return json.loads(line)
+    sys.exit("no autoplay summary in the output")
+
+
+def at_level(exe, level):
+    """A data folder whose save record stands at `level` (one level played first, so the
+    first-run steps are behind it)."""
+    d = tempfile.mkdtemp(prefix="throwline_bench_")
+    run(exe, ["--headless", "--autoplay", "1", "--seed", "1"], data_dir=d)
+    db = sqlite3.connect(os.path.join(d, "preferences.sqlite"))
+    (value,) = db.execute("SELECT value FROM prefs WHERE key='DataSave'").fetchone()
+    record = json.loads(value)
+    record["Level"] = level
+    db.execute("UPDATE prefs SET value=? WHERE key='DataSave'", (json.dumps(record),))
+    db.commit()
+    db.close()
+    return d
+
+
+def with_level(exe, level, args, env_extra=None):
+    d = at_level(exe, level)
+    try:
+        return run(exe, args, env_extra, data_dir=d)
+    finally:
+        shutil.rmtree(d, ignore_errors=True)
+
+
+class Table:
+    def __init__(self):
+        self.rows = []
+
+    def add(self, name, values, goal, unit, higher_is_better=False, baseline=None):
+        lo, med = min(values), statistics.median(values)
+        ratio = (goal / med if higher_is_better else med / goal) if goal else float("nan")
+        self.rows.append((name, lo, med, goal, unit, ratio, higher_is_better, baseline))
+        base = f"  (bare: {baseline:.1f})" if baseline is not None else ""
+        cmp = ">=" if higher_is_better else "<="
+        mark = "ok  " if ratio <= 1 else "MISS"
+        print(f"{mark} {name:<58} min {lo:8.2f}  median {med:8.2f} {unit:<3} goal {cmp} {goal:<6g} "
+              f"ratio {ratio:5.2f}{base}", flush=True)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("exe")
+    ap.add_argument("--runs", type=int, default=5)
+    ap.add_argument("--skip-render", action="store_true", help="headless figures only")
+    a = ap.parse_args()
+    exe, n = a.exe, a.runs
+    offscreen = {"SDL_VIDEODRIVER": "offscreen"}
+    print(f"throwline whole-game figures: {n} runs each, {os.cpu_count()} cores", flush=True)
+    t = Table()
+
+    # Memory, headless.
+    rss = [run(exe, ["--headless", "--autoplay", "5", "--seed", "1"])[1] for _ in range(n)]
+    t.add("RSS headless, --autoplay 5", rss, 60, "MB")
+
+    # Start-up, headless: exec to exit after the first frame, then the frames' own work until
+    # the first level takes taps.
+    first = [run(exe, ["--headless", "--frames", "1"])[0] * 1000 for _ in range(n)]
+    t.add("exec to exit after the first frame, headless", first, 150, "ms")
+    ready = [summary(run(exe, ["--headless", "--autoplay", "1", "--seed", "1"])[2]) for _ in range(n)]
+    t.add("work from the first frame to the first tap, headless", [s["ready_work_ms"] for s in ready], 300, "ms")
+    t.add("longest loading frame, headless", [s["ready_longest_frame_ms"] for s in ready], 50, "ms")
+
+    # The heaviest level, headless.
+    heavy = [summary(with_level(exe, HEAVIEST_LEVEL, ["--headless", "--autoplay", "1", "--seed", "1"])[2])
+             for _ in range(n)]
+    t.add(f"level index {HEAVIEST_LEVEL} update, headless, median", [s["update_ms_median"] for s in heavy], 0.8, "ms")
+    t.add(f"level index {HEAVIEST_LEVEL} update, headless, p99", [s["update_ms_p99"] for s in heavy], 1.5, "ms")
+
+    # Autoplay speed: game seconds (1/60 s a frame) per wall second, whole clock.
+    speed = []
+    for _ in range(n):
+        wall, _, lines = run(exe, ["--headless", "--autoplay", "10", "--seed", "1"])
+        speed.append(summary(lines)["frames"] / 60.0 / wall)
+    t.add("autoplay speed, game s per wall s, 10 levels", speed, 80, "x", higher_is_better=True)
+
+    if not a.skip_render:
+        for size, goal in (("540x960", 180), ("1080x1920", 250)):
+            # Beside it: the engine's small sample scene, one frame (the driver's own share).
+            bare_rss = min(run(exe, ["--frames", "1", "--size", size, "--scene", "Sample"], offscreen)[1]
+                           for _ in range(n))
+            rss = [run(exe, ["--autoplay", "1", "--seed", "1", "--size", size], offscreen)[1] for _ in range(n)]
+            t.add(f"RSS rendering {size}, one level", rss, goal, "MB", baseline=bare_rss)
+        for threads, goal in ((None, 8.0), ("2", 16.7)):
+            env = dict(offscreen)
+            label = "default llvmpipe threads"
+            if threads:
+                env["LP_NUM_THREADS"] = threads
+                label = f"{threads} llvmpipe threads"
+            runs = [summary(with_level(exe, HEAVIEST_LEVEL, ["--autoplay", "1", "--seed", "1", "--size", "540x960"],
+                                       env)[2]) for _ in range(n)]
+            t.add(f"level index {HEAVIEST_LEVEL} frame, 540x960, {label}, median",
+                  [s["update_ms_median"] for s in runs], goal, "ms")
+    missed = sum(1 for r in t.rows if r[5] > 1)
+    print(f"{len(t.rows) - missed} of {len(t.rows)} figures meet their goal", flush=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,266 @@
+#include "game/shop/TutorialHint.h"
+
+#include <algorithm>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Node.h"
+#include "engine/core/World.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/actors/Enemy.h"
+#include "game/actors/PeopleHelp.h"
+#include "game/level/GameplayController.h"
+#include "game/shop/Turtorial.h"
+#include "game/ui/Outliner.h"
+
+namespace {
+
+using engine::Node;
+using engine::vec2;
+
+constexpr float kSearchSeconds = 0.2f;
+constexpr float kFingerHeight = 170;  // canvas units, the pointer's image
+constexpr float kGap = 16;            // between the fingertip and the target
+constexpr float kLevelMargin = 50;    // around a point in the level: room for what stands there
+
+bool shown(const engine::Ref<Node>& n) { return n && n->activeInHierarchy(); }
+bool hidden(const engine::Ref<Node>& n) { return n && !n->activeInHierarchy(); }
+
+bool childShown(const engine::Ref<Node>& n) {
+    if (!shown(n)) return false;
+    for (int i = 0; i < n->childCount(); ++i)
+        if (n->child(i)->activeInHierarchy()) return true;
+    return false;
+}
+
+void nodeRefs(engine::Fields& f, const char* name, std::vector<engine::Ref<Node>>& out) {
+    f.nodeRefs(name, [&out](std::vector<Node*> nodes) {
+        out.clear();
+        for (Node* n : nodes) out.emplace_back(n);
+    });
+}
+
+// An actor that has fallen for good is no longer worth pointing at.
+bool alive(Node& n) {
+    for (Node* p = &n; p; p = p->parent()) {
+        if (auto* e = p->getComponent<Enemy>()) return !e->isDead;
+        if (auto* h = p->getComponent<PeopleHelp>()) return !h->isDead;
+    }
+    return true;
+}
+
+// In front of the camera and inside the screen (x, y pixels; z distance).
+bool onScreen(const engine::Camera& cam, const engine::vec3& p) {
+    const engine::vec2 size = cam.screenSize();
+    return p.z > 0 && p.x >= 0 && p.y >= 0 && p.x <= size.x && p.y <= size.y;
+}
+
+void collectTagged(Node& n, const std::string& tag, std::vector<Node*>& out) {
+    if (!n.activeInHierarchy()) return;
+    if (n.tag() == tag) out.push_back(&n);
+    for (int i = 0; i < n.childCount(); ++i) collectTagged(*n.child(i), tag, out);
+}
+
+}  // namespace
+
+void TutorialHint::fields(engine::Fields& f) {
+    nodeRefs(f, "targets", targets);
+    f("targetTag", targetTag);
+    f("outlineTag", outlineTag);
+    nodeRefs(f, "showWhen", showWhen);
+    nodeRefs(f, "doneBy", doneBy);
+    nodeRefs(f, "doneWhenShown", doneWhenShown);
+    nodeRefs(f, "doneWhenChildShown", doneWhenChildShown);
+    nodeRefs(f, "doneWhenHidden", doneWhenHidden);
+    nodeRefs(f, "skipWhen", skipWhen);
+    nodeRefs(f, "skipWhenHidden", skipWhenHidden);
+    f("doneWhenTargetHidden", doneWhenTargetHidden);
+    f("boxSide", boxSide);
+    f("fingerUp", fingerUp);
+    f("fingerDown", fingerDown);
+}
+
+int TutorialHint::step() const { return node().siblingIndex(); }
+
+bool TutorialHint::contentShown() const {
+    return node().childCount() > 0 && node().child(0)->activeInHierarchy();
+}
+
+void TutorialHint::start() {
+    engine::Ref<TutorialHint> self(this);
+    for (auto& b : doneBy)
+        if (auto* button = b ? b->getComponent<engine::Button>() : nullptr)
+            // The press is the lesson: it counts whether or not the hint was on screen.
+            button->onClick.add([self] {
+                if (TutorialHint* h = self.get(); h && h->node().activeInHierarchy()) h->complete();
+            });
+}
+
+void TutorialHint::onDisable() {
+    outline(nullptr);
+    if (node().childCount() > 0) node().child(0)->setActive(false);
+    seen_ = false;
+    completed_ = false;
+}
+
+void TutorialHint::update() {
+    if (completed_) return;
+    auto any = [](const std::vector<NodeRef>& list, bool (*test)(const NodeRef&)) {
+        return std::any_of(list.begin(), list.end(), test);
+    };
+    if (any(skipWhen, shown) || any(skipWhenHidden, hidden) ||
+        (seen_ && (any(doneWhenShown, shown) || any(doneWhenChildShown, childShown) || any(doneWhenHidden, hidden) ||
+                   (doneWhenTargetHidden && !shown(worldTarget_))))) {
+        complete();
+        return;
+    }
+    vec2 screen;
+    const bool visible = std::all_of(showWhen.begin(), showWhen.end(), shown) && findTarget(screen);
+    if (node().childCount() > 0 && node().child(0)->activeSelf() != visible) node().child(0)->setActive(visible);
+    if (!visible) {
+        outline(nullptr);
+        return;
+    }
+    seen_ = true;
+    place(screen);
+}
+
+bool TutorialHint::findTarget(vec2& screen) {
+    for (auto& t : targets)
+        if (shown(t) && uiTargetFree(*t, screen)) return true;
+    targetHalfHeight_ = 0;
+    if (targetTag.empty()) return false;
+
+    sinceSearch_ += world().time().unscaledDeltaTime;
+    if (sinceSearch_ >= kSearchSeconds || !shown(worldTarget_) || !alive(*worldTarget_)) {
+        sinceSearch_ = 0;
+        refreshWorldTarget();
+    }
+    Node* target = worldTarget_.get();
+    engine::Camera* cam = engine::Camera::main();
+    if (!target || !cam) return false;
+    const engine::vec3 p = cam->worldToScreenPoint(target->position());
+    if (!onScreen(*cam, p)) return false;
+    // A popup over the spot hides it.
+    if (engine::UiSystem::of(world()).raycast({p.x, p.y})) return false;
+    screen = {p.x, p.y};
+    Node* root = target;
+    if (!outlineTag.empty())
+        for (Node* n = target; n; n = n->parent())
+            if (n->tag() == outlineTag) {
+                root = n;
+                break;
+            }
+    outline(root);
+    return true;
+}
+
+// Shown, on screen, and what a tap on its middle would reach.
+bool TutorialHint::uiTargetFree(Node& target, vec2& screen) {
+    auto* rt = target.getComponent<engine::RectTransform>();
+    if (!rt) return false;
+    const engine::PixelRect r = rt->screenRect();
+    const vec2 c{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+    // Free: nothing over it, or the target itself (or a part of it) takes the tap, or the
+    // panel it lies on does (a caption on a popup).
+    engine::Graphic* top = engine::UiSystem::of(world()).raycast(c);
+    if (top && &top->node() != &target && !top->node().isChildOf(&target) && !target.isChildOf(&top->node()))
+        return false;
+    screen = c;
+    // The finger touches the target's edge rather than hiding its middle.
+    targetHalfHeight_ = r.height * 0.5f;
+    return true;
+}
+
+void TutorialHint::refreshWorldTarget() {
+    worldTarget_ = nullptr;
+    GameplayController* gc = GameplayController::instance;
+    Node* map = gc ? gc->mapLevelCurrent.get() : nullptr;
+    engine::Camera* cam = engine::Camera::main();
+    if (!map || !cam) return;
+    std::vector<Node*> found;
+    collectTagged(*map, targetTag, found);
+    float best = 1e30f;
+    for (Node* n : found) {
+        if (!alive(*n)) continue;
+        const engine::vec3 p = cam->worldToScreenPoint(n->position());
+        if (!onScreen(*cam, p)) continue;
+        if (p.z < best) best = p.z, worldTarget_ = n;
+    }
+}
+
+void TutorialHint::place(vec2 screen) {
+    pointedAt_ = screen;
+    Node* content = node().childCount() > 0 ? node().child(0) : nullptr;
+    auto* crt = content ? content->getComponent<engine::RectTransform>() : nullptr;
+    if (!crt || content->childCount() < 2) return;
+    const engine::PixelRect r = crt->screenRect();
+    const vec2 units = crt->size();
+    if (units.x <= 0 || r.width <= 0) return;
+    const float scale = r.width / units.x;
+    const vec2 centre = (screen - vec2(r.x, r.y)) / scale;  // canvas units from the bottom-left
+    // A thing in the level is pointed at from above, so the finger never hides the body
+    // under it; a control, from below (from above near the bottom edge).
+    const bool inLevel = targetHalfHeight_ <= 0;
+    const float half = inLevel ? kLevelMargin : targetHalfHeight_ / scale;
+    Node* box = content->child(0);
+    auto* brt = box->getComponent<engine::RectTransform>();
+    const float boxHeight = brt ? brt->sizeDelta().y : 0.f;
+    // Below a control, unless the finger and the box would not fit under it.
+    const float roomBelow = half + kGap + kFingerHeight + 20 + boxHeight + 40;
+    const bool fromAbove = inLevel ? centre.y < units.y * 0.7f : centre.y < roomBelow;
+    const vec2 at = centre + vec2(0, fromAbove ? half : -half);
+    Node* finger = content->child(1);
+    if (auto* f = finger->getComponent<engine::RectTransform>()) {
+        if (auto* img = finger->getComponent<engine::Image>()) {
+            const auto& look = fromAbove ? fingerDown : fingerUp;
+            if (look) img->sprite = look;
+        }
+        f->setAnchors({0, 0}, {0, 0});
+        f->setPivot({0.5f, fromAbove ? 0.f : 1.f});  // the fingertip
+        f->setAnchoredPosition(at + vec2(0, fromAbove ? kGap : -kGap));
+    }
+    if (auto* b = brt) {
+        const vec2 size = b->sizeDelta();
+        // Beyond the finger, or on the far side of the target when the content says so.
+        const bool above = boxSide == 0 ? fromAbove : boxSide > 0;
+        const float reach = above == fromAbove ? kGap + kFingerHeight + 20 : kGap + 2 * half + 20;
+        const float away = reach + size.y * 0.5f;
+        vec2 p = (above == fromAbove ? at : centre) + vec2(0, above ? away : -away);
+        p.x = (p.x + units.x * 0.5f) * 0.5f;  // toward the middle: texts read best there
+        p.x = std::clamp(p.x, size.x * 0.5f + 20, units.x - size.x * 0.5f - 20);
+        p.y = std::clamp(p.y, size.y * 0.5f + 40, units.y - size.y * 0.5f - 200);
+        b->setAnchors({0, 0}, {0, 0});
+        b->setPivot({0.5f, 0.5f});
+        b->setAnchoredPosition(p);
+    }
+}
+
+void TutorialHint::outline(Node* root) {
+    OutlinerObject* current = outline_.get();
+    if (current && root && &current->node() == root) return;
+    if (current) {
+        current->setEnabled(false);  // which takes it out of the outline
+        world().destroy(current);
+        outline_ = nullptr;
+    }
+    if (!root) return;
+    // The level may outline it already (the first target).
+    if (auto* existing = root->getComponent<OutlinerObject>(); existing && existing->enabled()) return;
+    OutlinerObject& o = root->addComponent<OutlinerObject>();
+    outline_ = &o;
+    if (Outliner* outliner = o.outliner.get()) outliner->CreateCommandBuffer();
+}
+
+void TutorialHint::complete() {
+    if (completed_) return;
+    completed_ = true;
+    outline(nullptr);
+    if (Turtorial* t = Turtorial::instance) t->setTutorial(step());
+}

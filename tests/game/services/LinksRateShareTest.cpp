@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/platform/Input.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+#include "game/data/Settings.h"
+#include "game/level/GameplayController.h"
+#include "game/services/AnalyticsService.h"
+#include "game/services/BridgeController.h"
+#include "game/services/HouseBanner.h"
+#include "game/services/LocalAdNetwork.h"
+#include "game/services/RateController.h"
+#include "game/services/ServiceBackends.h"
+#include "game/ui/UIController.h"
+#include "tests/support/GameHarness.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The game scene with a stand-in browser: an "xdg-open" first on PATH that writes down the
+// address it was given, and a Pictures folder of the test's own.
+struct Desktop {
+    GameHarness h;
+    fs::path bin, opened, pictures;
+    std::string savedPath, savedPictures;
+    std::vector<std::string> logLines;
+    engine::log::Sink previousSink;
+
+    explicit Desktop(const std::string& settings = "{}") {
+        previousSink = engine::log::setSink([this](engine::log::Level, std::string_view l) { logLines.emplace_back(l); });
+        bin = h.dataDir() / "bin";
+        opened = h.dataDir() / "opened.txt";
+        pictures = h.dataDir() / "Pictures";
+        fs::create_directories(bin);
+        std::ofstream(bin / "xdg-open") << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << opened.string() << "'\n";
+        fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+        savedPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+        setenv("PATH", (bin.string() + ":" + savedPath).c_str(), 1);
+        savedPictures = std::getenv("XDG_PICTURES_DIR") ? std::getenv("XDG_PICTURES_DIR") : "";
+        setenv("XDG_PICTURES_DIR", pictures.c_str(), 1);
+        EXPECT_TRUE(Settings::apply(settings));
+        EXPECT_TRUE(h.loadScene("Gameplay"));
+        h.stepUntil([] { return GameplayController::instance && GameplayController::instance->isPlaying == -1; }, 5);
+        h.stepUntil([] { return BridgeController::instance && BridgeController::instance->isAnalyticsReady; }, 5);
+    }
+    ~Desktop() {
+        setenv("PATH", savedPath.c_str(), 1);
+        if (savedPictures.empty()) unsetenv("XDG_PICTURES_DIR");
+        else setenv("XDG_PICTURES_DIR", savedPictures.c_str(), 1);
+        engine::log::setSink(previousSink);
+    }
+    std::vector<std::string> openedAddresses() const {
+        std::vector<std::string> out;
+        std::ifstream in(opened);
+        for (std::string l; std::getline(in, l);) out.push_back(l);
+        return out;
+    }
+    engine::Node* node(const std::string& path) {
+        for (const auto& root : h.world().roots())
+            if (engine::Node* n = root->name() == path.substr(0, path.find('/')) ? root.get() : nullptr)
+                return path.find('/') == std::string::npos ? n : n->find(path.substr(path.find('/') + 1));
+        return nullptr;
+    }
+    // A finger on the middle of a shown node, then a frame for the press to land.
+    void press(engine::Node* n) {
+        ASSERT_NE(n, nullptr);
+        ASSERT_TRUE(n->activeInHierarchy()) << n->name();
+        const auto r = n->getComponent<engine::RectTransform>()->screenRect();
+        h.tap({r.x + r.width / 2, static_cast<float>(h.input().screenHeight()) - (r.y + r.height / 2)});
+        h.step(2);
+    }
+    bool logged(const std::string& part) const {
+        for (const auto& l : logLines)
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST(Links, TheSettingsLinksOpenTheShippedPagesInTheBrowser) {
+    Desktop d;
+    UIController::instance->settingPanel->setActive(true);
+    d.h.stepSeconds(0.5);  // the popup grows in
+    d.press(d.node("Canvas/SettingPanel/Body/Links/Terms"));
+    d.h.stepSeconds(1);  // a pressed button holds the touches for a moment
+    d.press(d.node("Canvas/SettingPanel/Body/Links/Policy"));
+    const auto opened = d.openedAddresses();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0], "file://" + (fs::path(THROWLINE_CONTENT_DIR) / "Legal/Terms.html").lexically_normal().string());
+    EXPECT_NE(opened[1].find("/Legal/Privacy.html"), std::string::npos);
+    EXPECT_TRUE(fs::exists(fs::path(THROWLINE_CONTENT_DIR) / "Legal/Privacy.html"));
+    // Store and social pages have no default: nothing opens and nothing is granted.
+    bool granted = false;
+    engine::ActionList reward;
+    reward += [&] { granted = true; };
+    BridgeController::instance->ShowFacebook(reward);
+    EXPECT_FALSE(granted);
+    EXPECT_FALSE(d.logged("Show Facebook Success"));
+    EXPECT_EQ(d.openedAddresses().size(), 2u);
+}
+
+TEST(Rate, RateNowShowsOurReviewPromptAndASentReviewIsKeptAndOpensTheStore) {
+    Desktop d(R"({"storePagePattern": "https://store.example/details", "applicationId": "org.throwline.game"})");
+    UIController::instance->ratePanel->setActive(true);
+    d.h.step();
+    d.press(d.node("Canvas/RatePanel/Body/Rate"));
+    ASSERT_TRUE(RateController::instance->prompting());
+    EXPECT_FALSE(UIController::instance->ratePanel->activeSelf());
+    engine::Node* panel = d.node("ReviewPrompt/Blocker/Panel");
+    ASSERT_NE(panel, nullptr);
+    d.press(panel->find("Send"));  // no star yet: SEND waits
+    EXPECT_TRUE(RateController::instance->prompting());
+    d.press(panel->find("Stars/Star_3"));
+    for (const char* k : {"G", "O", "O", "D", "Space", "1"}) d.h.pressKey(k);
+    // Fast typing: keys of one frame keep their order.
+    for (const char* k : {"Z", "A"}) d.h.input().feedKeyDown(k);
+    d.h.step();
+    for (const char* k : {"Z", "A"}) d.h.input().feedKeyUp(k);
+    d.h.step();
+    d.press(panel->find("Send"));
+    d.h.step();
+    EXPECT_FALSE(RateController::instance->prompting());
+    EXPECT_TRUE(d.logged("=====Rate Success====="));
+    std::ifstream in(d.h.dataDir() / RateController::reviewsFileName);
+    std::string line;
+    ASSERT_TRUE(std::getline(in, line));
+    const auto review = nlohmann::json::parse(line);
+    EXPECT_EQ(review["stars"], 4);
+    EXPECT_EQ(review["comment"], "good 1za");
+    auto& analytics = ServiceBackends::of(d.h.world()).analytics();
+    ASSERT_EQ(analytics.count("review"), 1);
+    EXPECT_EQ(d.openedAddresses(), std::vector<std::string>{"https://store.example/details?id=org.throwline.game"});
+    EXPECT_TRUE(d.h.prefs().hasKey("IsRateGame"));
+}
+
+TEST(Rate, NotNowClosesThePromptAndGrantsNothing) {
+    Desktop d(R"({"storePagePattern": "https://store.example/details"})");
+    bool granted = false;
+    engine::ActionList reward;
+    reward += [&] { granted = true; };
+    BridgeController::instance->RateGame(reward);
+    d.h.step();
+    d.press(d.node("ReviewPrompt/Blocker/Panel/NotNow"));
+    d.h.step();
+    EXPECT_FALSE(RateController::instance->prompting());
+    EXPECT_FALSE(granted);
+    EXPECT_FALSE(d.logged("=====Rate Success====="));
+    EXPECT_TRUE(d.openedAddresses().empty());
+    EXPECT_FALSE(fs::exists(d.h.dataDir() / RateController::reviewsFileName));
+}
+
+TEST(Share, WithNothingDrawnTheShareSaysSoAndGrantsNothing) {
+    Desktop d;
+    bool granted = false;
+    engine::ActionList reward;
+    reward += [&] { granted = true; };
+    BridgeController::instance->ShareGame(reward);
+    d.h.step(3);
+    EXPECT_FALSE(granted);
+    EXPECT_FALSE(d.logged("=====Share Success====="));
+    EXPECT_TRUE(d.logged("no picture to share"));
+    EXPECT_FALSE(fs::exists(d.pictures));
+    EXPECT_NE(BridgeController::shareText("/p/Throwline-1.png").find("/p/Throwline-1.png"), std::string::npos);
+}
+
+// The house banner takes the bottom strip and the game's canvases lay out above it.
+TEST(Banner, TheHouseBannerReservesItsStripAndControlsMoveAboveIt) {
+    Desktop d;
+    auto network = std::make_unique<LocalAdNetwork>(d.h.world());
+    LocalAdNetwork* local = network.get();
+    ServiceBackends::of(d.h.world()).useAdNetwork(std::move(network));
+    engine::Node* upgrades = d.node("Canvas/MenuPanel/Upgrades");
+    ASSERT_NE(upgrades, nullptr);
+    const float before = upgrades->getComponent<engine::RectTransform>()->screenRect().y;
+    local->showBanner("banner");
+    d.h.step();
+    ASSERT_NE(local->banner(), nullptr);
+    const float strip = engine::UiSystem::of(d.h.world()).reservedBottom;
+    EXPECT_NEAR(strip, 1080.f * 50.f / 320.f, 0.5f);  // a phone banner on the 1080-wide screen
+    const auto shown = upgrades->getComponent<engine::RectTransform>()->screenRect();
+    EXPECT_NEAR(shown.y - before, strip, 1.f);
+    EXPECT_GE(shown.y, strip);
+    // Nothing of the game's UI is hit inside the strip.
+    auto* hit = engine::UiSystem::of(d.h.world()).raycast({540.f, strip / 2});
+    ASSERT_NE(hit, nullptr);
+    EXPECT_TRUE(hit->node().isChildOf(local->banner()));
+    // A screen over the whole game (the review prompt) covers the strip too.
+    BridgeController::instance->RateGame({});
+    d.h.step();
+    hit = engine::UiSystem::of(d.h.world()).raycast({540.f, strip / 2});
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->node().name(), "Blocker");
+    d.press(d.node("ReviewPrompt/Blocker/Panel/NotNow"));
+    local->hideBanner("banner");
+    d.h.step();
+    EXPECT_FLOAT_EQ(engine::UiSystem::of(d.h.world()).reservedBottom, 0.f);
+    EXPECT_NEAR(upgrades->getComponent<engine::RectTransform>()->screenRect().y, before, 0.5f);
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// The first-play hints in the real game scene, played the way a player plays.
+#include <gtest/gtest.h>
+
+#include "engine/core/Node.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/store/PreferenceStore.h"
+#include "game/level/GameplayController.h"
+#include "game/shop/Turtorial.h"
+#include "game/shop/TutorialHint.h"
+#include "game/ui/Outliner.h"
+#include "game/ui/UIController.h"
+#include "tests/support/ScenarioPlayer.h"
+
+using engine::Node;
+
+namespace {
+
+TutorialHint* hint(int step) {
+    Turtorial* t = Turtorial::instance;
+    Node* panel = t ? t->tutorialPanel.get() : nullptr;
+    return panel && step < panel->childCount() ? panel->child(step)->getComponent<TutorialHint>() : nullptr;
+}
+
+// The step whose hint the player sees now (-1: none).
+int shownStep() {
+    for (int i = 0; i <= StaticVar::maxTutorialStep; ++i)
+        if (TutorialHint* h = hint(i); h && h->contentShown()) return i;
+    return -1;
+}
+
+TEST(TutorialInTheGame, EveryStepHasATextAPointerAndWaysToFinish) {
+    GameHarness h;
+    ASSERT_TRUE(h.loadScene("Gameplay"));
+    h.step();
+    ASSERT_NE(Turtorial::instance, nullptr);
+    Node* panel = Turtorial::instance->tutorialPanel.get();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_EQ(panel->childCount(), StaticVar::maxTutorialStep + 1);
+    for (int i = 0; i < panel->childCount(); ++i) {
+        TutorialHint* s = hint(i);
+        ASSERT_NE(s, nullptr) << i;
+        EXPECT_TRUE(!s->targets.empty() || !s->targetTag.empty()) << "step " << i << " points at nothing";
+        for (auto& t : s->targets) EXPECT_NE(t.get(), nullptr) << "step " << i << ": a target is missing";
+        for (auto& b : s->doneBy) EXPECT_NE(b.get(), nullptr) << "step " << i << ": a control is missing";
+        EXPECT_FALSE(s->doneBy.empty() && s->doneWhenShown.empty() && s->doneWhenHidden.empty() &&
+                     s->doneWhenChildShown.empty() && !s->doneWhenTargetHidden)
+            << "step " << i << " can never be finished";
+    }
+}
+
+TEST(TutorialInTheGame, TheFirstLevelTeachesThrowingHeadShotsAndTheWinArrow) {
+    GameHarness h;
+    ASSERT_TRUE(scenario::openLevel(h, 0));
+    h.stepSeconds(0.5);
+    GameplayController& gc = *GameplayController::instance;
+    // Before the first tap: the finger is on the marked enemy, which is outlined.
+    ASSERT_EQ(shownStep(), 0);
+    Node* marked = hint(0)->worldTarget();
+    ASSERT_NE(marked, nullptr);
+    ASSERT_EQ(marked->parent(), gc.firstEnemySoulNode.get());  // the marker's arrow
+    auto* outline = marked->parent()->parent()->getComponent<OutlinerObject>();  // on the enemy
+    ASSERT_NE(outline, nullptr);
+    EXPECT_TRUE(outline->enabled());
+    auto* outliner = gc.mainCam->node().getComponent<Outliner>();
+    ASSERT_NE(outliner, nullptr);
+    EXPECT_EQ(gc.mainCam->commandBufferCount(), 1);
+
+    const auto result = scenario::playCurrentLevel(h);
+    ASSERT_TRUE(result.won);
+    EXPECT_GE(result.headShotCount, 1);
+    EXPECT_EQ(Turtorial::firstOpenStep(), 2);  // thrown, and a head shot
+    h.stepSeconds(2.5);  // the win panel settles
+    ASSERT_EQ(shownStep(), 2);
+    {
+        // The finger touches the claim button from below, and the text hides neither the
+        // button nor the multiplier strip it talks about.
+        Node* win = UIController::instance->winPanel.get();
+        auto rectOf = [](Node* n) { return n->getComponent<engine::RectTransform>()->screenRect(); };
+        const engine::PixelRect claim = rectOf(win->find("Body/Buttons/Claim"));
+        const engine::PixelRect strip = rectOf(win->find("Body/Result/Multiplier"));
+        Node* content = hint(2)->node().child(0);
+        const engine::PixelRect box = rectOf(content->child(0)), finger = rectOf(content->child(1));
+        auto overlaps = [](const engine::PixelRect& a, const engine::PixelRect& b) {
+            return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+        };
+        EXPECT_NEAR(finger.y + finger.height, claim.y, claim.height * 0.2f);
+        EXPECT_FALSE(overlaps(box, claim));
+        EXPECT_FALSE(overlaps(box, strip));
+        EXPECT_FALSE(overlaps(finger, strip));
+    }
+    ASSERT_TRUE(scenario::pressButton(h, UIController::instance->winPanel.get(), "earnPlusCoinEnd") ||
+                scenario::pressButton(h, UIController::instance->winPanel.get(), "nextLevel"));
+    h.step(2);
+    EXPECT_EQ(Turtorial::firstOpenStep(), 3);
+}
+
+std::string doneUpTo(int steps) {
+    std::string t;
+    for (int i = 0; i < 62; ++i) t += std::string(i ? "," : "") + (i < steps ? "1" : "0");
+    return t;
+}
+
+// The hints of things a level brings up: each is seen there (a level end only finishes a
+// hint that was on screen) and finished by playing the level through.
+TEST(TutorialInTheGame, LevelsTeachWhatTheyFirstBringUp) {
+    struct Case {
+        int level;  // index of the level played
+        int step;   // the open step it teaches
+        const char* what;
+    };
+    const Case cases[] = {
+        {1, 4, "the weights"},
+        {2, 9, "a prank choice"},
+        {3, 10, "the hostage"},
+        {4, 12, "the boss rocket"},
+        {7, 15, "the gas box"},
+    };
+    for (const Case& c : cases) {
+        GameHarness h;
+        h.prefs().setString("Turtorial", doneUpTo(c.step));
+        ASSERT_TRUE(scenario::openLevel(h, c.level)) << c.what;
+        const auto r = scenario::playCurrentLevel(h);
+        EXPECT_TRUE(r.won) << c.what;
+        h.stepSeconds(1);
+        EXPECT_GT(Turtorial::firstOpenStep(), c.step) << c.what << " was not taught";
+    }
+}
+
+}  // namespace
