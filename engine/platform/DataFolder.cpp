@@ -56,8 +56,9 @@ std::filesystem::path DataFolder::picturesFolder() {
 
 
 void DataFolder::setOverride(std::filesystem::path folder) {
+    const bool same = gResolved && *gResolved == folder;  // already resolved (and said) as this
     gOverride = std::move(folder);
-    gResolved.reset();
+    if (!same) gResolved.reset();
 }
 
 const std::filesystem::path& DataFolder::path() {
