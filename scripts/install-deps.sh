@@ -7,7 +7,7 @@ PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev
   libgl1-mesa-dri libegl-dev libegl-mesa0 libgles-dev
-  libbullet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev
+  libbullet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev libpng-dev libturbojpeg0-dev
   libcurl4-openssl-dev libssl-dev libcli11-dev libspdlog-dev libfmt-dev
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libv4l-dev libportal-dev

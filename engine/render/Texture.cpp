@@ -4,10 +4,11 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_FAILURE_USERMSG
-// The formats the game reads, and nothing else compiled in; the size cap also guards the
-// decoder itself (Texture::inspect refuses larger headers first, with a readable reason).
+// stb decodes only BMP here (and the PNG header size); PNG and JPEG pixels come from libpng and
+// libjpeg-turbo, whose decoders are hardened against hostile files (a fuzzed JPEG overran
+// stb's Huffman tables). The size cap also guards the decoder itself (Texture::inspect refuses
+// larger headers first, with a readable reason).
 #define STBI_ONLY_PNG
-#define STBI_ONLY_JPEG
 #define STBI_ONLY_BMP
 #define STBI_MAX_DIMENSIONS (1 << 16)
 #include <stb/stb_image.h>
@@ -15,6 +16,8 @@
 #include <stb/stb_image_write.h>
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
 #include <stb/stb_image_resize.h>
+#include <png.h>
+#include <turbojpeg.h>
 
 #include <algorithm>
 #include <cstring>
@@ -121,8 +124,18 @@ ImageInfo Texture::inspect(const uint8_t* data, size_t size) {
         info.error = tooLarge(headerW, headerH);
         return info;
     }
-    int n = 0;
-    if (!stbi_info_from_memory(data, int(size), &info.width, &info.height, &n)) {
+    if (info.format == ImageFormat::Jpeg) {
+        // stb's header scan already builds Huffman tables, so JPEG headers go to libjpeg-turbo.
+        tjhandle tj = tjInitDecompress();
+        int subsampling = 0, colorspace = 0;
+        const bool read = tj && tjDecompressHeader3(tj, data, static_cast<unsigned long>(size), &info.width,
+                                                    &info.height, &subsampling, &colorspace) == 0;
+        if (tj) tjDestroy(tj);
+        if (!read) {
+            info.error = "the image is damaged";
+            return info;
+        }
+    } else if (int n = 0; !stbi_info_from_memory(data, int(size), &info.width, &info.height, &n)) {
         info.error = "the image is damaged";
         return info;
     }
@@ -134,6 +147,66 @@ ImageInfo Texture::inspect(const uint8_t* data, size_t size) {
     return info;
 }
 
+namespace {
+
+// Each decoder returns width * height RGBA pixels, top row first, or false with a reason.
+bool decodePng(const uint8_t* data, size_t size, int& w, int& h, std::vector<uint8_t>& out, std::string& why) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, data, size)) {
+        why = "the image is damaged";
+        return false;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    w = int(image.width);
+    h = int(image.height);
+    out.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr)) {
+        png_image_free(&image);
+        why = "the image is damaged";
+        return false;
+    }
+    return true;
+}
+
+bool decodeJpeg(const uint8_t* data, size_t size, int& w, int& h, std::vector<uint8_t>& out, std::string& why) {
+    tjhandle tj = tjInitDecompress();
+    if (!tj) {
+        why = "no JPEG decoder";
+        return false;
+    }
+    int subsampling = 0, colorspace = 0;
+    bool ok = tjDecompressHeader3(tj, data, static_cast<unsigned long>(size), &w, &h, &subsampling, &colorspace) == 0;
+    if (ok) {
+        out.resize(size_t(w) * size_t(h) * 4);
+        // A warning (a truncated or slightly damaged file) still leaves a whole picture.
+        ok = tjDecompress2(tj, data, static_cast<unsigned long>(size), out.data(), w, 0, h, TJPF_RGBA, 0) == 0 ||
+             tjGetErrorCode(tj) == TJERR_WARNING;
+    }
+    tjDestroy(tj);
+    if (!ok) why = "the image is damaged";
+    return ok;
+}
+
+bool decodeBmp(const uint8_t* data, size_t size, int& w, int& h, std::vector<uint8_t>& out, std::string& why) {
+    int n = 0;
+    stbi_uc* px = stbi_load_from_memory(data, int(size), &w, &h, &n, 4);
+    if (!px) {
+        why = "the image is damaged";
+        return false;
+    }
+    try {
+        out.assign(px, px + size_t(w) * size_t(h) * 4);
+    } catch (...) {
+        stbi_image_free(px);
+        throw;
+    }
+    stbi_image_free(px);
+    return true;
+}
+
+}  // namespace
+
 std::shared_ptr<Texture> Texture::decode(const uint8_t* data, size_t size, std::string name, std::string* error) {
     auto fail = [&](std::string why) -> std::shared_ptr<Texture> {
         if (error) *error = std::move(why);
@@ -142,22 +215,16 @@ std::shared_ptr<Texture> Texture::decode(const uint8_t* data, size_t size, std::
     const ImageInfo info = inspect(data, size);
     if (!info.ok()) return fail(info.error);
     try {
-        int w = 0, h = 0, n = 0;
-        stbi_uc* px = stbi_load_from_memory(data, int(size), &w, &h, &n, 4);
-        if (!px) return fail("the image is damaged");
-        // A header that disagrees with the decode would index past the pixels.
-        if (w != info.width || h != info.height) {
-            stbi_image_free(px);
-            return fail("the image is damaged");
-        }
+        int w = 0, h = 0;
         std::vector<uint8_t> rgba;
-        try {
-            rgba.assign(px, px + size_t(w) * size_t(h) * 4);
-        } catch (...) {
-            stbi_image_free(px);
-            throw;
-        }
-        stbi_image_free(px);
+        std::string why;
+        const bool decoded = info.format == ImageFormat::Png    ? decodePng(data, size, w, h, rgba, why)
+                             : info.format == ImageFormat::Jpeg ? decodeJpeg(data, size, w, h, rgba, why)
+                                                                : decodeBmp(data, size, w, h, rgba, why);
+        if (!decoded) return fail(why);
+        // A header that disagrees with the decode would index past the pixels.
+        if (w != info.width || h != info.height || rgba.size() != size_t(w) * size_t(h) * 4)
+            return fail("the image is damaged");
         return fromPixels(w, h, std::move(rgba), std::move(name));
     } catch (const std::exception& e) {
         return fail(std::string("cannot decode the image: ") + e.what());

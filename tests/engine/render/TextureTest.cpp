@@ -164,6 +164,24 @@ TEST(Texture, RefusesUntrustedBytesWithAReasonAndNoThrow) {
     EXPECT_TRUE(log.contains("empty"));
 }
 
+// Files the fuzzers found (kept in their seed corpora): an empty first IDAT chunk, on which the
+// old decoder copied from a null pointer, and a JPEG whose Huffman counts ran past its tables.
+TEST(Texture, FuzzFindsDecodeOrAreRefusedSafely) {
+    for (const char* file : {"fuzz/corpus/image_decoder/found-empty-first-idat.png",
+                             "fuzz/corpus/face_photo/found-jpeg-huffman-overrun.jpg"}) {
+        std::ifstream in(std::string(THROWLINE_SOURCE_DIR) + "/" + file, std::ios::binary);
+        const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        ASSERT_FALSE(bytes.empty()) << file;
+        std::string why;
+        auto t = Texture::decode(bytes.data(), bytes.size(), file, &why);
+        if (t) {
+            EXPECT_GT(t->width(), 0) << file;
+        } else {
+            EXPECT_FALSE(why.empty()) << file;
+        }
+    }
+}
+
 TEST(Texture, ResamplesABlockClampedToTheImage) {
     // left half red, right half blue
     std::vector<uint8_t> px(8 * 4 * 4);
