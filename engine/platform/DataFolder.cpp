@@ -1,4 +1,5 @@
 #include "engine/platform/DataFolder.h"
+#include "engine/platform/Desktop.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -41,18 +42,7 @@ std::filesystem::path DataFolder::defaultPath() {
 
 std::filesystem::path DataFolder::stateFolder() { return xdgBase("XDG_STATE_HOME", ".local/state") / "throwline"; }
 
-std::filesystem::path DataFolder::picturesFolder() {
-    // user-dirs.dirs is shell syntax written by xdg-user-dirs-update: XDG_PICTURES_DIR="$HOME/Pictures".
-    std::ifstream dirs(xdgBase("XDG_CONFIG_HOME", ".config") / "user-dirs.dirs");
-    const std::string key = "XDG_PICTURES_DIR=\"";
-    for (std::string line; std::getline(dirs, line);) {
-        if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
-        std::string value = line.substr(key.size(), line.size() - key.size() - 1);
-        if (value.rfind("$HOME", 0) == 0) return home() / value.substr(value.size() > 5 && value[5] == '/' ? 6 : 5);
-        if (!value.empty() && value[0] == '/') return value;
-    }
-    return home() / "Pictures";
-}
+std::filesystem::path DataFolder::picturesFolder() { return desktop::picturesFolder(); }
 
 
 void DataFolder::setOverride(std::filesystem::path folder) {

@@ -26,7 +26,7 @@ public:
     // Where the game keeps its logs: $XDG_STATE_HOME/throwline, by default
     // ~/.local/state/throwline. Not created here.
     static std::filesystem::path stateFolder();
-    // The user's pictures folder (XDG_PICTURES_DIR of ~/.config/user-dirs.dirs, else
+    // The user's pictures folder (desktop::picturesFolder: XDG_PICTURES_DIR, else
     // ~/Pictures), where screenshots for the player go. Not created here.
     static std::filesystem::path picturesFolder();
 };
