@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/UiSystem.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/actors/Enemy.h"
 #include "game/data/DevKeys.h"
@@ -115,9 +116,29 @@ struct Autoplay::Impl {
         ++run.taps;
     }
 
+    // True when a tap at this window point would land on the UI (a button, a card, a panel)
+    // rather than in the level.
+    bool uiTakes(engine::vec2 px) {
+        return engine::UiSystem::of(world).raycast({px.x, float(input().screenHeight()) - px.y}) != nullptr;
+    }
+
     bool aimAndTap(GameplayController& gc) {
         engine::vec2 px;
         if (!sight::pickShot(gc, px)) return false;
+        if (uiTakes(px)) {
+            // A player does not throw through a button. Playing, the target walks out from
+            // behind it; on the ready screen any open spot starts the level.
+            if (gc.isPlaying != -1) return false;
+            const engine::vec2 size(float(input().screenWidth()), float(input().screenHeight()));
+            bool found = false;
+            for (float fy : {0.55f, 0.45f, 0.65f, 0.35f, 0.75f})
+                for (float fx : {0.5f, 0.3f, 0.7f, 0.15f, 0.85f})
+                    if (!found && !uiTakes(size * engine::vec2(fx, fy))) {
+                        px = size * engine::vec2(fx, fy);
+                        found = true;
+                    }
+            if (!found) return false;
+        }
         tapAt(px);
         return true;
     }
