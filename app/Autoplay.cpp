@@ -13,18 +13,18 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
+#include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/store/PreferenceStore.h"
 #include "game/actors/Enemy.h"
 #include "game/data/DevKeys.h"
 #include "game/data/JsonRead.h"
-#include "game/data/SaveGame.h"
 #include "game/data/Preferences.h"
+#include "game/data/SaveGame.h"
 #include "game/level/GameplayController.h"
 #include "game/services/HouseAdOverlay.h"
-#include "game/ui/UIController.h"
 #include "game/ui/BirthYearQuestion.h"
+#include "game/ui/UIController.h"
 
 namespace {
 
@@ -155,12 +155,22 @@ struct Autoplay::Impl {
     static int coinBalance() { return Preferences::store().getInt("Diamond", 0); }
 
     void finishLevel(GameplayController& gc, const char* result) {
-        pending = {true, run.level + 1, gc.countEnemyLevel, gc.countEnemyLevelDead, gc.headShotCount, run.taps,
-                   run.coinsBefore, world.time().time - run.startTime, result};
+        pending = {true,
+                   run.level + 1,
+                   gc.countEnemyLevel,
+                   gc.countEnemyLevelDead,
+                   gc.headShotCount,
+                   run.taps,
+                   run.coinsBefore,
+                   world.time().time - run.startTime,
+                   result};
         ++levelsDone;
-        if (std::string(result) == "won") ++won;
-        else if (std::string(result) == "lost") ++lost;
-        else ++stuck;
+        if (std::string(result) == "won")
+            ++won;
+        else if (std::string(result) == "lost")
+            ++lost;
+        else
+            ++stuck;
         // Attempts at one level in a row that did not win it.
         if (std::string(result) == "won") {
             lossStreak = 0;
@@ -310,8 +320,10 @@ struct Autoplay::Impl {
         // A level ends on its win panel (go on) or its lose panel (replay); the continue offer
         // in between is left to run out, as a player without ads would.
         if (ui && result.empty()) {
-            if (ui->winPanel && ui->winPanel->activeInHierarchy()) result = "won";
-            else if (ui->losePanel && ui->losePanel->activeInHierarchy()) result = "lost";
+            if (ui->winPanel && ui->winPanel->activeInHierarchy())
+                result = "won";
+            else if (ui->losePanel && ui->losePanel->activeInHierarchy())
+                result = "lost";
         }
         if (!result.empty()) {
             if (skipping) reported = true;  // already reported as stuck
@@ -351,17 +363,18 @@ struct Autoplay::Impl {
                     if (root->name() == "Canvas")
                         for (auto& panel : root->children())
                             if (panel->activeSelf()) shown += " " + panel->name();
-            engine::log::warn("autoplay: level {} stuck (isPlaying {}, isCanShoot {}, chapter {}); shown:{}", run.level + 1,
-                              gc->isPlaying, gc->isCanShoot, gc->chapterCurrent, shown);
+            engine::log::warn("autoplay: level {} stuck (isPlaying {}, isCanShoot {}, chapter {}); shown:{}",
+                              run.level + 1, gc->isPlaying, gc->isCanShoot, gc->chapterCurrent, shown);
             // What is left of the chapter, and whether the player can see it.
             for (auto& r : gc->enemyChapter)
                 if (Enemy* e = r.get(); e && !e->isDead) {
                     const engine::vec3 p = e->node().position(), head = e->headCentre();
                     engine::vec2 px;
-                    engine::log::warn("autoplay:   enemy {} at ({:.1f}, {:.1f}, {:.1f}) head ({:.1f}, {:.1f}, {:.1f}) "
-                                      "moving {} on screen {} active {}",
-                                      e->node().name(), p.x, p.y, p.z, head.x, head.y, head.z, e->isMove,
-                                      sight::toWindow(head, px), e->node().activeInHierarchy());
+                    engine::log::warn(
+                        "autoplay:   enemy {} at ({:.1f}, {:.1f}, {:.1f}) head ({:.1f}, {:.1f}, {:.1f}) "
+                        "moving {} on screen {} active {}",
+                        e->node().name(), p.x, p.y, p.z, head.x, head.y, head.z, e->isMove, sight::toWindow(head, px),
+                        e->node().activeInHierarchy());
                 }
             finishLevel(*gc, "stuck");
             run.startTime = world.time().time;  // the skip gets its own while
@@ -375,7 +388,8 @@ struct Autoplay::Impl {
             waitFrames = 2;
             return;
         }
-        if ((gc->isPlaying == -1 || gc->isPlaying == 0) && framesSinceTap >= kFramesBetweenTaps && pointerHeldFrames == 0)
+        if ((gc->isPlaying == -1 || gc->isPlaying == 0) && framesSinceTap >= kFramesBetweenTaps &&
+            pointerHeldFrames == 0)
             aimAndTap(*gc);
     }
 };

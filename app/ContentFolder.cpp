@@ -38,8 +38,9 @@ ContentFound findContent(const ContentSearch& s) {
         if (isContent(installed)) return {fs::weakly_canonical(installed, ec), {}};
     }
     if (inside(s.executable, s.buildTree) && isContent(s.sourceContent)) return {s.sourceContent, {}};
-    return {{}, "no content found beside " + s.executable.string() +
-                    " (expected ../share/throwline); pass --content DIR or set THROWLINE_CONTENT"};
+    return {{},
+            "no content found beside " + s.executable.string() +
+                " (expected ../share/throwline); pass --content DIR or set THROWLINE_CONTENT"};
 }
 
 ContentSearch contentSearchForThisProcess(const std::string& flag) {

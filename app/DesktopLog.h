@@ -6,9 +6,9 @@
 #include <string>
 
 struct LogChoice {
-    int verbose = 0;         // -v: info, -vv: debug
-    std::string level;       // --log-level: wins over -v and THROWLINE_LOG
-    std::string envLevel;    // THROWLINE_LOG
+    int verbose = 0;       // -v: info, -vv: debug
+    std::string level;     // --log-level: wins over -v and THROWLINE_LOG
+    std::string envLevel;  // THROWLINE_LOG
 };
 
 // The console level's name for a choice: --log-level, then -v, then THROWLINE_LOG, then

@@ -9,10 +9,10 @@
 #include <thread>
 
 #include "app/Autoplay.h"
-#include "app/InputScript.h"
-#include "app/UiDump.h"
 #include "app/ContentFolder.h"
+#include "app/InputScript.h"
 #include "app/SampleScene.h"
+#include "app/UiDump.h"
 #include "engine/audio/Audio.h"
 #include "engine/content/EngineModules.h"
 #include "engine/content/PhysicsSetup.h"
@@ -130,14 +130,16 @@ int runGame(const GameOptions& opt) {
     // A folder with Scenes/ but not the game's scenes is said at once too, rather than played as
     // the built-in sample scene.
     if (opt.scene.empty() && startScene(opt) == "Sample") {
-        log::error("the content folder '{}' has no Scenes/LoadingScene.json or Scenes/Gameplay.json; pass the "
-                   "game's content folder with --content (or --scene Sample for the built-in test scene)",
-                   content.folder.string());
+        log::error(
+            "the content folder '{}' has no Scenes/LoadingScene.json or Scenes/Gameplay.json; pass the "
+            "game's content folder with --content (or --scene Sample for the built-in test scene)",
+            content.folder.string());
         return 2;
     }
     // Saves kept somewhere else than asked are as good as lost.
     std::error_code ec;
-    if (!opt.dataDir.empty() && std::filesystem::exists(opt.dataDir, ec) && !std::filesystem::is_directory(opt.dataDir, ec)) {
+    if (!opt.dataDir.empty() && std::filesystem::exists(opt.dataDir, ec) &&
+        !std::filesystem::is_directory(opt.dataDir, ec)) {
         log::error("--data-dir '{}' is a file, not a folder", opt.dataDir);
         return 2;
     }
@@ -199,7 +201,8 @@ int runGame(const GameOptions& opt) {
         if (script) script->feed(frame, window, world);
         // Real frames and real time: game time stands still under a house ad or a pause.
         bool lastFrame = (opt.frames > 0 && frame + 1 >= opt.frames) ||
-                         (opt.seconds > 0 && world.time().unscaledTime + fixedDt >= opt.seconds) || frame == lastDumpFrame;
+                         (opt.seconds > 0 && world.time().unscaledTime + fixedDt >= opt.seconds) ||
+                         frame == lastDumpFrame;
 
         double dt = fixedDt;
         if (!fixedStep) {
@@ -231,7 +234,8 @@ int runGame(const GameOptions& opt) {
         if (!opt.screenshot.empty() &&
             std::find(opt.screenshotFrames.begin(), opt.screenshotFrames.end(), frame) != opt.screenshotFrames.end()) {
             std::filesystem::path base(opt.screenshot);
-            auto shot = base.parent_path() / (base.stem().string() + "_" + std::to_string(frame) + base.extension().string());
+            auto shot =
+                base.parent_path() / (base.stem().string() + "_" + std::to_string(frame) + base.extension().string());
             if (!writeScreenshot(renderer, shot.string())) exitCode = exitCode ? exitCode : 1;
         }
         if (lastFrame && !opt.screenshot.empty() && !writeScreenshot(renderer, opt.screenshot))
@@ -241,8 +245,10 @@ int runGame(const GameOptions& opt) {
         if (paced) {
             nextPresent += period;
             const auto now = std::chrono::steady_clock::now();
-            if (nextPresent + period < now) nextPresent = now;  // far behind (a slow frame): no catching up
-            else std::this_thread::sleep_until(nextPresent);
+            if (nextPresent + period < now)
+                nextPresent = now;  // far behind (a slow frame): no catching up
+            else
+                std::this_thread::sleep_until(nextPresent);
         }
     }
     if (autoplay) autoplay->printSummary();

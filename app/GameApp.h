@@ -13,15 +13,15 @@ struct GameOptions {
     std::string dataDir;     // empty: the XDG default
     std::string contentDir;  // empty: the source tree's content/
     std::optional<uint64_t> seed;
-    std::string scene;       // empty: the start scene
-    std::string screenshot;  // empty: none
+    std::string scene;                  // empty: the start scene
+    std::string screenshot;             // empty: none
     std::vector<int> screenshotFrames;  // extra shots during the run, named <screenshot>_<frame>.png
     std::string size = "540x960";
-    int autoplay = 0;        // levels to play; 0: a human plays
-    bool devKeys = false;    // the developer keys (D wipes the store, W wins, ...)
-    std::string inputFile;   // --input: a JSON-lines script of events (app/InputScript.h)
-    std::string dumpUi;      // --dump-ui: where the UI dump lines go (app/UiDump.h)
-    std::vector<int> dumpAt; // the frames to dump
+    int autoplay = 0;         // levels to play; 0: a human plays
+    bool devKeys = false;     // the developer keys (D wipes the store, W wins, ...)
+    std::string inputFile;    // --input: a JSON-lines script of events (app/InputScript.h)
+    std::string dumpUi;       // --dump-ui: where the UI dump lines go (app/UiDump.h)
+    std::vector<int> dumpAt;  // the frames to dump
 };
 
 // Runs the game; returns the process exit code.

@@ -18,7 +18,8 @@ std::string parseLine(const json& j, std::vector<std::pair<int, engine::WindowEv
         return "\"frame\" must be a whole number from 0";
     const int frame = static_cast<int>(it->get<long long>());
     auto ev = j.find("event");
-    if (ev == j.end() || !ev->is_string()) return "\"event\" must be a text: down, up, move, key, keydown, keyup, focus, resize or drop";
+    if (ev == j.end() || !ev->is_string())
+        return "\"event\" must be a text: down, up, move, key, keydown, keyup, focus, resize or drop";
     const std::string name = ev->get<std::string>();
 
     auto number = [&](const char* key, double& v) {
@@ -30,7 +31,8 @@ std::string parseLine(const json& j, std::vector<std::pair<int, engine::WindowEv
     engine::WindowEvent e;
     if (name == "down" || name == "up" || name == "move") {
         double x = 0, y = 0;
-        if (!number("x", x) || !number("y", y)) return "\"" + name + "\" needs \"x\" and \"y\", window pixels from the top left";
+        if (!number("x", x) || !number("y", y))
+            return "\"" + name + "\" needs \"x\" and \"y\", window pixels from the top left";
         e.kind = name == "down" ? Kind::PointerDown : name == "up" ? Kind::PointerUp : Kind::PointerMove;
         e.position = {float(x), float(y)};
         out.push_back({frame, e});
@@ -38,9 +40,11 @@ std::string parseLine(const json& j, std::vector<std::pair<int, engine::WindowEv
     }
     if (name == "key" || name == "keydown" || name == "keyup") {
         auto k = j.find("key");
-        if (k == j.end() || !k->is_string()) return "\"" + name + "\" needs \"key\", an SDL key name such as \"Escape\"";
+        if (k == j.end() || !k->is_string())
+            return "\"" + name + "\" needs \"key\", an SDL key name such as \"Escape\"";
         const std::string key = engine::Window::keyName(k->get<std::string>());
-        if (key.empty()) return "\"" + k->get<std::string>() + "\" is not an SDL key name (\"Escape\", \"Space\", \"D\", \"F11\")";
+        if (key.empty())
+            return "\"" + k->get<std::string>() + "\" is not an SDL key name (\"Escape\", \"Space\", \"D\", \"F11\")";
         e.text = key;
         e.kind = name == "keyup" ? Kind::KeyUp : Kind::KeyDown;
         out.push_back({frame, e});
@@ -60,7 +64,9 @@ std::string parseLine(const json& j, std::vector<std::pair<int, engine::WindowEv
     }
     if (name == "resize") {
         auto w = j.find("w"), h = j.find("h");
-        auto ok = [&](json::const_iterator v) { return v != j.end() && v->is_number_integer() && *v >= 1 && *v <= 8192; };
+        auto ok = [&](json::const_iterator v) {
+            return v != j.end() && v->is_number_integer() && *v >= 1 && *v <= 8192;
+        };
         if (!ok(w) || !ok(h)) return "\"resize\" needs \"w\" and \"h\", whole pixels from 1 to 8192";
         e.kind = Kind::Resize;
         e.size = {w->get<int>(), h->get<int>()};
@@ -69,7 +75,8 @@ std::string parseLine(const json& j, std::vector<std::pair<int, engine::WindowEv
     }
     if (name == "drop") {
         auto p = j.find("path");
-        if (p == j.end() || !p->is_string() || p->get<std::string>().empty()) return "\"drop\" needs \"path\", the dropped file";
+        if (p == j.end() || !p->is_string() || p->get<std::string>().empty())
+            return "\"drop\" needs \"path\", the dropped file";
         e.kind = Kind::Drop;
         e.text = p->get<std::string>();
         out.push_back({frame, e});

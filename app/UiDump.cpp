@@ -6,11 +6,11 @@
 
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
+#include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
-#include "engine/store/PreferenceStore.h"
 #include "game/actors/Enemy.h"
 #include "game/data/Preferences.h"
 #include "game/data/SaveGame.h"

@@ -18,7 +18,9 @@ int main(int argc, char** argv) {
         "Settings: content/settings.json, then settings.json in the data folder, when present (flat JSON objects).");
     cli.add_flag("--headless", opt.headless, "No window, no GL, no audio device (null renderer and audio)");
     cli.add_option("--frames", opt.frames, "Run N frames, then exit cleanly")->check(CLI::PositiveNumber);
-    cli.add_option("--seconds", opt.seconds, "Run S seconds of real time (frames of 1/60 s when headless), then exit cleanly")->check(CLI::PositiveNumber);
+    cli.add_option("--seconds", opt.seconds,
+                   "Run S seconds of real time (frames of 1/60 s when headless), then exit cleanly")
+        ->check(CLI::PositiveNumber);
     cli.add_option("--data-dir", opt.dataDir, "Where saves live (default $XDG_DATA_HOME/throwline)");
     cli.add_option("--content", opt.contentDir, "The content folder");
     cli.add_option("--seed", opt.seed, "Seed the random generator");
@@ -37,12 +39,13 @@ int main(int argc, char** argv) {
     cli.add_flag("--dev-keys", opt.devKeys,
                  "Developer keys: D wipes the save store, R reloads, W wins, B adds 100 to the bank, "
                  "M replays, N skips to the next level, P pauses (off for players)");
-    cli.add_option("--input", opt.inputFile,
-                   "Play a JSON-lines script of events, one a line, at the start of the frame each names: "
-                   "{\"frame\":N,\"event\":\"down\",\"x\":PX,\"y\":PY} (also up, move), "
-                   "{\"frame\":N,\"event\":\"key\",\"key\":\"Escape\"} (also keydown, keyup), "
-                   "{\"frame\":N,\"event\":\"focus\",\"on\":false}, {\"frame\":N,\"event\":\"resize\",\"w\":W,\"h\":H}, "
-                   "{\"frame\":N,\"event\":\"drop\",\"path\":FILE}; window pixels from the top left");
+    cli.add_option(
+        "--input", opt.inputFile,
+        "Play a JSON-lines script of events, one a line, at the start of the frame each names: "
+        "{\"frame\":N,\"event\":\"down\",\"x\":PX,\"y\":PY} (also up, move), "
+        "{\"frame\":N,\"event\":\"key\",\"key\":\"Escape\"} (also keydown, keyup), "
+        "{\"frame\":N,\"event\":\"focus\",\"on\":false}, {\"frame\":N,\"event\":\"resize\",\"w\":W,\"h\":H}, "
+        "{\"frame\":N,\"event\":\"drop\",\"path\":FILE}; window pixels from the top left");
     cli.add_option("--dump-ui", opt.dumpUi,
                    "Append one JSON line per --dump-at frame: the window, the pause, every button on screen "
                    "(path, rect in window pixels, interactable, calls), the open panels and the state of play; "

@@ -37,7 +37,7 @@ struct Bone {
     int parent;
     vec3 offset;  // from the parent bone (the ragdoll origin for the hips)
     Shape shape;
-    vec3 size;    // box: size; sphere: x = radius; capsule: x = radius, y = height
+    vec3 size;  // box: size; sphere: x = radius; capsule: x = radius, y = height
     float mass;
     JointKind joint;
     vec3 anchor;  // in the bone's space
@@ -49,14 +49,94 @@ const Bone kBones[] = {
     {"Hips", -1, {0, 5.5f, 0}, Shape::Box, {2.4f, 1.4f, 1.4f}, 10, JointKind::None, {}, {}, 0, 0},
     {"Chest", 0, {0, 2.f, 0}, Shape::Box, {2.6f, 2.4f, 1.4f}, 10, JointKind::Cone, {0, -1.2f, 0}, {0, 1, 0}, 20, 10},
     {"Head", 1, {0, 2.2f, 0}, Shape::Sphere, {0.8f, 0, 0}, 4, JointKind::Cone, {0, -1.f, 0}, {0, 1, 0}, 30, 20},
-    {"UpperArmL", 1, {-2.1f, 0.8f, 0}, Shape::CapsuleX, {0.35f, 1.8f, 0}, 2, JointKind::Cone, {0.9f, 0, 0}, {-1, 0, 0}, 60, 20},
-    {"LowerArmL", 3, {-1.9f, 0, 0}, Shape::CapsuleX, {0.3f, 1.8f, 0}, 1.5f, JointKind::Hinge, {0.9f, 0, 0}, {0, 1, 0}, 0, 130},
-    {"UpperArmR", 1, {2.1f, 0.8f, 0}, Shape::CapsuleX, {0.35f, 1.8f, 0}, 2, JointKind::Cone, {-0.9f, 0, 0}, {1, 0, 0}, 60, 20},
-    {"LowerArmR", 5, {1.9f, 0, 0}, Shape::CapsuleX, {0.3f, 1.8f, 0}, 1.5f, JointKind::Hinge, {-0.9f, 0, 0}, {0, 1, 0}, -130, 0},
-    {"ThighL", 0, {-0.7f, -2.f, 0}, Shape::CapsuleY, {0.45f, 2.6f, 0}, 4, JointKind::Cone, {0, 1.2f, 0}, {0, -1, 0}, 40, 15},
-    {"ShinL", 7, {0, -2.5f, 0}, Shape::CapsuleY, {0.4f, 2.4f, 0}, 3, JointKind::Hinge, {0, 1.2f, 0}, {1, 0, 0}, -120, 0},
-    {"ThighR", 0, {0.7f, -2.f, 0}, Shape::CapsuleY, {0.45f, 2.6f, 0}, 4, JointKind::Cone, {0, 1.2f, 0}, {0, -1, 0}, 40, 15},
-    {"ShinR", 9, {0, -2.5f, 0}, Shape::CapsuleY, {0.4f, 2.4f, 0}, 3, JointKind::Hinge, {0, 1.2f, 0}, {1, 0, 0}, -120, 0},
+    {"UpperArmL",
+     1,
+     {-2.1f, 0.8f, 0},
+     Shape::CapsuleX,
+     {0.35f, 1.8f, 0},
+     2,
+     JointKind::Cone,
+     {0.9f, 0, 0},
+     {-1, 0, 0},
+     60,
+     20},
+    {"LowerArmL",
+     3,
+     {-1.9f, 0, 0},
+     Shape::CapsuleX,
+     {0.3f, 1.8f, 0},
+     1.5f,
+     JointKind::Hinge,
+     {0.9f, 0, 0},
+     {0, 1, 0},
+     0,
+     130},
+    {"UpperArmR",
+     1,
+     {2.1f, 0.8f, 0},
+     Shape::CapsuleX,
+     {0.35f, 1.8f, 0},
+     2,
+     JointKind::Cone,
+     {-0.9f, 0, 0},
+     {1, 0, 0},
+     60,
+     20},
+    {"LowerArmR",
+     5,
+     {1.9f, 0, 0},
+     Shape::CapsuleX,
+     {0.3f, 1.8f, 0},
+     1.5f,
+     JointKind::Hinge,
+     {-0.9f, 0, 0},
+     {0, 1, 0},
+     -130,
+     0},
+    {"ThighL",
+     0,
+     {-0.7f, -2.f, 0},
+     Shape::CapsuleY,
+     {0.45f, 2.6f, 0},
+     4,
+     JointKind::Cone,
+     {0, 1.2f, 0},
+     {0, -1, 0},
+     40,
+     15},
+    {"ShinL",
+     7,
+     {0, -2.5f, 0},
+     Shape::CapsuleY,
+     {0.4f, 2.4f, 0},
+     3,
+     JointKind::Hinge,
+     {0, 1.2f, 0},
+     {1, 0, 0},
+     -120,
+     0},
+    {"ThighR",
+     0,
+     {0.7f, -2.f, 0},
+     Shape::CapsuleY,
+     {0.45f, 2.6f, 0},
+     4,
+     JointKind::Cone,
+     {0, 1.2f, 0},
+     {0, -1, 0},
+     40,
+     15},
+    {"ShinR",
+     9,
+     {0, -2.5f, 0},
+     Shape::CapsuleY,
+     {0.4f, 2.4f, 0},
+     3,
+     JointKind::Hinge,
+     {0, 1.2f, 0},
+     {1, 0, 0},
+     -120,
+     0},
 };
 constexpr int kBoneCount = sizeof(kBones) / sizeof(kBones[0]);
 
@@ -84,14 +164,19 @@ struct LayerScene {
                     n.setLocalPosition(bone.offset);
                 nodes[b] = &n;
                 switch (bone.shape) {
-                    case Shape::Box: n.addComponent<BoxCollider>().setSize(bone.size); break;
-                    case Shape::Sphere: n.addComponent<SphereCollider>().setRadius(bone.size.x); break;
+                    case Shape::Box:
+                        n.addComponent<BoxCollider>().setSize(bone.size);
+                        break;
+                    case Shape::Sphere:
+                        n.addComponent<SphereCollider>().setRadius(bone.size.x);
+                        break;
                     case Shape::CapsuleX:
                     case Shape::CapsuleY: {
                         auto& c = n.addComponent<CapsuleCollider>();
                         c.setRadius(bone.size.x);
                         c.setHeight(bone.size.y);
-                        c.setDirection(bone.shape == Shape::CapsuleX ? CapsuleCollider::Axis::X : CapsuleCollider::Axis::Y);
+                        c.setDirection(bone.shape == Shape::CapsuleX ? CapsuleCollider::Axis::X
+                                                                     : CapsuleCollider::Axis::Y);
                         break;
                     }
                 }
@@ -191,10 +276,18 @@ struct BareScene {
                 at[b] = bone.parent < 0 ? ragdollOrigin(r) + bone.offset : at[bone.parent] + bone.offset;
                 btCollisionShape* shape = nullptr;
                 switch (bone.shape) {
-                    case Shape::Box: shape = new btBoxShape(bt(bone.size * 0.5f)); break;
-                    case Shape::Sphere: shape = new btSphereShape(bone.size.x); break;
-                    case Shape::CapsuleX: shape = new btCapsuleShapeX(bone.size.x, bone.size.y - 2 * bone.size.x); break;
-                    case Shape::CapsuleY: shape = new btCapsuleShape(bone.size.x, bone.size.y - 2 * bone.size.x); break;
+                    case Shape::Box:
+                        shape = new btBoxShape(bt(bone.size * 0.5f));
+                        break;
+                    case Shape::Sphere:
+                        shape = new btSphereShape(bone.size.x);
+                        break;
+                    case Shape::CapsuleX:
+                        shape = new btCapsuleShapeX(bone.size.x, bone.size.y - 2 * bone.size.x);
+                        break;
+                    case Shape::CapsuleY:
+                        shape = new btCapsuleShape(bone.size.x, bone.size.y - 2 * bone.size.x);
+                        break;
                 }
                 body[b] = add(shape, at[b], bone.mass);
                 if (bone.joint == JointKind::None) continue;

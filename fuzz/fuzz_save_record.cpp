@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     store.deleteAll();
     store.setString("DataSave", input.substr(0, first));
     if (first != std::string::npos)
-        store.setString("FaceCustomSave", input.substr(first + 1, second == std::string::npos ? second : second - first - 1));
+        store.setString("FaceCustomSave",
+                        input.substr(first + 1, second == std::string::npos ? second : second - first - 1));
     if (second != std::string::npos) store.setString("Diamond", input.substr(second + 1));
 
     auto& node = world->create("SaveGame");

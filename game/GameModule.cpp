@@ -11,14 +11,14 @@
 #include "game/shop/FaceCustomController.h"
 #include "game/shop/ShopController.h"
 #include "game/shop/Turtorial.h"
-#include "game/ui/SoundController.h"
-#include "game/ui/LoadingScene.h"
-#include "game/ui/TweenComponent.h"
 #include "game/ui/BackButton.h"
+#include "game/ui/LoadingScene.h"
 #include "game/ui/Outliner.h"
-#include "game/ui/ScrollingUI.h"
 #include "game/ui/PlayerOptions.h"
+#include "game/ui/ScrollingUI.h"
 #include "game/ui/ShootingBlocker.h"
+#include "game/ui/SoundController.h"
+#include "game/ui/TweenComponent.h"
 #include "game/ui/UIController.h"
 
 // One line per area; an area that adds component types adds its registration here.

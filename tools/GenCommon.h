@@ -65,17 +65,35 @@ public:
         return n;
     }
 
-    Node& tag(const std::string& t) { j_["tag"] = t; return *this; }
-    Node& layer(int l) { j_["layer"] = l; return *this; }
-    Node& active(bool a) { j_["active"] = a; return *this; }
-    Node& pos(vec3 p) { if (p != vec3(0)) j_["position"] = arr(p); return *this; }
+    Node& tag(const std::string& t) {
+        j_["tag"] = t;
+        return *this;
+    }
+    Node& layer(int l) {
+        j_["layer"] = l;
+        return *this;
+    }
+    Node& active(bool a) {
+        j_["active"] = a;
+        return *this;
+    }
+    Node& pos(vec3 p) {
+        if (p != vec3(0)) j_["position"] = arr(p);
+        return *this;
+    }
     Node& pos(double x, double y, double z) { return pos(vec3(float(x), float(y), float(z))); }
     Node& rot(double x, double y, double z) {
         if (x != 0 || y != 0 || z != 0) j_["rotation"] = arr(x, y, z);
         return *this;
     }
-    Node& scale(double s) { if (s != 1.0) j_["scale"] = r3(s); return *this; }
-    Node& scale(vec3 s) { j_["scale"] = arr(s); return *this; }
+    Node& scale(double s) {
+        if (s != 1.0) j_["scale"] = r3(s);
+        return *this;
+    }
+    Node& scale(vec3 s) {
+        j_["scale"] = arr(s);
+        return *this;
+    }
     Node& comp(const std::string& type, Json fields = Json::object(), bool enabled = true) {
         Json c;
         c["type"] = type;
@@ -84,8 +102,14 @@ public:
         j_["components"].push_back(std::move(c));
         return *this;
     }
-    Node& add(Node child) { j_["children"].push_back(std::move(child.j_)); return *this; }
-    Node& override_(Json o) { j_["overrides"].push_back(std::move(o)); return *this; }
+    Node& add(Node child) {
+        j_["children"].push_back(std::move(child.j_));
+        return *this;
+    }
+    Node& override_(Json o) {
+        j_["overrides"].push_back(std::move(o));
+        return *this;
+    }
     int childCount() const { return j_.contains("children") ? int(j_["children"].size()) : 0; }
 
     const Json& json() const { return j_; }
@@ -104,8 +128,7 @@ inline Node boxMesh(const std::string& name, vec3 center, vec3 size, const std::
     n.pos(center).scale(size).comp("MeshRenderer", {{"mesh", mesh}, {"color", color}});
     return n;
 }
-inline Node meshNode(const std::string& name, vec3 center, vec3 size, const std::string& mesh,
-                     const Json& look) {
+inline Node meshNode(const std::string& name, vec3 center, vec3 size, const std::string& mesh, const Json& look) {
     Json f = {{"mesh", mesh}};
     for (auto& [k, v] : look.items()) f[k] = v;
     Node n(name);
@@ -195,8 +218,7 @@ public:
             if (e.is_regular_file() && e.path().extension() == ext) std::filesystem::remove(e.path());
     }
     int finish(const char* tool) const {
-        std::printf("%s: %d files, %.1f KB under %s\n", tool, files_, double(bytes_) / 1024.0,
-                    root_.string().c_str());
+        std::printf("%s: %d files, %.1f KB under %s\n", tool, files_, double(bytes_) / 1024.0, root_.string().c_str());
         return failed_ ? 1 : 0;
     }
 

@@ -39,11 +39,11 @@ struct Look {
     std::string shirt = "#3060c0";
     std::string pants = "#303848";
     std::string shoes = "#202020";
-    std::string sleeves;    // empty: like the shirt
-    double width = 1.0;     // torso and hips
-    double bulk = 1.0;      // limbs
+    std::string sleeves;  // empty: like the shirt
+    double width = 1.0;   // torso and hips
+    double bulk = 1.0;    // limbs
     double head = 1.0;
-    double legs = 1.0;      // leg length
+    double legs = 1.0;  // leg length
     std::string faceMaterial = "Materials/Face_0";
     std::string bodyTag = "BodyPart";  // per-zone tags; people who are not enemies override them
     std::string headTag = "HeadPart";
@@ -89,10 +89,17 @@ public:
         auto joint = [&](Node& n, const std::string& connected, bool hinge, vec3 axis = {1, 0, 0}) {
             if (!L.ragdoll) return;
             if (hinge)
-                n.comp("HingeJoint", {{"connectedBody", connected}, {"axis", arr(axis)}, {"useLimits", true}, {"min", -5}, {"max", 120}});
+                n.comp("HingeJoint", {{"connectedBody", connected},
+                                      {"axis", arr(axis)},
+                                      {"useLimits", true},
+                                      {"min", -5},
+                                      {"max", 120}});
             else
-                n.comp("ConeTwistJoint", {{"connectedBody", connected}, {"axis", arr(0, 1, 0)}, {"swing1Limit", 35},
-                                          {"swing2Limit", 35}, {"twistLimit", 20}});
+                n.comp("ConeTwistJoint", {{"connectedBody", connected},
+                                          {"axis", arr(0, 1, 0)},
+                                          {"swing1Limit", 35},
+                                          {"swing2Limit", 35},
+                                          {"twistLimit", 20}});
         };
         std::string sleeve = L.sleeves.empty() ? L.shirt : L.sleeves;
         // node paths in fields start at the prefab root, whose child 0 is this Model
@@ -110,7 +117,8 @@ public:
 
         Node head = part("Head", {0, 2.4f, 0}, L.headTag, 4);
         if (L.ragdoll) head.comp("SphereCollider", {{"center", arr(0, 0.75 * h, 0)}, {"radius", r3(0.8 * h)}});
-        head.add(meshNode("Mesh", {0, float(0.75 * h), 0}, vec3(float(1.5 * h)), "Primitives/Sphere", {{"color", L.skin}}));
+        head.add(
+            meshNode("Mesh", {0, float(0.75 * h), 0}, vec3(float(1.5 * h)), "Primitives/Sphere", {{"color", L.skin}}));
         head.add(boxMesh("Neck", {0, 0.05f, 0}, {0.6f, 0.4f, 0.6f}, L.skin));
         // The face: a quad on the front of the head drawn with one of the face materials, so a
         // player's photo can replace it.

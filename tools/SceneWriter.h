@@ -100,12 +100,14 @@ inline Node& sprite(Node& n, const std::string& texture, const std::string& colo
     n.comp("Image", {{"sprite", texture}, {"color", color}, {"raycastTarget", raycast}});
     return n;
 }
-inline Node& rounded(Node& n, V2 size, const std::string& color, double radius = 36, bool raycast = false, bool rim = false) {
+inline Node& rounded(Node& n, V2 size, const std::string& color, double radius = 36, bool raycast = false,
+                     bool rim = false) {
     return sprite(n, sprites().rounded(size, radius, rim), color, raycast);
 }
 // A filled image (a bar) drawn from the left.
 inline Node& filled(Node& n, const std::string& color, double amount = 0, const std::string& texture = "") {
-    Json f = {{"color", color}, {"type", 1}, {"fillMethod", 0}, {"fillOrigin", 0}, {"fillAmount", amount}, {"raycastTarget", false}};
+    Json f = {{"color", color},        {"type", 1}, {"fillMethod", 0}, {"fillOrigin", 0}, {"fillAmount", amount},
+              {"raycastTarget", false}};
     if (!texture.empty()) f["sprite"] = texture;
     n.comp("Image", f);
     return n;
@@ -114,13 +116,20 @@ inline Node& filled(Node& n, const std::string& color, double amount = 0, const 
 inline Node text(const std::string& name, const std::string& s, V2 position, V2 size, int fontSize,
                  const std::string& color = "#ffffff", bool bold = true, int alignment = 4) {
     Node n = at(name, position, size);
-    n.comp("Text", {{"text", s}, {"fontSize", fontSize}, {"alignment", alignment}, {"bold", bold}, {"wrap", true},
-                    {"color", color}, {"raycastTarget", false}});
+    n.comp("Text", {{"text", s},
+                    {"fontSize", fontSize},
+                    {"alignment", alignment},
+                    {"bold", bold},
+                    {"wrap", true},
+                    {"color", color},
+                    {"raycastTarget", false}});
     return n;
 }
 
 // One bound call: `method` of the first component on the node at `target` that bound it.
-inline Json call(const std::string& target, const std::string& method) { return {{"target", target}, {"method", method}}; }
+inline Json call(const std::string& target, const std::string& method) {
+    return {{"target", target}, {"method", method}};
+}
 
 // A raised, rounded button. `calls` run in order on a click.
 inline Node button(const std::string& name, V2 position, V2 size, const std::string& color, const std::string& label,

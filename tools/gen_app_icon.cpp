@@ -20,7 +20,7 @@ constexpr double kSize = 256;  // the shapes' own units; the SVG's viewBox
 
 struct Shape {
     enum Kind { RoundRect, Circle, Polygon } kind;
-    std::string color;  // #rrggbb
+    std::string color;                           // #rrggbb
     double x = 0, y = 0, w = 0, h = 0, r = 0;    // round rect: x, y, w, h, r; circle: x, y, r
     std::vector<std::pair<double, double>> pts;  // polygon, clockwise or not
 
@@ -31,7 +31,8 @@ struct Shape {
                 return px >= x && px <= x + w && py >= y && py <= y + h &&
                        (px - cx) * (px - cx) + (py - cy) * (py - cy) <= r * r;
             }
-            case Circle: return (px - x) * (px - x) + (py - y) * (py - y) <= r * r;
+            case Circle:
+                return (px - x) * (px - x) + (py - y) * (py - y) <= r * r;
             case Polygon: {
                 bool in = false;
                 for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
@@ -49,11 +50,12 @@ struct Shape {
         char buf[160];
         switch (kind) {
             case RoundRect:
-                std::snprintf(buf, sizeof buf, R"(  <rect x="%g" y="%g" width="%g" height="%g" rx="%g" fill="%s"/>)", x, y, w,
-                              h, r, color.c_str());
+                std::snprintf(buf, sizeof buf, R"(  <rect x="%g" y="%g" width="%g" height="%g" rx="%g" fill="%s"/>)", x,
+                              y, w, h, r, color.c_str());
                 return buf;
             case Circle:
-                std::snprintf(buf, sizeof buf, R"(  <circle cx="%g" cy="%g" r="%g" fill="%s"/>)", x, y, r, color.c_str());
+                std::snprintf(buf, sizeof buf, R"(  <circle cx="%g" cy="%g" r="%g" fill="%s"/>)", x, y, r,
+                              color.c_str());
                 return buf;
             case Polygon: {
                 std::string s = R"(  <polygon points=")";
@@ -80,11 +82,32 @@ std::vector<Shape> shapes() {
         const double dx = 0.7071, dy = -0.7071;  // from the tip toward the handle
         return std::pair<double, double>{cx + dx * t - dy * side, cy + dy * t + dx * side};
     };
-    s.push_back({Shape::Polygon, "#dfe6ee", 0, 0, 0, 0, 0,
+    s.push_back({Shape::Polygon,
+                 "#dfe6ee",
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
                  {along(6, 0), along(30, 12), along(96, 12), along(96, -10), along(30, -10)}});
-    s.push_back({Shape::Polygon, "#9aa7b8", 0, 0, 0, 0, 0, {along(6, 0), along(30, -10), along(96, -10), along(96, -2), along(30, -2)}});
-    s.push_back({Shape::Polygon, "#1d2440", 0, 0, 0, 0, 0, {along(94, 22), along(104, 22), along(104, -20), along(94, -20)}});
-    s.push_back({Shape::Polygon, "#ff9f1c", 0, 0, 0, 0, 0, {along(104, 11), along(150, 11), along(154, 0), along(150, -11), along(104, -11)}});
+    s.push_back({Shape::Polygon,
+                 "#9aa7b8",
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 {along(6, 0), along(30, -10), along(96, -10), along(96, -2), along(30, -2)}});
+    s.push_back(
+        {Shape::Polygon, "#1d2440", 0, 0, 0, 0, 0, {along(94, 22), along(104, 22), along(104, -20), along(94, -20)}});
+    s.push_back({Shape::Polygon,
+                 "#ff9f1c",
+                 0,
+                 0,
+                 0,
+                 0,
+                 0,
+                 {along(104, 11), along(150, 11), along(154, 0), along(150, -11), along(104, -11)}});
     return s;
 }
 
@@ -110,8 +133,9 @@ gen::Image render(const std::vector<Shape>& list, int px) {
                 }
             if (a == 0) continue;
             const double n = kSamples * kSamples;
-            img.set(x, y, {uint8_t(std::lround(r / a)), uint8_t(std::lround(g / a)), uint8_t(std::lround(b / a)),
-                           uint8_t(std::lround(255 * a / n))});
+            img.set(x, y,
+                    {uint8_t(std::lround(r / a)), uint8_t(std::lround(g / a)), uint8_t(std::lround(b / a)),
+                     uint8_t(std::lround(255 * a / n))});
         }
     return img;
 }
@@ -128,7 +152,8 @@ int main(int argc, char** argv) {
     const auto list = shapes();
 
     std::ofstream svg(dir / "throwline.svg");
-    svg << R"(<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">)" << "\n";
+    svg << R"(<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">)"
+        << "\n";
     for (const Shape& s : list) svg << s.svg() << "\n";
     svg << "</svg>\n";
     if (!svg) {

@@ -119,7 +119,11 @@ std::vector<ClipDef> humanoidClips() {
         ClipDef c{"Victory", false, {}, {}};
         Pose up = withArms(stand(), {-170, 0, 20}, {-170, 0, -20});
         up.hipOffset = {0, 0.4f, 0};
-        c.keys = {{0, stand()}, {0.4, up}, {0.8, withArms(stand(), {-150, 0, 30}, {-150, 0, -30})}, {1.2, up}, {1.6, stand()}};
+        c.keys = {{0, stand()},
+                  {0.4, up},
+                  {0.8, withArms(stand(), {-150, 0, 30}, {-150, 0, -30})},
+                  {1.2, up},
+                  {1.6, stand()}};
         clips.push_back(c);
     }
     {
@@ -188,7 +192,8 @@ std::vector<ClipDef> humanoidClips() {
         gesture("DwarfIdle", 1.5, {{0.5, dwarf}, {1.0, dwarf}});
         Pose armpit = withArms(stand(), {-170, 0, 0}, {-170, 0, 0});
         armpit.rot[bone::Spine] = {0, 0, 15};
-        gesture("TickleArmpit", 1.2, {{0.3, armpit}, {0.6, withArms(armpit, {-160, 0, 20}, {-160, 0, -20})}, {0.9, armpit}});
+        gesture("TickleArmpit", 1.2,
+                {{0.3, armpit}, {0.6, withArms(armpit, {-160, 0, 20}, {-160, 0, -20})}, {0.9, armpit}});
         Pose feet = stand();
         feet.rot[bone::UpperLegL] = {-70, 0, 0};
         feet.rot[bone::LowerLegL] = {60, 0, 0};
@@ -210,7 +215,8 @@ Json state(const std::string& name) { return {{"name", name}, {"clip", std::stri
 // "GetUpFromBelly" right after it enables the animator again (which puts it back in its
 // default state with parameters reset), and nothing sets them back: so the get-up states are
 // entered only from the default state, and lead into `afterGetUp`.
-Json controller(const std::string& defaultState, const std::vector<std::string>& states, const std::string& afterGetUp) {
+Json controller(const std::string& defaultState, const std::vector<std::string>& states,
+                const std::string& afterGetUp) {
     Json c;
     c["clipFolder"] = kClipFolder;
     c["defaultState"] = defaultState;
@@ -222,7 +228,9 @@ Json controller(const std::string& defaultState, const std::vector<std::string>&
     Json tr = Json::array();
     if (!afterGetUp.empty()) {
         for (const char* g : {"GetUpFromBack", "GetUpFromBelly"}) {
-            tr.push_back({{"from", defaultState}, {"to", g}, {"conditions", Json::array({{{"parameter", g}, {"mode", "If"}}})},
+            tr.push_back({{"from", defaultState},
+                          {"to", g},
+                          {"conditions", Json::array({{{"parameter", g}, {"mode", "If"}}})},
                           {"duration", 0.05}});
             tr.push_back({{"from", g}, {"to", afterGetUp}, {"exitTime", 0.95}, {"duration", 0.1}});
         }
@@ -231,9 +239,9 @@ Json controller(const std::string& defaultState, const std::vector<std::string>&
     return c;
 }
 
-const std::vector<std::string> kEnemyStates = {"Idle", "Idle_1", "Idle_2", "Walk", "Walk_1", "Walk_2", "Run",
-                                               "Attack_1", "Attack_2", "MeleeAttack", "Punch", "Victory", "Death",
-                                               "Defeated", "GetUpFromBack", "GetUpFromBelly"};
+const std::vector<std::string> kEnemyStates = {
+    "Idle",     "Idle_1",      "Idle_2", "Walk",    "Walk_1", "Walk_2",   "Run",           "Attack_1",
+    "Attack_2", "MeleeAttack", "Punch",  "Victory", "Death",  "Defeated", "GetUpFromBack", "GetUpFromBelly"};
 
 void writeAnimations(Output& out) {
     for (auto& c : humanoidClips()) out.json(std::string(kClipFolder) + "/" + c.name + ".json", clipJson(c, kHipY));
@@ -245,11 +253,12 @@ void writeAnimations(Output& out) {
     for (const char* s : {"Walk", "PokeHand", "Slap", "SlapHit", "SlapButt"})
         if (std::find(man.begin(), man.end(), s) == man.end()) man.push_back(s);
     out.json("Animations/ManTroll.controller.json", controller("Idle", man, ""));
-    out.json("Animations/WomanTroll.controller.json",
-             controller("Idle",
-                        {"Idle", "Troll", "Crying", "PainGesture", "Dance", "SlapHit", "Victory", "SexyPose", "StandingPose",
-                         "DwarfIdle", "TickleArmpit", "TickleFeet", "DropRope", "GetUpFromBack", "GetUpFromBelly"},
-                        "Idle"));
+    out.json(
+        "Animations/WomanTroll.controller.json",
+        controller("Idle",
+                   {"Idle", "Troll", "Crying", "PainGesture", "Dance", "SlapHit", "Victory", "SexyPose", "StandingPose",
+                    "DwarfIdle", "TickleArmpit", "TickleFeet", "DropRope", "GetUpFromBack", "GetUpFromBelly"},
+                   "Idle"));
 }
 
 // ---- faces -----------------------------------------------------------------------------------
@@ -275,12 +284,26 @@ std::vector<unsigned char> faceImage(const std::string& skinHex, bool angryBrows
     }
     RGBA lip{150, 40, 40, 255};
     switch (mouth) {
-    case Mouth::Flat: img.line(22, 47, 42, 47, 2, lip); break;
-    case Mouth::Frown: img.arc(32, 56, 11, 30, 150, 2, lip); break;
-    case Mouth::Grin: img.ellipse(32, 46, 12, 5, lip); img.rect(22, 42, 42, 45, white); break;
-    case Mouth::Smile: img.arc(32, 38, 11, 210, 330, 2, lip); break;
-    case Mouth::Tongue: img.ellipse(32, 46, 10, 6, lip); img.ellipse(32, 52, 5, 5, RGBA{230, 100, 120, 255}); break;
-    case Mouth::Open: img.ellipse(32, 48, 6, 8, dark); break;
+        case Mouth::Flat:
+            img.line(22, 47, 42, 47, 2, lip);
+            break;
+        case Mouth::Frown:
+            img.arc(32, 56, 11, 30, 150, 2, lip);
+            break;
+        case Mouth::Grin:
+            img.ellipse(32, 46, 12, 5, lip);
+            img.rect(22, 42, 42, 45, white);
+            break;
+        case Mouth::Smile:
+            img.arc(32, 38, 11, 210, 330, 2, lip);
+            break;
+        case Mouth::Tongue:
+            img.ellipse(32, 46, 10, 6, lip);
+            img.ellipse(32, 52, 5, 5, RGBA{230, 100, 120, 255});
+            break;
+        case Mouth::Open:
+            img.ellipse(32, 48, 6, 8, dark);
+            break;
     }
     if (tears) {
         img.rect(17, 32, 20, 50, RGBA{80, 160, 255, 255});
@@ -325,34 +348,36 @@ constexpr int kIdle = 0, kIdle1 = 2, kIdle2 = 3, kAttack1 = 4, kAttack2 = 5, kWa
 Node hat(int kind, const std::string& color, const std::string& accent) {
     Node h("Hat");
     switch (kind) {
-    case 0:  // cap
-        h.add(meshNode("Crown", {0, 1.4f, 0}, {1.6f, 0.5f, 1.6f}, "Primitives/Sphere", {{"color", color}}));
-        h.add(boxMesh("Brim", {0, 1.35f, 0.85f}, {1.4f, 0.12f, 0.8f}, color));
-        break;
-    case 1:  // top hat
-        h.add(meshNode("Crown", {0, 2.0f, 0}, {1.1f, 0.7f, 1.1f}, "Primitives/Cylinder", {{"color", color}}));
-        h.add(meshNode("Brim", {0, 1.4f, 0}, {1.8f, 0.06f, 1.8f}, "Primitives/Cylinder", {{"color", color}}));
-        h.add(meshNode("Band", {0, 1.55f, 0}, {1.12f, 0.1f, 1.12f}, "Primitives/Cylinder", {{"color", accent}}));
-        break;
-    case 2:  // helmet
-        h.add(meshNode("Shell", {0, 1.1f, 0}, {1.75f, 1.3f, 1.75f}, "Primitives/Sphere", {{"color", color}}));
-        h.add(boxMesh("Stripe", {0, 1.7f, 0}, {0.3f, 0.2f, 1.6f}, accent));
-        break;
-    case 3:  // beanie with a bobble
-        h.add(meshNode("Knit", {0, 1.3f, 0}, {1.62f, 0.9f, 1.62f}, "Primitives/Sphere", {{"color", color}}));
-        h.add(meshNode("Bobble", {0, 1.85f, 0}, vec3(0.45f), "Primitives/Sphere", {{"color", accent}}));
-        break;
-    case 4:  // horns
-        h.add(meshNode("HornL", {0.55f, 1.55f, 0}, {0.25f, 0.45f, 0.25f}, "Primitives/Capsule", {{"color", color}}).rot(0, 0, -25));
-        h.add(meshNode("HornR", {-0.55f, 1.55f, 0}, {0.25f, 0.45f, 0.25f}, "Primitives/Capsule", {{"color", color}}).rot(0, 0, 25));
-        break;
-    case 5:  // mohawk
-        h.add(boxMesh("Crest", {0, 1.6f, -0.1f}, {0.25f, 0.6f, 1.5f}, color));
-        break;
-    default:  // bandana
-        h.add(meshNode("Wrap", {0, 1.15f, 0}, {1.58f, 0.4f, 1.58f}, "Primitives/Cylinder", {{"color", color}}));
-        h.add(boxMesh("Knot", {0, 1.15f, -0.85f}, {0.4f, 0.3f, 0.3f}, accent));
-        break;
+        case 0:  // cap
+            h.add(meshNode("Crown", {0, 1.4f, 0}, {1.6f, 0.5f, 1.6f}, "Primitives/Sphere", {{"color", color}}));
+            h.add(boxMesh("Brim", {0, 1.35f, 0.85f}, {1.4f, 0.12f, 0.8f}, color));
+            break;
+        case 1:  // top hat
+            h.add(meshNode("Crown", {0, 2.0f, 0}, {1.1f, 0.7f, 1.1f}, "Primitives/Cylinder", {{"color", color}}));
+            h.add(meshNode("Brim", {0, 1.4f, 0}, {1.8f, 0.06f, 1.8f}, "Primitives/Cylinder", {{"color", color}}));
+            h.add(meshNode("Band", {0, 1.55f, 0}, {1.12f, 0.1f, 1.12f}, "Primitives/Cylinder", {{"color", accent}}));
+            break;
+        case 2:  // helmet
+            h.add(meshNode("Shell", {0, 1.1f, 0}, {1.75f, 1.3f, 1.75f}, "Primitives/Sphere", {{"color", color}}));
+            h.add(boxMesh("Stripe", {0, 1.7f, 0}, {0.3f, 0.2f, 1.6f}, accent));
+            break;
+        case 3:  // beanie with a bobble
+            h.add(meshNode("Knit", {0, 1.3f, 0}, {1.62f, 0.9f, 1.62f}, "Primitives/Sphere", {{"color", color}}));
+            h.add(meshNode("Bobble", {0, 1.85f, 0}, vec3(0.45f), "Primitives/Sphere", {{"color", accent}}));
+            break;
+        case 4:  // horns
+            h.add(meshNode("HornL", {0.55f, 1.55f, 0}, {0.25f, 0.45f, 0.25f}, "Primitives/Capsule", {{"color", color}})
+                      .rot(0, 0, -25));
+            h.add(meshNode("HornR", {-0.55f, 1.55f, 0}, {0.25f, 0.45f, 0.25f}, "Primitives/Capsule", {{"color", color}})
+                      .rot(0, 0, 25));
+            break;
+        case 5:  // mohawk
+            h.add(boxMesh("Crest", {0, 1.6f, -0.1f}, {0.25f, 0.6f, 1.5f}, color));
+            break;
+        default:  // bandana
+            h.add(meshNode("Wrap", {0, 1.15f, 0}, {1.58f, 0.4f, 1.58f}, "Primitives/Cylinder", {{"color", color}}));
+            h.add(boxMesh("Knot", {0, 1.15f, -0.85f}, {0.4f, 0.3f, 0.3f}, accent));
+            break;
     }
     return h;
 }
@@ -375,10 +400,12 @@ Node mask(int kind, const std::string& color) {
 
 Phase phase(int p) {
     // Palettes chosen so that consecutive phases never share a shirt or a hat.
-    static const char* shirts[] = {"#3060c0", "#c03030", "#30a050", "#e0a020", "#7040b0", "#202020", "#e06080", "#20a0a0",
-                                   "#a05020", "#606060", "#f0f0f0", "#4080ff", "#80c020", "#b02080", "#203060", "#ff7020",
-                                   "#50c0ff", "#806040", "#c0c040", "#402020", "#20c080", "#c080ff", "#ff3050"};
-    static const char* pants[] = {"#303848", "#2a2a2a", "#504030", "#204060", "#383838", "#5a3a20", "#303050", "#404040"};
+    static const char* shirts[] = {"#3060c0", "#c03030", "#30a050", "#e0a020", "#7040b0", "#202020",
+                                   "#e06080", "#20a0a0", "#a05020", "#606060", "#f0f0f0", "#4080ff",
+                                   "#80c020", "#b02080", "#203060", "#ff7020", "#50c0ff", "#806040",
+                                   "#c0c040", "#402020", "#20c080", "#c080ff", "#ff3050"};
+    static const char* pants[] = {"#303848", "#2a2a2a", "#504030", "#204060",
+                                  "#383838", "#5a3a20", "#303050", "#404040"};
     static const char* skins[] = {"#e8b894", "#c99468", "#8d5a3b", "#f0c8a8", "#a87050", "#7ac070", "#b0b0c8"};
     static const char* hats[] = {"#202020", "#c02020", "#f0d020", "#2050c0", "#ffffff", "#30a040", "#804000"};
     Phase ph;
@@ -419,7 +446,9 @@ Phase phase(int p) {
     }
     if (p >= 8 && p % 3 == 2) {  // a club in the right hand
         Node club("Club");
-        club.add(meshNode("Stick", {0, -2.2f, 0.6f}, {0.35f, 1.2f, 0.35f}, "Primitives/Cylinder", {{"color", "#6a4a2a"}}).rot(90, 0, 0));
+        club.add(
+            meshNode("Stick", {0, -2.2f, 0.6f}, {0.35f, 1.2f, 0.35f}, "Primitives/Cylinder", {{"color", "#6a4a2a"}})
+                .rot(90, 0, 0));
         ph.extras.push_back({bone::LowerArmR, club});
     }
     static const int idles[] = {kIdle, kIdle1, kIdle2};
@@ -462,11 +491,14 @@ Node enemy(int p, bool big) {
                         {"tagCollider", {"ThornsTrap", "Dumbbell", "PushTrap"}}});
     // The walking body: dynamic, upright, on layer 16 so the ragdoll switch never touches it.
     root.comp("Rigidbody", {{"mass", 60}, {"isKinematic", false}, {"freezeRotation", true}});
-    root.comp("CapsuleCollider", {{"center", arr(0, 4.8 * kModelScale, 0)}, {"radius", r3(0.0075)}, {"height", r3(9.6 * kModelScale)},
+    root.comp("CapsuleCollider", {{"center", arr(0, 4.8 * kModelScale, 0)},
+                                  {"radius", r3(0.0075)},
+                                  {"height", r3(9.6 * kModelScale)},
                                   {"direction", 1}});
     HumanoidBuilder hb(ph.look);
     Node model = hb.build(ph.extras);
-    model.comp("Animator", HumanoidBuilder::animatorFields(std::string("Animations/Enemy_") + ph.walkName + ".controller"));
+    model.comp("Animator",
+               HumanoidBuilder::animatorFields(std::string("Animations/Enemy_") + ph.walkName + ".controller"));
     root.add(model);
     // On the root, not the model: getting up places the walking root under the fallen hips.
     root.comp("RagdollHelper");
@@ -474,7 +506,9 @@ Node enemy(int p, bool big) {
     // The volume that meets thorn traps: a trigger around the legs, carried by the walking body.
     Node sensor("TrapSensor");
     sensor.tag("Enemy").layer(kLayerWalker);
-    sensor.comp("BoxCollider", boxCollider({0, float(1.5 * kModelScale), 0}, {float(2.4 * kModelScale), float(3 * kModelScale), float(2.4 * kModelScale)}, true));
+    sensor.comp("BoxCollider",
+                boxCollider({0, float(1.5 * kModelScale), 0},
+                            {float(2.4 * kModelScale), float(3 * kModelScale), float(2.4 * kModelScale)}, true));
     root.add(sensor);
     return root;
 }
@@ -530,7 +564,8 @@ Node miniBoss() {
     for (int i = 0; i < 4; ++i) {
         float x = i % 2 ? 2.4f : -2.4f, z = i / 2 ? 2.4f : -2.4f;
         m.add(boxMesh("Arm_" + std::to_string(i), {x / 2, 0.6f, z / 2}, {0.3f, 0.3f, 0.3f}, "#303030"));
-        m.add(meshNode("Rotor_" + std::to_string(i), {x, 1.0f, z}, {2.2f, 0.08f, 2.2f}, "Primitives/Cylinder", {{"color", "#202020"}}));
+        m.add(meshNode("Rotor_" + std::to_string(i), {x, 1.0f, z}, {2.2f, 0.08f, 2.2f}, "Primitives/Cylinder",
+                       {{"color", "#202020"}}));
     }
     return m;
 }
@@ -540,8 +575,8 @@ Node bossCarrier() {
     Node boss("Boss");
     boss.tag("MiniBoss").layer(kLayerCharacter);
     boss.comp("BossScript", {{"childSpace", "Boss/Space"}});  // paths start at the prefab root
-    boss.add(Node("Space").pos(0, -6, 4));  // where the mini-bosses leave the carrier
-    boss.add(Node("TargetPoint").pos(0, 0, 0));  // where the rocket strikes
+    boss.add(Node("Space").pos(0, -6, 4));                    // where the mini-bosses leave the carrier
+    boss.add(Node("TargetPoint").pos(0, 0, 0));               // where the rocket strikes
     boss.add(meshNode("Hull", {0, 0, 0}, {18, 8, 30}, "Primitives/Sphere", {{"color", "#404850"}}));
     boss.add(boxMesh("Gondola", {0, -5, 2}, {8, 3, 12}, "#602020"));
     boss.add(boxMesh("FinTop", {0, 5, -13}, {0.8f, 6, 5}, "#602020"));
@@ -639,7 +674,8 @@ Node womanTroll(bool skirt) {
     // The ropes that hold her up in the rope prank.
     Node ropes("Ropes");
     for (int i = 0; i < 2; ++i)
-        ropes.add(boxMesh("Rope_" + std::to_string(i), {float(i ? -0.005 : 0.005), 0.1f, 0}, {0.0006f, 0.06f, 0.0006f}, "#c8a060"));
+        ropes.add(boxMesh("Rope_" + std::to_string(i), {float(i ? -0.005 : 0.005), 0.1f, 0}, {0.0006f, 0.06f, 0.0006f},
+                          "#c8a060"));
     root.add(ropes);
     return root;
 }
@@ -675,10 +711,15 @@ int main(int argc, char** argv) {
     // first hint points at the arrow (tag FirstTarget).
     Node soul("Soul");
     soul.comp("BillBoard");
-    out.json("Materials/FirstTargetMarker.json", {{"color", "#ffe040"}, {"texture", "Textures/UI/ArrowDown"}, {"lit", false},
-                                                 {"blend", "transparent"}, {"doubleSided", true}, {"castShadows", false}});
+    out.json("Materials/FirstTargetMarker.json", {{"color", "#ffe040"},
+                                                  {"texture", "Textures/UI/ArrowDown"},
+                                                  {"lit", false},
+                                                  {"blend", "transparent"},
+                                                  {"doubleSided", true},
+                                                  {"castShadows", false}});
     soul.add(meshNode("Glow", {0, 0, 0}, vec3(0.018f), "Primitives/Sphere", {{"color", "#ffe040"}}));
-    soul.add(meshNode("Arrow", {0, 0.026f, 0}, vec3(0.018f), "Primitives/Quad", {{"material", "Materials/FirstTargetMarker"}})
+    soul.add(meshNode("Arrow", {0, 0.026f, 0}, vec3(0.018f), "Primitives/Quad",
+                      {{"material", "Materials/FirstTargetMarker"}})
                  .tag("FirstTarget"));
     out.json("Prefabs/Effects/Soul.json", soul.json());
     return out.finish("tool_gen_characters");

@@ -25,8 +25,8 @@ namespace {
 constexpr double kChapterSpacing = 240;
 constexpr double kEye = 0;  // height of the camera points; the eye is 9 above them
 constexpr double kGroundHalfWidth = 40;
-constexpr double kGroundNear = -20;   // ground starts behind the stand point
-constexpr double kGroundFar = 140;    // ... and ends beyond the exit point
+constexpr double kGroundNear = -20;  // ground starts behind the stand point
+constexpr double kGroundFar = 140;   // ... and ends beyond the exit point
 // Portrait screen, 60 degrees vertical: about 36 degrees across. Enemies stay within +-13
 // degrees of the view axis so they are on screen with a margin for their width.
 constexpr double kMaxAzimuth = 13.0 * 3.14159265358979 / 180.0;
@@ -85,8 +85,9 @@ void writeHazards(Output& out) {
         for (int a = 0; a < nx; ++a)
             for (int b = 0; b < ny; ++b) {
                 vec3 s = vertical ? vec3(size.x / nx, size.y / ny, size.z) : vec3(size.x / nx, size.y, size.z / ny);
-                vec3 p = vertical ? vec3(-size.x / 2 + s.x * (a + 0.5f), centre.y - size.y / 2 + s.y * (b + 0.5f), centre.z)
-                                  : vec3(-size.x / 2 + s.x * (a + 0.5f), centre.y, -size.z / 2 + s.z * (b + 0.5f));
+                vec3 p = vertical
+                             ? vec3(-size.x / 2 + s.x * (a + 0.5f), centre.y - size.y / 2 + s.y * (b + 0.5f), centre.z)
+                             : vec3(-size.x / 2 + s.x * (a + 0.5f), centre.y, -size.z / 2 + s.z * (b + 0.5f));
                 Node sh("Shard_" + std::to_string(a * ny + b));
                 sh.layer(15).pos(p).scale(s * 0.95f);
                 sh.comp("MeshCollider", {{"mesh", "Primitives/Cube"}, {"convex", true}}, false);
@@ -116,8 +117,10 @@ void writeHazards(Output& out) {
         d.comp("MeshCollider", {{"mesh", "Primitives/Cube"}, {"convex", true}}, false);
         d.comp("Dumbbell", {{"tagCollider", {"GlassGround", "Ground"}}});
         d.add(meshNode("Bar", {0, 0, 0}, {0.5, 2.2, 0.5}, "Primitives/Cylinder", {{"color", kSteel}}).rot(0, 0, 90));
-        d.add(meshNode("WeightL", {-1.8, 0, 0}, {1.6, 0.4, 1.6}, "Primitives/Cylinder", {{"color", "#2b2b2b"}}).rot(0, 0, 90));
-        d.add(meshNode("WeightR", {1.8, 0, 0}, {1.6, 0.4, 1.6}, "Primitives/Cylinder", {{"color", "#2b2b2b"}}).rot(0, 0, 90));
+        d.add(meshNode("WeightL", {-1.8, 0, 0}, {1.6, 0.4, 1.6}, "Primitives/Cylinder", {{"color", "#2b2b2b"}})
+                  .rot(0, 0, 90));
+        d.add(meshNode("WeightR", {1.8, 0, 0}, {1.6, 0.4, 1.6}, "Primitives/Cylinder", {{"color", "#2b2b2b"}})
+                  .rot(0, 0, 90));
         out.json("Prefabs/Hazards/Dumbbell.json", d.json());
     }
     // Small column: the root is the column (tag "DumbbellsColumn"), child 0 holds the pieces.
@@ -125,7 +128,8 @@ void writeHazards(Output& out) {
         Node c("DumbbellColumn");
         c.tag("DumbbellsColumn").layer(kLayerHazard).comp("BoxCollider", boxCollider({0, 12, 0}, {4.5, 24, 2}));
         Node pieces("Pieces");
-        for (int i = 0; i < 8; ++i) pieces.add(Node::nest(kDumbbell, "Dumbbell_" + std::to_string(i)).pos(0, 1.6 + 3 * i, 0));
+        for (int i = 0; i < 8; ++i)
+            pieces.add(Node::nest(kDumbbell, "Dumbbell_" + std::to_string(i)).pos(0, 1.6 + 3 * i, 0));
         c.add(pieces);
         c.add(boxMesh("Post", {0, 12, -1.4}, {0.6, 24, 0.6}, kSteel));
         out.json("Prefabs/Hazards/DumbbellColumn.json", c.json());
@@ -216,7 +220,8 @@ void writeHazards(Output& out) {
         Node b("BorderGround");
         b.tag("Ground").layer(kLayerGround);
         b.comp("BoxCollider", boxCollider({0, -0.5, 0}, {1, 1, 1}));
-        b.comp("BorderGround", {{"tagCollider", {"Ground", "Barrie", "Enemy", "HeadPart", "BodyPart", "FootPart", "HandPart"}}});
+        b.comp("BorderGround",
+               {{"tagCollider", {"Ground", "Barrie", "Enemy", "HeadPart", "BodyPart", "FootPart", "HandPart"}}});
         b.add(boxMesh("Mesh", {0, -0.5, 0}, {1, 1, 1}, kDanger));
         out.json("Prefabs/Hazards/BorderGround.json", b.json());
     }
@@ -224,9 +229,14 @@ void writeHazards(Output& out) {
     // box that each map scales to its size. A stray projectile always ends in one of them.
     {
         Node b("BorderMap");
-        struct Slab { const char* name; vec3 c, s; };
-        const Slab slabs[] = {{"Far", {0, 0.5f, 1.0f}, {1, 1, 0.05f}},   {"Left", {-0.5f, 0.5f, 0.5f}, {0.02f, 1, 1}},
-                              {"Right", {0.5f, 0.5f, 0.5f}, {0.02f, 1, 1}}, {"Top", {0, 1.0f, 0.5f}, {1, 0.05f, 1}},
+        struct Slab {
+            const char* name;
+            vec3 c, s;
+        };
+        const Slab slabs[] = {{"Far", {0, 0.5f, 1.0f}, {1, 1, 0.05f}},
+                              {"Left", {-0.5f, 0.5f, 0.5f}, {0.02f, 1, 1}},
+                              {"Right", {0.5f, 0.5f, 0.5f}, {0.02f, 1, 1}},
+                              {"Top", {0, 1.0f, 0.5f}, {1, 0.05f, 1}},
                               {"Bottom", {0, -0.1f, 0.5f}, {1, 0.05f, 1}}};
         for (auto& s : slabs) {
             Node n(s.name);
@@ -240,7 +250,8 @@ void writeHazards(Output& out) {
         Node k("Key");
         k.tag("Key").layer(kLayerTrigger);
         k.comp("BoxCollider", boxCollider({0, 0, 0}, {3, 3, 3}, true));
-        k.add(meshNode("Ring", {0, 0.8, 0}, {1.6, 0.3, 1.6}, "Primitives/Cylinder", {{"color", "#ffd23c"}}).rot(90, 0, 0));
+        k.add(meshNode("Ring", {0, 0.8, 0}, {1.6, 0.3, 1.6}, "Primitives/Cylinder", {{"color", "#ffd23c"}})
+                  .rot(90, 0, 0));
         k.add(boxMesh("Shaft", {0, -0.6, 0}, {0.4, 2, 0.4}, "#ffd23c"));
         k.add(boxMesh("Bit", {0.45, -1.3, 0}, {0.6, 0.4, 0.4}, "#ffd23c"));
         out.json("Prefabs/Hazards/Key.json", k.json());
@@ -266,8 +277,8 @@ void writeScenery(Output& out) {
                 double z = -5 + 40 * i;
                 double x = (i % 2 ? 1 : -1) * (22 + 3 * (s % 3));
                 if (s % 2 == 0)
-                    set.add(meshNode("Tree_" + std::to_string(i), {float(x), 7, float(z)}, {4, 7, 4}, "Primitives/Capsule",
-                                     {{"color", propColors[s]}}));
+                    set.add(meshNode("Tree_" + std::to_string(i), {float(x), 7, float(z)}, {4, 7, 4},
+                                     "Primitives/Capsule", {{"color", propColors[s]}}));
                 else
                     set.add(boxMesh("Block_" + std::to_string(i), {float(x), 4, float(z)}, {6, 8, 6}, propColors[s]));
             }
@@ -308,7 +319,8 @@ void writeScenery(Output& out) {
     out.json("Materials/Glass.json", {{"color", "#b8e4f080"}, {"blend", "transparent"}, {"doubleSided", true}});
     out.json("Materials/Dead.json", {{"color", "#8a8a8a"}, {"dead", true}});
     // a sky theme is a material whose colour is the top of the gradient sky
-    const char* skies[4][2] = {{"#8fc8f0", "#2f6fb0"}, {"#f0b080", "#7040a0"}, {"#c0e0d0", "#307060"}, {"#d0d0e8", "#404870"}};
+    const char* skies[4][2] = {
+        {"#8fc8f0", "#2f6fb0"}, {"#f0b080", "#7040a0"}, {"#c0e0d0", "#307060"}, {"#d0d0e8", "#404870"}};
     for (int i = 0; i < 4; ++i)
         out.json("Materials/Sky_" + std::to_string(i) + ".json", {{"color", skies[i][1]}, {"lit", false}});
 }
@@ -324,7 +336,7 @@ struct ChapterPlan {
     std::vector<std::pair<vec3, double>> enemies;  // position, scale
     std::vector<vec3> hostages;
     std::vector<Node> hazards;
-    std::vector<Placed> solids;  // footprints of things that stand on the ground
+    std::vector<Placed> solids;                // footprints of things that stand on the ground
     std::optional<std::pair<vec3, vec3>> pit;  // min, max on XZ of a glass-covered pit
     std::vector<vec3> miniBosses;
     std::vector<std::pair<vec3, double>> sweeps;  // push traps: position, side
@@ -367,7 +379,8 @@ Difficulty difficulty(int level) {
 
 // The enemy phase of a level, as the level code picks it for levels below 130.
 int phaseOf(int level) {
-    static const int breaks[] = {0, 5, 10, 15, 20, 25, 30, 35, 41, 47, 53, 59, 65, 71, 77, 83, 89, 95, 101, 107, 113, 119, 125};
+    static const int breaks[] = {0,  5,  10, 15, 20, 25, 30,  35,  41,  47,  53, 59,
+                                 65, 71, 77, 83, 89, 95, 101, 107, 113, 119, 125};
     int n = int(std::size(breaks));
     for (int i = 0; i < n; ++i) {
         if (breaks[i] == level) return i;
@@ -476,18 +489,18 @@ private:
 
     void placeBystander(ChapterPlan& plan, double dmin, double dmax, double spread, bool required) {
         for (int attempt = 0; attempt < (required ? 400 : 60); ++attempt) {
-                vec3 p = spotInView(dmin, dmax, spread);
-                bool ok = true;
-                for (auto& [q, s] : plan.enemies) {
-                    (void)s;
-                    if (segDist(p, {0, 0, 0}, q) < 5 || dist2d(p, q) < 7) ok = false;
-                    if (p.z > q.z && segDist(q, {0, 0, 0}, p) < 4) ok = false;
-                }
-                for (auto& h : plan.hostages)
-                    if (dist2d(p, h) < 6) ok = false;
-                if (!ok) continue;
-                plan.hostages.push_back(p);
-                return;
+            vec3 p = spotInView(dmin, dmax, spread);
+            bool ok = true;
+            for (auto& [q, s] : plan.enemies) {
+                (void)s;
+                if (segDist(p, {0, 0, 0}, q) < 5 || dist2d(p, q) < 7) ok = false;
+                if (p.z > q.z && segDist(q, {0, 0, 0}, p) < 4) ok = false;
+            }
+            for (auto& h : plan.hostages)
+                if (dist2d(p, h) < 6) ok = false;
+            if (!ok) continue;
+            plan.hostages.push_back(p);
+            return;
         }
         if (required) {  // crowded chapter: drop enemies until she fits
             plan.enemies.pop_back();
@@ -507,76 +520,81 @@ private:
             int kind = rng_.range(0, level_ < 10 ? 4 : 8);
             double side = target.x > 0 ? -1 : 1;  // toward the road centre is where it fits
             switch (kind) {
-            case 0: {  // gas box beside the enemy, with a crate or two in its blast
-                vec3 p = target + vec3(float(6 * side), 0, 4);
-                if (!clearOfSolids(p, 3, plan) || !pathClearForAll(p, 3, plan)) break;
-                plan.hazards.push_back(Node::nest(kGasBox, "GasBox").pos(p));
-                plan.solids.push_back({p, 3});
-                vec3 b = p + vec3(0, 0, 7);
-                if (clearOfSolids(b, 3.6, plan) && pathClearForAll(b, 3.6, plan)) {
-                    plan.hazards.push_back(Node::nest(kBox, "Box").pos(b));
-                    plan.solids.push_back({b, 3.6});
+                case 0: {  // gas box beside the enemy, with a crate or two in its blast
+                    vec3 p = target + vec3(float(6 * side), 0, 4);
+                    if (!clearOfSolids(p, 3, plan) || !pathClearForAll(p, 3, plan)) break;
+                    plan.hazards.push_back(Node::nest(kGasBox, "GasBox").pos(p));
+                    plan.solids.push_back({p, 3});
+                    vec3 b = p + vec3(0, 0, 7);
+                    if (clearOfSolids(b, 3.6, plan) && pathClearForAll(b, 3.6, plan)) {
+                        plan.hazards.push_back(Node::nest(kBox, "Box").pos(b));
+                        plan.solids.push_back({b, 3.6});
+                    }
+                    break;
                 }
-                break;
-            }
-            case 1: {  // small dumbbell column right beside the enemy
-                vec3 p = target + vec3(float(4.3 * side), 0, 0);
-                if (!clearOfSolids(p, 2.5, plan) || !pathClearForAll(p, 2.5, plan)) break;
-                plan.hazards.push_back(Node::nest(kDumbbellColumn, "DumbbellColumn").pos(p).rot(0, 180, 0));
-                plan.solids.push_back({p, 2.5});
-                break;
-            }
-            case 2: {  // thorn trap across the enemy's lane, half way to the camera
-                vec3 p = target * 0.55f;
-                p.y = 0;
-                double yaw = std::atan2(double(target.x), double(target.z)) * 180 / 3.14159265358979;
-                vec3 button = p + rotateY(vec3(-9, 0, 0), yaw);
-                if (!clearOfSolids(p, 7, plan) || !clearOfSolids(button, 1.8, plan) || !pathClearForAll(button, 1.8, plan)) break;
-                plan.hazards.push_back(Node::nest(kThornTrap, "ThornTrap").pos(p).rot(0, yaw, 0));
-                plan.solids.push_back({p, 0.1});  // the plate is flat: it blocks nothing
-                plan.solids.push_back({button, 1.8});
-                break;
-            }
-            case 3: {  // big dumbbell rack straight over the enemy
-                vec3 p = target;
-                if (!clearOfSolids(p + vec3(11, 0, 0), 1, plan) || !clearOfSolids(p - vec3(11, 0, 0), 1, plan)) break;
-                // the posts stand 11 units to each side; keep them out of every lane
-                if (!pathClearForAll(p + vec3(11, 0, 0), 1, plan) || !pathClearForAll(p - vec3(11, 0, 0), 1, plan)) break;
-                plan.hazards.push_back(Node::nest(kDumbbellColumnBig, "DumbbellColumnBig").pos(p));
-                plan.solids.push_back({p + vec3(11, 0, 0), 1});
-                plan.solids.push_back({p - vec3(11, 0, 0), 1});
-                break;
-            }
-            case 4: {  // push trap beside the lane: the pusher sweeps across it
-                vec3 p = target * 0.7f + vec3(float(-12 * side), 0, 0);
-                p.y = 0;
-                if (!clearOfSolids(p, 5, plan) || !pathClearForAll(p, 5, plan)) break;
-                plan.hazards.push_back(Node::nest(kPushTrap, "PushTrap").pos(p).rot(0, side > 0 ? 0 : 180, 0));
-                plan.solids.push_back({p, 5});
-                plan.sweeps.push_back({p, side});
-                break;
-            }
-            case 5: {  // glass ground under the enemy, over a pit lined with deadly ground
-                if (plan.pit) break;
-                vec3 p = target;
-                plan.pit = {{p.x - 7, 0, p.z - 7}, {p.x + 7, 0, p.z + 7}};
-                plan.hazards.push_back(Node::nest(kGlassGround, "GlassGround").pos(p));
-                plan.hazards.push_back(Node::nest(kBorderGround, "BorderGround").pos(p.x, -14, p.z).scale(vec3(14, 1, 14)));
-                break;
-            }
-            case 6: {  // ground wall behind the enemy: a backdrop that a knife knocks over
-                vec3 p = target + vec3(0, 0, 8);
-                if (!clearOfSolids(p, 6.5, plan) || !pathClearForAll(p, 6.5, plan)) break;
-                plan.hazards.push_back(Node::nest(kGroundWall, "GroundWall").pos(p));
-                plan.solids.push_back({p, 6.5});
-                break;
-            }
-            default: {  // a key to collect, floating off to the side
-                vec3 p = spotInView(35, 60, 0.6);
-                p.y = 14;
-                plan.hazards.push_back(Node::nest(kKey, "Key").pos(p));
-                break;
-            }
+                case 1: {  // small dumbbell column right beside the enemy
+                    vec3 p = target + vec3(float(4.3 * side), 0, 0);
+                    if (!clearOfSolids(p, 2.5, plan) || !pathClearForAll(p, 2.5, plan)) break;
+                    plan.hazards.push_back(Node::nest(kDumbbellColumn, "DumbbellColumn").pos(p).rot(0, 180, 0));
+                    plan.solids.push_back({p, 2.5});
+                    break;
+                }
+                case 2: {  // thorn trap across the enemy's lane, half way to the camera
+                    vec3 p = target * 0.55f;
+                    p.y = 0;
+                    double yaw = std::atan2(double(target.x), double(target.z)) * 180 / 3.14159265358979;
+                    vec3 button = p + rotateY(vec3(-9, 0, 0), yaw);
+                    if (!clearOfSolids(p, 7, plan) || !clearOfSolids(button, 1.8, plan) ||
+                        !pathClearForAll(button, 1.8, plan))
+                        break;
+                    plan.hazards.push_back(Node::nest(kThornTrap, "ThornTrap").pos(p).rot(0, yaw, 0));
+                    plan.solids.push_back({p, 0.1});  // the plate is flat: it blocks nothing
+                    plan.solids.push_back({button, 1.8});
+                    break;
+                }
+                case 3: {  // big dumbbell rack straight over the enemy
+                    vec3 p = target;
+                    if (!clearOfSolids(p + vec3(11, 0, 0), 1, plan) || !clearOfSolids(p - vec3(11, 0, 0), 1, plan))
+                        break;
+                    // the posts stand 11 units to each side; keep them out of every lane
+                    if (!pathClearForAll(p + vec3(11, 0, 0), 1, plan) || !pathClearForAll(p - vec3(11, 0, 0), 1, plan))
+                        break;
+                    plan.hazards.push_back(Node::nest(kDumbbellColumnBig, "DumbbellColumnBig").pos(p));
+                    plan.solids.push_back({p + vec3(11, 0, 0), 1});
+                    plan.solids.push_back({p - vec3(11, 0, 0), 1});
+                    break;
+                }
+                case 4: {  // push trap beside the lane: the pusher sweeps across it
+                    vec3 p = target * 0.7f + vec3(float(-12 * side), 0, 0);
+                    p.y = 0;
+                    if (!clearOfSolids(p, 5, plan) || !pathClearForAll(p, 5, plan)) break;
+                    plan.hazards.push_back(Node::nest(kPushTrap, "PushTrap").pos(p).rot(0, side > 0 ? 0 : 180, 0));
+                    plan.solids.push_back({p, 5});
+                    plan.sweeps.push_back({p, side});
+                    break;
+                }
+                case 5: {  // glass ground under the enemy, over a pit lined with deadly ground
+                    if (plan.pit) break;
+                    vec3 p = target;
+                    plan.pit = {{p.x - 7, 0, p.z - 7}, {p.x + 7, 0, p.z + 7}};
+                    plan.hazards.push_back(Node::nest(kGlassGround, "GlassGround").pos(p));
+                    plan.hazards.push_back(
+                        Node::nest(kBorderGround, "BorderGround").pos(p.x, -14, p.z).scale(vec3(14, 1, 14)));
+                    break;
+                }
+                case 6: {  // ground wall behind the enemy: a backdrop that a knife knocks over
+                    vec3 p = target + vec3(0, 0, 8);
+                    if (!clearOfSolids(p, 6.5, plan) || !pathClearForAll(p, 6.5, plan)) break;
+                    plan.hazards.push_back(Node::nest(kGroundWall, "GroundWall").pos(p));
+                    plan.solids.push_back({p, 6.5});
+                    break;
+                }
+                default: {  // a key to collect, floating off to the side
+                    vec3 p = spotInView(35, 60, 0.6);
+                    p.y = 14;
+                    plan.hazards.push_back(Node::nest(kKey, "Key").pos(p));
+                    break;
+                }
             }
         }
         // A glass wall shields a hostage from a stray throw.
@@ -607,7 +625,9 @@ private:
         Node g("Ground");
         auto slab = [&](const std::string& name, double x0, double x1, double z0, double z1) {
             if (x1 - x0 < 0.01 || z1 - z0 < 0.01) return;
-            g.add(Node::nest(kGround, name).pos((x0 + x1) / 2, 0, (z0 + z1) / 2).scale(vec3(float(x1 - x0), 1, float(z1 - z0))));
+            g.add(Node::nest(kGround, name)
+                      .pos((x0 + x1) / 2, 0, (z0 + z1) / 2)
+                      .scale(vec3(float(x1 - x0), 1, float(z1 - z0))));
         };
         double X0 = -kGroundHalfWidth, X1 = kGroundHalfWidth, Z0 = kGroundNear, Z1 = kGroundFar;
         if (!plan.pit) {
@@ -655,7 +675,8 @@ private:
         int phase = phaseOf(level_);
         for (auto& [p, s] : plan.enemies) {
             bool big = s >= 160;
-            std::string prefab = authored ? (big ? bigEnemyPath(phase) : smallEnemyPath(phase)) : (big ? kPlaceholderBig : kPlaceholderSmall);
+            std::string prefab = authored ? (big ? bigEnemyPath(phase) : smallEnemyPath(phase))
+                                          : (big ? kPlaceholderBig : kPlaceholderSmall);
             enemies.add(Node::nest(prefab, "Enemy_" + std::to_string(i++)).pos(p).rot(0, 180, 0).scale(s));
         }
         ch.add(enemies);
@@ -664,10 +685,12 @@ private:
         for (size_t h = 0; h < plan.hostages.size(); ++h) {
             vec3 p = plan.hostages[h];
             if (prank && h == 0) {
-                hostages.add(Node::nest(level_ % 2 ? kWomanTrollNoSkirt : kWomanTroll, "WomanTroll").pos(p).rot(0, 180, 0));
+                hostages.add(
+                    Node::nest(level_ % 2 ? kWomanTrollNoSkirt : kWomanTroll, "WomanTroll").pos(p).rot(0, 180, 0));
                 continue;
             }
-            hostages.add(Node::nest(h % 2 ? kHostageB : kHostage, "Hostage_" + std::to_string(h)).pos(p).rot(0, 180, 0));
+            hostages.add(
+                Node::nest(h % 2 ? kHostageB : kHostage, "Hostage_" + std::to_string(h)).pos(p).rot(0, 180, 0));
         }
         ch.add(hostages);
 
@@ -679,7 +702,8 @@ private:
         if (boss_) {
             Node minis("MiniBosses");
             int m = 0;
-            for (auto& p : plan.miniBosses) minis.add(Node::nest(kMiniBoss, "MiniBoss_" + std::to_string(m++)).pos(p).active(false));
+            for (auto& p : plan.miniBosses)
+                minis.add(Node::nest(kMiniBoss, "MiniBoss_" + std::to_string(m++)).pos(p).active(false));
             ch.add(minis);
         }
         return ch;

@@ -41,21 +41,26 @@ Json calls(std::initializer_list<Json> c) {
 // Shooting is off while a popup covers the level and back on when the last one closes,
 // however it closes; the level controller reads taps only while `isCanShoot` is set.
 void blocksShooting(Node& panel) { panel.comp("ShootingBlocker", Json::object()); }
-void allowsShooting(Node& panel) {
-    panel.comp("EnabledObjectEvents", {{"onStart", calls({call(GC, "IsCanShoot")})}});
-}
+void allowsShooting(Node& panel) { panel.comp("EnabledObjectEvents", {{"onStart", calls({call(GC, "IsCanShoot")})}}); }
 // The button that backs out of its popup: Esc (or a pad's back button) presses it.
 Node back(Node b) {
     b.comp("BackButton", Json::object());
     return b;
 }
-Json closeCalls(const std::string& method) { return calls({call(UIC, "buttonMusic"), call(GC, method), call(GC, "IsCanShoot")}); }
+Json closeCalls(const std::string& method) {
+    return calls({call(UIC, "buttonMusic"), call(GC, method), call(GC, "IsCanShoot")});
+}
 // A button press: the hub's feedback, then the operation.
-Json press(const std::string& target, const std::string& method) { return calls({call(UIC, "buttonMusic"), call(target, method)}); }
+Json press(const std::string& target, const std::string& method) {
+    return calls({call(UIC, "buttonMusic"), call(target, method)});
+}
 
 Node pulse(Node n, double to = 1.08, double time = 0.6) {
-    n.comp("TweenScaleToNoneReset",
-           {{"valueFrom", arr(1, 1, 1)}, {"valueTo", arr(to, to, 1)}, {"tweenTime", time}, {"loopType", "PingPong"}, {"easeType", "InOutSine"}});
+    n.comp("TweenScaleToNoneReset", {{"valueFrom", arr(1, 1, 1)},
+                                     {"valueTo", arr(to, to, 1)},
+                                     {"tweenTime", time},
+                                     {"loopType", "PingPong"},
+                                     {"easeType", "InOutSine"}});
     return n;
 }
 
@@ -97,8 +102,11 @@ Node campaignRow() {
             Node face = full(faces[f]);
             sprite(face, "Textures/UI/Circle", colors[f]);
             face.active(f == 0);
-            if (f == 0) face.add(text("Number", std::to_string(j + 1), {0, 0}, {node, node}, 50));
-            else face.add(icon(f == 1 ? "Gift" : "Skull", f == 1 ? "Textures/UI/Gift" : "Textures/UI/Skull", {0, 0}, {70, 70}));
+            if (f == 0)
+                face.add(text("Number", std::to_string(j + 1), {0, 0}, {node, node}, 50));
+            else
+                face.add(icon(f == 1 ? "Gift" : "Skull", f == 1 ? "Textures/UI/Gift" : "Textures/UI/Skull", {0, 0},
+                              {70, 70}));
             Node current = full("Current", -10);  // a ring around the node, with the number in gold
             current.active(false);
             sprite(current, "Textures/UI/Ring", kGold);
@@ -123,17 +131,22 @@ Node upgradeCard(const std::string& name, V2 pos, const std::string& title, cons
     Node group = at(name, pos, size);
     Node card = at("Card", {0, 0}, size);
     rounded(card, size, "#1d2748e8", 44, true);  // a press between its buttons is still the card's, not a throw
-    card.add(text("Title", title, {0, 170}, {420, 70}, 44, kGold));                  // 0
-    card.add(icon("Icon", iconTexture, {0, 78}, {120, 120}));                         // 1
-    Node lvl = at("Level", {0, -30}, {420, 70});                                     // 2
-    Node badge = at("Text", {-165, 0}, {84, 84});                                    // 2 -> 0 the level
+    card.add(text("Title", title, {0, 170}, {420, 70}, 44, kGold));  // 0
+    card.add(icon("Icon", iconTexture, {0, 78}, {120, 120}));        // 1
+    Node lvl = at("Level", {0, -30}, {420, 70});                     // 2
+    Node badge = at("Text", {-165, 0}, {84, 84});                    // 2 -> 0 the level
     sprite(badge, "Textures/UI/Circle", kBlue);
-    badge.comp("Text", {{"text", "1"}, {"fontSize", 44}, {"alignment", 4}, {"bold", true}, {"color", "#ffffff"}, {"raycastTarget", false}});
+    badge.comp("Text", {{"text", "1"},
+                        {"fontSize", 44},
+                        {"alignment", 4},
+                        {"bold", true},
+                        {"color", "#ffffff"},
+                        {"raycastTarget", false}});
     lvl.add(badge);
-    lvl.add(bar("Bar", {45, 0}, {300, 40}, kGreen));                                 // 2 -> 1 -> 0 the fill
+    lvl.add(bar("Bar", {45, 0}, {300, 40}, kGreen));  // 2 -> 1 -> 0 the fill
     card.add(lvl);
     Node coin = button("CoinButton", {-105, -140}, {200, 100}, kGreen, "", press(GC, method));  // 3
-    coin.add(text("Text", "250", {22, 6}, {130, 80}, 46));                           // 3 -> 0 the price
+    coin.add(text("Text", "250", {22, 6}, {130, 80}, 46));                                      // 3 -> 0 the price
     coin.add(icon("Coin", "Textures/UI/Coin", {-62, 6}, {52, 52}));
     card.add(coin);
     Node noCoin = button("NoCoinButton", {-105, -140}, {200, 100}, kGrey, "", calls({call(UIC, "buttonMusic")}));  // 4
@@ -145,7 +158,7 @@ Node upgradeCard(const std::string& name, V2 pos, const std::string& title, cons
     ad.add(icon("Video", "Textures/UI/Video", {-62, 6}, {50, 50}));
     ad.add(text("Text", "FREE", {30, 6}, {130, 80}, 38));
     card.add(ad);
-    Node max = text("Max", "MAX", {0, -140}, {400, 100}, 64, kGold);                 // 6
+    Node max = text("Max", "MAX", {0, -140}, {400, 100}, 64, kGold);  // 6
     max.active(false);
     card.add(max);
     group.add(card);
@@ -157,7 +170,10 @@ Node upgradeCard(const std::string& name, V2 pos, const std::string& title, cons
         Node fx = at("Effect_" + std::to_string(i), {0, 0}, {260, 260});
         fx.active(false);
         sprite(fx, "Textures/UI/Circle", "#ffe040");
-        fx.comp("TweenScaleTo", {{"valueFrom", arr(0.2, 0.2, 1)}, {"valueTo", arr(1.8, 1.8, 1)}, {"tweenTime", 0.5}, {"easeType", "OutQuad"}});
+        fx.comp("TweenScaleTo", {{"valueFrom", arr(0.2, 0.2, 1)},
+                                 {"valueTo", arr(1.8, 1.8, 1)},
+                                 {"tweenTime", 0.5},
+                                 {"easeType", "OutQuad"}});
         fx.comp("TweenAlphaTo", {{"valueFrom", 0.9}, {"valueTo", 0}, {"tweenTime", 0.5}, {"hideOnComplete", true}});
         pool.add(fx);
     }
@@ -173,7 +189,11 @@ Node bankWidget() {
     rounded(widget, {300, 230}, "#1d2748e8", 40, true);
     widget.comp("Button", {{"onClick", press(GC, "openEarnBank")}, {"transition", 2}, {"pressedScale", 0.94}});
     widget.comp("TweenScaleToNoneReset",
-                {{"valueFrom", arr(1, 1, 1)}, {"valueTo", arr(1.08, 1.08, 1)}, {"tweenTime", 0.6}, {"loopType", "PingPong"}, {"easeType", "InOutSine"}},
+                {{"valueFrom", arr(1, 1, 1)},
+                 {"valueTo", arr(1.08, 1.08, 1)},
+                 {"tweenTime", 0.6},
+                 {"loopType", "PingPong"},
+                 {"easeType", "InOutSine"}},
                 false);
     widget.add(text("Title", "BANK", {0, 78}, {260, 60}, 44, kGold));
     widget.add(icon("Icon", "Textures/UI/Piggy", {0, 8}, {96, 96}));
@@ -188,19 +208,19 @@ Node menuPanel() {
     // Hidden at first: the level build shows it, and showing it is what lets taps through.
     Node p = screen("MenuPanel");
     allowsShooting(p);
-    Node top = rect("Top", {0.5, 1}, {0.5, 1}, {0, -300}, {1000, 200});                      // 0
+    Node top = rect("Top", {0.5, 1}, {0.5, 1}, {0, -300}, {1000, 200});  // 0
     top.add(text("Title", "THROWLINE", {0, 6}, {1000, 170}, 124, "#1d2748"));
     top.add(text("Title", "THROWLINE", {0, 14}, {1000, 170}, 124, "#ffffff"));
     p.add(top);
-    Node campaign = rect("Campaign", {0.5, 1}, {0.5, 1}, {0, -480}, {1040, 170});            // 1
+    Node campaign = rect("Campaign", {0.5, 1}, {0.5, 1}, {0, -480}, {1040, 170});  // 1
     rounded(campaign, {1040, 170}, "#1d274890", 60);
-    campaign.add(campaignRow());                                                                // 1 -> 0 the row
+    campaign.add(campaignRow());  // 1 -> 0 the row
     p.add(campaign);
-    Node upgrades = rect("Upgrades", {0.5, 0}, {0.5, 0}, {0, 330}, {1000, 440});              // 2 upgradePos
+    Node upgrades = rect("Upgrades", {0.5, 0}, {0.5, 0}, {0, 330}, {1000, 440});  // 2 upgradePos
     upgrades.add(upgradeCard("KnifeUpgrade", {-250, 0}, "DAMAGE", "Textures/UI/KnifeIcon", "upgradeLevelKnifeDamage"));
     upgrades.add(upgradeCard("CoinUpgrade", {250, 0}, "COIN BONUS", "Textures/UI/Coin", "upgradeLevelCoinBonus"));
     p.add(upgrades);
-    p.add(bankWidget());                                                                        // 3 bankPos
+    p.add(bankWidget());  // 3 bankPos
     // below the enemies of the first stand point, above the upgrade cards
     Node hint = pulse(text("TapToPlay", "TAP TO PLAY", {0, -290}, {900, 130}, 84, "#ffffff"), 1.1, 0.7);
     p.add(hint);
@@ -229,24 +249,26 @@ Node menuPanel() {
 Node inGamePanel() {
     Node p = screen("InGamePanel");
     allowsShooting(p);
-    Node top = rect("Top", {0.5, 1}, {0.5, 1}, {0, -190}, {900, 120});                        // 0
-    Node progress = bar("Progress", {40, 0}, {700, 56}, kGreen);                               // 0 -> 0, fill at child 0
-    Node label = at("Level", {-390, 0}, {120, 120});                                          // 0 -> 0 -> 1
+    Node top = rect("Top", {0.5, 1}, {0.5, 1}, {0, -190}, {900, 120});  // 0
+    Node progress = bar("Progress", {40, 0}, {700, 56}, kGreen);        // 0 -> 0, fill at child 0
+    Node label = at("Level", {-390, 0}, {120, 120});                    // 0 -> 0 -> 1
     sprite(label, "Textures/UI/Circle", kBlue);
-    label.add(text("Text", "1", {0, 0}, {110, 100}, 56));                                     // 0 -> 0 -> 1 -> 0
+    label.add(text("Text", "1", {0, 0}, {110, 100}, 56));  // 0 -> 0 -> 1 -> 0
     progress.add(label);
     top.add(progress);
     p.add(top);
-    Node hint = full("HowToPlay");                                                              // 1 the how-to-play hint
+    Node hint = full("HowToPlay");  // 1 the how-to-play hint
     hint.active(false);
     hint.add(text("Text", "TAP TO THROW!", {0, -260}, {900, 130}, 84, kGold));
     Node finger = icon("Finger", "Textures/UI/Finger", {40, -470}, {200, 200});
-    finger.comp("TweenScaleToNoneReset",
-                {{"valueFrom", arr(1, 1, 1)}, {"valueTo", arr(0.85, 0.85, 1)}, {"tweenTime", 0.45}, {"loopType", "PingPong"}});
+    finger.comp(
+        "TweenScaleToNoneReset",
+        {{"valueFrom", arr(1, 1, 1)}, {"valueTo", arr(0.85, 0.85, 1)}, {"tweenTime", 0.45}, {"loopType", "PingPong"}});
     hint.add(finger);
     p.add(hint);
     // under the progress bar's level badge, clear of the key counter
-    Node pause = button("PauseButton", {90, -330}, {110, 110}, kBlue, "II", calls({call(UIC, "buttonMusic"), call(UIC, "openPause")}), 52);
+    Node pause = button("PauseButton", {90, -330}, {110, 110}, kBlue, "II",
+                        calls({call(UIC, "buttonMusic"), call(UIC, "openPause")}), 52);
     pause.json()["components"][0]["fields"]["anchorMin"] = v2({0, 1});
     pause.json()["components"][0]["fields"]["anchorMax"] = v2({0, 1});
     p.add(pause);
@@ -258,29 +280,29 @@ Node inGamePanel() {
 Node winPanel() {
     Node p = modal("WinPanel", "#0a0f2470");
     const V2 size{980, 1340};
-    Node body = popup("Body", size);                                                            // 0
-    body.add(ribbon("LEVEL COMPLETE!", 860, size.second, kGreen));                             // 0 -> 0
-    Node gift = at("GiftBar", {0, 440}, {820, 130});                                           // 0 -> 1
-    Node giftBar = bar("Bar", {40, -10}, {700, 64}, kOrange);                                   // 0 -> 1 -> 0: 0 fill, 1 text
+    Node body = popup("Body", size);                                // 0
+    body.add(ribbon("LEVEL COMPLETE!", 860, size.second, kGreen));  // 0 -> 0
+    Node gift = at("GiftBar", {0, 440}, {820, 130});                // 0 -> 1
+    Node giftBar = bar("Bar", {40, -10}, {700, 64}, kOrange);       // 0 -> 1 -> 0: 0 fill, 1 text
     giftBar.add(text("Percent", "0%", {0, 0}, {300, 60}, 40));
     gift.add(giftBar);
     gift.add(icon("Gift", "Textures/UI/Gift", {-380, -10}, {110, 110}));
     gift.add(text("Caption", "NEW KNIFE", {40, 50}, {600, 50}, 34, "#c8d2f0"));
     body.add(gift);
-    Node result = at("Result", {0, 20}, {900, 640});                                           // 0 -> 2
-    Node kills = at("Kills", {0, 230}, {800, 100});                                            // 0 -> 2 -> 0
-    kills.add(text("Value", "x0", {130, 0}, {300, 100}, 68, "#ffffff", true, 3));              // 0 -> 2 -> 0 -> 0
+    Node result = at("Result", {0, 20}, {900, 640});                               // 0 -> 2
+    Node kills = at("Kills", {0, 230}, {800, 100});                                // 0 -> 2 -> 0
+    kills.add(text("Value", "x0", {130, 0}, {300, 100}, 68, "#ffffff", true, 3));  // 0 -> 2 -> 0 -> 0
     kills.add(icon("Skull", "Textures/UI/Skull", {-70, 0}, {90, 90}));
     result.add(kills);
-    Node coins = at("Coins", {0, 110}, {800, 110});                                            // 0 -> 2 -> 1
-    coins.add(text("Value", "+0", {150, 0}, {340, 110}, 76, kGold, true, 3));                  // 0 -> 2 -> 1 -> 0
+    Node coins = at("Coins", {0, 110}, {800, 110});                            // 0 -> 2 -> 1
+    coins.add(text("Value", "+0", {150, 0}, {340, 110}, 76, kGold, true, 3));  // 0 -> 2 -> 1 -> 0
     coins.add(icon("Coin", "Textures/UI/Coin", {-70, 0}, {96, 96}));
     result.add(coins);
     // The multiplier strip. The arrow's signed distance from the strip's centre picks the
     // zone; zone edges lie at +-80, +-180, +-260 and +-350 canvas units (100 units to one
     // of the game's strip units).
-    Node strip = at("Multiplier", {0, -110}, {760, 170});                                      // 0 -> 2 -> 2
-    Node zones = at("Zones", {0, 20}, {700, 90});                                              // 0 -> 2 -> 2 -> 0, one child per zone
+    Node strip = at("Multiplier", {0, -110}, {760, 170});  // 0 -> 2 -> 2
+    Node zones = at("Zones", {0, 20}, {700, 90});          // 0 -> 2 -> 2 -> 0, one child per zone
     const double edges[8] = {-350, -260, -180, -80, 80, 180, 260, 350};
     const int mult[7] = {2, 3, 4, 5, 4, 3, 2};
     const char* zoneColors[7] = {kBlue, kPurple, kOrange, kRed, kOrange, kPurple, kBlue};
@@ -295,21 +317,21 @@ Node winPanel() {
         zones.add(zone);
     }
     strip.add(zones);
-    strip.add(icon("Arrow", "Textures/UI/ArrowDown", {0, 95}, {64, 64}, "#ffffff"));           // 0 -> 2 -> 2 -> 1
-    Node ends = at("Ends", {0, 95}, {700, 10});                                                // 0 -> 2 -> 2 -> 2
+    strip.add(icon("Arrow", "Textures/UI/ArrowDown", {0, 95}, {64, 64}, "#ffffff"));  // 0 -> 2 -> 2 -> 1
+    Node ends = at("Ends", {0, 95}, {700, 10});                                       // 0 -> 2 -> 2 -> 2
     ends.add(at("Left", {-340, 0}, {10, 10}));
     ends.add(at("Right", {340, 0}, {10, 10}));
     strip.add(ends);
     result.add(strip);
     body.add(result);
-    Node buttons = at("Buttons", {0, -450}, {900, 330});                                       // 0 -> 3
+    Node buttons = at("Buttons", {0, -450}, {900, 330});                                          // 0 -> 3
     Node claim = button("Claim", {0, 70}, {640, 160}, kGreen, "", press(GC, "earnPlusCoinEnd"));  // 0 -> 3 -> 0
     Node claimLabel = at("Label", {30, 6}, {520, 140});
-    claimLabel.add(text("Text", "+0", {0, 0}, {520, 140}, 70));                                // 0 -> 3 -> 0 -> 0 -> 0
+    claimLabel.add(text("Text", "+0", {0, 0}, {520, 140}, 70));  // 0 -> 3 -> 0 -> 0 -> 0
     claim.add(claimLabel);
     claim.add(icon("Video", "Textures/UI/Video", {-240, 6}, {80, 80}));
     buttons.add(pulse(claim, 1.05, 0.5));
-    Node next = plainButton("NoThanks", {0, -90}, {460, 100}, press(GC, "nextLevel"));         // 0 -> 3 -> 1
+    Node next = plainButton("NoThanks", {0, -90}, {460, 100}, press(GC, "nextLevel"));  // 0 -> 3 -> 1
     next.add(text("Label", "No, thanks", {0, 0}, {440, 90}, 46, "#c8d2f0"));
     next.active(false);
     buttons.add(next);
@@ -324,9 +346,9 @@ Node winPanel() {
 Node losePanel() {
     Node p = modal("LosePanel");
     const V2 size{940, 980};
-    Node body = popup("Body", size);                                                            // 0
-    Node level = at("Level", {0, 250}, {900, 110});                                            // 0 -> 0
-    level.add(text("Text", "1", {165, 0}, {300, 110}, 76, kGold, true, 3));                    // 0 -> 0 -> 0 the level
+    Node body = popup("Body", size);                                         // 0
+    Node level = at("Level", {0, 250}, {900, 110});                          // 0 -> 0
+    level.add(text("Text", "1", {165, 0}, {300, 110}, 76, kGold, true, 3));  // 0 -> 0 -> 0 the level
     level.add(text("Caption", "LEVEL", {-160, 0}, {300, 110}, 64, "#c8d2f0", true, 5));
     body.add(level);
     body.add(ribbon("LEVEL FAILED", 820, size.second, kRed));
@@ -339,17 +361,17 @@ Node losePanel() {
 Node continuePanel() {
     Node p = modal("ContinuePanel");
     const V2 size{940, 1040};
-    Node body = popup("Body", size);                                                            // 0
-    body.add(ribbon("CONTINUE?", 760, size.second, kOrange));                                  // 0 -> 0
-    Node count = text("Countdown", "6", {0, 140}, {420, 300}, 230, kGold);                     // 0 -> 1 the countdown
+    Node body = popup("Body", size);                                        // 0
+    body.add(ribbon("CONTINUE?", 760, size.second, kOrange));               // 0 -> 0
+    Node count = text("Countdown", "6", {0, 140}, {420, 300}, 230, kGold);  // 0 -> 1 the countdown
     count.add(icon("Ring", "Textures/UI/Ring", {0, 0}, {300, 300}, "#ffffff40"));
     body.add(count);
-    Node buttons = at("Buttons", {0, -270}, {900, 380});                                       // 0 -> 2
+    Node buttons = at("Buttons", {0, -270}, {900, 380});                                          // 0 -> 2
     Node cont = button("Continue", {0, 90}, {620, 160}, kGreen, "", press(GC, "clickContinue"));  // 0 -> 2 -> 0
     cont.add(icon("Video", "Textures/UI/Video", {-220, 6}, {80, 80}));
     cont.add(text("Label", "CONTINUE", {40, 6}, {440, 140}, 64));
     buttons.add(pulse(cont, 1.05, 0.5));
-    Node skip = plainButton("Skip", {0, -90}, {460, 100}, press(GC, "lose"));                 // 0 -> 2 -> 1 the skip control
+    Node skip = plainButton("Skip", {0, -90}, {460, 100}, press(GC, "lose"));  // 0 -> 2 -> 1 the skip control
     skip.add(text("Label", "No, thanks", {0, 0}, {440, 90}, 46, "#c8d2f0"));
     skip.active(false);
     buttons.add(skip);
@@ -361,11 +383,11 @@ Node continuePanel() {
 Node newWeaponPanel() {
     Node p = modal("NewWeaponPanel");
     const V2 size{940, 1140};
-    Node body = popup("Body", size);                                                            // 0
-    body.add(ribbon("NEW KNIFE!", 760, size.second, kPurple));                                 // 0 -> 0
-    Node pics = at("Picture", {0, 110}, {520, 520});                                           // 0 -> 1
+    Node body = popup("Body", size);                            // 0
+    body.add(ribbon("NEW KNIFE!", 760, size.second, kPurple));  // 0 -> 0
+    Node pics = at("Picture", {0, 110}, {520, 520});            // 0 -> 1
     sprite(pics, "Textures/UI/Shine", "#ffd23c50");
-    Node holder = full("Knives");                                                               // 0 -> 1 -> 0: one picture per knife key
+    Node holder = full("Knives");  // 0 -> 1 -> 0: one picture per knife key
     for (auto& key : allKnifeKeys()) {
         Node k = full(key, 60);
         sprite(k, "Textures/Icons/" + key);
@@ -374,12 +396,13 @@ Node newWeaponPanel() {
     }
     pics.add(holder);
     body.add(pics);
-    Node buttons = at("Buttons", {0, -370}, {900, 330});                                       // 0 -> 2
-    Node get = button("Get", {0, 70}, {600, 160}, kGreen, "", press(GC, "earnProcessGift"));   // 0 -> 2 -> 0
+    Node buttons = at("Buttons", {0, -370}, {900, 330});                                      // 0 -> 2
+    Node get = button("Get", {0, 70}, {600, 160}, kGreen, "", press(GC, "earnProcessGift"));  // 0 -> 2 -> 0
     get.add(icon("Video", "Textures/UI/Video", {-200, 6}, {80, 80}));
     get.add(text("Label", "GET IT", {40, 6}, {400, 140}, 64));
     buttons.add(pulse(get, 1.05, 0.5));
-    Node skip = back(plainButton("Skip", {0, -90}, {460, 100}, press(GC, "skipNewWeapon")));        // 0 -> 2 -> 1 the second button
+    Node skip =
+        back(plainButton("Skip", {0, -90}, {460, 100}, press(GC, "skipNewWeapon")));  // 0 -> 2 -> 1 the second button
     skip.add(text("Label", "No, thanks", {0, 0}, {440, 90}, 46, "#c8d2f0"));
     skip.active(false);
     buttons.add(skip);
@@ -394,21 +417,21 @@ Node superWeaponPanel() {
     Node p = modal("SuperWeaponPanel");
     blocksShooting(p);
     const V2 size{960, 1100};
-    Node body = popup("Body", size);                                                            // 0
-    body.add(ribbon("SUPER WEAPON", 800, size.second, kRed));                                  // 0 -> 0
-    Node items = at("Items", {0, 120}, {900, 420});                                            // 0 -> 1
+    Node body = popup("Body", size);                           // 0
+    body.add(ribbon("SUPER WEAPON", 800, size.second, kRed));  // 0 -> 0
+    Node items = at("Items", {0, 120}, {900, 420});            // 0 -> 1
     const char* names[3] = {"Glove", "TNT", "HeadShot"};
     const char* labels[3] = {"GLOVE", "TNT", "HEADSHOT"};
     const char* icons[3] = {"Textures/UI/GloveIcon", "Textures/UI/TNTIcon", "Textures/UI/Crosshair"};
     for (int i = 0; i < 3; ++i) {
         Node item = at(names[i], {-290.0 + 290 * i, 0}, {270, 380});
-        rounded(item, {270, 380}, kPanelDark, 36);                         // the item's frame
-        Node frame = full("Frame", 8);                                     // 0
+        rounded(item, {270, 380}, kPanelDark, 36);  // the item's frame
+        Node frame = full("Frame", 8);              // 0
         rounded(frame, {254, 364}, "#3a4a80", 30);
         item.add(frame);
-        item.add(icon("Icon", icons[i], {0, 40}, {190, 190}));            // 1
-        item.add(text("Name", labels[i], {0, -130}, {250, 70}, 40, kGold)); // 2
-        Node highlight = full("Highlight", -10);                           // 3 the roulette's highlight
+        item.add(icon("Icon", icons[i], {0, 40}, {190, 190}));               // 1
+        item.add(text("Name", labels[i], {0, -130}, {250, 70}, 40, kGold));  // 2
+        Node highlight = full("Highlight", -10);                             // 3 the roulette's highlight
         rounded(highlight, {290, 400}, "#ffd23c70", 44);
         highlight.active(false);
         item.add(highlight);
@@ -432,14 +455,14 @@ Node bankEarnPanel() {
     Node p = modal("BankEarnPanel");
     blocksShooting(p);
     const V2 size{940, 1000};
-    Node body = popup("Body", size);                                                            // 0
-    body.add(ribbon("PIGGY BANK", 760, size.second, kOrange));                                 // 0 -> 0
-    Node info = at("Info", {0, 150}, {860, 360});                                              // 0 -> 1
-    info.add(icon("Piggy", "Textures/UI/Piggy", {0, 60}, {220, 220}));                         // 0 -> 1 -> 0
-    info.add(text("Caption", "Your savings", {0, -90}, {800, 60}, 40, "#c8d2f0"));             // 0 -> 1 -> 1
-    info.add(text("Amount", "+0", {0, -160}, {800, 100}, 84, kGold));                          // 0 -> 1 -> 2
+    Node body = popup("Body", size);                                                // 0
+    body.add(ribbon("PIGGY BANK", 760, size.second, kOrange));                      // 0 -> 0
+    Node info = at("Info", {0, 150}, {860, 360});                                   // 0 -> 1
+    info.add(icon("Piggy", "Textures/UI/Piggy", {0, 60}, {220, 220}));              // 0 -> 1 -> 0
+    info.add(text("Caption", "Your savings", {0, -90}, {800, 60}, 40, "#c8d2f0"));  // 0 -> 1 -> 1
+    info.add(text("Amount", "+0", {0, -160}, {800, 100}, 84, kGold));               // 0 -> 1 -> 2
     body.add(info);
-    Node groups = at("Groups", {0, -230}, {900, 200});                                         // 0 -> 2
+    Node groups = at("Groups", {0, -230}, {900, 200});  // 0 -> 2
     auto adButton = [&](const std::string& name, const std::string& label, const std::string& method) {
         Node b = button(name, {0, 0}, {620, 160}, kGreen, "", press(GC, method));
         b.add(icon("Video", "Textures/UI/Video", {-220, 6}, {80, 80}));
@@ -470,7 +493,7 @@ Node oneTimePanel() {
     Node p = modal("OneTimePanel");
     blocksShooting(p);
     const V2 size{940, 1000};
-    Node body = popup("Body", size);                                                            // 0
+    Node body = popup("Body", size);  // 0
     body.add(ribbon("SPECIAL OFFER", 800, size.second, kPurple));
     body.add(icon("Coins", "Textures/UI/CoinStack", {0, 140}, {280, 280}));
     body.add(text("Amount", "+400", {0, -60}, {800, 130}, 110, kGold));
@@ -493,12 +516,12 @@ Node specialChessPanel() {
     Node p = modal("SpecialChessPanel");
     blocksShooting(p);
     const V2 size{980, 1560};
-    Node body = popup("Body", size);                                                            // 0
-    Node top = at("Top", {0, 520}, {900, 460});                                                // 0 -> 0
-    top.add(ribbon("SPECIAL CHEST", 800, 460, kOrange));                                       // 0 -> 0 -> 0
-    Node prize = at("Prize", {0, -100}, {250, 250});                                            // 0 -> 0 -> 1
+    Node body = popup("Body", size);                      // 0
+    Node top = at("Top", {0, 520}, {900, 460});           // 0 -> 0
+    top.add(ribbon("SPECIAL CHEST", 800, 460, kOrange));  // 0 -> 0 -> 0
+    Node prize = at("Prize", {0, -100}, {250, 250});      // 0 -> 0 -> 1
     rounded(prize, {260, 260}, kPanelDark, 36);
-    Node knives = full("Knives", 24);                                                           // 0 -> 0 -> 1 -> 0
+    Node knives = full("Knives", 24);  // 0 -> 0 -> 1 -> 0
     for (auto& key : allKnifeKeys()) {
         Node k = full(key);
         sprite(k, "Textures/Icons/" + key);
@@ -508,17 +531,18 @@ Node specialChessPanel() {
     prize.add(knives);
     top.add(prize);
     body.add(top);
-    Node chests = at("Chests", {0, -120}, {900, 720});                                         // 0 -> 1
+    Node chests = at("Chests", {0, -120}, {900, 720});  // 0 -> 1
     for (int i = 0; i < 9; ++i) {
         V2 pos{-290.0 + 290 * (i % 3), 240.0 - 240 * (i / 3)};
-        Node chest = plainButton("Chest_" + std::to_string(i), pos, {240, 230}, press(GC, "earnSpecialChess_" + std::to_string(i)));
-        chest.add(icon("Closed", "Textures/UI/ChestClosed", {0, 0}, {220, 200}));             // 0
-        Node open = full("Open");                                                               // 1
+        Node chest = plainButton("Chest_" + std::to_string(i), pos, {240, 230},
+                                 press(GC, "earnSpecialChess_" + std::to_string(i)));
+        chest.add(icon("Closed", "Textures/UI/ChestClosed", {0, 0}, {220, 200}));  // 0
+        Node open = full("Open");                                                  // 1
         open.active(false);
         open.add(icon("ChestOpen", "Textures/UI/ChestOpen", {0, 10}, {220, 200}));
-        Node label = at("Coin", {0, -70}, {220, 70});                                          // 1 -> 0 the coin label
+        Node label = at("Coin", {0, -70}, {220, 70});  // 1 -> 0 the coin label
         rounded(label, {220, 70}, "#0f1630d0", 35);
-        label.add(text("Text", "0", {24, 0}, {150, 64}, 44, kGold));                           // 1 -> 0 -> 0 the amount
+        label.add(text("Text", "0", {24, 0}, {150, 64}, 44, kGold));  // 1 -> 0 -> 0 the amount
         label.add(icon("Coin", "Textures/UI/Coin", {-70, 0}, {50, 50}));
         open.json()["children"].insert(open.json()["children"].begin(), label.json());
         chest.add(open);
@@ -545,31 +569,33 @@ Node skinPanel() {
     blocksShooting(p);
     const V2 size{1040, 1600};
     Node body = popup("Body", size);
-    Node scroll = at("Pages", {0, 60}, {1000, 1060});                                         // 0
-    Node viewport = full("Viewport");                                                           // 0 -> 0
+    Node scroll = at("Pages", {0, 60}, {1000, 1060});  // 0
+    Node viewport = full("Viewport");                  // 0 -> 0
     const int cells[4] = {9, 9, 8, 7};
     const char* iconPrefix[4] = {"Textures/Icons/", "Textures/Icons/", "Textures/Icons/", "Textures/Icons/Glove_"};
     for (int page = 0; page < 4; ++page) {
-        Node pc = full("Page_" + std::to_string(page));                                        // 0 -> 0 -> 0 -> page
+        Node pc = full("Page_" + std::to_string(page));  // 0 -> 0 -> 0 -> page
         pc.active(page == 0);
         std::vector<std::string> keys = page < 3 ? knifeKeys(page + 1) : gloveKeys();
         for (int i = 0; i < cells[page]; ++i) {
             Node cell = at(keys[size_t(i)], {-310.0 + 310 * (i % 3), 360.0 - 330 * (i / 3)}, {290, 300});
             rounded(cell, {290, 300}, "#3a4a80", 36, true);
-            cell.comp("Button", {{"onClick", press(SHOP, page < 3 ? "changeKnife" : "changeGloves")}, {"transition", 2}, {"pressedScale", 0.95}});
-            cell.add(icon("Icon", iconPrefix[page] + keys[size_t(i)], {0, 0}, {200, 200}));   // 0
-            Node lock = full("Lock", 6);                                                        // 1
+            cell.comp("Button", {{"onClick", press(SHOP, page < 3 ? "changeKnife" : "changeGloves")},
+                                 {"transition", 2},
+                                 {"pressedScale", 0.95}});
+            cell.add(icon("Icon", iconPrefix[page] + keys[size_t(i)], {0, 0}, {200, 200}));  // 0
+            Node lock = full("Lock", 6);                                                     // 1
             rounded(lock, {278, 288}, "#0a0f24c0", 32);
             lock.add(icon("Padlock", "Textures/UI/Lock", {0, 0}, {110, 110}));
             cell.add(lock);
-            Node used = full("InUse");                                                          // 2
+            Node used = full("InUse");  // 2
             used.active(false);
             Node frame = full("Frame", -6);
             rounded(frame, {302, 312}, kGreen, 40);
             used.add(frame);
-            used.add(icon("Icon", iconPrefix[page] + keys[size_t(i)], {0, 0}, {200, 200}));   // 2 -> 1
+            used.add(icon("Icon", iconPrefix[page] + keys[size_t(i)], {0, 0}, {200, 200}));  // 2 -> 1
             cell.add(used);
-            Node highlight = full("Highlight", -8);                                             // 3
+            Node highlight = full("Highlight", -8);  // 3
             highlight.active(false);
             rounded(highlight, {306, 316}, "#ffd23c90", 40);
             cell.add(highlight);
@@ -579,7 +605,7 @@ Node skinPanel() {
     }
     scroll.add(viewport);
     body.add(scroll);
-    Node tabs = at("Tabs", {0, 640}, {1000, 120});                                            // 1
+    Node tabs = at("Tabs", {0, 640}, {1000, 120});  // 1
     const char* tabNames[4] = {"COMMON", "RARE", "EPIC", "GLOVES"};
     const char* tabColors[4] = {kBlue, kPurple, kOrange, kGreen};
     for (int t = 0; t < 4; ++t)
@@ -588,29 +614,31 @@ Node skinPanel() {
     body.add(tabs);
     body.add(back(button("Close", {455, 765}, {110, 110}, kRed, "X",
                          calls({call(UIC, "buttonMusic"), call(UIC, "closeShop"), call(GC, "IsCanShoot")}), 60)));  // 2
-    Node groups = at("Buttons", {0, -660}, {1000, 220});                                       // 3
+    Node groups = at("Buttons", {0, -660}, {1000, 220});                                                            // 3
     const char* watch[4] = {"watchCoinRare1", "watchCoinRare2", "watchCoinInShop", "watchCoinGloves_1"};
-    const char* roll[4] = {"rollWeaponNormalByCoin", "rollWeaponRare2ByCoin", "rollWeaponRare3ByCoin", "rollGloves_1_ByCoin"};
+    const char* roll[4] = {"rollWeaponNormalByCoin", "rollWeaponRare2ByCoin", "rollWeaponRare3ByCoin",
+                           "rollGloves_1_ByCoin"};
     for (int g = 0; g < 4; ++g) {
         Node group = full("Group_" + std::to_string(g));
         group.active(g == 0);
         // The first page has a third control, the roll for a rewarded ad: three narrower buttons.
         const bool adRoll = g == 0;
         const double w3 = adRoll ? 310 : 440, x3 = adRoll ? 335 : 250, shift = adRoll ? -25 : 0;
-        Node w = button("Watch", {-x3, 0}, {w3, 170}, kOrange, "", press(SHOP, watch[g]));   // 3 -> g -> 0
+        Node w = button("Watch", {-x3, 0}, {w3, 170}, kOrange, "", press(SHOP, watch[g]));  // 3 -> g -> 0
         Node wl = at("Label", {30 + shift, 6}, {w3 - 100, 150});
-        wl.add(text("Text", "+250", {0, 0}, {w3 - 100, 150}, 60));                            // 0 -> 0 the coins
+        wl.add(text("Text", "+250", {0, 0}, {w3 - 100, 150}, 60));  // 0 -> 0 the coins
         w.add(wl);
         w.add(icon("Video", "Textures/UI/Video", {-w3 / 2 + 60, 6}, {80, 80}));
         group.add(w);
         Node r = button("Roll", {adRoll ? 0 : 250, 0}, {w3, 170}, kGreen, "", press(SHOP, roll[g]));  // 3 -> g -> 1
         Node rl = at("Label", {0, 6}, {w3 - 20, 150});
         rl.add(icon("Icon", "Textures/UI/Coin", {-w3 / 2 + 90, 0}, {74, 74}));
-        rl.add(text("Text", "900", {40, 0}, {w3 - 140, 150}, 60));                            // 0 -> 1 the price
+        rl.add(text("Text", "900", {40, 0}, {w3 - 140, 150}, 60));  // 0 -> 1 the price
         r.add(rl);
         group.add(r);
         if (adRoll) {
-            Node a = button("RollAd", {x3, 0}, {w3, 170}, kPurple, "", press(SHOP, "rollWeaponNormalByReward"));  // 3 -> 0 -> 2
+            Node a = button("RollAd", {x3, 0}, {w3, 170}, kPurple, "",
+                            press(SHOP, "rollWeaponNormalByReward"));  // 3 -> 0 -> 2
             Node al = at("Label", {30 + shift, 6}, {w3 - 100, 150});
             al.add(text("Text", "ROLL", {0, 0}, {w3 - 100, 150}, 60));
             a.add(al);
@@ -632,9 +660,9 @@ Node faceCustomPanel() {
     Node p = modal("FaceCustomPanel");
     blocksShooting(p);
     const V2 size{1000, 1560};
-    Node body = popup("Body", size);                                                            // 0
-    Node slots = at("Slots", {0, -30}, {960, 1300});                                           // 0 -> 0
-    Node grid = full("Grid");                                                                   // 0 -> 0 -> 0
+    Node body = popup("Body", size);                  // 0
+    Node slots = at("Slots", {0, -30}, {960, 1300});  // 0 -> 0
+    Node grid = full("Grid");                         // 0 -> 0 -> 0
     const double cell = 360;
     for (int k = 0; k < 3; ++k) {
         const std::string n = std::to_string(k);
@@ -642,11 +670,13 @@ Node faceCustomPanel() {
         // the default face
         Node d = at("Default_" + n, {-200, y}, {cell, cell});
         rounded(d, {cell, cell}, "#3a4a80", 40, true);
-        d.comp("Button", {{"onClick", press(FACES, "chooseTexture_" + std::to_string(2 * k))}, {"transition", 2}, {"pressedScale", 0.95}});
-        Node dUsed = full("InUse", -8);                                                         // 0 the default is in use
+        d.comp("Button", {{"onClick", press(FACES, "chooseTexture_" + std::to_string(2 * k))},
+                          {"transition", 2},
+                          {"pressedScale", 0.95}});
+        Node dUsed = full("InUse", -8);  // 0 the default is in use
         rounded(dUsed, {cell + 16, cell + 16}, kGreen, 46);
         d.add(dUsed);
-        Node dOff = full("PhotoInUse");                                                         // 1 the photo is in use
+        Node dOff = full("PhotoInUse");  // 1 the photo is in use
         dOff.active(false);
         d.add(dOff);
         d.add(icon("Face", "Textures/Faces/Face_" + n, {0, 20}, {250, 250}));
@@ -656,40 +686,44 @@ Node faceCustomPanel() {
         // the photo
         Node ph = at("Photo_" + n, {200, y}, {cell, cell});
         rounded(ph, {cell, cell}, "#3a4a80", 40, true);
-        ph.comp("Button", {{"onClick", press(FACES, "chooseTexture_" + std::to_string(2 * k + 1))}, {"transition", 2}, {"pressedScale", 0.95}});
-        Node used = full("InUse");                                                              // 0 the photo in use
-        Node usedHolder = full("Frame", -8);                                                    // 0 -> 0
+        ph.comp("Button", {{"onClick", press(FACES, "chooseTexture_" + std::to_string(2 * k + 1))},
+                           {"transition", 2},
+                           {"pressedScale", 0.95}});
+        Node used = full("InUse");            // 0 the photo in use
+        Node usedHolder = full("Frame", -8);  // 0 -> 0
         rounded(usedHolder, {cell + 16, cell + 16}, kGreen, 46);
-        Node usedImage = at("Image", {0, 20}, {250, 250});                                      // 0 -> 0 -> 0 the photo
+        Node usedImage = at("Image", {0, 20}, {250, 250});  // 0 -> 0 -> 0 the photo
         image(usedImage, "#ffffff");
         usedHolder.add(usedImage);
         used.add(usedHolder);
         used.add(text("Label", "IN USE", {0, -146}, {cell, 56}, 36));
         ph.add(used);
-        Node unused = full("NotInUse");                                                         // 1 the photo, not in use
-        Node unusedHolder = full("Frame");                                                      // 1 -> 0
-        Node unusedImage = at("Image", {0, 36}, {220, 220});                                    // 1 -> 0 -> 0 the photo
+        Node unused = full("NotInUse");                       // 1 the photo, not in use
+        Node unusedHolder = full("Frame");                    // 1 -> 0
+        Node unusedImage = at("Image", {0, 36}, {220, 220});  // 1 -> 0 -> 0 the photo
         image(unusedImage, "#ffffff");
         unusedHolder.add(unusedImage);
         unused.add(unusedHolder);
-        Node change = button("Change", {0, -130}, {320, 84}, kOrange, "", press(FACES, "changeTextureCustomSlot_" + n));  // 1 -> 1
+        Node change = button("Change", {0, -130}, {320, 84}, kOrange, "",
+                             press(FACES, "changeTextureCustomSlot_" + n));  // 1 -> 1
         change.add(text("Label", "CHANGE", {-70, 4}, {160, 70}, 32));
-        Node price = at("Price", {85, 4}, {150, 70});                                           // 1 -> 1 -> 1
-        price.add(text("Text", "200", {30, 0}, {80, 70}, 32));                                  // 1 -> 1 -> 1 -> 0 the price
+        Node price = at("Price", {85, 4}, {150, 70});           // 1 -> 1 -> 1
+        price.add(text("Text", "200", {30, 0}, {80, 70}, 32));  // 1 -> 1 -> 1 -> 0 the price
         price.add(icon("Coin", "Textures/UI/Coin", {-30, 0}, {38, 38}));
         change.add(price);
         unused.add(change);
         unused.active(false);
         ph.add(unused);
-        Node add = button("AddPhoto", {0, 0}, {cell - 40, cell - 40}, kBlue, "", press(FACES, "addNewTextureCustom_" + n));  // 2
+        Node add = button("AddPhoto", {0, 0}, {cell - 40, cell - 40}, kBlue, "",
+                          press(FACES, "addNewTextureCustom_" + n));  // 2
         add.add(text("Plus", "+", {0, 40}, {200, 180}, 150));
         add.add(text("Label", "ADD PHOTO", {0, -100}, {300, 60}, 38));
         ph.add(add);
-        Node lock = full("Lock");                                                               // 3
+        Node lock = full("Lock");  // 3
         rounded(lock, {cell, cell}, "#0a0f24d0", 40, true);
         lock.add(icon("Padlock", "Textures/UI/Lock", {0, 50}, {130, 130}));
         Node unlock = button("Unlock", {0, -110}, {260, 96}, kGreen, "", press(FACES, "unlockSlot_" + n));  // 3 -> 1
-        unlock.add(text("Text", "500", {24, 4}, {150, 80}, 44));                               // 3 -> 1 -> 0 the price
+        unlock.add(text("Text", "500", {24, 4}, {150, 80}, 44));  // 3 -> 1 -> 0 the price
         unlock.add(icon("Coin", "Textures/UI/Coin", {-70, 4}, {52, 52}));
         lock.add(unlock);
         lock.active(false);
@@ -698,11 +732,13 @@ Node faceCustomPanel() {
     }
     slots.add(grid);
     for (int k = 0; k < 3; ++k)
-        slots.add(text("SlotNumber_" + std::to_string(k), std::to_string(k + 1), {-445, 430.0 - 430 * k}, {70, 100}, 64, kGold));
+        slots.add(text("SlotNumber_" + std::to_string(k), std::to_string(k + 1), {-445, 430.0 - 430 * k}, {70, 100}, 64,
+                       kGold));
     body.add(slots);
-    body.add(ribbon("FACES", 700, size.second, kOrange));                                       // 0 -> 1
+    body.add(ribbon("FACES", 700, size.second, kOrange));  // 0 -> 1
     body.add(back(button("Close", {430, 720}, {110, 110}, kRed, "X",
-                         calls({call(UIC, "buttonMusic"), call(FACES, "closeFaceCustom"), call(GC, "IsCanShoot")}), 60)));  // 0 -> 2
+                         calls({call(UIC, "buttonMusic"), call(FACES, "closeFaceCustom"), call(GC, "IsCanShoot")}),
+                         60)));  // 0 -> 2
     p.add(body);
     return p;
 }
@@ -728,12 +764,12 @@ Node previewPhotoPanel() {
     Node p = modal("PreviewPhotoPanel");
     const V2 size{1000, 1560};
     const double photoY = 170, photo = 800;
-    Node body = popup("Body", size);                                                            // 0
-    body.add(ribbon("PREVIEW", 700, size.second, kOrange));                                     // 0 -> 0
-    Node shown = at("Photo", {0, photoY}, {photo, photo});                                     // 0 -> 1 the pending photo
+    Node body = popup("Body", size);                                            // 0
+    body.add(ribbon("PREVIEW", 700, size.second, kOrange));                     // 0 -> 0
+    Node shown = at("Photo", {0, photoY}, {photo, photo});                      // 0 -> 1 the pending photo
     shown.comp("RawImage", {{"color", kPanelDark}, {"raycastTarget", false}});  // white once a photo shows
     body.add(shown);
-    Node markers = at("Markers", {0, 620}, {600, 70});                                         // 0 -> 2
+    Node markers = at("Markers", {0, 620}, {600, 70});  // 0 -> 2
     for (int k = 0; k < 3; ++k) {
         Node m = at("Slot_" + std::to_string(k), {0, 0}, {300, 64});
         rounded(m, {300, 64}, kPurple, 32);
@@ -742,37 +778,39 @@ Node previewPhotoPanel() {
         markers.add(m);
     }
     body.add(markers);
-    Node controls = at("Controls", {0, -410}, {900, 120});                                     // 0 -> 3
-    controls.add(button("Retake", {-220, 0}, {400, 110}, kBlue, "RETAKE", press(FACES, "reSnap"), 46));            // 0
-    Node pickAgain = button("PickAgain", {-220, 0}, {400, 110}, kBlue, "CHOOSE AGAIN", press(FACES, "reSelectLibrary"), 40);  // 1
+    Node controls = at("Controls", {0, -410}, {900, 120});                                               // 0 -> 3
+    controls.add(button("Retake", {-220, 0}, {400, 110}, kBlue, "RETAKE", press(FACES, "reSnap"), 46));  // 0
+    Node pickAgain =
+        button("PickAgain", {-220, 0}, {400, 110}, kBlue, "CHOOSE AGAIN", press(FACES, "reSelectLibrary"), 40);  // 1
     pickAgain.active(false);  // in the retake's place: the preview shows one of the two
     controls.add(pickAgain);
     controls.add(button("Crop", {220, 0}, {400, 110}, kPurple, "CROP", press(FACES, "showCropUI"), 46));
     body.add(controls);
-    Node message = text("Message", "", {0, -290}, {900, 100}, 34, kGold, false);               // 0 -> 4
+    Node message = text("Message", "", {0, -290}, {900, 100}, 34, kGold, false);  // 0 -> 4
     message.active(false);
     body.add(message);
     body.add(pulse(button("Apply", {0, -600}, {560, 150}, kGreen, "APPLY", press(FACES, "applyPhoto"), 64), 1.04, 0.6));
     body.add(back(button("Close", {430, 720}, {110, 110}, kRed, "X", press(FACES, "closePreview"), 60)));
     p.add(body);
-    Node cam = at("CameraView", {0, photoY}, {photo, photo});                                  // 1
+    Node cam = at("CameraView", {0, photoY}, {photo, photo});  // 1
     image(cam, "#000000", true);
     cam.active(false);
-    Node live = at("Live", {0, 0}, {photo, photo});                                            // 1 -> 0 renderCam
+    Node live = at("Live", {0, 0}, {photo, photo});  // 1 -> 0 renderCam
     live.comp("RawImage", {{"color", "#ffffff"}, {"raycastTarget", false}});
     cam.add(live);
     Node shutter = button("Shutter", {0, -320}, {130, 130}, "#ffffff", "", press(FACES, "takePhotoFromCam"));  // 1 -> 1
     shutter.add(icon("Ring", "Textures/UI/Ring", {0, 0}, {110, 110}, kRed));
     cam.add(shutter);
-    cam.add(button("Switch", {300, -320}, {170, 90}, kBlue, "FLIP", press(FACES, "changeCameraDirection"), 38));  // 1 -> 2
-    Node front = text("Front", "FRONT", {-300, 350}, {200, 60}, 34, kGold);                   // 1 -> 3
+    cam.add(
+        button("Switch", {300, -320}, {170, 90}, kBlue, "FLIP", press(FACES, "changeCameraDirection"), 38));  // 1 -> 2
+    Node front = text("Front", "FRONT", {-300, 350}, {200, 60}, 34, kGold);                                   // 1 -> 3
     front.active(false);
     cam.add(front);
-    Node back = text("Back", "BACK", {-300, 350}, {200, 60}, 34, kGold);                      // 1 -> 4
+    Node back = text("Back", "BACK", {-300, 350}, {200, 60}, 34, kGold);  // 1 -> 4
     back.active(false);
     cam.add(back);
     p.add(cam);
-    Node overlay = at("Overlay", {0, photoY}, {photo, photo});                                 // 2
+    Node overlay = at("Overlay", {0, photoY}, {photo, photo});  // 2
     image(overlay, "#0a0f24c0");
     overlay.add(text("Text", "NO PHOTO YET", {0, 0}, {700, 100}, 54, "#c8d2f0"));
     p.add(overlay);
@@ -784,11 +822,11 @@ Node cropPanel() {
     Node p = modal("CropPanel", "#0a0f24f0");
     p.comp("ImageCropper", Json::object());
     const double side = 960;
-    Node area = at("Area", {0, 120}, {side, side});                                            // 0
-    Node img = at("Image", {0, 0}, {side, side});                                              // 0 -> 0
+    Node area = at("Area", {0, 120}, {side, side});  // 0
+    Node img = at("Image", {0, 0}, {side, side});    // 0 -> 0
     img.comp("RawImage", {{"color", "#ffffff"}, {"raycastTarget", true}});
     area.add(img);
-    Node sel = at("Selection", {0, 0}, {side, side});                                          // 0 -> 1
+    Node sel = at("Selection", {0, 0}, {side, side});  // 0 -> 1
     const double t = 8;
     // the image outside the square is shaded: four wide bands hung on the square's sides
     auto shade = [&](const char* name, V2 min, V2 max, V2 pivot, V2 size) {
@@ -810,8 +848,10 @@ Node cropPanel() {
     area.add(sel);
     p.add(area);
     p.add(text("Hint", "DRAG TO MOVE, WHEEL OR PINCH TO RESIZE", {0, 700}, {1000, 80}, 40, "#c8d2f0"));
-    p.add(button("Done", {220, -560}, {400, 140}, kGreen, "DONE", calls({call(UIC, "buttonMusic"), call("/Canvas/CropPanel", "cropImage")}), 60));
-    p.add(back(button("Cancel", {-220, -560}, {400, 140}, kGrey, "CANCEL", calls({call(UIC, "buttonMusic"), call("/Canvas/CropPanel", "cancelCrop")}), 56)));
+    p.add(button("Done", {220, -560}, {400, 140}, kGreen, "DONE",
+                 calls({call(UIC, "buttonMusic"), call("/Canvas/CropPanel", "cropImage")}), 60));
+    p.add(back(button("Cancel", {-220, -560}, {400, 140}, kGrey, "CANCEL",
+                      calls({call(UIC, "buttonMusic"), call("/Canvas/CropPanel", "cancelCrop")}), 56)));
     return p;
 }
 
@@ -823,24 +863,25 @@ Node settingPanel() {
     blocksShooting(p);
     const V2 size{900, 1560};
     const std::string bodyPath = "/Canvas/SettingPanel/Body";
-    Node body = popup("Body", size);                                                            // 0
-    body.add(ribbon("SETTINGS", 700, size.second, kBlue));                                     // 0 -> 0
+    Node body = popup("Body", size);                        // 0
+    body.add(ribbon("SETTINGS", 700, size.second, kBlue));  // 0 -> 0
     body.add(back(button("Close", {380, 710}, {110, 110}, kRed, "X",
-                         calls({call(UIC, "buttonMusic"), call(UIC, "closeSetting"), call(GC, "IsCanShoot")}), 60)));  // 0 -> 1
+                         calls({call(UIC, "buttonMusic"), call(UIC, "closeSetting"), call(GC, "IsCanShoot")}),
+                         60)));  // 0 -> 1
     // One switch row: the name with its icon, and the Off / On looks at children 1 and 2.
     auto switchRow = [](const char* name, double y, Json onClick, const char* iconTexture) {
         Node row = at(name, {0, y}, {760, 140});
         rounded(row, {760, 140}, kPanelDark, 40, true);
         row.comp("Button", {{"onClick", onClick}, {"transition", 2}, {"pressedScale", 0.96}});
-        Node label = text("Name", name, {-60, 0}, {380, 110}, 52, "#ffffff", true, 3);         // 0
+        Node label = text("Name", name, {-60, 0}, {380, 110}, 52, "#ffffff", true, 3);  // 0
         label.add(icon("Icon", iconTexture, {-240, 0}, {84, 84}));
         row.add(label);
-        Node off = at("Off", {240, 0}, {200, 90});                                             // 1: the setting is off
+        Node off = at("Off", {240, 0}, {200, 90});  // 1: the setting is off
         rounded(off, {200, 90}, kGrey, 45, false, true);
         off.add(text("Text", "OFF", {0, 4}, {200, 84}, 46));
         off.active(false);  // settings start on; their owners redraw the rows
         row.add(off);
-        Node on = at("On", {240, 0}, {200, 90});                                               // 2: the setting is on
+        Node on = at("On", {240, 0}, {200, 90});  // 2: the setting is on
         rounded(on, {200, 90}, kGreen, 45, false, true);
         on.add(text("Text", "ON", {0, 4}, {200, 84}, 46));
         row.add(on);
@@ -853,11 +894,12 @@ Node settingPanel() {
         // rows 150 apart, the last one clear of the volume box below it
         body.add(switchRow(rows[r], 570.0 - 150 * r, calls({call(UIC, methods[r])}), icons[r]));  // 0 -> 2, 3, 4
     // The player's analytics switch (AnalyticsSwitch redraws it).
-    Node analytics = switchRow("Analytics", -500, calls({call(UIC, "buttonMusic"), call(bodyPath + "/Analytics", "toggle")}),
-                               "Textures/UI/Gear");                                              // 0 -> 5
+    Node analytics =
+        switchRow("Analytics", -500, calls({call(UIC, "buttonMusic"), call(bodyPath + "/Analytics", "toggle")}),
+                  "Textures/UI/Gear");  // 0 -> 5
     analytics.comp("AnalyticsSwitch", Json::object());
     body.add(analytics);
-    Node links = at("Links", {0, -625}, {800, 80});                                            // 0 -> 6
+    Node links = at("Links", {0, -625}, {800, 80});  // 0 -> 6
     Node terms = plainButton("Terms", {-200, 0}, {360, 80}, press(UIC, "openTerm"));
     terms.add(text("Label", "Terms of use", {0, 0}, {360, 70}, 36, "#c8d2f0"));
     links.add(terms);
@@ -866,7 +908,7 @@ Node settingPanel() {
     links.add(policy);
     body.add(links);
 
-    Node options = at("Options", {0, -150}, {760, 640});                                       // 0 -> 7
+    Node options = at("Options", {0, -150}, {760, 640});  // 0 -> 7
     Node volumes = at("Volumes", {0, 130}, {760, 300});
     rounded(volumes, {760, 300}, kPanelDark, 40);
     const char* sliders[3] = {"Master", "Music", "Effects"};
@@ -880,12 +922,14 @@ Node settingPanel() {
         rounded(handle, {60, 60}, kGreen, 30, false, true);
         track.add(handle);
         track.comp("Scrollbar", {{"handleRect", bodyPath + "/Options/Volumes/" + sliders[i] + "/Slider/Handle"},
-                                 {"size", 0.12}, {"value", 1.0}});
+                                 {"size", 0.12},
+                                 {"value", 1.0}});
         row.add(track);
         volumes.add(row);
     }
     options.add(volumes);
-    options.add(switchRow("Fullscreen", -120, press("/Canvas/SettingPanel/Body/Options", "toggleFullscreen"), "Textures/UI/Gear"));
+    options.add(switchRow("Fullscreen", -120, press("/Canvas/SettingPanel/Body/Options", "toggleFullscreen"),
+                          "Textures/UI/Gear"));
     Node version = text("Version", "Version", {0, -540}, {760, 60}, 34, "#c8d2f0");  // under the links
     options.add(version);
     options.comp("PlayerOptions", {{"master", bodyPath + "/Options/Volumes/Master/Slider"},
@@ -906,11 +950,14 @@ Node ratePanel() {
     Node body = popup("Body", size);
     body.add(ribbon("ENJOYING IT?", 720, size.second, kPurple));
     Node stars = at("Stars", {0, 120}, {800, 160});
-    for (int i = 0; i < 5; ++i) stars.add(icon("Star_" + std::to_string(i), "Textures/UI/Star", {-300.0 + 150 * i, 0}, {130, 130}, kGold));
+    for (int i = 0; i < 5; ++i)
+        stars.add(icon("Star_" + std::to_string(i), "Textures/UI/Star", {-300.0 + 150 * i, 0}, {130, 130}, kGold));
     body.add(stars);
     body.add(text("Caption", "Rate us 5 stars!", {0, -30}, {800, 80}, 52));
-    body.add(pulse(button("Rate", {0, -190}, {560, 150}, kGreen, "RATE NOW", press(UIC, "showRateGame"), 60), 1.05, 0.5));
-    Node later = back(plainButton("Later", {0, -330}, {400, 90}, calls({call(UIC, "buttonMusic"), call(UIC, "closeRate"), call(GC, "IsCanShoot")})));
+    body.add(
+        pulse(button("Rate", {0, -190}, {560, 150}, kGreen, "RATE NOW", press(UIC, "showRateGame"), 60), 1.05, 0.5));
+    Node later = back(plainButton("Later", {0, -330}, {400, 90},
+                                  calls({call(UIC, "buttonMusic"), call(UIC, "closeRate"), call(GC, "IsCanShoot")})));
     later.add(text("Label", "Later", {0, 0}, {380, 80}, 44, "#c8d2f0"));
     body.add(later);
     p.add(body);
@@ -924,7 +971,8 @@ Node pausePanel() {
     body.json()["components"][2]["fields"]["ignoreTimescale"] = true;  // it pops in while time stands still
     body.add(ribbon("PAUSED", 600, size.second, kBlue));
     body.add(text("Hint", "Tap where to throw - Esc pauses", {0, 110}, {740, 70}, 38, "#c8d2f0"));
-    body.add(back(button("Resume", {0, -90}, {520, 160}, kGreen, "RESUME", calls({call(UIC, "buttonMusic"), call(UIC, "closePause")}), 64)));
+    body.add(back(button("Resume", {0, -90}, {520, 160}, kGreen, "RESUME",
+                         calls({call(UIC, "buttonMusic"), call(UIC, "closePause")}), 64)));
     p.add(body);
     return p;
 }
@@ -938,7 +986,8 @@ Node popupEarn(const std::string& name, const std::string& title, const std::str
     body.add(icon("Shine", "Textures/UI/Shine", {0, 60}, {520, 520}, "#ffd23c50"));
     body.add(icon("Icon", iconTexture, {0, 60}, {260, 260}));
     body.add(text("Amount", "+0", {0, -160}, {700, 110}, 90, kGold));
-    body.add(back(button("Ok", {0, -300}, {420, 140}, kGreen, "OK", calls({call(UIC, "buttonMusic"), call(UIC, "close" + name)}), 60)));
+    body.add(back(button("Ok", {0, -300}, {420, 140}, kGreen, "OK",
+                         calls({call(UIC, "buttonMusic"), call(UIC, "close" + name)}), 60)));
     p.add(body);
     return p;
 }
@@ -953,26 +1002,29 @@ Node crossPromotion() {
         v.comp("RawImage", {{"color", "#ffffff"}, {"raycastTarget", true}});
         v.comp("VideoPlayer", {{"loop", true}});
         v.comp("Button", {{"onClick", calls({call("/CrossPromotionControllerScene", "onclickCrossPromotion")})},
-                          {"transition", 2}, {"pressedScale", 0.96}});
+                          {"transition", 2},
+                          {"pressedScale", 0.96}});
         Node tag = at("Tag", {0, size.second / 2 + 22}, {size.first, 44});
         rounded(tag, {size.first, 44}, "#0a0f24d0", 16);
         tag.add(text("Text", "MORE GAMES", {0, 2}, {size.first, 40}, 28));
         v.add(tag);
         return v;
     };
-    p.add(view("VideoStart", {0, 0.5}, {210, 260}, {360, 203}));   // the menu's left, across from the shop
+    p.add(view("VideoStart", {0, 0.5}, {210, 260}, {360, 203}));  // the menu's left, across from the shop
     p.add(view("VideoEnd", {0.5, 0}, {0, 110}, {340, 191}));      // under the win and lose panels
     Node icon = rect("Icon", {0.5, 0}, {0.5, 0}, {-330, 110}, {170, 170});
     icon.active(false);
     icon.comp("Image", {{"color", "#ffffff"}, {"raycastTarget", true}});
     icon.comp("Button", {{"onClick", calls({call("/CrossPromotionControllerScene", "onclickCrossPromotion")})},
-                         {"transition", 2}, {"pressedScale", 0.94}});
+                         {"transition", 2},
+                         {"pressedScale", 0.94}});
     p.add(icon);
     Node banner = rect("Banner", {0.5, 0.5}, {0.5, 0.5}, {0, 620}, {640, 100});  // over the settings panel
     banner.active(false);
     banner.comp("Image", {{"color", "#ffffff"}, {"raycastTarget", true}});
     banner.comp("Button", {{"onClick", calls({call("/CrossPromotionControllerScene", "onclickCrossPromotion")})},
-                           {"transition", 2}, {"pressedScale", 0.97}});
+                           {"transition", 2},
+                           {"pressedScale", 0.97}});
     p.add(banner);
     return p;
 }
@@ -1009,7 +1061,10 @@ Node blackCover(const std::string& name, bool active, const std::string& hideMet
     // No raycast target: while faded out but not yet hidden it must not swallow touches.
     image(b, "#000000", false);
     // fades out whenever it is shown, then hides itself
-    b.comp("TweenAlphaTo", {{"valueFrom", 1}, {"valueTo", 0}, {"tweenTime", 0.6}, {"waitTime", 0.1},
+    b.comp("TweenAlphaTo", {{"valueFrom", 1},
+                            {"valueTo", 0},
+                            {"tweenTime", 0.6},
+                            {"waitTime", 0.1},
                             {"onComplete", calls({call(UIC, hideMethod)})}});
     return b;
 }
@@ -1019,28 +1074,28 @@ Node blackCover(const std::string& name, bool active, const std::string& hideMet
 Node loadingPanel(bool active) {
     Node p = screen("LoadingScenePanel", active);
     sprite(p, "Textures/UI/LoadingBackground", "#ffffff", true);
-    Node title = rect("Title", {0.5, 0.62}, {0.5, 0.62}, {0, 0}, {1000, 400});               // 0
+    Node title = rect("Title", {0.5, 0.62}, {0.5, 0.62}, {0, 0}, {1000, 400});  // 0
     title.add(icon("Knife", "Textures/UI/KnifeIcon", {0, 120}, {240, 240}));
     title.add(text("Shadow", "THROWLINE", {0, -112}, {1000, 170}, 130, "#0f1630"));
     title.add(text("Name", "THROWLINE", {0, -100}, {1000, 170}, 130, "#ffffff"));
     p.add(title);
-    Node progress = rect("Progress", {0.5, 0.25}, {0.5, 0.25}, {0, 0}, {820, 84});           // 1, the bar's track
+    Node progress = rect("Progress", {0.5, 0.25}, {0.5, 0.25}, {0, 0}, {820, 84});  // 1, the bar's track
     rounded(progress, {820, 84}, kTrack, 42);
-    Node fill = at("Bar", {0, 0}, {800, 64});                                                 // 1 -> 0 the bar
+    Node fill = at("Bar", {0, 0}, {800, 64});  // 1 -> 0 the bar
     filled(fill, kGreen, 0, sprites().rounded({800, 64}, 32, false));
     progress.add(fill);
-    progress.add(text("Percent", "0%", {0, -100}, {400, 80}, 56));                            // 1 -> 1 the percentage
+    progress.add(text("Percent", "0%", {0, -100}, {400, 80}, 56));  // 1 -> 1 the percentage
     p.add(progress);
     return p;
 }
 
 Node shootBossPanel() {
     Node p = screen("ShootBossPanel");
-    Node hint = text("Hint", "TAP THE BUTTON TO FIRE!", {0, -180}, {960, 140}, 76, kGold);    // 0: first boss level only
+    Node hint = text("Hint", "TAP THE BUTTON TO FIRE!", {0, -180}, {960, 140}, 76, kGold);  // 0: first boss level only
     hint.active(false);
     hint.add(icon("Finger", "Textures/UI/Finger", {260, -250}, {180, 180}));
     p.add(hint);
-    Node fire = button("Fire", {0, -560}, {460, 200}, kRed, "", press(GC, "shootToBoss"));    // 1
+    Node fire = button("Fire", {0, -560}, {460, 200}, kRed, "", press(GC, "shootToBoss"));  // 1
     fire.add(icon("Rocket", "Textures/UI/Rocket", {-120, 6}, {110, 110}));
     fire.add(text("Label", "FIRE!", {50, 6}, {260, 160}, 80));
     p.add(pulse(fire, 1.08, 0.45));
@@ -1109,10 +1164,10 @@ Node rpsPanels(const std::string& controller) {
 // each slot's child 0 the filled key.
 Node coinCounter(const std::string& name) {
     Node c = rect(name, {1, 1}, {1, 1}, {-200, -80}, {330, 96});
-    Node body = full("Body");                                                                   // 0
+    Node body = full("Body");  // 0
     rounded(body, {330, 96}, "#0a0f24a0", 48);
-    body.add(icon("Icon", "Textures/UI/Coin", {-120, 0}, {80, 80}));                           // 0 -> 0
-    body.add(text("Value", "0", {40, 0}, {230, 86}, 52, "#ffffff", true, 3));                  // 0 -> 1 the balance
+    body.add(icon("Icon", "Textures/UI/Coin", {-120, 0}, {80, 80}));           // 0 -> 0
+    body.add(text("Value", "0", {40, 0}, {230, 86}, 52, "#ffffff", true, 3));  // 0 -> 1 the balance
     c.add(body);
     return c;
 }
@@ -1123,7 +1178,7 @@ Node keyCounter(const std::string& name) {
     for (int i = 0; i < 3; ++i) {
         Node slot = at("Slot_" + std::to_string(i), {-84.0 + 84 * i, 0}, {74, 74});
         sprite(slot, "Textures/UI/KeyEmpty");
-        Node filledKey = full("Key");                                                           // child 0 the filled key
+        Node filledKey = full("Key");  // child 0 the filled key
         filledKey.active(false);
         sprite(filledKey, "Textures/UI/Key");
         slot.add(filledKey);
@@ -1173,8 +1228,11 @@ Node tutorialStep(int i, const Step& s) {
     b.add(t);
     content.add(b);
     Node finger = icon("Pointer", "Textures/UI/Finger", {0, 0}, {150, 170});
-    finger.comp("TweenScaleToNoneReset",
-                {{"valueFrom", arr(1, 1, 1)}, {"valueTo", arr(0.88, 0.88, 1)}, {"tweenTime", 0.45}, {"loopType", "PingPong"}, {"easeType", "InOutSine"}});
+    finger.comp("TweenScaleToNoneReset", {{"valueFrom", arr(1, 1, 1)},
+                                          {"valueTo", arr(0.88, 0.88, 1)},
+                                          {"tweenTime", 0.45},
+                                          {"loopType", "PingPong"},
+                                          {"easeType", "InOutSine"}});
     content.add(finger);
     step.add(content);
     return step;
@@ -1191,12 +1249,14 @@ Node tutorialNode() {
     Json options = Json::array(), firstOptions = Json::array();
     for (int s = 1; s <= 3; ++s)
         for (int turn = 1; turn <= 2; ++turn) {
-            const std::string panel = "/Canvas/TrollPanels/Troll" + std::to_string(s) + "_Turn" + std::to_string(turn) + "/Options/";
+            const std::string panel =
+                "/Canvas/TrollPanels/Troll" + std::to_string(s) + "_Turn" + std::to_string(turn) + "/Options/";
             firstOptions.push_back(panel + "Option_0");
             for (int o = 0; o < (s == 2 ? 5 : 4); ++o) options.push_back(panel + "Option_" + std::to_string(o));
         }
     firstOptions.push_back("/Canvas/TrollPanels/Troll4_Options/Options/Option_0");
-    for (int o = 0; o < 6; ++o) options.push_back("/Canvas/TrollPanels/Troll4_Options/Options/Option_" + std::to_string(o));
+    for (int o = 0; o < 6; ++o)
+        options.push_back("/Canvas/TrollPanels/Troll4_Options/Options/Option_" + std::to_string(o));
     Json rolls = Json::array(), shopButtons = Json::array({"/Canvas/SkinPanel/Body/Close"});
     for (int g = 0; g < 4; ++g) {
         const std::string group = "/Canvas/SkinPanel/Body/Buttons/Group_" + std::to_string(g);
@@ -1216,32 +1276,45 @@ Node tutorialNode() {
     };
     const std::vector<Step> steps = {
         // The level's own hint says "tap to throw" lower down: this one names the target.
-        {"HE IS YOUR FIRST TARGET", {{"targetTag", "FirstTarget"}, {"outlineTag", "Enemy"}, {"boxSide", 1}, {"doneWhenTargetHidden", true}}},
+        {"HE IS YOUR FIRST TARGET",
+         {{"targetTag", "FirstTarget"}, {"outlineTag", "Enemy"}, {"boxSide", 1}, {"doneWhenTargetHidden", true}}},
         {"AIM FOR THE HEAD: IT HITS HARDER",
-         {{"targetTag", "HeadPart"}, {"outlineTag", "Enemy"}, {"showWhen", {game}},
-          {"doneWhenChildShown", {"/EffectPool/HeadShotEffect"}}, {"doneWhenShown", levelEnds}}},
+         {{"targetTag", "HeadPart"},
+          {"outlineTag", "Enemy"},
+          {"showWhen", {game}},
+          {"doneWhenChildShown", {"/EffectPool/HeadShotEffect"}},
+          {"doneWhenShown", levelEnds}}},
         // The text stays under the claim button, whichever side the finger comes from: above
         // it is the strip the text talks about.
         {"STOP THE ARROW ON A BIG NUMBER",
-         {{"targets", {winButtons + "/Claim"}}, {"boxSide", -1}, {"doneBy", {winButtons + "/Claim", winButtons + "/NoThanks"}}}},
+         {{"targets", {winButtons + "/Claim"}},
+          {"boxSide", -1},
+          {"doneBy", {winButtons + "/Claim", winButtons + "/NoThanks"}}}},
         {"UPGRADE YOUR KNIFE: MORE DAMAGE", menuCard(knife)},
         {"SHOOT THE WEIGHTS DOWN ON THEM", inLevel("DumbbellsColumn", "DumbbellsColumn")},
-        {"EVERY WIN FILLS THE GIFT BAR", {{"targets", {win + "/Body/GiftBar"}}, {"doneBy", {winButtons + "/Claim", winButtons + "/NoThanks"}}}},
+        {"EVERY WIN FILLS THE GIFT BAR",
+         {{"targets", {win + "/Body/GiftBar"}}, {"doneBy", {winButtons + "/Claim", winButtons + "/NoThanks"}}}},
         {"TRY A SUPER WEAPON FOR ONE LEVEL",
          {{"targets", {"/Canvas/SuperWeaponPanel/Body/Watch"}},
           {"doneBy", {"/Canvas/SuperWeaponPanel/Body/Watch", "/Canvas/SuperWeaponPanel/Body/NoThanks"}}}},
-        {"NEW KNIVES AND GLOVES IN THE SHOP", {{"targets", {menu + "/ShopButton"}}, {"doneBy", {menu + "/ShopButton"}}, {"doneWhenHidden", leftMenu}}},
+        {"NEW KNIVES AND GLOVES IN THE SHOP",
+         {{"targets", {menu + "/ShopButton"}}, {"doneBy", {menu + "/ShopButton"}}, {"doneWhenHidden", leftMenu}}},
         {"ROLL FOR A NEW SKIN", {{"targets", rolls}, {"doneBy", shopButtons}, {"skipWhenHidden", leftMenu}}},
         {"WHAT SHOULD HE DO? YOU CHOOSE!", {{"targets", firstOptions}, {"doneBy", options}}},
         {"DON'T HIT THE HOSTAGES!", inLevel("PeopleHelp", "PeopleHelp")},
         {"MORE COINS FOR EVERY WIN", menuCard(coin)},
-        {"FIRE THE ROCKET AT THE BOSS!", {{"targets", {"/Canvas/ShootBossPanel/Fire"}}, {"doneBy", {"/Canvas/ShootBossPanel/Fire"}}}},
+        {"FIRE THE ROCKET AT THE BOSS!",
+         {{"targets", {"/Canvas/ShootBossPanel/Fire"}}, {"doneBy", {"/Canvas/ShootBossPanel/Fire"}}}},
         {"YOUR GIFT: A NEW KNIFE!",
          {{"targets", {"/Canvas/NewWeaponPanel/Body/Buttons/Get"}},
           {"doneBy", {"/Canvas/NewWeaponPanel/Body/Buttons/Get", "/Canvas/NewWeaponPanel/Body/Buttons/Skip"}}}},
-        {"EVERY WIN FILLS YOUR BANK: TAP TO CASH IN", {{"targets", {menu + "/Bank/Widget"}}, {"doneBy", {menu + "/Bank/Widget"}}, {"doneWhenHidden", leftMenu}}},
+        {"EVERY WIN FILLS YOUR BANK: TAP TO CASH IN",
+         {{"targets", {menu + "/Bank/Widget"}}, {"doneBy", {menu + "/Bank/Widget"}}, {"doneWhenHidden", leftMenu}}},
         {"HIT THE GAS BOX: BOOM!", inLevel("GasBox", "GasBox")},
-        {"SOUND, MUSIC AND VIBRATION", {{"targets", {menu + "/SettingsButton"}}, {"doneBy", {menu + "/SettingsButton"}}, {"doneWhenHidden", leftMenu}}},
+        {"SOUND, MUSIC AND VIBRATION",
+         {{"targets", {menu + "/SettingsButton"}},
+          {"doneBy", {menu + "/SettingsButton"}},
+          {"doneWhenHidden", leftMenu}}},
         {"YOUR ROAD: A BOSS AT EVERY SKULL", {{"targets", {menu + "/Campaign"}}, {"doneWhenHidden", leftMenu}}},
         {"YOU ARE READY! TAP TO PLAY", {{"targets", {menu + "/TapToPlay"}}, {"doneWhenHidden", leftMenu}}},
     };
@@ -1267,7 +1340,7 @@ Node birthYearPanel() {
     Node p = modal("BirthYearPanel");
     blocksShooting(p);
     const V2 size{900, 1100};
-    Node body = popup("Body", size);                                                            // 0
+    Node body = popup("Body", size);  // 0
     body.add(ribbon("WELCOME!", 760, size.second, kBlue));
     body.add(text("Question", "WHAT YEAR WERE YOU BORN?", {0, 360}, {820, 120}, 58, kGold));
     Node window = at("Window", {0, -20}, {420, 460});
@@ -1286,9 +1359,12 @@ Node birthYearPanel() {
                                         {"minCoefficient", 0.55}});
     body.add(window);
     const std::string picker = "/Canvas/BirthYearPanel/Body/Window";
-    body.add(button("Up", {320, 110}, {130, 130}, kPurple, "+", calls({call(UIC, "buttonMusic"), call(picker, "YearsScrollUp")}), 72));
-    body.add(button("Down", {320, -150}, {130, 130}, kPurple, "-", calls({call(UIC, "buttonMusic"), call(picker, "YearsScrollDown")}), 72));
-    body.add(button("Ok", {0, -390}, {520, 160}, kGreen, "OK", calls({call(UIC, "buttonMusic"), call("/BirthYearQuestion", "confirmBirthYear")}), 70));
+    body.add(button("Up", {320, 110}, {130, 130}, kPurple, "+",
+                    calls({call(UIC, "buttonMusic"), call(picker, "YearsScrollUp")}), 72));
+    body.add(button("Down", {320, -150}, {130, 130}, kPurple, "-",
+                    calls({call(UIC, "buttonMusic"), call(picker, "YearsScrollDown")}), 72));
+    body.add(button("Ok", {0, -390}, {520, 160}, kGreen, "OK",
+                    calls({call(UIC, "buttonMusic"), call("/BirthYearQuestion", "confirmBirthYear")}), 70));
     p.add(body);
     return p;
 }
@@ -1301,7 +1377,8 @@ Node pool(const std::string& name, const std::vector<std::pair<std::string, int>
     Node p(name);
     for (auto& [effect, count] : groups) {
         Node g(effect);
-        for (int i = 0; i < count; ++i) g.add(Node::nest("Prefabs/Effects/" + effect, effect + "_" + std::to_string(i)).active(false));
+        for (int i = 0; i < count; ++i)
+            g.add(Node::nest("Prefabs/Effects/" + effect, effect + "_" + std::to_string(i)).active(false));
         p.add(g);
     }
     return p;
@@ -1395,9 +1472,30 @@ Node soundController() {
     Node s("SoundController");
     s.comp("SoundController");
     Node groups("Sources");  // first child: one group per sound, named like its key
-    const char* effects[] = {"Button", "Coin", "CoinFly", "Collect", "ConfettiExplosion", "MoveBoneDone", "Receive", "UnlockCity",
-                             "UpgradeHouse", "Win", "RollingDot", "RollingClaim", "Lose", "Shoot", "EnemyDead", "Hit", "Bomb",
-                             "HeadShot", "GloveHit", "Slap", "GhostSmile", "WomenShriek", "WomenShriekLong", "Smoke"};
+    const char* effects[] = {"Button",
+                             "Coin",
+                             "CoinFly",
+                             "Collect",
+                             "ConfettiExplosion",
+                             "MoveBoneDone",
+                             "Receive",
+                             "UnlockCity",
+                             "UpgradeHouse",
+                             "Win",
+                             "RollingDot",
+                             "RollingClaim",
+                             "Lose",
+                             "Shoot",
+                             "EnemyDead",
+                             "Hit",
+                             "Bomb",
+                             "HeadShot",
+                             "GloveHit",
+                             "Slap",
+                             "GhostSmile",
+                             "WomenShriek",
+                             "WomenShriekLong",
+                             "Smoke"};
     for (const char* e : effects) {
         Node g(e);
         g.comp("AudioSource", {{"clip", std::string("Sounds/") + e}, {"playOnAwake", false}});
@@ -1405,7 +1503,11 @@ Node soundController() {
     }
     for (const char* m : {"BGCity", "InGame"}) {
         Node g(m);
-        g.comp("AudioSource", {{"clip", std::string("Sounds/") + m}, {"loop", true}, {"volume", 0.6}, {"playOnAwake", false}, {"music", true}});
+        g.comp("AudioSource", {{"clip", std::string("Sounds/") + m},
+                               {"loop", true},
+                               {"volume", 0.6},
+                               {"playOnAwake", false},
+                               {"music", true}});
         groups.add(g);
     }
     s.add(groups);
@@ -1420,7 +1522,10 @@ Node cameraRig() {
     Node rig("CamFollowPos");
     Node cam("CameraInGame");
     cam.tag("MainCamera").pos(0, 9, 0);
-    cam.comp("Camera", {{"fieldOfView", 75}, {"nearClip", 0.3}, {"farClip", 1500}, {"cullingMask", int(0xFFFFFFFFu & ~(1u << kLayerUi))}});
+    cam.comp("Camera", {{"fieldOfView", 75},
+                        {"nearClip", 0.3},
+                        {"farClip", 1500},
+                        {"cullingMask", int(0xFFFFFFFFu & ~(1u << kLayerUi))}});
     // Outlines of what the first-play hints point at, and of the first target.
     cam.comp("Outliner", {{"outlineColor", Json::array({Json{{"color", "#ffd23c"}}})}, {"blurSize", Json::array({3})}});
     // No Skybox here: the level picks the scene's sky theme (setSkyBoxRandom), and a camera's
@@ -1433,7 +1538,10 @@ Node cameraRig() {
     // On the side the man does not come from: he walks up on her other side, and the camera
     // keeps her face in sight past him.
     ads.active(false).pos(14, 8, 8).rot(5, -35, 0);
-    ads.comp("Camera", {{"fieldOfView", 65}, {"nearClip", 0.3}, {"farClip", 800}, {"cullingMask", int(0xFFFFFFFFu & ~(1u << kLayerUi))}});
+    ads.comp("Camera", {{"fieldOfView", 65},
+                        {"nearClip", 0.3},
+                        {"farClip", 800},
+                        {"cullingMask", int(0xFFFFFFFFu & ~(1u << kLayerUi))}});
     rig.add(ads);
     return rig;
 }
@@ -1443,7 +1551,8 @@ Node canvasNode() {
     canvas.layer(kLayerUi);
     canvas.comp("Canvas", {{"sortingOrder", 0}});
     // Match width on portrait screens; the hub switches wider screens to match height.
-    canvas.comp("CanvasScaler", {{"uiScaleMode", 1}, {"referenceResolution", Json::array({1080, 1920})}, {"matchWidthOrHeight", 0}});
+    canvas.comp("CanvasScaler",
+                {{"uiScaleMode", 1}, {"referenceResolution", Json::array({1080, 1920})}, {"matchWidthOrHeight", 0}});
     canvas.comp("RectTransform");
     return canvas;
 }
@@ -1508,13 +1617,17 @@ Json gameplayScene(Output& out) {
 
     Json nodes = Json::array();
     nodes.push_back(controller("PersistentState").json());
-    nodes.push_back(controller("SaveGame", {{"defaultFaceSptite", {"Textures/Faces/Face_0", "Textures/Faces/Face_1", "Textures/Faces/Face_2"}}}).json());
+    nodes.push_back(
+        controller("SaveGame",
+                   {{"defaultFaceSptite", {"Textures/Faces/Face_0", "Textures/Faces/Face_1", "Textures/Faces/Face_2"}}})
+            .json());
     nodes.push_back(controller("NumberListController").json());
     nodes.push_back(controller("TemplateList", templateList()).json());
     nodes.push_back(soundController().json());
 
     Node light("Sun");
-    light.rot(50, -30, 0).comp("Light", {{"color", "#fff4e0"}, {"intensity", 1.1}, {"shadows", true}, {"shadowStrength", 0.6}});
+    light.rot(50, -30, 0)
+        .comp("Light", {{"color", "#fff4e0"}, {"intensity", 1.1}, {"shadows", true}, {"shadowStrength", 0.6}});
     nodes.push_back(light.json());
     nodes.push_back(cameraRig().json());
     nodes.push_back(Node("MapPos").json());
@@ -1548,14 +1661,18 @@ Json gameplayScene(Output& out) {
                         .json());
 
     nodes.push_back(controller("CrossPromotionControllerScene", {{"videoStart", "/Canvas/CrossPromotion/VideoStart"},
-                                                                  {"video", "/Canvas/CrossPromotion/VideoEnd"},
-                                                                  {"icon", "/Canvas/CrossPromotion/Icon"},
-                                                                  {"banner", "/Canvas/CrossPromotion/Banner"}})
+                                                                 {"video", "/Canvas/CrossPromotion/VideoEnd"},
+                                                                 {"icon", "/Canvas/CrossPromotion/Icon"},
+                                                                 {"banner", "/Canvas/CrossPromotion/Banner"}})
                         .json());
     nodes.push_back(controller("MyTime").json());
     nodes.push_back(controller("RealTime").json());
-    nodes.push_back(controller("BirthYearQuestion", {{"panel", "/Canvas/BirthYearPanel"}, {"picker", "/Canvas/BirthYearPanel/Body/Window"}}).json());
-    nodes.push_back(controller("ShopController", {{"skinPanel", "/Canvas/SkinPanel"}, {"notRaycastShop", "/Canvas/NotRaycastShop"}}).json());
+    nodes.push_back(controller("BirthYearQuestion",
+                               {{"panel", "/Canvas/BirthYearPanel"}, {"picker", "/Canvas/BirthYearPanel/Body/Window"}})
+                        .json());
+    nodes.push_back(
+        controller("ShopController", {{"skinPanel", "/Canvas/SkinPanel"}, {"notRaycastShop", "/Canvas/NotRaycastShop"}})
+            .json());
     nodes.push_back(controller("FaceCustomController", {{"faceCustomPanel", "/Canvas/FaceCustomPanel"},
                                                         {"choosePhotoPanel", "/Canvas/ChoosePhotoPanel"},
                                                         {"previewPhotoPanel", "/Canvas/PreviewPhotoPanel"},
@@ -1568,29 +1685,30 @@ Json gameplayScene(Output& out) {
     uint32_t mask = (1u << kLayerDefault) | (1u << kLayerGround) | (1u << kLayerCharacter) | (1u << kLayerHazard);
     // The multiplier arrow eases out toward the strip's ends: (time, value) pairs.
     Json curve = Json::array({0, 0, 0.25, 0.34, 0.5, 0.62, 0.75, 0.85, 1, 1});
-    nodes.push_back(controller("GameplayController", {{"mainCam", "/CamFollowPos/CameraInGame"},
-                                                      {"cameraInGame", "/CamFollowPos/CameraInGame"},
-                                                      {"cameraAds", {"/CamFollowPos/CameraAds"}},
-                                                      {"weaponsPoint", hand + "/WeaponsPoint"},
-                                                      {"mapPos", "/MapPos"},
-                                                      {"camFollowPos", "/CamFollowPos"},
-                                                      {"blackBGFadeAds", "/Canvas/BlackBGFadeAds"},
-                                                      {"posInstantiateRocket", hand + "/WeaponsPoint/RocketLauncher/RocketPoint"},
-                                                      {"shootBossPanel", "/Canvas/ShootBossPanel"},
-                                                      {"pointCreateKnife", hand + "/PointCreateKnife"},
-                                                      {"layerMaskKnife", int(mask)},
-                                                      {"pointCreatBulletSuperWeapon", hand + "/PointCreateKnife"},
-                                                      {"effectPool", "/EffectPool"},
-                                                      {"newWeaponPanel", "/Canvas/NewWeaponPanel"},
-                                                      {"AdsBreak", "/Canvas/AdsBreak"},
-                                                      {"animationCurve", curve},
-                                                      {"superWeaponPanel", "/Canvas/SuperWeaponPanel"},
-                                                      {"upgradePos", "/Canvas/MenuPanel/Upgrades"},
-                                                      {"bankPos", "/Canvas/MenuPanel/Bank"},
-                                                      {"bankEarnPanel", "/Canvas/BankEarnPanel"},
-                                                      {"oneTimePanel", "/Canvas/OneTimePanel"},
-                                                      {"specialChessPanel", "/Canvas/SpecialChessPanel"}})
-                        .json());
+    nodes.push_back(
+        controller("GameplayController", {{"mainCam", "/CamFollowPos/CameraInGame"},
+                                          {"cameraInGame", "/CamFollowPos/CameraInGame"},
+                                          {"cameraAds", {"/CamFollowPos/CameraAds"}},
+                                          {"weaponsPoint", hand + "/WeaponsPoint"},
+                                          {"mapPos", "/MapPos"},
+                                          {"camFollowPos", "/CamFollowPos"},
+                                          {"blackBGFadeAds", "/Canvas/BlackBGFadeAds"},
+                                          {"posInstantiateRocket", hand + "/WeaponsPoint/RocketLauncher/RocketPoint"},
+                                          {"shootBossPanel", "/Canvas/ShootBossPanel"},
+                                          {"pointCreateKnife", hand + "/PointCreateKnife"},
+                                          {"layerMaskKnife", int(mask)},
+                                          {"pointCreatBulletSuperWeapon", hand + "/PointCreateKnife"},
+                                          {"effectPool", "/EffectPool"},
+                                          {"newWeaponPanel", "/Canvas/NewWeaponPanel"},
+                                          {"AdsBreak", "/Canvas/AdsBreak"},
+                                          {"animationCurve", curve},
+                                          {"superWeaponPanel", "/Canvas/SuperWeaponPanel"},
+                                          {"upgradePos", "/Canvas/MenuPanel/Upgrades"},
+                                          {"bankPos", "/Canvas/MenuPanel/Bank"},
+                                          {"bankEarnPanel", "/Canvas/BankEarnPanel"},
+                                          {"oneTimePanel", "/Canvas/OneTimePanel"},
+                                          {"specialChessPanel", "/Canvas/SpecialChessPanel"}})
+            .json());
 
     for (int s = 1; s <= 4; ++s) {
         std::string name = "AnimAdsTroll_" + std::to_string(s) + "_Controller";
@@ -1634,9 +1752,15 @@ public:
     explicit Icon(int size, int ss = 4)
         : size_(size), ss_(ss), big_(size * ss, size * ss), holes_(size_t(size * ss * size * ss), false) {}
     // Coordinates in the final icon's pixels (y down).
-    void circle(double cx, double cy, double r, const std::string& c) { big_.ellipse(s(cx), s(cy), s(r), s(r), hexColor(c)); }
-    void ellipse(double cx, double cy, double rx, double ry, const std::string& c) { big_.ellipse(s(cx), s(cy), s(rx), s(ry), hexColor(c)); }
-    void box(double x0, double y0, double x1, double y1, const std::string& c) { big_.rect(s(x0), s(y0), s(x1) - 1, s(y1) - 1, hexColor(c)); }
+    void circle(double cx, double cy, double r, const std::string& c) {
+        big_.ellipse(s(cx), s(cy), s(r), s(r), hexColor(c));
+    }
+    void ellipse(double cx, double cy, double rx, double ry, const std::string& c) {
+        big_.ellipse(s(cx), s(cy), s(rx), s(ry), hexColor(c));
+    }
+    void box(double x0, double y0, double x1, double y1, const std::string& c) {
+        big_.rect(s(x0), s(y0), s(x1) - 1, s(y1) - 1, hexColor(c));
+    }
     void ring(double cx, double cy, double r, double thick, const std::string& c) {
         RGBA col = hexColor(c);
         for (int y = 0; y < big_.height(); ++y)
@@ -1655,7 +1779,8 @@ public:
     void clear(double cx, double cy, double r) {  // punch a transparent hole
         for (int y = 0; y < big_.height(); ++y)
             for (int x = 0; x < big_.width(); ++x)
-                if (std::hypot(x + 0.5 - cx * ss_, y + 0.5 - cy * ss_) <= r * ss_) holes_[size_t(y * big_.width() + x)] = true;
+                if (std::hypot(x + 0.5 - cx * ss_, y + 0.5 - cy * ss_) <= r * ss_)
+                    holes_[size_t(y * big_.width() + x)] = true;
     }
     std::vector<unsigned char> png() const {
         Image out(size_, size_);
@@ -1674,8 +1799,9 @@ public:
                         a += pa;
                     }
                 if (a <= 0) continue;
-                out.set(x, y, RGBA{uint8_t(std::lround(r / a)), uint8_t(std::lround(g / a)), uint8_t(std::lround(b / a)),
-                                   uint8_t(std::lround(a / (ss_ * ss_) * 255))});
+                out.set(x, y,
+                        RGBA{uint8_t(std::lround(r / a)), uint8_t(std::lround(g / a)), uint8_t(std::lround(b / a)),
+                             uint8_t(std::lround(a / (ss_ * ss_) * 255))});
             }
         return out.png();
     }
@@ -1688,7 +1814,9 @@ private:
 };
 
 void writeUiTextures(Output& out) {
-    auto put = [&](const std::string& name, const Icon& icon) { out.bytes("Textures/UI/" + name + ".png", icon.png()); };
+    auto put = [&](const std::string& name, const Icon& icon) {
+        out.bytes("Textures/UI/" + name + ".png", icon.png());
+    };
     {
         Icon i(64);
         i.circle(32, 32, 31, "#ffffff");
@@ -1841,7 +1969,10 @@ void writeUiTextures(Output& out) {
         Icon i(128, 2);
         for (int k = 0; k < 12; ++k) {
             double a0 = k * 3.14159265 / 6, a1 = a0 + 3.14159265 / 14;
-            i.poly({{64, 64}, {64 + std::cos(a0) * 64, 64 + std::sin(a0) * 64}, {64 + std::cos(a1) * 64, 64 + std::sin(a1) * 64}}, "#ffffff90");
+            i.poly({{64, 64},
+                    {64 + std::cos(a0) * 64, 64 + std::sin(a0) * 64},
+                    {64 + std::cos(a1) * 64, 64 + std::sin(a1) * 64}},
+                   "#ffffff90");
         }
         i.circle(64, 64, 30, "#ffffff60");
         put("Shine", i);
@@ -1952,12 +2083,17 @@ int main(int argc, char** argv) {
               {"parameters", Json::array({{{"name", "Disabled"}, {"type", "Trigger"}}})},
               {"states", Json::array({{{"name", "Normal"}, {"clip", "Animations/UI/ButtonNormal"}},
                                       {{"name", "Disabled"}, {"clip", "Animations/UI/ButtonDisabled"}}})},
-              {"transitions", Json::array({{{"from", "Any"}, {"to", "Disabled"},
+              {"transitions", Json::array({{{"from", "Any"},
+                                            {"to", "Disabled"},
                                             {"conditions", Json::array({{{"parameter", "Disabled"}, {"mode", "If"}}})},
                                             {"duration", 0}}})}});
-    out.json("Animations/UI/ButtonNormal.json",
-             {{"name", "ButtonNormal"}, {"wrapMode", "Loop"}, {"tracks", Json::array({{{"path", ""}, {"scale", {{0, 1, 1, 1}, {0.6, 1.05, 1.05, 1}, {1.2, 1, 1, 1}}}}})}});
+    out.json(
+        "Animations/UI/ButtonNormal.json",
+        {{"name", "ButtonNormal"},
+         {"wrapMode", "Loop"},
+         {"tracks", Json::array({{{"path", ""}, {"scale", {{0, 1, 1, 1}, {0.6, 1.05, 1.05, 1}, {1.2, 1, 1, 1}}}}})}});
     out.json("Animations/UI/ButtonDisabled.json",
-             {{"name", "ButtonDisabled"}, {"tracks", Json::array({{{"path", ""}, {"scale", {{0, 1, 1, 1}, {0.3, 0, 0, 1}}}}})}});
+             {{"name", "ButtonDisabled"},
+              {"tracks", Json::array({{{"path", ""}, {"scale", {{0, 1, 1, 1}, {0.3, 0, 0, 1}}}}})}});
     return out.finish("tool_gen_scenes");
 }

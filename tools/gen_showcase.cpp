@@ -42,7 +42,8 @@ struct View {
 
 Node sun(double pitch = 50, double yaw = -30, double intensity = 1.1) {
     Node n("Sun");
-    n.rot(pitch, yaw, 0).comp("Light", {{"color", "#fff4e0"}, {"intensity", intensity}, {"shadows", true}, {"shadowStrength", 0.55}});
+    n.rot(pitch, yaw, 0)
+        .comp("Light", {{"color", "#fff4e0"}, {"intensity", intensity}, {"shadows", true}, {"shadowStrength", 0.55}});
     return n;
 }
 
@@ -102,8 +103,13 @@ Node uiAt(const std::string& name, glm::vec2 px, glm::vec2 size) {
     return uiRect(name, v2(0, 0), v2(0, 0), v2(px.x, px.y), v2(size.x, size.y));
 }
 Node& uiText(Node& n, const std::string& s, int fontSize, const std::string& color = "#ffffff", bool bold = true) {
-    n.comp("Text", {{"text", s}, {"fontSize", fontSize}, {"alignment", 4}, {"bold", bold}, {"wrap", false},
-                    {"color", color}, {"raycastTarget", false}});
+    n.comp("Text", {{"text", s},
+                    {"fontSize", fontSize},
+                    {"alignment", 4},
+                    {"bold", bold},
+                    {"wrap", false},
+                    {"color", color},
+                    {"raycastTarget", false}});
     return n;
 }
 Node& uiImage(Node& n, const std::string& color, const std::string& sprite = "") {
@@ -327,7 +333,8 @@ Node handRig(const std::string& weapon, const View& v, Json viewport) {
     hand.pos(kHandInView);
     bool knife = weapon.rfind("Knife_", 0) == 0;
     std::string knifeKey = knife ? weapon.substr(6) : "";
-    if (!knife) hand.override_({{"path", wp + "/Knives"}, {"active", false}});
+    if (!knife)
+        hand.override_({{"path", wp + "/Knives"}, {"active", false}});
     else if (knifeKey != allKnifeKeys().front()) {
         hand.override_({{"path", wp + "/Knives/" + allKnifeKeys().front()}, {"active", false}});
         hand.override_({{"path", wp + "/Knives/" + knifeKey}, {"active", true}});
@@ -467,5 +474,5 @@ int main(int argc, char** argv) {
     out.json("Scenes/Showcase_HandGlove.json", handScene(root, "Glove_" + gloveKeys()[4], false, map));
     out.json("Scenes/Showcase_HandTNT.json", handScene(root, "TNT", false, map));
     out.json("Scenes/Showcase_Icons.json", iconsScene(iconKeys(root)));
-        return out.finish("gen_showcase");
+    return out.finish("gen_showcase");
 }

@@ -17,9 +17,9 @@ Json enemyTable() {
         bool boss = level == kHpRows - 1 || isBossLevel(level);
         // One head shot (3 damage before upgrades) fells a small enemy until level ~100 and a
         // big one until level ~50; later ones need two, and upgrades bring that back down.
-        int small = 1 + level / 50;          // 1 .. 3
-        int big = 2 + level / 50;            // 2 .. 4
-        if (level < 3) big = 2;              // the first levels fall to one head shot
+        int small = 1 + level / 50;  // 1 .. 3
+        int big = 2 + level / 50;    // 2 .. 4
+        if (level < 3) big = 2;      // the first levels fall to one head shot
         if (boss) {
             small += 1;
             big += 1;
@@ -54,7 +54,7 @@ Json upgradeTable(bool knife) {
             row["Damage"] = 1 + level / 6;       // 1 .. 5
             row["Head_Damage"] = 3 + level / 3;  // 3 .. 12
         } else {
-            row["Bonus_Coin"] = level * 5;       // 0 .. 145 extra coins per win
+            row["Bonus_Coin"] = level * 5;  // 0 .. 145 extra coins per win
         }
         rows.push_back(row);
     }

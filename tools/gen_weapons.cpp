@@ -29,9 +29,12 @@ struct Shape {
 
 const char* meshOf(Kind k) {
     switch (k) {
-    case Kind::Sphere: return "Primitives/Sphere";
-    case Kind::Cylinder: return "Primitives/Cylinder";
-    default: return "Primitives/Cube";
+        case Kind::Sphere:
+            return "Primitives/Sphere";
+        case Kind::Cylinder:
+            return "Primitives/Cylinder";
+        default:
+            return "Primitives/Cube";
     }
 }
 
@@ -97,7 +100,8 @@ std::vector<unsigned char> iconOf(const std::vector<Shape>& shapes, int px, cons
                     y0 = std::min(y0, y);
                     y1 = std::max(y1, y);
                 }
-                img.ellipse(int((x0 + x1) / 2), int((y0 + y1) / 2), int((x1 - x0) / 2 + grow), int((y1 - y0) / 2 + grow), col);
+                img.ellipse(int((x0 + x1) / 2), int((y0 + y1) / 2), int((x1 - x0) / 2 + grow),
+                            int((y1 - y0) / 2 + grow), col);
                 continue;
             }
             if (grow > 0) {
@@ -121,10 +125,10 @@ std::vector<unsigned char> iconOf(const std::vector<Shape>& shapes, int px, cons
 
 // Knife models point along +z (blade forward), about 3 units long: a person is ~10 tall.
 std::vector<Shape> knifeShapes(int tier, int index) {
-    static const char* blades[3][3] = {{"#c8ccd0", "#a8b0b8", "#d8d8d8"},
-                                       {"#80c0ff", "#f0d040", "#c0ffc0"},
-                                       {"#ff5050", "#c070ff", "#40ffe0"}};
-    static const char* handles[] = {"#5a3a1a", "#202020", "#8a2020", "#205080", "#e0e0e0", "#406020", "#d0a020", "#602060", "#303850"};
+    static const char* blades[3][3] = {
+        {"#c8ccd0", "#a8b0b8", "#d8d8d8"}, {"#80c0ff", "#f0d040", "#c0ffc0"}, {"#ff5050", "#c070ff", "#40ffe0"}};
+    static const char* handles[] = {"#5a3a1a", "#202020", "#8a2020", "#205080", "#e0e0e0",
+                                    "#406020", "#d0a020", "#602060", "#303850"};
     std::vector<Shape> s;
     int k = index;
     std::string blade = blades[tier - 1][k % 3];
@@ -133,26 +137,81 @@ std::vector<Shape> knifeShapes(int tier, int index) {
     double width = 0.28 + 0.06 * ((k + tier) % 3);
     double handleLen = 1.0 + 0.1 * (k % 2);
     // handle and pommel
-    s.push_back({"Handle", Kind::Cylinder, {0, 0, float(-handleLen / 2)}, {0.22f, float(handleLen), 0.22f}, 0, handle, 90});
-    s.push_back({"Pommel", Kind::Sphere, {0, 0, float(-handleLen - 0.05)}, vec3(float(0.26 + 0.04 * tier)), 0, tier == 3 ? "#ffd040" : handle});
+    s.push_back(
+        {"Handle", Kind::Cylinder, {0, 0, float(-handleLen / 2)}, {0.22f, float(handleLen), 0.22f}, 0, handle, 90});
+    s.push_back({"Pommel",
+                 Kind::Sphere,
+                 {0, 0, float(-handleLen - 0.05)},
+                 vec3(float(0.26 + 0.04 * tier)),
+                 0,
+                 tier == 3 ? "#ffd040" : handle});
     // guard: straight, wide, or a disc
-    if (k % 3 == 0) s.push_back({"Guard", Kind::Box, {0, 0, 0.02f}, {0.12f, float(width * 2.2), 0.12f}, 0, tier > 1 ? "#ffd040" : "#707070"});
-    else if (k % 3 == 1) s.push_back({"Guard", Kind::Box, {0, 0, 0.02f}, {0.14f, float(width * 3.0), 0.18f}, 0, "#505050"});
-    else s.push_back({"Guard", Kind::Cylinder, {0, 0, 0.02f}, {float(width * 1.6), 0.12f, float(width * 1.6)}, 0, "#909090", 90});
+    if (k % 3 == 0)
+        s.push_back({"Guard",
+                     Kind::Box,
+                     {0, 0, 0.02f},
+                     {0.12f, float(width * 2.2), 0.12f},
+                     0,
+                     tier > 1 ? "#ffd040" : "#707070"});
+    else if (k % 3 == 1)
+        s.push_back({"Guard", Kind::Box, {0, 0, 0.02f}, {0.14f, float(width * 3.0), 0.18f}, 0, "#505050"});
+    else
+        s.push_back({"Guard",
+                     Kind::Cylinder,
+                     {0, 0, 0.02f},
+                     {float(width * 1.6), 0.12f, float(width * 1.6)},
+                     0,
+                     "#909090",
+                     90});
     // the blade: straight, stepped, or curved in two segments, with a point
     if (k % 4 == 3) {
-        s.push_back({"Blade", Kind::Box, {0, 0.04f, float(len * 0.3)}, {0.06f, float(width), float(len * 0.6)}, 0, blade});
-        s.push_back({"BladeTip", Kind::Box, {0, 0.14f, float(len * 0.78)}, {0.06f, float(width * 0.8), float(len * 0.45)}, 0, blade, -14});
+        s.push_back(
+            {"Blade", Kind::Box, {0, 0.04f, float(len * 0.3)}, {0.06f, float(width), float(len * 0.6)}, 0, blade});
+        s.push_back({"BladeTip",
+                     Kind::Box,
+                     {0, 0.14f, float(len * 0.78)},
+                     {0.06f, float(width * 0.8), float(len * 0.45)},
+                     0,
+                     blade,
+                     -14});
     } else {
         s.push_back({"Blade", Kind::Box, {0, 0, float(len / 2)}, {0.06f, float(width), float(len)}, 0, blade});
-        s.push_back({"Point", Kind::Box, {0, float(width * 0.12), float(len + width * 0.25)}, {0.06f, float(width * 0.7), float(width * 0.7)}, 0, blade, 45});
+        s.push_back({"Point",
+                     Kind::Box,
+                     {0, float(width * 0.12), float(len + width * 0.25)},
+                     {0.06f, float(width * 0.7), float(width * 0.7)},
+                     0,
+                     blade,
+                     45});
     }
-    if (k % 2 == 1) s.push_back({"Edge", Kind::Box, {0, float(-width * 0.42), float(len / 2)}, {0.07f, float(width * 0.18), float(len * 0.9)}, 0, "#ffffff"});
-    if (tier >= 2) s.push_back({"Gem", Kind::Sphere, {0.05f, 0, float(-handleLen * 0.2)}, vec3(0.16f), 0, tier == 3 ? "#ff2060" : "#20c0ff"});
+    if (k % 2 == 1)
+        s.push_back({"Edge",
+                     Kind::Box,
+                     {0, float(-width * 0.42), float(len / 2)},
+                     {0.07f, float(width * 0.18), float(len * 0.9)},
+                     0,
+                     "#ffffff"});
+    if (tier >= 2)
+        s.push_back({"Gem",
+                     Kind::Sphere,
+                     {0.05f, 0, float(-handleLen * 0.2)},
+                     vec3(0.16f),
+                     0,
+                     tier == 3 ? "#ff2060" : "#20c0ff"});
     if (tier == 3 && k % 2 == 0)
-        s.push_back({"Fuller", Kind::Box, {0.02f, 0, float(len * 0.45)}, {0.07f, float(width * 0.25), float(len * 0.6)}, 0, "#ffe080"});
+        s.push_back({"Fuller",
+                     Kind::Box,
+                     {0.02f, 0, float(len * 0.45)},
+                     {0.07f, float(width * 0.25), float(len * 0.6)},
+                     0,
+                     "#ffe080"});
     if (tier == 3 && k % 2 == 1)
-        s.push_back({"Spine", Kind::Box, {0, float(width * 0.55), float(len * 0.35)}, {0.07f, float(width * 0.3), float(len * 0.5)}, 0, "#303030"});
+        s.push_back({"Spine",
+                     Kind::Box,
+                     {0, float(width * 0.55), float(len * 0.35)},
+                     {0.07f, float(width * 0.3), float(len * 0.5)},
+                     0,
+                     "#303030"});
     return s;
 }
 
@@ -179,13 +238,13 @@ std::vector<Shape> gloveShapes(int i) {
         const char *main, *cuff, *accent;
         double size;
     };
-    static const G g[] = {{"#d02020", "#ffffff", "#a01010", 1.0},   // Default: red boxing glove
-                          {"#ffffff", "#f0f0f0", "#d02020", 0.9},   // Mario: white cartoon glove
-                          {"#7a4a22", "#3a2210", "#c08040", 1.0},   // Leather
-                          {"#202020", "#404040", "#c0c0c0", 0.9},   // Drive: perforated driving glove
-                          {"#4a5a2a", "#2a3418", "#8a7a40", 1.05},  // Combat
-                          {"#2050d0", "#ffffff", "#d02020", 1.2},   // Hookey: padded hockey glove
-                          {"#9aa4b0", "#505a66", "#40e0ff", 1.05}}; // Robot
+    static const G g[] = {{"#d02020", "#ffffff", "#a01010", 1.0},    // Default: red boxing glove
+                          {"#ffffff", "#f0f0f0", "#d02020", 0.9},    // Mario: white cartoon glove
+                          {"#7a4a22", "#3a2210", "#c08040", 1.0},    // Leather
+                          {"#202020", "#404040", "#c0c0c0", 0.9},    // Drive: perforated driving glove
+                          {"#4a5a2a", "#2a3418", "#8a7a40", 1.05},   // Combat
+                          {"#2050d0", "#ffffff", "#d02020", 1.2},    // Hookey: padded hockey glove
+                          {"#9aa4b0", "#505a66", "#40e0ff", 1.05}};  // Robot
     const G& c = g[i];
     float s = float(c.size);
     std::vector<Shape> v;
@@ -193,29 +252,44 @@ std::vector<Shape> gloveShapes(int i) {
     v.push_back({"Thumb", Kind::Sphere, {0.55f * s, -0.25f * s, 0.55f * s}, {0.5f * s, 0.5f * s, 0.8f * s}, 0, c.main});
     v.push_back({"Cuff", Kind::Cylinder, {0, 0, -0.65f * s}, {1.1f * s, 0.8f * s, 1.1f * s}, 0, c.cuff, 90});
     switch (i) {
-    case 1:  // three lines on the back
-        for (int k = 0; k < 3; ++k)
-            v.push_back({"Line_" + std::to_string(k), Kind::Box, {-0.3f + 0.3f * k, 0.62f * s, 0.2f}, {0.08f, 0.05f, 0.7f}, 0, "#202020"});
-        break;
-    case 3:  // holes
-        for (int k = 0; k < 3; ++k)
-            v.push_back({"Hole_" + std::to_string(k), Kind::Sphere, {-0.35f + 0.35f * k, 0.6f * s, 0.4f}, vec3(0.16f), 0, c.accent});
-        break;
-    case 4:  // knuckle plate
-        v.push_back({"Plate", Kind::Box, {0, 0.3f, 0.95f * s}, {1.1f, 0.5f, 0.2f}, 0, c.accent});
-        break;
-    case 5:  // padding ribs
-        for (int k = 0; k < 3; ++k)
-            v.push_back({"Pad_" + std::to_string(k), Kind::Box, {0, 0.7f * s, -0.1f + 0.35f * k}, {1.3f * s, 0.2f, 0.25f}, 0, c.accent});
-        break;
-    case 6:  // rivets and a glowing core
-        v.push_back({"Core", Kind::Sphere, {0, 0.66f * s, 0.3f}, vec3(0.45f), 0, c.accent});
-        v.push_back({"Bolt_L", Kind::Box, {0.6f, 0.4f, -0.1f}, vec3(0.18f), 0, "#303030"});
-        v.push_back({"Bolt_R", Kind::Box, {-0.6f, 0.4f, -0.1f}, vec3(0.18f), 0, "#303030"});
-        break;
-    default:  // lace
-        v.push_back({"Lace", Kind::Box, {0, 0.45f, -0.6f * s}, {0.25f, 0.12f, 0.7f}, 0, c.accent});
-        break;
+        case 1:  // three lines on the back
+            for (int k = 0; k < 3; ++k)
+                v.push_back({"Line_" + std::to_string(k),
+                             Kind::Box,
+                             {-0.3f + 0.3f * k, 0.62f * s, 0.2f},
+                             {0.08f, 0.05f, 0.7f},
+                             0,
+                             "#202020"});
+            break;
+        case 3:  // holes
+            for (int k = 0; k < 3; ++k)
+                v.push_back({"Hole_" + std::to_string(k),
+                             Kind::Sphere,
+                             {-0.35f + 0.35f * k, 0.6f * s, 0.4f},
+                             vec3(0.16f),
+                             0,
+                             c.accent});
+            break;
+        case 4:  // knuckle plate
+            v.push_back({"Plate", Kind::Box, {0, 0.3f, 0.95f * s}, {1.1f, 0.5f, 0.2f}, 0, c.accent});
+            break;
+        case 5:  // padding ribs
+            for (int k = 0; k < 3; ++k)
+                v.push_back({"Pad_" + std::to_string(k),
+                             Kind::Box,
+                             {0, 0.7f * s, -0.1f + 0.35f * k},
+                             {1.3f * s, 0.2f, 0.25f},
+                             0,
+                             c.accent});
+            break;
+        case 6:  // rivets and a glowing core
+            v.push_back({"Core", Kind::Sphere, {0, 0.66f * s, 0.3f}, vec3(0.45f), 0, c.accent});
+            v.push_back({"Bolt_L", Kind::Box, {0.6f, 0.4f, -0.1f}, vec3(0.18f), 0, "#303030"});
+            v.push_back({"Bolt_R", Kind::Box, {-0.6f, 0.4f, -0.1f}, vec3(0.18f), 0, "#303030"});
+            break;
+        default:  // lace
+            v.push_back({"Lace", Kind::Box, {0, 0.45f, -0.6f * s}, {0.25f, 0.12f, 0.7f}, 0, c.accent});
+            break;
     }
     return v;
 }
@@ -224,8 +298,8 @@ std::vector<Shape> gloveShapes(int i) {
 
 Json particles(int burst, double life, double speed, double gravity, const std::string& start, const std::string& end,
                double startSize, double endSize, double spread = 180) {
-    return {{"burstCount", burst}, {"lifetime", life},     {"speed", speed},     {"gravity", gravity},
-            {"spread", spread},    {"startColor", start},  {"endColor", end},    {"startSize", startSize},
+    return {{"burstCount", burst}, {"lifetime", life},    {"speed", speed},  {"gravity", gravity},
+            {"spread", spread},    {"startColor", start}, {"endColor", end}, {"startSize", startSize},
             {"endSize", endSize},  {"playOnAwake", true}};
 }
 
@@ -233,7 +307,8 @@ void writeEffects(Output& out) {
     auto effect = [&](const std::string& name, Json ps, const std::string& flash = "", double flashSize = 0) {
         Node n(name);
         n.comp("ParticleSystem", std::move(ps));
-        if (!flash.empty()) n.add(meshNode("Flash", {0, 0, 0}, vec3(float(flashSize)), "Primitives/Sphere", {{"color", flash}}));
+        if (!flash.empty())
+            n.add(meshNode("Flash", {0, 0, 0}, vec3(float(flashSize)), "Primitives/Sphere", {{"color", flash}}));
         out.json("Prefabs/Effects/" + name + ".json", n.json());
     };
     effect("HitEffect", particles(14, 0.4, 12, 20, "#fff0c0", "#ff804000", 0.6, 0.1));
@@ -284,10 +359,14 @@ Json handClip(const std::string& name, bool loop, const std::vector<std::pair<do
         tracks.push_back(t);
     };
     const vec3 armRest(-0.7f, -1.45f, 1.9f);  // bottom right of a portrait view (+x shows on the left)
-    track("Arm", [&](const HandPose& p) { return armRest + p.armPos; }, true);
-    track("Arm", [](const HandPose& p) { return p.arm; }, false);
-    track("Arm/Forearm", [](const HandPose& p) { return p.forearm; }, false);
-    track("Arm/Forearm/Palm", [](const HandPose& p) { return p.palm; }, false);
+    track(
+        "Arm", [&](const HandPose& p) { return armRest + p.armPos; }, true);
+    track(
+        "Arm", [](const HandPose& p) { return p.arm; }, false);
+    track(
+        "Arm/Forearm", [](const HandPose& p) { return p.forearm; }, false);
+    track(
+        "Arm/Forearm/Palm", [](const HandPose& p) { return p.palm; }, false);
     // merge the two "Arm" entries into one track
     tracks[0]["rotation"] = tracks[1]["rotation"];
     tracks.erase(1);
@@ -305,14 +384,17 @@ void writeHand(Output& out) {
     const std::string folder = "Animations/Hand/";
     out.json(folder + "Idle.json", handClip("Idle", true, {{0, rest}, {1.0, bob1}, {2.0, rest}}));
     out.json(folder + "Run.json", handClip("Run", true, {{0, bob1}, {0.2, bob2}, {0.4, bob1}}));
-    out.json(folder + "ThrowKnife.json", handClip("ThrowKnife", false, {{0, rest}, {0.1, up}, {0.22, thrown}, {0.4, rest}}));
+    out.json(folder + "ThrowKnife.json",
+             handClip("ThrowKnife", false, {{0, rest}, {0.1, up}, {0.22, thrown}, {0.4, rest}}));
     HandPose lob = up;
     lob.arm = {-100, -10, 0};
-    out.json(folder + "ThrowBomb.json", handClip("ThrowBomb", false, {{0, rest}, {0.18, lob}, {0.35, thrown}, {0.55, rest}}));
+    out.json(folder + "ThrowBomb.json",
+             handClip("ThrowBomb", false, {{0, rest}, {0.18, lob}, {0.35, thrown}, {0.55, rest}}));
     HandPose punch{{-5, 0, 0}, {0, 0, 0}, {0, 0, 0}, {-0.4f, 0.4f, 1.2f}};
     out.json(folder + "Skill.json", handClip("Skill", false, {{0, rest}, {0.08, punch}, {0.3, rest}}));
     HandPose fist{{-120, -30, 20}, {-20, 0, 0}, {0, 0, 0}, {-0.3f, 1.2f, 0}};
-    out.json(folder + "Win.json", handClip("Win", false, {{0, rest}, {0.3, fist}, {0.6, up}, {0.9, fist}, {1.3, rest}}));
+    out.json(folder + "Win.json",
+             handClip("Win", false, {{0, rest}, {0.3, fist}, {0.6, up}, {0.9, fist}, {1.3, rest}}));
     HandPose aim{{-5, 5, 0}, {-10, 0, 0}, {0, 0, 0}, {-0.6f, 0.6f, 0.3f}};
     HandPose recoil = aim;
     recoil.armPos = {-0.6f, 0.9f, -0.3f};
@@ -330,10 +412,12 @@ void writeHand(Output& out) {
     Node hand("Hand");
     Node arm("Arm");
     arm.pos(-0.7, -1.45, 1.9).rot(-10, 10, 0);
-    arm.add(meshNode("Sleeve", {0, 0, -0.8f}, {0.7f, 1.2f, 0.7f}, "Primitives/Cylinder", {{"color", "#30405a"}}).rot(90, 0, 0));
+    arm.add(meshNode("Sleeve", {0, 0, -0.8f}, {0.7f, 1.2f, 0.7f}, "Primitives/Cylinder", {{"color", "#30405a"}})
+                .rot(90, 0, 0));
     Node fore("Forearm");
     fore.pos(0, 0, 0.2).rot(-30, 0, 0);
-    fore.add(meshNode("Skin", {0, 0, 0.5f}, {0.55f, 0.6f, 0.55f}, "Primitives/Cylinder", {{"color", "#e8b894"}}).rot(90, 0, 0));
+    fore.add(meshNode("Skin", {0, 0, 0.5f}, {0.55f, 0.6f, 0.55f}, "Primitives/Cylinder", {{"color", "#e8b894"}})
+                 .rot(90, 0, 0));
     Node palm("Palm");
     palm.pos(0, 0, 1.1);
     palm.add(boxMesh("Hand", {0, 0, 0.2f}, {0.7f, 0.35f, 0.6f}, "#e8b894"));
@@ -347,7 +431,8 @@ void writeHand(Output& out) {
     weapons.add(knives);
     Node launcher("RocketLauncher");  // child 1
     launcher.active(false);
-    launcher.add(meshNode("Tube", {0, 0.3f, 0.6f}, {0.6f, 1.4f, 0.6f}, "Primitives/Cylinder", {{"color", "#3a4a2a"}}).rot(90, 0, 0));
+    launcher.add(meshNode("Tube", {0, 0.3f, 0.6f}, {0.6f, 1.4f, 0.6f}, "Primitives/Cylinder", {{"color", "#3a4a2a"}})
+                     .rot(90, 0, 0));
     launcher.add(boxMesh("Grip", {0, -0.1f, 0.3f}, {0.2f, 0.5f, 0.25f}, "#202020"));
     launcher.add(Node("RocketPoint").pos(0, 0.3, 1.6));
     weapons.add(launcher);
@@ -377,7 +462,12 @@ void writeHand(Output& out) {
 std::vector<Shape> tntShapes() {
     std::vector<Shape> s;
     for (int i = 0; i < 3; ++i)
-        s.push_back({"Stick_" + std::to_string(i), Kind::Cylinder, {float(-0.45 + 0.45 * i), 0, 0}, {0.42f, 1.6f, 0.42f}, 0, "#d02020"});
+        s.push_back({"Stick_" + std::to_string(i),
+                     Kind::Cylinder,
+                     {float(-0.45 + 0.45 * i), 0, 0},
+                     {0.42f, 1.6f, 0.42f},
+                     0,
+                     "#d02020"});
     s.push_back({"Tape", Kind::Box, {0, 0, 0}, {1.45f, 0.25f, 0.5f}, 0, "#202020"});
     s.push_back({"Fuse", Kind::Box, {0, 0.95f, 0}, {0.06f, 0.4f, 0.06f}, 0, "#e0c080"});
     return s;
@@ -392,8 +482,9 @@ void writeProjectiles(Output& out) {
         b.comp("SphereCollider", {{"radius", r3(size)}});
         b.comp(controller);
         Node spin("Model");
-        spin.comp("TweenLocalRotationToNoneReset",
-                  {{"valueFrom", arr(0, 0, 0)}, {"valueTo", arr(0, 0, 360)}, {"tweenTime", 0.35}, {"loopType", "Restart"}});
+        spin.comp(
+            "TweenLocalRotationToNoneReset",
+            {{"valueFrom", arr(0, 0, 0)}, {"valueTo", arr(0, 0, 360)}, {"tweenTime", 0.35}, {"loopType", "Restart"}});
         spin.add(Node::nest(model, "Mesh"));
         b.add(spin);
         out.json("Prefabs/Weapons/" + name + ".json", b.json());
@@ -405,7 +496,8 @@ void writeProjectiles(Output& out) {
     // show when it is fired.
     Node r("Rocket");
     Node body("Body");
-    body.add(meshNode("Shell", {0, 0, 0}, {0.6f, 1.2f, 0.6f}, "Primitives/Cylinder", {{"color", "#c0c0c0"}}).rot(90, 0, 0));
+    body.add(
+        meshNode("Shell", {0, 0, 0}, {0.6f, 1.2f, 0.6f}, "Primitives/Cylinder", {{"color", "#c0c0c0"}}).rot(90, 0, 0));
     body.add(meshNode("Nose", {0, 0, 1.2f}, {0.6f, 0.6f, 0.8f}, "Primitives/Sphere", {{"color", "#d02020"}}));
     body.add(boxMesh("FinA", {0, 0, -1.0f}, {1.4f, 0.08f, 0.5f}, "#d02020"));
     body.add(boxMesh("FinB", {0, 0, -1.0f}, {0.08f, 1.4f, 0.5f}, "#d02020"));
@@ -416,8 +508,17 @@ void writeProjectiles(Output& out) {
     r.add(flame);
     Node trail("Trail");
     trail.active(false).pos(0, 0, -1.6).rot(180, 0, 0);
-    trail.comp("ParticleSystem", {{"burstCount", 0}, {"looping", true}, {"rate", 40}, {"lifetime", 0.8}, {"speed", 3}, {"gravity", -2},
-                                  {"spread", 15}, {"startColor", "#d0d0d0"}, {"endColor", "#80808000"}, {"startSize", 0.8}, {"endSize", 2.5}});
+    trail.comp("ParticleSystem", {{"burstCount", 0},
+                                  {"looping", true},
+                                  {"rate", 40},
+                                  {"lifetime", 0.8},
+                                  {"speed", 3},
+                                  {"gravity", -2},
+                                  {"spread", 15},
+                                  {"startColor", "#d0d0d0"},
+                                  {"endColor", "#80808000"},
+                                  {"startSize", 0.8},
+                                  {"endSize", 2.5}});
     r.add(trail);
     out.json("Prefabs/Weapons/Rocket.json", r.json());
 }

@@ -10,7 +10,8 @@ constexpr const char* kWrapNames[] = {"Once", "Loop", "PingPong", "ClampForever"
 
 template <class T>
 void insertKey(std::vector<Keyframe<T>>& keys, float time, const T& value) {
-    auto it = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe<T>& k) { return t < k.time; });
+    auto it =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe<T>& k) { return t < k.time; });
     if (it != keys.begin() && std::prev(it)->time == time) {
         std::prev(it)->value = value;  // a second key at the same time replaces the first
         return;
@@ -21,7 +22,8 @@ void insertKey(std::vector<Keyframe<T>>& keys, float time, const T& value) {
 // Index of the last key at or before `time` and the blend toward the next one.
 template <class T>
 std::pair<size_t, float> locate(const std::vector<Keyframe<T>>& keys, float time) {
-    auto it = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe<T>& k) { return t < k.time; });
+    auto it =
+        std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe<T>& k) { return t < k.time; });
     if (it == keys.begin()) return {0, 0.f};
     size_t i = static_cast<size_t>(it - keys.begin()) - 1;
     if (i + 1 >= keys.size()) return {i, 0.f};
@@ -95,7 +97,8 @@ float AnimationClip::wrapTime(float seconds) const {
             return t <= length ? t : 2 * length - t;
         }
         case WrapMode::Once:
-        case WrapMode::ClampForever: break;
+        case WrapMode::ClampForever:
+            break;
     }
     return std::clamp(seconds, 0.f, length);  // a clip played once holds its last pose
 }

@@ -71,8 +71,10 @@ std::shared_ptr<AnimationClip> parseAnimationClip(std::string_view text, std::st
     }
     auto clip = std::make_shared<AnimationClip>(str(j, "name", fileName(source)));
     std::string wrap = str(j, "wrapMode", "Once");
-    if (auto m = wrapModeFromName(wrap)) clip->wrapMode = *m;
-    else log::warn("{}: unknown wrapMode '{}'; using Once", source, wrap);
+    if (auto m = wrapModeFromName(wrap))
+        clip->wrapMode = *m;
+    else
+        log::warn("{}: unknown wrapMode '{}'; using Once", source, wrap);
 
     if (auto it = j.find("tracks"); it != j.end() && it->is_array()) {
         for (size_t i = 0; i < it->size(); ++i) {
@@ -90,11 +92,13 @@ std::shared_ptr<AnimationClip> parseAnimationClip(std::string_view text, std::st
                     const json& row = (*r)[k];
                     if (numbers(row, 5)) {
                         // Stored x, y, z, w; GLM's constructor takes w first.
-                        clip->addRotationKey(path, row[0].get<float>(),
-                                             quat(row[4].get<float>(), row[1].get<float>(), row[2].get<float>(), row[3].get<float>()));
+                        clip->addRotationKey(
+                            path, row[0].get<float>(),
+                            quat(row[4].get<float>(), row[1].get<float>(), row[2].get<float>(), row[3].get<float>()));
                     } else if (numbers(row, 4)) {
-                        clip->addRotationKey(path, row[0].get<float>(),
-                                             eulerToQuat(vec3(row[1].get<float>(), row[2].get<float>(), row[3].get<float>())));
+                        clip->addRotationKey(
+                            path, row[0].get<float>(),
+                            eulerToQuat(vec3(row[1].get<float>(), row[2].get<float>(), row[3].get<float>())));
                     } else {
                         log::warn("{}: tracks[{}].rotation[{}] should be [time, x, y, z, w]; skipped", source, i, k);
                     }
@@ -195,7 +199,9 @@ std::shared_ptr<AnimatorController> parseAnimatorController(std::string_view tex
             std::shared_ptr<AnimationClip> clip;
             if (!clipPath.empty()) {
                 clip = Assets::load<AnimationClip>(clipPath);
-                if (!clip) log::warn("{}: states[{}] '{}': clip '{}' did not load; the state poses nothing", source, i, name, clipPath);
+                if (!clip)
+                    log::warn("{}: states[{}] '{}': clip '{}' did not load; the state poses nothing", source, i, name,
+                              clipPath);
             }
             auto& st = c->addState(name, clip, num(s, "speed", 1.f));
             st.clipPath = clipPath;
@@ -210,7 +216,8 @@ std::shared_ptr<AnimatorController> parseAnimatorController(std::string_view tex
             const json& t = (*it)[i];
             std::string from = t.is_object() ? str(t, "from") : std::string();
             std::string to = t.is_object() ? str(t, "to") : std::string();
-            if (from.empty() || c->stateIndex(to) < 0 || (from != AnimatorController::kAnyState && c->stateIndex(from) < 0)) {
+            if (from.empty() || c->stateIndex(to) < 0 ||
+                (from != AnimatorController::kAnyState && c->stateIndex(from) < 0)) {
                 log::warn("{}: transitions[{}] needs \"from\" and \"to\" naming states; skipped", source, i);
                 continue;
             }
@@ -234,12 +241,15 @@ std::shared_ptr<AnimatorController> parseAnimatorController(std::string_view tex
                         bad = true;
                         break;
                     }
-                    tr.conditions.push_back({param, mode == "If" ? AnimatorCondition::Mode::If : AnimatorCondition::Mode::IfNot});
+                    tr.conditions.push_back(
+                        {param, mode == "If" ? AnimatorCondition::Mode::If : AnimatorCondition::Mode::IfNot});
                 }
             }
             if (bad || (tr.conditions.empty() && !tr.hasExitTime)) {
-                log::warn("{}: transitions[{}] has a condition on an unknown parameter, or neither conditions nor an exit time; skipped",
-                          source, i);
+                log::warn(
+                    "{}: transitions[{}] has a condition on an unknown parameter, or neither conditions nor an exit "
+                    "time; skipped",
+                    source, i);
                 continue;
             }
             c->transitions.push_back(std::move(tr));
@@ -272,7 +282,8 @@ std::string writeAnimatorController(const AnimatorController& c) {
         ojson tj{{"from", t.from}, {"to", t.to}};
         ojson conds = ojson::array();
         for (auto& cd : t.conditions)
-            conds.push_back({{"parameter", cd.parameter}, {"mode", cd.mode == AnimatorCondition::Mode::If ? "If" : "IfNot"}});
+            conds.push_back(
+                {{"parameter", cd.parameter}, {"mode", cd.mode == AnimatorCondition::Mode::If ? "If" : "IfNot"}});
         tj["conditions"] = conds;
         tj["duration"] = t.duration;
         if (t.fixedDuration) tj["fixedDuration"] = true;

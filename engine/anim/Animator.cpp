@@ -60,7 +60,8 @@ void Animator::reset() {
     fresh_ = true;
     params_.clear();
     if (controller)
-        for (auto& p : controller->parameters) params_.push_back(p.type == AnimatorParameterType::Bool && p.defaultValue);
+        for (auto& p : controller->parameters)
+            params_.push_back(p.type == AnimatorParameterType::Bool && p.defaultValue);
 }
 
 const AnimatorState* Animator::stateAt(int index) const {
@@ -118,8 +119,10 @@ void Animator::beginState(int index, float normalizedTime) {
 void Animator::beginTransition(int index, float seconds, float normalizedTime) {
     // Interrupting a blend: blend on from what is on screen, not from either of its states.
     sourceFrozen_ = transitioning_;
-    if (sourceFrozen_) frozen_ = last_;
-    else source_ = current_;
+    if (sourceFrozen_)
+        frozen_ = last_;
+    else
+        source_ = current_;
     current_.state = index;
     current_.time = normalizedTime * lengthOf(index);
     transitioning_ = true;
@@ -353,8 +356,10 @@ void Animator::checkTransitions() {
                 params_[static_cast<size_t>(p)] = false;
         }
         float seconds = t.fixedDuration ? t.duration : t.duration * lengthOf(current_.state);
-        if (seconds <= 0) beginState(target, t.offset);
-        else beginTransition(target, seconds, t.offset);
+        if (seconds <= 0)
+            beginState(target, t.offset);
+        else
+            beginTransition(target, seconds, t.offset);
         return;
     }
 }

@@ -64,7 +64,7 @@ public:
     float currentNormalizedTime() const;          // grows past 1 as the state plays on
     float currentStateLength() const;             // seconds at speed 1; 0 without a clip
     bool isInTransition() const { return transitioning_; }
-    const std::string& nextStateName() const;     // target of the running blend, or ""
+    const std::string& nextStateName() const;  // target of the running blend, or ""
 
     // ---- parameters (unknown names are logged once and ignored)
     void setBool(std::string_view parameter, bool value);
@@ -125,7 +125,7 @@ private:
     bool sourceFrozen_ = false;  // blending from a snapshot (a blend was interrupted)
     float transitionElapsed_ = 0;
     float transitionDuration_ = 0;
-    bool fresh_ = true;        // the current request has not been posed yet
+    bool fresh_ = true;  // the current request has not been posed yet
     bool includeStartEvents_ = true;
     bool needsReset_ = false;
     bool started_ = false;

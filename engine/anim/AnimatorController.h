@@ -34,10 +34,10 @@ struct AnimatorTransition {
     std::string to;
     std::vector<AnimatorCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1;          // normalized time of the source state
-    float duration = 0.1f;       // of the source state's length, or seconds with fixedDuration
+    float exitTime = 1;     // normalized time of the source state
+    float duration = 0.1f;  // of the source state's length, or seconds with fixedDuration
     bool fixedDuration = false;
-    float offset = 0;            // normalized start time in the target state
+    float offset = 0;                  // normalized start time in the target state
     bool canTransitionToSelf = false;  // only for transitions from kAnyState
 };
 

@@ -22,7 +22,7 @@ struct VoiceId {
 enum class AudioBus : uint8_t { Effects, Music };
 
 struct PlayParams {
-    float volume = 1;    // 0..1, already including mute
+    float volume = 1;  // 0..1, already including mute
     bool loop = false;
     bool oneShot = false;  // fire-and-forget (playOneShot), as opposed to a source's own voice
     AudioBus bus = AudioBus::Effects;

@@ -85,8 +85,8 @@ std::shared_ptr<AudioClip> AudioClip::fromBytes(std::vector<uint8_t> bytes, std:
     return nullptr;
 }
 
-std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, std::span<const int16_t> samples,
-                                                  int sampleRate, int channels) {
+std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, std::span<const int16_t> samples, int sampleRate,
+                                                  int channels) {
     if (channels < 1) channels = 1;
     int64_t frames = static_cast<int64_t>(samples.size()) / channels;
     return std::make_shared<AudioClip>(std::move(name), wav::encode16(samples, channels, sampleRate), Format::Wav,

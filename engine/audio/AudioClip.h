@@ -25,8 +25,8 @@ public:
     static std::shared_ptr<AudioClip> fromBytes(std::vector<uint8_t> bytes, std::string name,
                                                 const std::string& origin);
     // A clip of interleaved 16-bit samples, for clips made in code and for tests.
-    static std::shared_ptr<AudioClip> fromSamples(std::string name, std::span<const int16_t> samples,
-                                                  int sampleRate, int channels = 1);
+    static std::shared_ptr<AudioClip> fromSamples(std::string name, std::span<const int16_t> samples, int sampleRate,
+                                                  int channels = 1);
     // A silent mono clip of the given length.
     static std::shared_ptr<AudioClip> silent(std::string name, float seconds, int sampleRate = 22050);
 

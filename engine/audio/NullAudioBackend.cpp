@@ -71,8 +71,10 @@ int NullAudioBackend::playingCount() const {
 void NullAudioBackend::pauseAll(bool paused) {
     if (paused == paused_) return;
     double t = clock_.seconds ? clock_.seconds() : 0.0;
-    if (paused) pausedAt_ = t;
-    else pausedTotal_ += t - pausedAt_;
+    if (paused)
+        pausedAt_ = t;
+    else
+        pausedTotal_ += t - pausedAt_;
     paused_ = paused;
 }
 

@@ -11,10 +11,10 @@
 namespace engine {
 
 struct PlayRecord {
-    std::string clip;     // AudioClip::name()
-    double time = 0;      // the clock when it started (real seconds of the world)
-    int64_t frame = 0;    // the world's frame count then
-    float volume = 1;     // as started, mute included
+    std::string clip;   // AudioClip::name()
+    double time = 0;    // the clock when it started (real seconds of the world)
+    int64_t frame = 0;  // the world's frame count then
+    float volume = 1;   // as started, mute included
     bool oneShot = false;
     bool loop = false;
 };

@@ -112,8 +112,10 @@ void SdlAudioBackend::setVolume(VoiceId voice, float volume) {
 }
 
 void SdlAudioBackend::pauseAll(bool paused) {
-    if (paused) Mix_Pause(-1);
-    else Mix_Resume(-1);
+    if (paused)
+        Mix_Pause(-1);
+    else
+        Mix_Resume(-1);
 }
 
 void SdlAudioBackend::stopAll() { Mix_HaltChannel(-1); }

@@ -99,7 +99,8 @@ bool expect(bool ok, const Json& j, const Origin& at, std::string_view what, Pro
 }
 
 bool readVec3(const Json& j, const Origin& at, vec3& out, Problems& problems) {
-    bool ok = j.is_array() && j.size() == 3 && std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_number(); });
+    bool ok =
+        j.is_array() && j.size() == 3 && std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_number(); });
     if (!expect(ok, j, at, "an array of 3 numbers", problems)) return false;
     out = vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
     return true;
@@ -117,7 +118,8 @@ bool readScale(const Json& j, const Origin& at, vec3& out, Problems& problems) {
         out = vec3(j.get<float>());
         return true;
     }
-    bool ok = j.is_array() && j.size() == 3 && std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_number(); });
+    bool ok =
+        j.is_array() && j.size() == 3 && std::all_of(j.begin(), j.end(), [](const Json& e) { return e.is_number(); });
     if (!expect(ok, j, at, "a number or an array of 3 numbers", problems)) return false;
     out = vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
     return true;
@@ -152,14 +154,18 @@ bool checkKeys(const Json& j, const Origin& at, std::initializer_list<std::strin
 bool applyNodeProperties(const Json& j, const Origin& at, NodePlan& node, Problems& problems) {
     bool ok = true;
     if (auto it = j.find("name"); it != j.end())
-        ok &= expect(it->is_string(), *it, at.key("name"), "a string", problems) && (node.name = it->get<std::string>(), true);
+        ok &= expect(it->is_string(), *it, at.key("name"), "a string", problems) &&
+              (node.name = it->get<std::string>(), true);
     if (auto it = j.find("tag"); it != j.end())
-        ok &= expect(it->is_string(), *it, at.key("tag"), "a string", problems) && (node.tag = it->get<std::string>(), true);
+        ok &= expect(it->is_string(), *it, at.key("tag"), "a string", problems) &&
+              (node.tag = it->get<std::string>(), true);
     if (auto it = j.find("layer"); it != j.end()) ok &= readLayer(*it, at.key("layer"), node.layer, problems);
     if (auto it = j.find("active"); it != j.end())
-        ok &= expect(it->is_boolean(), *it, at.key("active"), "true or false", problems) && (node.active = it->get<bool>(), true);
+        ok &= expect(it->is_boolean(), *it, at.key("active"), "true or false", problems) &&
+              (node.active = it->get<bool>(), true);
     if (auto it = j.find("position"); it != j.end()) ok &= readVec3(*it, at.key("position"), node.position, problems);
-    if (auto it = j.find("rotation"); it != j.end()) ok &= readRotation(*it, at.key("rotation"), node.rotation, problems);
+    if (auto it = j.find("rotation"); it != j.end())
+        ok &= readRotation(*it, at.key("rotation"), node.rotation, problems);
     if (auto it = j.find("scale"); it != j.end()) ok &= readScale(*it, at.key("scale"), node.scale, problems);
     return ok;
 }
@@ -180,15 +186,19 @@ bool parseComponent(const Json& j, const Origin& at, int depth, ComponentPlan& o
         out.missing = true;
         static std::set<std::string> reported;
         if (reported.insert(out.type).second)
-            log::error("{}", at.key("type").describe(fmt::format(
-                                 "unknown component type \"{}\" (is its module registered?); nodes naming it load without it",
-                                 out.type)));
+            log::error("{}",
+                       at.key("type").describe(fmt::format(
+                           "unknown component type \"{}\" (is its module registered?); nodes naming it load without it",
+                           out.type)));
     }
     if (auto it = j.find("enabled"); it != j.end())
-        ok &= expect(it->is_boolean(), *it, at.key("enabled"), "true or false", problems) && (out.enabled = it->get<bool>(), true);
+        ok &= expect(it->is_boolean(), *it, at.key("enabled"), "true or false", problems) &&
+              (out.enabled = it->get<bool>(), true);
     if (auto it = j.find("fields"); it != j.end()) {
-        if (expect(it->is_object(), *it, at.key("fields"), "an object of fields", problems)) out.fields = *it;
-        else ok = false;
+        if (expect(it->is_object(), *it, at.key("fields"), "an object of fields", problems))
+            out.fields = *it;
+        else
+            ok = false;
     }
     out.origin = at.key("fields");
     out.rootUp = depth;
@@ -207,7 +217,8 @@ NodePlan* findPlan(NodePlan& root, std::string_view path, std::string& why) {
         if (part.front() == '#') {
             size_t i = 0;
             auto digits = part.substr(1);
-            bool numeric = !digits.empty() && digits.size() <= 9 && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
+            bool numeric = !digits.empty() && digits.size() <= 9 &&
+                           std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
             if (numeric) i = std::stoul(std::string(digits));
             if (numeric && i < cur->children.size()) next = &cur->children.edit()[i];
         } else {
@@ -242,8 +253,8 @@ void mergeFields(Json& base, const Json& over) {
 bool applyOverride(const Json& o, const Origin& at, NodePlan& nested, Problems& problems) {
     if (!expect(o.is_object(), o, at, "an override object", problems)) return false;
     bool ok = checkKeys(o, at,
-                        {"path", "component", "index", "fields", "enabled", "name", "tag", "layer", "active", "position",
-                         "rotation", "scale"},
+                        {"path", "component", "index", "fields", "enabled", "name", "tag", "layer", "active",
+                         "position", "rotation", "scale"},
                         "an override", problems);
     std::string path = ".";
     if (auto it = o.find("path"); it != o.end()) {
@@ -283,13 +294,14 @@ bool applyOverride(const Json& o, const Origin& at, NodePlan& nested, Problems& 
             break;
         }
     if (!hit) {
-        problems.add(at.key("component"), fmt::format("node \"{}\" of the nested prefab has no {} component{}",
-                                                      target->name, comp->get<std::string>(),
-                                                      index ? fmt::format(" at index {}", index) : std::string()));
+        problems.add(at.key("component"),
+                     fmt::format("node \"{}\" of the nested prefab has no {} component{}", target->name,
+                                 comp->get<std::string>(), index ? fmt::format(" at index {}", index) : std::string()));
         return false;
     }
     if (auto it = o.find("enabled"); it != o.end())
-        ok &= expect(it->is_boolean(), *it, at.key("enabled"), "true or false", problems) && (hit->enabled = it->get<bool>(), true);
+        ok &= expect(it->is_boolean(), *it, at.key("enabled"), "true or false", problems) &&
+              (hit->enabled = it->get<bool>(), true);
     if (auto it = o.find("fields"); it != o.end()) {
         if (!expect(it->is_object(), *it, at.key("fields"), "an object of fields", problems)) return false;
         mergeFields(hit->fields, *it);
@@ -335,7 +347,8 @@ bool parseNode(const Json& j, const Origin& at, int depth, NodePlan& out, Proble
         if (!loadNested(*prefab, at.key("prefab"), out, problems)) return false;
         if (auto ov = j.find("overrides"); ov != j.end()) {
             if (expect(ov->is_array(), *ov, at.key("overrides"), "an array of overrides", problems)) {
-                for (size_t i = 0; i < ov->size(); ++i) ok &= applyOverride((*ov)[i], at.key("overrides").index(i), out, problems);
+                for (size_t i = 0; i < ov->size(); ++i)
+                    ok &= applyOverride((*ov)[i], at.key("overrides").index(i), out, problems);
             } else {
                 ok = false;
             }

@@ -57,8 +57,10 @@ public:
     const T& operator[](size_t i) const { return items()[i]; }
     // The list for writing: a private copy when another plan still shares it.
     std::vector<T>& edit() {
-        if (!items_) items_ = std::make_shared<std::vector<T>>();
-        else if (items_.use_count() > 1) items_ = std::make_shared<std::vector<T>>(*items_);
+        if (!items_)
+            items_ = std::make_shared<std::vector<T>>();
+        else if (items_.use_count() > 1)
+            items_ = std::make_shared<std::vector<T>>(*items_);
         return *items_;
     }
 
@@ -74,10 +76,10 @@ struct ComponentPlan {
     std::string type;
     bool enabled = true;
     Json fields = Json::object();
-    Origin origin;                              // of the fields object
-    std::map<std::string, Origin> keyOrigins;   // fields replaced by an override, and where
-    int rootUp = 0;  // levels from the node up to the root its node paths are relative to
-    bool missing = false;  // its type is not registered: skipped when the tree is built
+    Origin origin;                             // of the fields object
+    std::map<std::string, Origin> keyOrigins;  // fields replaced by an override, and where
+    int rootUp = 0;                            // levels from the node up to the root its node paths are relative to
+    bool missing = false;                      // its type is not registered: skipped when the tree is built
 };
 
 struct NodePlan {

@@ -29,14 +29,15 @@ void registerEngineComponents() {
     registerUiComponents();
     registerAudioComponents();
     // Physics stands below rendering, so mesh colliders learn their triangles from here.
-    MeshCollider::setMeshSource([](const std::string& path, std::vector<vec3>& vertices, std::vector<uint32_t>& indices) {
-        auto mesh = Assets::load<Mesh>(path);
-        if (!mesh) return false;
-        vertices.clear();
-        for (auto& v : mesh->vertices()) vertices.push_back(v.position);
-        indices = mesh->indices();
-        return true;
-    });
+    MeshCollider::setMeshSource(
+        [](const std::string& path, std::vector<vec3>& vertices, std::vector<uint32_t>& indices) {
+            auto mesh = Assets::load<Mesh>(path);
+            if (!mesh) return false;
+            vertices.clear();
+            for (auto& v : mesh->vertices()) vertices.push_back(v.position);
+            indices = mesh->indices();
+            return true;
+        });
 }
 
 }  // namespace engine

@@ -91,7 +91,8 @@ std::optional<PhysicsSettings> parsePhysicsSettings(std::string_view text, const
     }
     // Names first: the pairs below may use them wherever the file puts them.
     if (auto it = doc.find("layerNames"); it != doc.end()) {
-        if (!it->is_object()) r.fail("layerNames", "expected an object of name: layer");
+        if (!it->is_object())
+            r.fail("layerNames", "expected an object of name: layer");
         else
             for (auto& [name, value] : it->items()) {
                 int l = 0;

@@ -84,8 +84,8 @@ std::shared_ptr<SceneLoadOperation> SceneLoader::loadSceneAsync(int buildIndex) 
         auto op = std::make_shared<SceneLoadOperation>();
         op->name_ = fmt::format("#{}", buildIndex);
         op->work_ = std::make_unique<SceneLoadOperation::Work>();
-        op->work_->problems.addLine(fmt::format("Scenes/BuildOrder.json: no scene at build index {} (it lists {})",
-                                                buildIndex, order.size()));
+        op->work_->problems.addLine(
+            fmt::format("Scenes/BuildOrder.json: no scene at build index {} (it lists {})", buildIndex, order.size()));
         fail(*op);
         return op;
     }

@@ -13,7 +13,8 @@ namespace {
 Node* childByPart(Node* cur, std::string_view part) {
     if (part.front() == '#') {
         auto digits = part.substr(1);
-        if (digits.empty() || digits.size() > 9 || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        if (digits.empty() || digits.size() > 9 ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
             return nullptr;
         size_t i = std::stoul(std::string(digits));
         return i < static_cast<size_t>(cur->childCount()) ? cur->children()[i].get() : nullptr;
@@ -138,8 +139,10 @@ std::vector<Node*> TreeBuilder::build(const std::vector<const NodePlan*>& plans,
             if (!n) problems_.add(r.places[i], fmt::format("no node at \"{}\" ({})", r.paths[i], why));
             found.push_back(n);
         }
-        if (r.many) r.assignMany(std::move(found));
-        else r.assignOne(found.front());
+        if (r.many)
+            r.assignMany(std::move(found));
+        else
+            r.assignOne(found.front());
     }
 
     if (!problems_.empty()) {

@@ -38,7 +38,8 @@ void Assets::setContentRoot(std::filesystem::path root) {
 
 const std::filesystem::path& Assets::contentRoot() { return state().root; }
 
-std::optional<std::filesystem::path> Assets::resolve(std::string_view path, std::initializer_list<const char*> endings) {
+std::optional<std::filesystem::path> Assets::resolve(std::string_view path,
+                                                     std::initializer_list<const char*> endings) {
     std::string p = normalise(path);
     if (p.empty() || p.find("..") != std::string::npos) return std::nullopt;  // stay inside content/
     std::filesystem::path base = state().root / p;

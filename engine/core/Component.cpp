@@ -22,8 +22,10 @@ void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
     if (!awoken_ || !node_->activeInHierarchy() || destroyPending_) return;
-    if (enabled) world().enable(*this);
-    else world().disable(*this);
+    if (enabled)
+        world().enable(*this);
+    else
+        world().disable(*this);
 }
 
 RoutineHandle Component::startRoutine(Routine routine) {

@@ -49,13 +49,21 @@ public:
     bool isActiveAndEnabled() const { return enabled_ && awoken_ && node_->activeInHierarchy(); }
 
     template <class T>
-    T* getComponent() const { return node_->getComponent<T>(); }
+    T* getComponent() const {
+        return node_->getComponent<T>();
+    }
     template <class T>
-    T* getComponentInParent() const { return node_->getComponentInParent<T>(); }
+    T* getComponentInParent() const {
+        return node_->getComponentInParent<T>();
+    }
     template <class T>
-    T* getComponentInChildren(bool includeInactive = false) const { return node_->getComponentInChildren<T>(includeInactive); }
+    T* getComponentInChildren(bool includeInactive = false) const {
+        return node_->getComponentInChildren<T>(includeInactive);
+    }
     template <class T>
-    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const { return node_->getComponentsInChildren<T>(includeInactive); }
+    std::vector<T*> getComponentsInChildren(bool includeInactive = false) const {
+        return node_->getComponentsInChildren<T>(includeInactive);
+    }
 
     // ---- routines (stopped when this component is disabled or destroyed)
     RoutineHandle startRoutine(Routine routine);
@@ -103,6 +111,6 @@ private:
 }  // namespace engine
 
 // Put in the public part of each component class: ENGINE_COMPONENT(Rigidbody)
-#define ENGINE_COMPONENT(Type)                                     \
-    static constexpr const char* kTypeName = #Type;                \
+#define ENGINE_COMPONENT(Type)                      \
+    static constexpr const char* kTypeName = #Type; \
     const char* typeName() const override { return kTypeName; }

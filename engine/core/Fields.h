@@ -38,7 +38,7 @@ public:
     virtual void field(const char* name, vec2& v) = 0;
     virtual void field(const char* name, vec3& v) = 0;
     virtual void field(const char* name, vec4& v) = 0;
-    virtual void field(const char* name, quat& v) = 0;  // [x, y, z] Euler degrees or [x, y, z, w]
+    virtual void field(const char* name, quat& v) = 0;   // [x, y, z] Euler degrees or [x, y, z, w]
     virtual void field(const char* name, Color& v) = 0;  // [r, g, b(, a)] or "#rrggbb(aa)"
     virtual void field(const char* name, std::vector<bool>& v) = 0;
     virtual void field(const char* name, std::vector<int>& v) = 0;
@@ -59,7 +59,7 @@ public:
             int i = static_cast<int>(v);
             field(name, i);
             v = static_cast<T>(i);
-        } else if constexpr (requires(T& t, Fields& f) { t.fields(f); }) {
+        } else if constexpr (requires(T & t, Fields & f) { t.fields(f); }) {
             object(name, [&v](Fields& f) { v.fields(f); });
         } else {
             field(name, v);
@@ -91,9 +91,10 @@ public:
         for (auto& p : paths) v.push_back(p.empty() ? nullptr : Assets::load<T>(p));
     }
     template <class T>
-        requires requires(T& t, Fields& f) { t.fields(f); }
+    requires requires(T& t, Fields& f) { t.fields(f); }
     void operator()(const char* name, std::vector<T>& v) {
-        objects(name, [&v](size_t n) { v.resize(n); }, [&v](size_t i, Fields& f) { v[i].fields(f); });
+        objects(
+            name, [&v](size_t n) { v.resize(n); }, [&v](size_t i, Fields& f) { v[i].fields(f); });
     }
 
 private:
@@ -108,6 +109,8 @@ private:
 template <class T>
 T* engine::Fields::resolveRef(Node* n) {
     if (!n) return nullptr;
-    if constexpr (std::is_same_v<T, Node>) return n;
-    else return n->getComponent<T>();
+    if constexpr (std::is_same_v<T, Node>)
+        return n;
+    else
+        return n->getComponent<T>();
 }

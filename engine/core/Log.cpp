@@ -32,10 +32,14 @@ File& file() {
 }
 spdlog::level::level_enum toSpd(Level level) {
     switch (level) {
-        case Level::Debug: return spdlog::level::debug;
-        case Level::Info: return spdlog::level::info;
-        case Level::Warn: return spdlog::level::warn;
-        case Level::Error: return spdlog::level::err;
+        case Level::Debug:
+            return spdlog::level::debug;
+        case Level::Info:
+            return spdlog::level::info;
+        case Level::Warn:
+            return spdlog::level::warn;
+        case Level::Error:
+            return spdlog::level::err;
     }
     return spdlog::level::info;
 }
@@ -124,7 +128,8 @@ void setMinimumLevel(Level level) { minimum() = level; }
 
 void assertFailed(const char* cond, std::string_view msg, const char* file, int line) {
     console().critical("assertion failed: {} ({}) at {}:{}", msg, cond, file, line);
-    if (auto& f = log::file(); f.logger) f.logger->critical("assertion failed: {} ({}) at {}:{}", msg, cond, file, line);
+    if (auto& f = log::file(); f.logger)
+        f.logger->critical("assertion failed: {} ({}) at {}:{}", msg, cond, file, line);
     flush();
     std::abort();
 }

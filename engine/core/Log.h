@@ -44,19 +44,27 @@ void flush();
 std::string printable(std::string_view text);
 
 template <class... A>
-void debug(fmt::format_string<A...> f, A&&... a) { write(Level::Debug, fmt::format(f, std::forward<A>(a)...)); }
+void debug(fmt::format_string<A...> f, A&&... a) {
+    write(Level::Debug, fmt::format(f, std::forward<A>(a)...));
+}
 template <class... A>
-void info(fmt::format_string<A...> f, A&&... a) { write(Level::Info, fmt::format(f, std::forward<A>(a)...)); }
+void info(fmt::format_string<A...> f, A&&... a) {
+    write(Level::Info, fmt::format(f, std::forward<A>(a)...));
+}
 template <class... A>
-void warn(fmt::format_string<A...> f, A&&... a) { write(Level::Warn, fmt::format(f, std::forward<A>(a)...)); }
+void warn(fmt::format_string<A...> f, A&&... a) {
+    write(Level::Warn, fmt::format(f, std::forward<A>(a)...));
+}
 template <class... A>
-void error(fmt::format_string<A...> f, A&&... a) { write(Level::Error, fmt::format(f, std::forward<A>(a)...)); }
+void error(fmt::format_string<A...> f, A&&... a) {
+    write(Level::Error, fmt::format(f, std::forward<A>(a)...));
+}
 
 }  // namespace engine::log
 
 // Bugs in our own code: a message and an abort, in every build type.
-#define ENGINE_ASSERT(cond, msg)                                                   \
-    do {                                                                           \
+#define ENGINE_ASSERT(cond, msg)                                                  \
+    do {                                                                          \
         if (!(cond)) ::engine::log::assertFailed(#cond, msg, __FILE__, __LINE__); \
     } while (0)
 

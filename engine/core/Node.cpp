@@ -135,8 +135,10 @@ Node* Node::find(std::string_view path) const {
         size_t slash = path.find('/');
         std::string_view part = path.substr(0, slash);
         const Node* next = nullptr;
-        if (part == "." || part.empty()) next = cur;
-        else if (part == "..") next = cur->parent_;
+        if (part == "." || part.empty())
+            next = cur;
+        else if (part == "..")
+            next = cur->parent_;
         else
             for (auto& c : cur->children_)
                 if (c->name_ == part) {
@@ -159,7 +161,8 @@ Node* Node::findDeep(std::string_view name) {
 
 std::string Node::pathFrom(const Node* ancestor) const {
     std::string path;
-    for (const Node* n = this; n && n != ancestor; n = n->parent_) path = path.empty() ? n->name_ : n->name_ + "/" + path;
+    for (const Node* n = this; n && n != ancestor; n = n->parent_)
+        path = path.empty() ? n->name_ : n->name_ + "/" + path;
     return path;
 }
 
@@ -203,9 +206,7 @@ mat4 Node::worldToLocal() const { return glm::inverse(localToWorld()); }
 
 vec3 Node::position() const { return vec3(localToWorld()[3]); }
 
-void Node::setPosition(const vec3& p) {
-    setLocalPosition(parent_ ? vec3(parent_->worldToLocal() * vec4(p, 1.f)) : p);
-}
+void Node::setPosition(const vec3& p) { setLocalPosition(parent_ ? vec3(parent_->worldToLocal() * vec4(p, 1.f)) : p); }
 
 quat Node::rotation() const {
     quat q = localRotation_;
@@ -213,9 +214,7 @@ quat Node::rotation() const {
     return q;
 }
 
-void Node::setRotation(const quat& q) {
-    setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
-}
+void Node::setRotation(const quat& q) { setLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q); }
 
 vec3 Node::lossyScale() const {
     vec3 s = localScale_;

@@ -38,8 +38,10 @@ T* componentAs(C* c) {
         signed char& known = answers[index];
         if (known < 0) known = dynamic_cast<T*>(c) != nullptr;
         if (!known) return nullptr;
-        if constexpr (std::is_base_of_v<C, T>) return static_cast<T*>(c);
-        else return dynamic_cast<T*>(c);  // an interface beside the component base
+        if constexpr (std::is_base_of_v<C, T>)
+            return static_cast<T*>(c);
+        else
+            return dynamic_cast<T*>(c);  // an interface beside the component base
     }
 }
 

@@ -11,7 +11,7 @@
 namespace engine {
 
 struct ObjectId {
-    uint32_t index = 0;       // 0 is never a live slot
+    uint32_t index = 0;  // 0 is never a live slot
     uint32_t generation = 0;
     bool operator==(const ObjectId&) const = default;
     explicit operator bool() const { return index != 0; }

@@ -59,8 +59,10 @@ bool RoutineScheduler::running(RoutineHandle handle) const {
 void RoutineScheduler::stop(RoutineHandle handle) {
     if (!running(handle)) return;
     Entry& e = entries_[handle.index];
-    if (e.resuming) e.stopRequested = true;  // it is on the stack right now: finish after it yields
-    else release(handle.index);
+    if (e.resuming)
+        e.stopRequested = true;  // it is on the stack right now: finish after it yields
+    else
+        release(handle.index);
 }
 
 void RoutineScheduler::stopAll(const Component* owner) {
@@ -69,8 +71,10 @@ void RoutineScheduler::stopAll(const Component* owner) {
     for (uint32_t i = 1; i < entries_.size(); ++i) {
         Entry& e = entries_[i];
         if (!e.alive || !(e.owner == id)) continue;
-        if (e.resuming) e.stopRequested = true;
-        else release(i);
+        if (e.resuming)
+            e.stopRequested = true;
+        else
+            release(i);
     }
 }
 
@@ -114,12 +118,18 @@ bool RoutineScheduler::ready(const Entry& e, const Time& t, bool endOfFrame) con
     switch (p.wait) {
         case WaitKind::None:
         case WaitKind::NextFrame:
-        case WaitKind::Frames: return true;
-        case WaitKind::Seconds: return t.time + kTimeSlack >= p.until;
-        case WaitKind::RealSeconds: return t.unscaledTime + kTimeSlack >= p.until;
-        case WaitKind::Until: return !p.predicate || p.predicate();
-        case WaitKind::Routine: return !running(p.other);
-        case WaitKind::EndOfFrame: return false;
+        case WaitKind::Frames:
+            return true;
+        case WaitKind::Seconds:
+            return t.time + kTimeSlack >= p.until;
+        case WaitKind::RealSeconds:
+            return t.unscaledTime + kTimeSlack >= p.until;
+        case WaitKind::Until:
+            return !p.predicate || p.predicate();
+        case WaitKind::Routine:
+            return !running(p.other);
+        case WaitKind::EndOfFrame:
+            return false;
     }
     return false;
 }

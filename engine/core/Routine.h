@@ -34,10 +34,10 @@ class [[nodiscard]] Routine {
 public:
     struct promise_type {
         WaitKind wait = WaitKind::None;
-        int64_t frame = 0;        // resume at or after this frame
-        double until = 0;         // resume when (real) time reaches this
+        int64_t frame = 0;  // resume at or after this frame
+        double until = 0;   // resume when (real) time reaches this
         std::function<bool()> predicate;
-        RoutineHandle other;      // for WaitKind::Routine
+        RoutineHandle other;  // for WaitKind::Routine
         std::exception_ptr error;
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
@@ -87,8 +87,8 @@ struct WaitAwaiter {
 }  // namespace detail
 
 // Resume in the next frame.
-inline detail::WaitAwaiter makeWait(WaitKind k, int64_t frames = 0, double seconds = 0,
-                                    std::function<bool()> pred = {}, RoutineHandle other = {}) {
+inline detail::WaitAwaiter makeWait(WaitKind k, int64_t frames = 0, double seconds = 0, std::function<bool()> pred = {},
+                                    RoutineHandle other = {}) {
     detail::WaitAwaiter w;
     w.kind = k;
     w.frames = frames;

@@ -6,9 +6,9 @@
 namespace engine {
 
 struct Time {
-    double time = 0;                // game time at the start of this frame
-    float deltaTime = 0;            // game time since the previous frame
-    double unscaledTime = 0;        // real time at the start of this frame
+    double time = 0;          // game time at the start of this frame
+    float deltaTime = 0;      // game time since the previous frame
+    double unscaledTime = 0;  // real time at the start of this frame
     float unscaledDeltaTime = 0;
     float timeScale = 1;
     float fixedDeltaTime = 1.f / 60.f;  // physics step (set by content)

@@ -13,7 +13,6 @@ size_t World::nextServiceSlot() {
     return next++;
 }
 
-
 World* World::current_ = nullptr;
 
 World::World() : routines_(std::make_unique<RoutineScheduler>()), invokes_(std::make_unique<InvokeQueue>()) {

@@ -43,7 +43,7 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
-    static World& current();          // asserts that a world exists
+    static World& current();  // asserts that a world exists
     static World* currentOrNull();
 
     // ---- nodes
@@ -123,7 +123,7 @@ private:
     friend class Component;
 
     void componentAttached(Component& c);
-    void activate(Component& c);    // node became active in hierarchy, or added to an active node
+    void activate(Component& c);  // node became active in hierarchy, or added to an active node
     void enable(Component& c);
     void disable(Component& c);
     void runStage(Stage s);

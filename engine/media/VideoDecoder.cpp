@@ -74,13 +74,13 @@ bool VideoDecoder::open(const std::string& file) {
         return false;
     }
     impl->codec = avcodec_alloc_context3(decoder);
-    if (!impl->codec ||
-        avcodec_parameters_to_context(impl->codec, impl->format->streams[impl->stream]->codecpar) < 0 ||
+    if (!impl->codec || avcodec_parameters_to_context(impl->codec, impl->format->streams[impl->stream]->codecpar) < 0 ||
         avcodec_open2(impl->codec, decoder, nullptr) < 0) {
         error_ = file + ": the decoder would not open";
         return false;
     }
-    if (impl->codec->width <= 0 || impl->codec->height <= 0 || impl->codec->width > 4096 || impl->codec->height > 4096) {
+    if (impl->codec->width <= 0 || impl->codec->height <= 0 || impl->codec->width > 4096 ||
+        impl->codec->height > 4096) {
         error_ = file + ": unusable picture size";
         return false;
     }

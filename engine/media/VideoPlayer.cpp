@@ -59,8 +59,10 @@ bool VideoPlayer::decodeNext() {
 void VideoPlayer::show() {
     if (!havePending_) return;
     const int w = decoder_->width(), h = decoder_->height();
-    if (!texture_) texture_ = Texture::fromPixels(w, h, pending_, "video:" + url);
-    else texture_->setPixels(w, h, pending_);
+    if (!texture_)
+        texture_ = Texture::fromPixels(w, h, pending_, "video:" + url);
+    else
+        texture_->setPixels(w, h, pending_);
     havePending_ = false;
     ++framesShown_;
     if (auto* image = getComponent<RawImage>()) image->texture = texture_;

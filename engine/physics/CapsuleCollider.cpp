@@ -42,9 +42,12 @@ btCollisionShape* CapsuleCollider::createShape(const vec3& scale, bool) const {
     const float r = std::max(std::abs(radius_) * across, 1e-3f);
     const float cylinder = std::max(std::abs(height_) * along - 2 * r, 0.f);
     switch (direction_) {
-        case Axis::X: return new btCapsuleShapeX(r, cylinder);
-        case Axis::Z: return new btCapsuleShapeZ(r, cylinder);
-        default: return new btCapsuleShape(r, cylinder);
+        case Axis::X:
+            return new btCapsuleShapeX(r, cylinder);
+        case Axis::Z:
+            return new btCapsuleShapeZ(r, cylinder);
+        default:
+            return new btCapsuleShape(r, cylinder);
     }
 }
 

@@ -13,8 +13,8 @@ class Node;
 class Rigidbody;
 
 struct ContactPoint {
-    vec3 point{0.f};   // world position, halfway between the two surfaces
-    vec3 normal{0.f};  // unit, pointing from the other collider toward this one
+    vec3 point{0.f};       // world position, halfway between the two surfaces
+    vec3 normal{0.f};      // unit, pointing from the other collider toward this one
     float separation = 0;  // negative while the two overlap
 };
 

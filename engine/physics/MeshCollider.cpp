@@ -53,7 +53,7 @@ void MeshCollider::fields(Fields& f) {
 void MeshCollider::onEnable() {
     if (vertices_.empty() && !meshPath_.empty()) {
         std::string path = std::move(meshPath_);
-        setMesh(path);  // keeps the path; logs once if it cannot be had
+        setMesh(path);                             // keeps the path; logs once if it cannot be had
         if (vertices_.empty()) meshPath_.clear();  // do not retry (and log) on every enable
     }
     Collider::onEnable();

@@ -24,8 +24,8 @@ public:
 
     // Where "mesh" paths come from: fills the triangle list of a mesh asset; false when the
     // path names no mesh. Installed once at start-up by the module that owns meshes.
-    using MeshSource = std::function<bool(const std::string& path, std::vector<vec3>& vertices,
-                                          std::vector<uint32_t>& indices)>;
+    using MeshSource =
+        std::function<bool(const std::string& path, std::vector<vec3>& vertices, std::vector<uint32_t>& indices)>;
     static void setMeshSource(MeshSource source);
 
     bool convex() const { return convex_; }

@@ -12,8 +12,8 @@ PhysicsWorld& current() { return World::current().service<PhysicsWorld>(); }
 
 Node* RaycastHit::node() const { return collider ? &collider->node() : nullptr; }
 
-bool Physics::raycast(const vec3& origin, const vec3& direction, float maxDistance, RaycastHit& hit,
-                      uint32_t layerMask, bool queryTriggers) {
+bool Physics::raycast(const vec3& origin, const vec3& direction, float maxDistance, RaycastHit& hit, uint32_t layerMask,
+                      bool queryTriggers) {
     return current().raycast(origin, direction, maxDistance, hit, layerMask, queryTriggers);
 }
 

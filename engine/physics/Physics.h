@@ -20,8 +20,8 @@ class Rigidbody;
 
 struct RaycastHit {
     vec3 point{0.f};
-    vec3 normal{0.f};      // surface normal at the hit, facing the caster
-    float distance = 0;    // from the origin (for box casts: how far the box travelled)
+    vec3 normal{0.f};    // surface normal at the hit, facing the caster
+    float distance = 0;  // from the origin (for box casts: how far the box travelled)
     Collider* collider = nullptr;
     Rigidbody* rigidbody = nullptr;  // the collider's body; null when static
     Node* node() const;              // the collider's node
@@ -35,9 +35,8 @@ public:
     static bool raycast(const vec3& origin, const vec3& direction, float maxDistance, RaycastHit& hit,
                         uint32_t layerMask = kAllLayers, bool queryTriggers = false);
     // Every collider along the ray, nearest first.
-    static std::vector<RaycastHit> raycastAll(const vec3& origin, const vec3& direction,
-                                              float maxDistance = kInfinity, uint32_t layerMask = kAllLayers,
-                                              bool queryTriggers = false);
+    static std::vector<RaycastHit> raycastAll(const vec3& origin, const vec3& direction, float maxDistance = kInfinity,
+                                              uint32_t layerMask = kAllLayers, bool queryTriggers = false);
     // Sweeps a box (centre, half extents, rotation) along `direction` up to `maxDistance` and
     // reports the first solid collider it meets on the layers of `layerMask`; triggers are
     // always skipped.

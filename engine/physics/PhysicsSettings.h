@@ -11,7 +11,7 @@
 namespace engine {
 
 struct PhysicsSettings {
-    vec3 gravity{0.f, -98.1f, 0.f};    // units per second squared
+    vec3 gravity{0.f, -98.1f, 0.f};     // units per second squared
     float fixedDeltaTime = 1.f / 60.f;  // seconds per physics step (copied into Time::fixedDeltaTime)
     int solverIterations = 10;
     float sleepLinearThreshold = 1.5f;   // units per second below which a body may fall asleep

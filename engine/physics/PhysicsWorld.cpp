@@ -303,7 +303,8 @@ void PhysicsWorldImpl::removeObject(btCollisionObject* o, ObjectInfo& info, bool
     const int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
-        const btCollisionObject* other = m->getBody0() == o ? m->getBody1() : (m->getBody1() == o ? m->getBody0() : nullptr);
+        const btCollisionObject* other =
+            m->getBody0() == o ? m->getBody1() : (m->getBody1() == o ? m->getBody0() : nullptr);
         if (other && m->getNumContacts() > 0) const_cast<btCollisionObject*>(other)->activate(true);
     }
     if (rigid)
@@ -629,7 +630,8 @@ void PhysicsWorldImpl::applyBodyProperties(BodyEntry& b) {
     Rigidbody& r = *b.rb;
     btRigidBody& body = *b.body;
     const bool kinematic = r.isKinematic_;
-    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    int flags =
+        body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
     if (kinematic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);
     if (kinematic) {
@@ -651,8 +653,10 @@ void PhysicsWorldImpl::applyBodyProperties(BodyEntry& b) {
     body.setGravity(r.useGravity_ && !kinematic ? toBt(settings.gravity) : btVector3(0, 0, 0));
     body.setDamping(dampingFromDrag(r.drag_), dampingFromDrag(r.angularDrag_));
     const int c = r.constraints_;
-    body.setLinearFactor(btVector3(c & FreezePositionX ? 0 : 1, c & FreezePositionY ? 0 : 1, c & FreezePositionZ ? 0 : 1));
-    body.setAngularFactor(btVector3(c & FreezeRotationX ? 0 : 1, c & FreezeRotationY ? 0 : 1, c & FreezeRotationZ ? 0 : 1));
+    body.setLinearFactor(
+        btVector3(c & FreezePositionX ? 0 : 1, c & FreezePositionY ? 0 : 1, c & FreezePositionZ ? 0 : 1));
+    body.setAngularFactor(
+        btVector3(c & FreezeRotationX ? 0 : 1, c & FreezeRotationY ? 0 : 1, c & FreezeRotationZ ? 0 : 1));
     body.setSleepingThresholds(settings.sleepLinearThreshold, settings.sleepAngularThreshold);
     if (!kinematic && r.continuous_ && b.ccdRadius > 0) {
         body.setCcdMotionThreshold(b.ccdRadius);
@@ -1038,7 +1042,8 @@ void PhysicsWorldImpl::findBegins() {
             PairRecord& into = current[w - 1];
             into.minDistance = std::min(into.minDistance, current[r].minDistance);
             into.swept = into.swept || current[r].swept;
-            for (uint8_t k = 0; k < current[r].count && into.count < 4; ++k) into.points[into.count++] = current[r].points[k];
+            for (uint8_t k = 0; k < current[r].count && into.count < 4; ++k)
+                into.points[into.count++] = current[r].points[k];
         } else {
             current[w++] = current[r];
         }
@@ -1177,8 +1182,8 @@ std::vector<RaycastHit> PhysicsWorldImpl::raycastAll(const vec3& origin, const v
     return out;
 }
 
-bool PhysicsWorldImpl::boxCast(const vec3& center, const vec3& halfExtents, const quat& rotation,
-                               const vec3& direction, RaycastHit& hit, float maxDistance, uint32_t layerMask) {
+bool PhysicsWorldImpl::boxCast(const vec3& center, const vec3& halfExtents, const quat& rotation, const vec3& direction,
+                               RaycastHit& hit, float maxDistance, uint32_t layerMask) {
     vec3 dir;
     if (!normalizedDirection(direction, dir) || !(maxDistance > 0)) return false;
     prepare(true);

@@ -57,7 +57,7 @@ struct ColliderEntry {
     PhysicsWorldImpl* impl = nullptr;
     Collider* collider = nullptr;
     Ref<Collider> ref;
-    BodyEntry* owner = nullptr;  // null: static
+    BodyEntry* owner = nullptr;               // null: static
     std::unique_ptr<btCollisionShape> shape;  // null when the collider has nothing to collide with
     vec3 scale{1.f};
     bool shapeDirty = false;
@@ -79,8 +79,8 @@ struct BodyEntry {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::unique_ptr<btCollisionShape> placeholder;  // for a body with no collider yet
-    std::vector<ColliderEntry*> children;  // its solid colliders
-    std::vector<ColliderEntry*> parts;     // those with a shape, in compound child order
+    std::vector<ColliderEntry*> children;           // its solid colliders
+    std::vector<ColliderEntry*> parts;              // those with a shape, in compound child order
     std::vector<ColliderEntry*> triggers;
     std::vector<JointEntry*> joints;
     ObjectInfo info;
@@ -94,7 +94,7 @@ struct BodyEntry {
     btTransform prevPose = btTransform::getIdentity();
     btVector3 prevVelocity{0, 0, 0};
     bool prevValid = false;  // prevPose was taken before this step
-    float ccdRadius = 0;   // smallest half extent of the compound
+    float ccdRadius = 0;     // smallest half extent of the compound
     size_t index = 0;
 };
 
@@ -165,8 +165,8 @@ public:
     void step(float dt);
     bool raycast(const vec3& origin, const vec3& direction, float maxDistance, RaycastHit& hit, uint32_t layerMask,
                  bool queryTriggers);
-    std::vector<RaycastHit> raycastAll(const vec3& origin, const vec3& direction, float maxDistance,
-                                       uint32_t layerMask, bool queryTriggers);
+    std::vector<RaycastHit> raycastAll(const vec3& origin, const vec3& direction, float maxDistance, uint32_t layerMask,
+                                       bool queryTriggers);
     bool boxCast(const vec3& center, const vec3& halfExtents, const quat& rotation, const vec3& direction,
                  RaycastHit& hit, float maxDistance, uint32_t layerMask);
 

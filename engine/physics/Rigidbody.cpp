@@ -109,10 +109,18 @@ void Rigidbody::addForce(const vec3& force, ForceMode mode) {
     btRigidBody& b = *entry_->body;
     const btScalar m = std::max(mass_, 1e-4f);
     switch (mode) {
-        case ForceMode::Force: b.applyCentralForce(toBt(force)); break;
-        case ForceMode::Acceleration: b.applyCentralForce(toBt(force) * m); break;
-        case ForceMode::Impulse: b.applyCentralImpulse(toBt(force)); break;
-        case ForceMode::VelocityChange: b.applyCentralImpulse(toBt(force) * m); break;
+        case ForceMode::Force:
+            b.applyCentralForce(toBt(force));
+            break;
+        case ForceMode::Acceleration:
+            b.applyCentralForce(toBt(force) * m);
+            break;
+        case ForceMode::Impulse:
+            b.applyCentralImpulse(toBt(force));
+            break;
+        case ForceMode::VelocityChange:
+            b.applyCentralImpulse(toBt(force) * m);
+            break;
     }
     b.activate(true);
 }
@@ -124,10 +132,18 @@ void Rigidbody::addForceAtPosition(const vec3& force, const vec3& worldPoint, Fo
     const btVector3 rel = toBt(worldPoint) - b.getCenterOfMassPosition();
     const btScalar m = std::max(mass_, 1e-4f);
     switch (mode) {
-        case ForceMode::Force: b.applyForce(toBt(force), rel); break;
-        case ForceMode::Acceleration: b.applyForce(toBt(force) * m, rel); break;
-        case ForceMode::Impulse: b.applyImpulse(toBt(force), rel); break;
-        case ForceMode::VelocityChange: b.applyImpulse(toBt(force) * m, rel); break;
+        case ForceMode::Force:
+            b.applyForce(toBt(force), rel);
+            break;
+        case ForceMode::Acceleration:
+            b.applyForce(toBt(force) * m, rel);
+            break;
+        case ForceMode::Impulse:
+            b.applyImpulse(toBt(force), rel);
+            break;
+        case ForceMode::VelocityChange:
+            b.applyImpulse(toBt(force) * m, rel);
+            break;
     }
     b.activate(true);
 }
@@ -137,11 +153,15 @@ void Rigidbody::addTorque(const vec3& torque, ForceMode mode) {
     entry_->impl->ensureBuilt(*entry_);
     btRigidBody& b = *entry_->body;
     switch (mode) {
-        case ForceMode::Force: b.applyTorque(toBt(torque)); break;
+        case ForceMode::Force:
+            b.applyTorque(toBt(torque));
+            break;
         case ForceMode::Acceleration:
             b.applyTorque(b.getInvInertiaTensorWorld().inverse() * toBt(torque));
             break;
-        case ForceMode::Impulse: b.applyTorqueImpulse(toBt(torque)); break;
+        case ForceMode::Impulse:
+            b.applyTorqueImpulse(toBt(torque));
+            break;
         case ForceMode::VelocityChange:
             b.setAngularVelocity(b.getAngularVelocity() + toBt(torque) * b.getAngularFactor());
             break;

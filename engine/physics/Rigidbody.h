@@ -112,7 +112,7 @@ private:
     bool isKinematic_ = false;
     bool continuous_ = true;
     int constraints_ = FreezeNone;
-    vec3 velocity_{0.f};         // kept while not simulated, handed to the body when it is
+    vec3 velocity_{0.f};  // kept while not simulated, handed to the body when it is
     vec3 angularVelocity_{0.f};
     detail::BodyEntry* entry_ = nullptr;
 };

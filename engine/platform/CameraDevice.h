@@ -22,7 +22,7 @@
 namespace engine {
 
 struct CameraDeviceInfo {
-    std::string name;  // what open() takes
+    std::string name;   // what open() takes
     std::string label;  // for people
     bool isFrontFacing = true;
 };
@@ -73,7 +73,7 @@ public:
 private:
     std::string path_;
     CameraFileDecoder decode_;
-    std::vector<std::string> files_;  // one for a still image
+    std::vector<std::string> files_;   // one for a still image
     std::vector<CameraFrame> frames_;  // decoded as they are first shown
     size_t next_ = 0;
     bool open_ = false;

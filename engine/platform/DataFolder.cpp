@@ -43,7 +43,6 @@ std::filesystem::path DataFolder::stateFolder() { return xdgBase("XDG_STATE_HOME
 
 std::filesystem::path DataFolder::picturesFolder() { return desktop::picturesFolder(); }
 
-
 void DataFolder::setOverride(std::filesystem::path folder) {
     const bool same = gResolved && *gResolved == folder;  // already resolved (and said) as this
     gOverride = std::move(folder);

@@ -172,7 +172,8 @@ public:
         if (cancel_) {
             g_cancellable_cancel(cancel_);
             // let the cancelled call finish while this object is still here
-            while (pending_ && g_main_context_iteration(nullptr, FALSE)) {}
+            while (pending_ && g_main_context_iteration(nullptr, FALSE)) {
+            }
             g_object_unref(cancel_);
         }
         if (portal_) g_object_unref(portal_);
@@ -196,7 +197,8 @@ public:
     }
 
     void poll() override {
-        while (g_main_context_iteration(nullptr, FALSE)) {}
+        while (g_main_context_iteration(nullptr, FALSE)) {
+        }
         if (fallback_) fallback_->poll();
     }
 

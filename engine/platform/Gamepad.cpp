@@ -82,8 +82,10 @@ void Gamepad::refreshPads() {
         pads_.push_back(std::move(pad));
     }
     Vibrator& vibrator = world_.service<Vibrator>();
-    if (canRumble()) vibrator.setMotor([this](const std::vector<int64_t>& pattern) { rumble(pattern); });
-    else vibrator.setMotor(nullptr);
+    if (canRumble())
+        vibrator.setMotor([this](const std::vector<int64_t>& pattern) { rumble(pattern); });
+    else
+        vibrator.setMotor(nullptr);
 }
 
 void Gamepad::rumble(const std::vector<int64_t>& pattern) {
@@ -151,8 +153,8 @@ void Gamepad::poll() {
     if (tilt > deadZone) {
         const vec2 dir = stick / glm::length(stick);
         const float amount = (tilt - deadZone) / (1.f - deadZone);
-        const float px = amount * reticleSpeed * float(world_.service<Input>().screenHeight()) *
-                         world_.time().unscaledDeltaTime;
+        const float px =
+            amount * reticleSpeed * float(world_.service<Input>().screenHeight()) * world_.time().unscaledDeltaTime;
         if (leaveFocus) leaveFocus();
         world_.service<Aim>().move(dir * px);
     }

@@ -33,9 +33,7 @@ void Input::setScreenSize(int width, int height) {
     height_ = std::max(1, height);
 }
 
-float Input::secondsSinceActivity() const {
-    return static_cast<float>(world_.time().unscaledTime - lastActivity_);
-}
+float Input::secondsSinceActivity() const { return static_cast<float>(world_.time().unscaledTime - lastActivity_); }
 
 void Input::tap(vec2 windowPx) {
     feedPointerDown(windowPx);
@@ -79,27 +77,27 @@ void Input::applyFrame() {
             }
             lastActivity_ = world_.time().unscaledTime;
             switch (e.kind) {
-            case Pending::Down:
-                if (held_) break;  // a second finger or a lost release: the press already holds
-                pointerEdge = true;
-                down_ = held_ = true;
-                overUi_ = false;
-                pos_ = e.pos;
-                // A finger lands where it lands: the jump from the last known spot is no motion.
-                baseline = e.pos;
-                break;
-            case Pending::Move:
-                pos_ = e.pos;
-                break;
-            case Pending::Up:
-                if (!held_) break;
-                pointerEdge = true;
-                up_ = true;
-                held_ = false;
-                pos_ = e.pos;
-                break;
-            default:
-                break;
+                case Pending::Down:
+                    if (held_) break;  // a second finger or a lost release: the press already holds
+                    pointerEdge = true;
+                    down_ = held_ = true;
+                    overUi_ = false;
+                    pos_ = e.pos;
+                    // A finger lands where it lands: the jump from the last known spot is no motion.
+                    baseline = e.pos;
+                    break;
+                case Pending::Move:
+                    pos_ = e.pos;
+                    break;
+                case Pending::Up:
+                    if (!held_) break;
+                    pointerEdge = true;
+                    up_ = true;
+                    held_ = false;
+                    pos_ = e.pos;
+                    break;
+                default:
+                    break;
             }
             continue;
         }

@@ -43,12 +43,12 @@ public:
     void tap(vec2 windowPx);
 
     // ---- read by the game during the frame
-    bool pointerDown() const { return down_; }   // went down this frame
+    bool pointerDown() const { return down_; }  // went down this frame
     bool pointerHeld() const { return held_; }
-    bool pointerUp() const { return up_; }       // went up this frame
-    vec2 pointerPosition() const { return pos_; }      // window pixels, y down
+    bool pointerUp() const { return up_; }                                     // went up this frame
+    vec2 pointerPosition() const { return pos_; }                              // window pixels, y down
     vec2 screenPosition() const { return {pos_.x, float(height_) - pos_.y}; }  // y up
-    vec2 pointerDelta() const { return delta_; }       // window pixels since last frame
+    vec2 pointerDelta() const { return delta_; }                               // window pixels since last frame
     bool keyDown(const std::string& key) const { return keysDown_.count(key) != 0; }
     bool keyHeld(const std::string& key) const { return keysHeld_.count(key) != 0; }
     // Every key press fed since the last frame, in the order pressed, repeats included (typing).

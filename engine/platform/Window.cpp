@@ -222,8 +222,10 @@ glm::ivec2 Window::windowSize() const {
 void Window::setFullscreen(bool on) {
     Impl& m = *impl_;
     if (!m.window || m.offscreen) return;
-    if (SDL_SetWindowFullscreen(m.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) m.fullscreen = on;
-    else log::warn("window: cannot switch fullscreen ({})", SDL_GetError());
+    if (SDL_SetWindowFullscreen(m.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        m.fullscreen = on;
+    else
+        log::warn("window: cannot switch fullscreen ({})", SDL_GetError());
 }
 
 bool Window::fullscreen() const { return impl_->fullscreen; }
@@ -237,7 +239,8 @@ int Window::refreshRate() const {
     if (!m.window || m.offscreen) return 60;
     SDL_DisplayMode mode;
     const int display = SDL_GetWindowDisplayIndex(m.window);
-    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
     return 60;
 }
 
@@ -265,16 +268,28 @@ void Window::dispatch(World& world, const WindowEvent& e) {
     Input& input = world.service<Input>();
     using K = WindowEvent::Kind;
     switch (e.kind) {
-        case K::PointerDown: input.feedPointerDown(e.position); break;
-        case K::PointerMove: input.feedPointerMove(e.position); break;
-        case K::PointerUp: input.feedPointerUp(e.position); break;
+        case K::PointerDown:
+            input.feedPointerDown(e.position);
+            break;
+        case K::PointerMove:
+            input.feedPointerMove(e.position);
+            break;
+        case K::PointerUp:
+            input.feedPointerUp(e.position);
+            break;
         case K::KeyDown:
             if (e.text == "F11") world.service<ScreenMode>().toggle();
             input.feedKeyDown(e.text);
             break;
-        case K::KeyUp: input.feedKeyUp(e.text); break;
-        case K::Drop: input.feedDrop(e.text); break;
-        case K::Quit: world.requestQuit(); break;
+        case K::KeyUp:
+            input.feedKeyUp(e.text);
+            break;
+        case K::Drop:
+            input.feedDrop(e.text);
+            break;
+        case K::Quit:
+            world.requestQuit();
+            break;
         case K::Focus:
             m.focused = e.on;
             m.updatePause(world);
@@ -319,7 +334,9 @@ bool Window::pumpEvents(World& world) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT: send(K::Quit); break;
+            case SDL_QUIT:
+                send(K::Quit);
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_SIZE_CHANGED: {
@@ -328,14 +345,25 @@ bool Window::pumpEvents(World& world) {
                         dispatch(world, we);  // no size: take the one SDL has made
                         break;
                     }
-                    case SDL_WINDOWEVENT_MINIMIZED: toggle(K::Minimise, true); break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        toggle(K::Minimise, true);
+                        break;
                     case SDL_WINDOWEVENT_RESTORED:
                     case SDL_WINDOWEVENT_MAXIMIZED:
-                    case SDL_WINDOWEVENT_SHOWN: toggle(K::Minimise, false); break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST: toggle(K::Focus, false); break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED: toggle(K::Focus, true); break;
-                    case SDL_WINDOWEVENT_CLOSE: send(K::Quit); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_SHOWN:
+                        toggle(K::Minimise, false);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        toggle(K::Focus, false);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        toggle(K::Focus, true);
+                        break;
+                    case SDL_WINDOWEVENT_CLOSE:
+                        send(K::Quit);
+                        break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_MOUSEBUTTONDOWN:
@@ -371,7 +399,9 @@ bool Window::pumpEvents(World& world) {
                 if (e.key.repeat) break;
                 send(K::KeyDown, {}, SDL_GetKeyName(e.key.keysym.sym));
                 break;
-            case SDL_KEYUP: send(K::KeyUp, {}, SDL_GetKeyName(e.key.keysym.sym)); break;
+            case SDL_KEYUP:
+                send(K::KeyUp, {}, SDL_GetKeyName(e.key.keysym.sym));
+                break;
             case SDL_DROPFILE:
                 if (e.drop.file) {
                     send(K::Drop, {}, e.drop.file);
@@ -387,7 +417,8 @@ bool Window::pumpEvents(World& world) {
                 // two fingers spreading apart (dDist > 0) grow what they hold
                 if (e.mgesture.numFingers == 2) input.feedZoom(1.f + 2.f * e.mgesture.dDist);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     // The wish (F11, the settings panel, the last session's choice) becomes the window's mode;

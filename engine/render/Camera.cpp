@@ -90,7 +90,8 @@ mat4 Camera::projectionMatrix() const {
 
 Ray Camera::screenPointToRay(vec2 screenPx) const {
     const vec4 r = pixelRect();
-    const vec2 ndc{(screenPx.x - r.x) / std::max(r.z, 1.f) * 2.f - 1.f, (screenPx.y - r.y) / std::max(r.w, 1.f) * 2.f - 1.f};
+    const vec2 ndc{(screenPx.x - r.x) / std::max(r.z, 1.f) * 2.f - 1.f,
+                   (screenPx.y - r.y) / std::max(r.w, 1.f) * 2.f - 1.f};
     const mat4 inv = glm::inverse(viewProjection());
     vec4 nearP = inv * vec4(ndc, -1.f, 1.f);
     vec4 farP = inv * vec4(ndc, 1.f, 1.f);

@@ -33,16 +33,16 @@ public:
     ENGINE_COMPONENT(Camera)
 
     bool orthographic = false;
-    float fieldOfView = 60.f;       // vertical, degrees
-    float orthographicSize = 5.f;   // half the visible height, world units
+    float fieldOfView = 60.f;      // vertical, degrees
+    float orthographicSize = 5.f;  // half the visible height, world units
     float nearClip = 0.3f;
     float farClip = 1000.f;
     float depth = 0.f;
     CameraClear clearFlags = CameraClear::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.f};  // SolidColor clear (alpha kept for icons)
-    uint32_t cullingMask = 0xFFFFFFFFu;  // bit i draws layer i
-    vec4 viewport{0, 0, 1, 1};           // x, y, width, height as fractions of the screen
-    bool depthTexture = false;  // asked for by effects; command buffers get the depth anyway
+    uint32_t cullingMask = 0xFFFFFFFFu;               // bit i draws layer i
+    vec4 viewport{0, 0, 1, 1};                        // x, y, width, height as fractions of the screen
+    bool depthTexture = false;                        // asked for by effects; command buffers get the depth anyway
 
     void fields(Fields& f) override;
     ~Camera() override;

@@ -74,7 +74,7 @@ struct Font::Impl {
     std::unordered_map<uint64_t, float> kerns;
     struct Page {
         std::shared_ptr<Texture> texture;  // an alpha mask, written in place: the only copy
-        int x = 1, y = 1, rowHeight = 0;  // shelf packing cursor; 1 texel of border
+        int x = 1, y = 1, rowHeight = 0;   // shelf packing cursor; 1 texel of border
     };
     std::vector<Page> pages;
 
@@ -295,8 +295,10 @@ std::vector<GlyphQuad> Font::layout(std::string_view utf8, const PixelRect& box,
     const float step = lineHeight_ * lineSpacing;
     const float blockHeight = step * float(lines.size() - 1) + lineHeight_;
     float top = box.top();
-    if (row == 1) top = box.y + (box.height + blockHeight) * 0.5f;
-    else if (row == 2) top = box.y + blockHeight;
+    if (row == 1)
+        top = box.y + (box.height + blockHeight) * 0.5f;
+    else if (row == 2)
+        top = box.y + blockHeight;
     // Extra leading (line gap) sits half above and half below the glyphs.
     const float firstBaseline = top - (lineHeight_ - ascent_ - descent_) * 0.5f - ascent_;
 
@@ -304,8 +306,10 @@ std::vector<GlyphQuad> Font::layout(std::string_view utf8, const PixelRect& box,
         const std::u32string& line = lines[li];
         const float w = lineWidth(line);
         float x = box.x;
-        if (column == 1) x = box.x + (box.width - w) * 0.5f;
-        else if (column == 2) x = box.right() - w;
+        if (column == 1)
+            x = box.x + (box.width - w) * 0.5f;
+        else if (column == 2)
+            x = box.right() - w;
         // Whole pixels keep 1:1 glyphs crisp.
         x = std::round(x);
         const float baseline = std::round(firstBaseline - step * float(li));
@@ -316,7 +320,9 @@ std::vector<GlyphQuad> Font::layout(std::string_view utf8, const PixelRect& box,
             if (prev) x += kerning(prev, c);
             // Without bitmaps a glyph still takes its place, only with no page to sample.
             if (g->page >= 0 || (!gBitmaps && g->box.width > 0 && g->box.height > 0))
-                out.push_back({{x + g->box.x, baseline + g->box.y, g->box.width, g->box.height}, g->uv, int(li),
+                out.push_back({{x + g->box.x, baseline + g->box.y, g->box.width, g->box.height},
+                               g->uv,
+                               int(li),
                                g->page >= 0 ? impl_->pages[size_t(g->page)].texture.get() : nullptr});
             x += g->advance;
             prev = c;

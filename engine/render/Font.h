@@ -31,9 +31,15 @@ struct PixelRect {
 };
 
 enum class TextAlign {
-    UpperLeft, UpperCenter, UpperRight,
-    MiddleLeft, MiddleCenter, MiddleRight,
-    LowerLeft, LowerCenter, LowerRight,
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
 };
 
 struct Glyph {
@@ -71,8 +77,8 @@ public:
     int size() const { return size_; }
     bool bold() const { return bold_; }
     bool valid() const { return impl_ != nullptr; }
-    float ascent() const { return ascent_; }    // above the baseline, > 0
-    float descent() const { return descent_; }  // below the baseline, > 0
+    float ascent() const { return ascent_; }          // above the baseline, > 0
+    float descent() const { return descent_; }        // below the baseline, > 0
     float lineHeight() const { return lineHeight_; }  // baseline to baseline
     // The glyph for a character, rasterised ('?' for a missing one; null only for an invalid
     // font).
@@ -89,8 +95,8 @@ public:
     // the box width (a word longer than the box breaks between characters). Text that does
     // not fit vertically overflows the box; clip it when that matters. lineSpacing scales
     // lineHeight().
-    std::vector<GlyphQuad> layout(std::string_view utf8, const PixelRect& box, TextAlign align,
-                                  bool wrap, float lineSpacing = 1.f) const;
+    std::vector<GlyphQuad> layout(std::string_view utf8, const PixelRect& box, TextAlign align, bool wrap,
+                                  float lineSpacing = 1.f) const;
 
     // The text split into lines the way layout() breaks them (for tests and best fit).
     std::vector<std::u32string> breakLines(std::string_view utf8, float maxWidth) const;

@@ -20,8 +20,10 @@ bool parseColor(const json& j, Color& out) {
         for (char ch : s)
             if (!std::isxdigit(static_cast<unsigned char>(ch))) return false;
         unsigned long v = std::stoul(s, nullptr, 16);
-        if (s.size() == 6) out = Color::fromHex(unsigned(v));
-        else out = Color::fromHex(unsigned(v >> 8), float(v & 0xFF) / 255.f);
+        if (s.size() == 6)
+            out = Color::fromHex(unsigned(v));
+        else
+            out = Color::fromHex(unsigned(v >> 8), float(v & 0xFF) / 255.f);
         return true;
     }
     if (!j.is_array() || j.size() < 3 || j.size() > 4) return false;
@@ -57,24 +59,34 @@ std::shared_ptr<Material> Material::fromJson(std::string_view text, const std::s
         if (key == "color") {
             if (!parseColor(v, m->color)) bad("color", "[r, g, b(, a)] or \"#rrggbb(aa)\"");
         } else if (key == "texture") {
-            if (v.is_string()) m->texture = v.get<std::string>().empty() ? nullptr : Assets::load<Texture>(v.get<std::string>());
-            else bad("texture", "a texture path");
+            if (v.is_string())
+                m->texture = v.get<std::string>().empty() ? nullptr : Assets::load<Texture>(v.get<std::string>());
+            else
+                bad("texture", "a texture path");
         } else if (key == "lit" || key == "dead" || key == "doubleSided" || key == "castShadows") {
             if (!v.is_boolean()) {
                 bad(key.c_str(), "true or false");
                 continue;
             }
             bool b = v.get<bool>();
-            if (key == "lit") m->lit = b;
-            else if (key == "dead") m->dead = b;
-            else if (key == "doubleSided") m->doubleSided = b;
-            else m->castShadows = b;
+            if (key == "lit")
+                m->lit = b;
+            else if (key == "dead")
+                m->dead = b;
+            else if (key == "doubleSided")
+                m->doubleSided = b;
+            else
+                m->castShadows = b;
         } else if (key == "blend") {
             std::string s = v.is_string() ? v.get<std::string>() : "";
-            if (s == "opaque") m->blend = BlendMode::Opaque;
-            else if (s == "transparent") m->blend = BlendMode::Transparent;
-            else if (s == "additive") m->blend = BlendMode::Additive;
-            else bad("blend", "\"opaque\", \"transparent\" or \"additive\"");
+            if (s == "opaque")
+                m->blend = BlendMode::Opaque;
+            else if (s == "transparent")
+                m->blend = BlendMode::Transparent;
+            else if (s == "additive")
+                m->blend = BlendMode::Additive;
+            else
+                bad("blend", "\"opaque\", \"transparent\" or \"additive\"");
         } else if (key == "tiling") {
             if (!parseVec2(v, m->tiling)) bad("tiling", "[x, y]");
         } else if (key == "offset") {
@@ -89,11 +101,15 @@ std::shared_ptr<Material> Material::fromJson(std::string_view text, const std::s
                 ok = v["exponent"].is_number();
                 if (ok) g.exponent = v["exponent"].get<float>();
             }
-            if (ok) m->sky = g;
-            else bad("sky", "{\"top\", \"horizon\", \"bottom\": colours, \"exponent\": a number}");
+            if (ok)
+                m->sky = g;
+            else
+                bad("sky", "{\"top\", \"horizon\", \"bottom\": colours, \"exponent\": a number}");
         } else if (key == "alphaCutoff") {
-            if (v.is_number()) m->alphaCutoff = v.get<float>();
-            else bad("alphaCutoff", "a number");
+            if (v.is_number())
+                m->alphaCutoff = v.get<float>();
+            else
+                bad("alphaCutoff", "a number");
         } else {
             log::warn("Material '{}': unknown member \"{}\" ignored", name, key);
         }

@@ -73,12 +73,12 @@ public:
     std::string name;
     bool lit = true;
     BlendMode blend = BlendMode::Opaque;
-    bool dead = false;          // desaturated grey, darker: the look of a fallen character
+    bool dead = false;  // desaturated grey, darker: the look of a fallen character
     bool doubleSided = false;
     bool castShadows = true;
     vec2 tiling{1.f};
     vec2 offset{0.f};
-    float alphaCutoff = 0;      // texels with alpha below are cut out (opaque materials)
+    float alphaCutoff = 0;           // texels with alpha below are cut out (opaque materials)
     std::optional<SkyGradient> sky;  // set: this material is a sky theme
     // The gradient this material shows as a sky: `sky` when set, else one made from `color`
     // (the colour at the top, lighter at the horizon, darker below), so any material can be
@@ -90,7 +90,7 @@ public:
         };
         return {mixTo(color, color, 0), mixTo(color, Color(1, 1, 1), 0.55f), mixTo(color, Color(0, 0, 0), 0.4f), 0.6f};
     }
-    std::string shader;              // empty: the standard look; else a built-in effect shader
+    std::string shader;  // empty: the standard look; else a built-in effect shader
 
     // Named values for effect shaders. "_MainTex" is `texture`. Draws look up a name here
     // first, then among the command buffer's globals.

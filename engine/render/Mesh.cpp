@@ -27,7 +27,8 @@ void Mesh::setData(std::vector<MeshVertex> vertices, std::vector<uint32_t> indic
     bool ok = indices.size() % 3 == 0;
     for (uint32_t i : indices) ok = ok && i < vertices.size();
     for (const SubMesh& s : subMeshes)
-        ok = ok && s.firstIndex % 3 == 0 && s.indexCount % 3 == 0 && size_t(s.firstIndex) + s.indexCount <= indices.size();
+        ok = ok && s.firstIndex % 3 == 0 && s.indexCount % 3 == 0 &&
+             size_t(s.firstIndex) + s.indexCount <= indices.size();
     if (!ok) {
         log::error("Mesh '{}': indices or sub-meshes do not fit {} vertices; the mesh is left empty", name_,
                    vertices.size());
@@ -73,7 +74,8 @@ std::shared_ptr<Mesh> Mesh::box(vec3 size) {
             v.push_back({p, n, {(c.x + 1) * 0.5f, (c.y + 1) * 0.5f}});
         }
         // Counter-clockwise seen from outside.
-        if (glm::dot(glm::cross(v[base + 1].position - v[base].position, v[base + 2].position - v[base].position), n) > 0)
+        if (glm::dot(glm::cross(v[base + 1].position - v[base].position, v[base + 2].position - v[base].position), n) >
+            0)
             idx.insert(idx.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
         else
             idx.insert(idx.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
@@ -159,8 +161,10 @@ std::shared_ptr<Mesh> Mesh::cylinder(float radius, float height, int segments) {
         }
         for (int s = 0; s < segments; ++s) {
             const uint32_t a = centre + 1 + uint32_t(s);
-            if (cap == 0) idx.insert(idx.end(), {centre, a + 1, a});
-            else idx.insert(idx.end(), {centre, a, a + 1});
+            if (cap == 0)
+                idx.insert(idx.end(), {centre, a + 1, a});
+            else
+                idx.insert(idx.end(), {centre, a, a + 1});
         }
     }
     return create(std::move(v), std::move(idx), "Cylinder");
@@ -212,8 +216,9 @@ std::shared_ptr<Mesh> Mesh::fromJson(std::string_view text, const std::string& n
     };
     std::vector<float> pos, nor, uv;
     if (!numbers("positions", pos) || !numbers("normals", nor) || !numbers("uvs", uv) || pos.size() % 3 != 0) {
-        log::error("Mesh '{}': \"positions\", \"normals\" and \"uvs\" must be arrays of numbers (3, 3 and 2 per vertex)",
-                   name);
+        log::error(
+            "Mesh '{}': \"positions\", \"normals\" and \"uvs\" must be arrays of numbers (3, 3 and 2 per vertex)",
+            name);
         return nullptr;
     }
     const size_t n = pos.size() / 3;
@@ -273,12 +278,9 @@ void Mesh::registerLoader() {
     done = true;
     Assets::registerLoader<Mesh>([](const std::string& path) -> std::shared_ptr<Mesh> {
         static const std::pair<const char*, std::shared_ptr<Mesh> (*)()> builtins[] = {
-            {"Primitives/Cube", [] { return box(); }},
-            {"Primitives/Sphere", [] { return sphere(); }},
-            {"Primitives/Capsule", [] { return capsule(); }},
-            {"Primitives/Cylinder", [] { return cylinder(); }},
-            {"Primitives/Plane", [] { return plane(); }},
-            {"Primitives/Quad", [] { return quad(); }},
+            {"Primitives/Cube", [] { return box(); }},        {"Primitives/Sphere", [] { return sphere(); }},
+            {"Primitives/Capsule", [] { return capsule(); }}, {"Primitives/Cylinder", [] { return cylinder(); }},
+            {"Primitives/Plane", [] { return plane(); }},     {"Primitives/Quad", [] { return quad(); }},
         };
         for (auto& [name, make] : builtins)
             if (path == name) return make();

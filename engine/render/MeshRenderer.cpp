@@ -28,8 +28,10 @@ void MeshRenderer::onDisable() { Renderers::remove(this); }
 const std::vector<MeshRenderer*>& MeshRenderer::all() { return Renderers::items(); }
 
 void MeshRenderer::setSharedMaterial(std::shared_ptr<Material> m) {
-    if (materials.empty()) materials.push_back(std::move(m));
-    else materials[0] = std::move(m);
+    if (materials.empty())
+        materials.push_back(std::move(m));
+    else
+        materials[0] = std::move(m);
     if (!instanced_.empty()) instanced_[0] = false;
 }
 
@@ -57,8 +59,7 @@ Bounds MeshRenderer::worldBounds() const {
     const vec3 c = vec3(m * vec4(b.center(), 1.f));
     const vec3 e = b.extents();
     vec3 ext{0.f};
-    for (int i = 0; i < 3; ++i)
-        ext[i] = std::abs(m[0][i]) * e.x + std::abs(m[1][i]) * e.y + std::abs(m[2][i]) * e.z;
+    for (int i = 0; i < 3; ++i) ext[i] = std::abs(m[0][i]) * e.x + std::abs(m[1][i]) * e.y + std::abs(m[2][i]) * e.z;
     return {c - ext, c + ext};
 }
 

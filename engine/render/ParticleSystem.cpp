@@ -118,9 +118,9 @@ void ParticleSystem::simulate(float dt) {
         p.position += p.velocity * dt;
         p.rotation += p.angularSpeed * dt;
     }
-    particles_.erase(std::remove_if(particles_.begin(), particles_.end(),
-                                    [](const Particle& p) { return p.age >= p.lifetime; }),
-                     particles_.end());
+    particles_.erase(
+        std::remove_if(particles_.begin(), particles_.end(), [](const Particle& p) { return p.age >= p.lifetime; }),
+        particles_.end());
     if (playing_ && looping && rate > 0) {
         emitDebt_ += rate * dt;
         const int n = int(emitDebt_);

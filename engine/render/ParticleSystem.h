@@ -68,9 +68,9 @@ public:
     void onDisable() override;
     void update() override;
 
-    void play();               // a burst, then the loop if `looping`
-    void stop();               // no new particles; live ones finish
-    void clear();              // every particle gone at once
+    void play();   // a burst, then the loop if `looping`
+    void stop();   // no new particles; live ones finish
+    void clear();  // every particle gone at once
     void emit(int count);
     bool isPlaying() const { return playing_; }
     // True while it still has particles or is emitting (effects destroy themselves after).

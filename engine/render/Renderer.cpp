@@ -5,10 +5,10 @@
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
-#include <cstring>
 #include <cmath>
+#include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -131,8 +131,10 @@ std::string timestampName() {
     localtime_r(&now, &tm);
     char buf[64];
     std::strftime(buf, sizeof buf, "throwline-%Y%m%d-%H%M%S", &tm);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::system_clock::now().time_since_epoch()).count() % 1000;
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count() %
+        1000;
     return fmt::format("{}-{:03}.png", buf, ms);
 }
 
@@ -198,8 +200,8 @@ struct Renderer::Impl {
                        es ? "ES" : "", version / 10, version % 10);
             return false;
         }
-        const std::string prefix = es ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n"
-                                      : "#version 330 core\n";
+        const std::string prefix =
+            es ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n" : "#version 330 core\n";
         mesh = linkProgram(prefix, shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
         shadow = linkProgram(prefix, shaders::kMeshVertex, shaders::kShadowFragment, "shadow");
         sky = linkProgram(prefix, shaders::kSkyVertex, shaders::kSkyFragment, "sky");
@@ -207,7 +209,8 @@ struct Renderer::Impl {
         particle = linkProgram(prefix, shaders::kParticleVertex, shaders::kTexturedColorFragment, "particle");
         if (!mesh.ok() || !shadow.ok() || !sky.ok() || !uiProg.ok() || !particle.ok()) return false;
         silhouette = linkProgram(prefix, shaders::kMeshVertex, shaders::kSilhouetteFragment, "outline silhouette");
-        outlinePrepare = linkProgram(prefix, shaders::kFullscreenVertex, shaders::kOutlinePrepareFragment, "outline prepare");
+        outlinePrepare =
+            linkProgram(prefix, shaders::kFullscreenVertex, shaders::kOutlinePrepareFragment, "outline prepare");
         outlineBlur = linkProgram(prefix, shaders::kFullscreenVertex, shaders::kOutlineBlurFragment, "outline blur");
         outlineComposite =
             linkProgram(prefix, shaders::kFullscreenVertex, shaders::kOutlineCompositeFragment, "outline composite");
@@ -220,10 +223,12 @@ struct Renderer::Impl {
         compColor = outlineComposite.loc("u_outlineColor");
         compFront = outlineComposite.loc("u_inFrontOpacity");
 
-        mu = {mesh.loc("u_viewProj"),     mesh.loc("u_lightViewProj"), mesh.loc("u_uvTransform"),
-              mesh.loc("u_color"),        mesh.loc("u_texture"),       mesh.loc("u_shadowMap"),
-              mesh.loc("u_lightDir"),     mesh.loc("u_lightColor"),    mesh.loc("u_ambient"),
-              mesh.loc("u_lit"),          mesh.loc("u_dead"),          mesh.loc("u_alphaCutoff"),
+        mu = {mesh.loc("u_viewProj"),       mesh.loc("u_lightViewProj"),
+              mesh.loc("u_uvTransform"),    mesh.loc("u_color"),
+              mesh.loc("u_texture"),        mesh.loc("u_shadowMap"),
+              mesh.loc("u_lightDir"),       mesh.loc("u_lightColor"),
+              mesh.loc("u_ambient"),        mesh.loc("u_lit"),
+              mesh.loc("u_dead"),           mesh.loc("u_alphaCutoff"),
               mesh.loc("u_shadowStrength"), mesh.loc("u_receiveShadows")};
         shadowViewProj = shadow.loc("u_viewProj");
         su = {sky.loc("u_invViewProj"), sky.loc("u_orthographic"), sky.loc("u_top"),
@@ -266,8 +271,8 @@ struct Renderer::Impl {
     }
 
     void releaseGl() {
-        for (Program* p : {&mesh, &shadow, &sky, &uiProg, &particle, &silhouette, &outlinePrepare, &outlineBlur,
-                           &outlineComposite})
+        for (Program* p :
+             {&mesh, &shadow, &sky, &uiProg, &particle, &silhouette, &outlinePrepare, &outlineBlur, &outlineComposite})
             if (p->id) glDeleteProgram(p->id);
         for (RenderTexture& rt : rtPool) {
             glDeleteFramebuffers(1, &rt.fbo);
@@ -294,8 +299,7 @@ struct Renderer::Impl {
         const bool mask = t->format() == TextureFormat::Alpha8;
         std::vector<uint8_t> flipped(t->pixels().size());
         const size_t row = size_t(w) * (mask ? 1 : 4);
-        for (int y = 0; y < h; ++y)
-            std::memcpy(&flipped[size_t(h - 1 - y) * row], &t->pixels()[size_t(y) * row], row);
+        for (int y = 0; y < h; ++y) std::memcpy(&flipped[size_t(h - 1 - y) * row], &t->pixels()[size_t(y) * row], row);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         if (mask) {
             // One channel in the driver too; the swizzle makes shaders see white with that alpha.
@@ -314,7 +318,10 @@ struct Renderer::Impl {
         // masks are glyphs drawn at the size they were rasterised for and need none.
         const bool mipmaps = linear && !mask;
         if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : linear ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                        mipmaps  ? GL_LINEAR_MIPMAP_LINEAR
+                        : linear ? GL_LINEAR
+                                 : GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
@@ -530,10 +537,14 @@ struct Renderer::Impl {
         glUniform1f(mu.receiveShadows, receiveShadows ? 1.f : 0.f);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, textureId(m.texture.get()));
-        if (m.doubleSided) glDisable(GL_CULL_FACE);
-        else glEnable(GL_CULL_FACE);
-        if (m.blend == BlendMode::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        if (m.doubleSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+        if (m.blend == BlendMode::Additive)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
 
     void drawSky(const Camera& cam, const mat4& viewProj) {
@@ -600,8 +611,10 @@ struct Renderer::Impl {
         glEnable(GL_BLEND);
         for (size_t i = 0; i < systems.size(); ++i) {
             const ParticleSystem& s = *systems[i];
-            if (s.blend == BlendMode::Additive) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-            else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            if (s.blend == BlendMode::Additive)
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+            else
+                glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D,
                           textureId(s.texture ? s.texture.get() : ParticleSystem::defaultTexture().get()));
@@ -638,8 +651,8 @@ struct Renderer::Impl {
                 for (uint32_t i = 0; i < subs.size(); ++i) {
                     const Material* m = mr->materialFor(i);
                     if (m && (!m->castShadows || m->transparent())) continue;
-                    casters.push_back({m ? m : &fallbackMaterial(), mr->mesh.get(), i, true,
-                                       mr->node().localToWorld(), 0});
+                    casters.push_back(
+                        {m ? m : &fallbackMaterial(), mr->mesh.get(), i, true, mr->node().localToWorld(), 0});
                 }
             }
             renderShadowMap(casters, lightVP, size);
@@ -657,11 +670,15 @@ struct Renderer::Impl {
                 drawSky(cam, viewProj);
                 break;
             case CameraClear::SolidColor:
-                glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b, cam.backgroundColor.a);
+                glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b,
+                             cam.backgroundColor.a);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 break;
-            case CameraClear::DepthOnly: glClear(GL_DEPTH_BUFFER_BIT); break;
-            case CameraClear::Nothing: break;
+            case CameraClear::DepthOnly:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClear::Nothing:
+                break;
         }
 
         collect(cam, frustum);
@@ -909,7 +926,7 @@ struct Renderer::Impl {
                     if (c.pass == 1) {  // every covered texel, into green
                         glDisable(GL_DEPTH_TEST);
                         glColorMask(GL_FALSE, GL_TRUE, GL_FALSE, GL_FALSE);
-                    } else {            // only what is in front of the scene, into red
+                    } else {  // only what is in front of the scene, into red
                         glEnable(GL_DEPTH_TEST);
                         glDepthFunc(GL_LEQUAL);
                         glColorMask(GL_TRUE, GL_FALSE, GL_FALSE, GL_FALSE);
@@ -1064,8 +1081,7 @@ struct Renderer::Impl {
     }
 
     void capture() {
-        if (auto* input = world.findService<Input>(); input && input->keyDown("F12"))
-        {
+        if (auto* input = world.findService<Input>(); input && input->keyDown("F12")) {
             // The player's own shots go where their pictures are, not among the saves.
             const auto folder = DataFolder::picturesFolder();
             std::error_code ec;

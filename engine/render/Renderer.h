@@ -9,8 +9,8 @@
 // in depth order (sky, opaque meshes batched by material and mesh with instancing, then
 // particles and blended meshes back to front, then the camera's command buffers); UI
 // components push into the UiBatch; at UiBatch::kOrderFlush the batch is drawn on top; at
-// UiBatch::kOrderCapture queued screenshots are read back. F12 (from Input) queues a screenshot into the user's pictures folder (XDG).
-// The app swaps buffers after World::step.
+// UiBatch::kOrderCapture queued screenshots are read back. F12 (from Input) queues a screenshot into the user's
+// pictures folder (XDG). The app swaps buffers after World::step.
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,9 +23,9 @@ namespace engine {
 
 struct RenderStats {
     int cameras = 0;
-    int drawCalls = 0;     // every glDraw* of the frame (sky, shadows, meshes, particles, UI)
-    int meshDraws = 0;     // instanced mesh batches in colour passes
-    int instances = 0;     // mesh instances drawn in colour passes
+    int drawCalls = 0;  // every glDraw* of the frame (sky, shadows, meshes, particles, UI)
+    int meshDraws = 0;  // instanced mesh batches in colour passes
+    int instances = 0;  // mesh instances drawn in colour passes
     int triangles = 0;
     int particles = 0;
     int uiCommands = 0;

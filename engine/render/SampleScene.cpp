@@ -42,7 +42,8 @@ SampleScene buildSampleScene(World& world) {
     // The camera sees +X on its left (right-handed, looking along +Z): the red cube at +X.
     s.redCube = &primitive(world, "Red Cube", Mesh::box(), {0.9f, 0.1f, 0.1f, 1}, {4.5f, 1.5f, 0}, vec3(3));
     s.greenSphere = &primitive(world, "Green Sphere", Mesh::sphere(), {0.1f, 0.85f, 0.15f, 1}, {0, 1.5f, 0}, vec3(3));
-    s.blueCapsule = &primitive(world, "Blue Capsule", Mesh::capsule(), {0.1f, 0.2f, 0.95f, 1}, {-4.5f, 2, 0}, vec3(1.5f));
+    s.blueCapsule =
+        &primitive(world, "Blue Capsule", Mesh::capsule(), {0.1f, 0.2f, 0.95f, 1}, {-4.5f, 2, 0}, vec3(1.5f));
     s.yellowCylinder =
         &primitive(world, "Yellow Cylinder", Mesh::cylinder(), {0.95f, 0.85f, 0.1f, 1}, {0, 1, 7}, vec3(2, 1, 2));
     return s;

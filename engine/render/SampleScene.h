@@ -14,9 +14,9 @@ class Camera;
 struct SampleScene {
     Camera* camera = nullptr;
     Node* ground = nullptr;
-    Node* redCube = nullptr;     // left of the picture's centre
-    Node* greenSphere = nullptr; // centre
-    Node* blueCapsule = nullptr; // right of the centre
+    Node* redCube = nullptr;      // left of the picture's centre
+    Node* greenSphere = nullptr;  // centre
+    Node* blueCapsule = nullptr;  // right of the centre
     Node* yellowCylinder = nullptr;
     Node* light = nullptr;
 };

@@ -15,8 +15,8 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 #define STB_IMAGE_RESIZE_IMPLEMENTATION
-#include <stb/stb_image_resize.h>
 #include <png.h>
+#include <stb/stb_image_resize.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -105,8 +105,13 @@ ImageInfo Texture::inspect(const uint8_t* data, size_t size) {
     }
     // stb_image refuses some oversized PNG headers itself and then reports the last format it
     // tried, so the sizes of PNG and BMP are read here to say why an image is refused.
-    auto be32 = [&](size_t at) { return uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 | data[at + 3]; };
-    auto le32 = [&](size_t at) { return uint32_t(data[at]) | uint32_t(data[at + 1]) << 8 | uint32_t(data[at + 2]) << 16 | uint32_t(data[at + 3]) << 24; };
+    auto be32 = [&](size_t at) {
+        return uint32_t(data[at]) << 24 | uint32_t(data[at + 1]) << 16 | uint32_t(data[at + 2]) << 8 | data[at + 3];
+    };
+    auto le32 = [&](size_t at) {
+        return uint32_t(data[at]) | uint32_t(data[at + 1]) << 8 | uint32_t(data[at + 2]) << 16 |
+               uint32_t(data[at + 3]) << 24;
+    };
     int64_t headerW = 0, headerH = 0;
     if (info.format == ImageFormat::Png && size >= 24 && std::memcmp(data + 12, "IHDR", 4) == 0) {
         headerW = be32(16);
@@ -300,7 +305,8 @@ Texture::~Texture() {
 
 Color Texture::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
-    if (format_ == TextureFormat::Alpha8) return {1.f, 1.f, 1.f, pixels_[size_t(y) * size_t(width_) + size_t(x)] / 255.f};
+    if (format_ == TextureFormat::Alpha8)
+        return {1.f, 1.f, 1.f, pixels_[size_t(y) * size_t(width_) + size_t(x)] / 255.f};
     const uint8_t* p = &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4];
     return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
 }

@@ -40,8 +40,7 @@ class Texture {
 public:
     // `rgba` holds width * height * 4 bytes, top row first. A size mismatch logs and gives
     // a 1 x 1 magenta texture so the fault is visible on screen.
-    static std::shared_ptr<Texture> fromPixels(int width, int height, std::vector<uint8_t> rgba,
-                                               std::string name = {});
+    static std::shared_ptr<Texture> fromPixels(int width, int height, std::vector<uint8_t> rgba, std::string name = {});
     // A white mask: `alpha` holds width * height bytes, top row first, all 0 when empty.
     static std::shared_ptr<Texture> fromAlpha(int width, int height, std::vector<uint8_t> alpha = {},
                                               std::string name = {});
@@ -59,8 +58,8 @@ public:
     static std::shared_ptr<Texture> fromMemory(const uint8_t* data, size_t size, std::string name = {});
     // A new width x height image of the pixel block (x, y, w, h) of `src` (y = 0 the top row),
     // resampled; the block is clamped to the image. Null when nothing of it is inside.
-    static std::shared_ptr<Texture> resampled(const Texture& src, int x, int y, int w, int h, int width,
-                                              int height, std::string name = {});
+    static std::shared_ptr<Texture> resampled(const Texture& src, int x, int y, int w, int h, int width, int height,
+                                              std::string name = {});
     // One shared 1 x 1 white texture (what a null texture means when drawing).
     static const std::shared_ptr<Texture>& white();
     static void registerLoader();
@@ -86,9 +85,15 @@ public:
     void setPixels(int width, int height, std::vector<uint8_t> rgba);
 
     TextureFilter filter() const { return filter_; }
-    void setFilter(TextureFilter f) { filter_ = f; ++version_; }
+    void setFilter(TextureFilter f) {
+        filter_ = f;
+        ++version_;
+    }
     TextureWrap wrap() const { return wrap_; }
-    void setWrap(TextureWrap w) { wrap_ = w; ++version_; }
+    void setWrap(TextureWrap w) {
+        wrap_ = w;
+        ++version_;
+    }
     uint64_t version() const { return version_; }
 
     // RGBA bytes whatever the format (an alpha mask widens to white).

@@ -43,15 +43,18 @@ public:
 
     // One draw: a run of triangles with one texture and one clip rect.
     struct Command {
-        const Texture* texture = nullptr;   // null: white
-        std::optional<PixelRect> clip;      // pixels, y up; none: whole screen
+        const Texture* texture = nullptr;  // null: white
+        std::optional<PixelRect> clip;     // pixels, y up; none: whole screen
         uint32_t firstVertex = 0;
-        uint32_t vertexCount = 0;           // a multiple of 3
+        uint32_t vertexCount = 0;  // a multiple of 3
     };
     struct Frame {
         std::vector<UiVertex> vertices;  // triangle list
         std::vector<Command> commands;
-        void clear() { vertices.clear(); commands.clear(); }
+        void clear() {
+            vertices.clear();
+            commands.clear();
+        }
     };
 
     explicit UiBatch(World& world);
@@ -63,8 +66,8 @@ public:
     void drawTriangles(std::span<const UiVertex> vertices, const Texture* texture = nullptr);
     // Text laid out by font.layout(...) in one colour.
     void drawGlyphs(const Font& font, std::span<const GlyphQuad> quads, const Color& color);
-    void drawText(const Font& font, std::string_view utf8, const PixelRect& box, TextAlign align,
-                  bool wrap, const Color& color, float lineSpacing = 1.f);
+    void drawText(const Font& font, std::string_view utf8, const PixelRect& box, TextAlign align, bool wrap,
+                  const Color& color, float lineSpacing = 1.f);
 
     // Clip rects nest: each push intersects with the current one; everything pushed while a
     // clip is on is cut to it (masks, scroll views). Pops beyond the pushes are ignored.
@@ -77,8 +80,8 @@ public:
     vec2 screenSize() const { return screenSize_; }
     void setScreenSize(vec2 size) { screenSize_ = size; }
 
-    const Frame& pending() const { return current_; }     // pushed so far this frame
-    const Frame& lastFrame() const { return last_; }      // what the last flush drew
+    const Frame& pending() const { return current_; }  // pushed so far this frame
+    const Frame& lastFrame() const { return last_; }   // what the last flush drew
 
     // The renderer installs the drawing; without one a flush only moves pending to lastFrame.
     using Drawer = std::function<void(const Frame&)>;

@@ -245,8 +245,7 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : impl_(std::make_u
         impl_->db = openAndCheck(":memory:", flags, memory);
         impl_->prepare();
         const int carried = std::filesystem::exists(file_, ec) ? impl_->carryOver(file_) : 0;
-        log::error("PreferenceStore: {}; playing on with {} stored values that will not be kept", unsaved_,
-                   carried);
+        log::error("PreferenceStore: {}; playing on with {} stored values that will not be kept", unsaved_, carried);
         return;
     }
     if (!impl_->db) {
@@ -307,9 +306,12 @@ PreferenceStore::ValueKind PreferenceStore::kindOf(std::string_view key) const {
     bindKey(s, 1, key);
     if (sqlite3_step(s) != SQLITE_ROW) return ValueKind::None;
     switch (static_cast<Kind>(sqlite3_column_int(s, 0))) {
-        case Kind::Int: return ValueKind::Int;
-        case Kind::Float: return ValueKind::Float;
-        case Kind::Text: return ValueKind::Text;
+        case Kind::Int:
+            return ValueKind::Int;
+        case Kind::Float:
+            return ValueKind::Float;
+        case Kind::Text:
+            return ValueKind::Text;
     }
     return ValueKind::None;
 }

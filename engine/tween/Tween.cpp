@@ -12,7 +12,8 @@ TweenSystem* systemOrNull() {
     return w ? w->findService<TweenSystem>() : nullptr;
 }
 
-TweenHandle make(Node* node, TweenKind kind, float duration, const vec3& to = vec3(0.f), const quat& rot = quat(1, 0, 0, 0)) {
+TweenHandle make(Node* node, TweenKind kind, float duration, const vec3& to = vec3(0.f),
+                 const quat& rot = quat(1, 0, 0, 0)) {
     World* w = World::currentOrNull();
     if (!w) {
         log::error("tween: no world is running; the tween is dropped");
@@ -32,9 +33,12 @@ TweenHandle make(Node* node, TweenKind kind, float duration, const vec3& to = ve
 
 const char* loopTypeName(LoopType type) {
     switch (type) {
-        case LoopType::Restart: return "Restart";
-        case LoopType::PingPong: return "PingPong";
-        case LoopType::None: break;
+        case LoopType::Restart:
+            return "Restart";
+        case LoopType::PingPong:
+            return "PingPong";
+        case LoopType::None:
+            break;
     }
     return "None";
 }

@@ -40,8 +40,10 @@ uint64_t TweenSystem::add(TweenState state) {
     state.fresh = true;
     state.started = false;
     state.elapsed = 0;
-    if (state.loop == LoopType::None) state.loopCount = 1;
-    else if (state.loopCount == 0 || state.loopCount < -1) state.loopCount = 1;
+    if (state.loop == LoopType::None)
+        state.loopCount = 1;
+    else if (state.loopCount == 0 || state.loopCount < -1)
+        state.loopCount = 1;
     uint64_t id = state.id;
     auto owned = std::make_unique<TweenState>(std::move(state));
     (updating_ ? added_ : running_).push_back(std::move(owned));
@@ -108,8 +110,10 @@ void TweenSystem::step(TweenState& t, float dt) {
         t.alive = false;  // its node is gone: end without a word
         return;
     }
-    if (t.fresh) t.fresh = false;
-    else t.elapsed += dt;
+    if (t.fresh)
+        t.fresh = false;
+    else
+        t.elapsed += dt;
     if (t.elapsed < t.delay) return;
 
     if (!t.started) {
@@ -138,10 +142,16 @@ void TweenSystem::startTween(TweenState& t, Node* node) {
     if (!node) return;
     switch (t.kind) {
         case TweenKind::Move:
-        case TweenKind::ShakePosition: t.startVec = t.kind == TweenKind::Move ? node->position() : node->localPosition(); break;
-        case TweenKind::MoveLocal: t.startVec = node->localPosition(); break;
+        case TweenKind::ShakePosition:
+            t.startVec = t.kind == TweenKind::Move ? node->position() : node->localPosition();
+            break;
+        case TweenKind::MoveLocal:
+            t.startVec = node->localPosition();
+            break;
         case TweenKind::Scale:
-        case TweenKind::ShakeScale: t.startVec = node->localScale(); break;
+        case TweenKind::ShakeScale:
+            t.startVec = node->localScale();
+            break;
         case TweenKind::Rotate:
             t.startRotation = node->rotation();
             t.endRotation = t.toRotation;
@@ -166,30 +176,45 @@ void TweenSystem::startTween(TweenState& t, Node* node) {
             t.endRotation = glm::angleAxis(yaw, vec3(0, 1, 0)) * t.startRotation;
             break;
         }
-        case TweenKind::Value: break;
+        case TweenKind::Value:
+            break;
     }
 }
 
 void TweenSystem::apply(TweenState& t, Node* node, float f) {
     if (node) {
         switch (t.kind) {
-            case TweenKind::Move: node->setPosition(glm::mix(t.startVec, t.to, f)); break;
-            case TweenKind::MoveLocal: node->setLocalPosition(glm::mix(t.startVec, t.to, f)); break;
-            case TweenKind::Scale: node->setLocalScale(glm::mix(t.startVec, t.to, f)); break;
+            case TweenKind::Move:
+                node->setPosition(glm::mix(t.startVec, t.to, f));
+                break;
+            case TweenKind::MoveLocal:
+                node->setLocalPosition(glm::mix(t.startVec, t.to, f));
+                break;
+            case TweenKind::Scale:
+                node->setLocalScale(glm::mix(t.startVec, t.to, f));
+                break;
             case TweenKind::Rotate:
-            case TweenKind::TurnToward: node->setRotation(glm::slerp(t.startRotation, t.endRotation, f)); break;
-            case TweenKind::RotateLocal: node->setLocalRotation(glm::slerp(t.startRotation, t.endRotation, f)); break;
+            case TweenKind::TurnToward:
+                node->setRotation(glm::slerp(t.startRotation, t.endRotation, f));
+                break;
+            case TweenKind::RotateLocal:
+                node->setLocalRotation(glm::slerp(t.startRotation, t.endRotation, f));
+                break;
             case TweenKind::ShakePosition:
             case TweenKind::ShakeRotation:
             case TweenKind::ShakeScale: {
                 std::uniform_real_distribution<float> d(-1.f, 1.f);
                 vec3 offset = t.to * vec3(d(shakeRandom_), d(shakeRandom_), d(shakeRandom_)) * (1.f - f);
-                if (t.kind == TweenKind::ShakePosition) node->setLocalPosition(t.startVec + offset);
-                else if (t.kind == TweenKind::ShakeScale) node->setLocalScale(t.startVec + offset);
-                else node->setLocalRotation(t.startRotation * eulerToQuat(offset));
+                if (t.kind == TweenKind::ShakePosition)
+                    node->setLocalPosition(t.startVec + offset);
+                else if (t.kind == TweenKind::ShakeScale)
+                    node->setLocalScale(t.startVec + offset);
+                else
+                    node->setLocalRotation(t.startRotation * eulerToQuat(offset));
                 break;
             }
-            case TweenKind::Value: break;
+            case TweenKind::Value:
+                break;
         }
     }
     if (t.onUpdate) t.onUpdate(t.kind == TweenKind::Value ? lerp(t.valueFrom, t.valueTo, f) : f);
@@ -198,9 +223,12 @@ void TweenSystem::apply(TweenState& t, Node* node, float f) {
 void TweenSystem::finish(TweenState& t, Node* node, float f) {
     if (isShake(t.kind) && node) {
         // A finished shake leaves the node exactly where it started.
-        if (t.kind == TweenKind::ShakePosition) node->setLocalPosition(t.startVec);
-        else if (t.kind == TweenKind::ShakeScale) node->setLocalScale(t.startVec);
-        else node->setLocalRotation(t.startRotation);
+        if (t.kind == TweenKind::ShakePosition)
+            node->setLocalPosition(t.startVec);
+        else if (t.kind == TweenKind::ShakeScale)
+            node->setLocalScale(t.startVec);
+        else
+            node->setLocalRotation(t.startRotation);
         if (t.onUpdate) t.onUpdate(f);
     } else {
         apply(t, node, f);

@@ -26,9 +26,16 @@ class Node;
 enum class LoopType { None, Restart, PingPong };
 
 enum class TweenKind {
-    Move, MoveLocal, Rotate, RotateLocal, Scale,
-    ShakePosition, ShakeRotation, ShakeScale,
-    TurnToward, Value
+    Move,
+    MoveLocal,
+    Rotate,
+    RotateLocal,
+    Scale,
+    ShakePosition,
+    ShakeRotation,
+    ShakeScale,
+    TurnToward,
+    Value
 };
 
 struct TweenState {

@@ -74,17 +74,18 @@ void Button::onDisable() {
 void Button::applyLook(bool pressed, bool disabled) {
     Graphic* g = target();
     switch (transition) {
-    case Transition::None:
-        break;
-    case Transition::ColorTint:
-        if (g) g->setTint(disabled ? disabledColor : pressed ? pressedColor : normalColor);
-        break;
-    case Transition::Scale: {
-        Node& scaled = g ? g->node() : node();
-        if (auto* rt = scaled.getComponent<RectTransform>()) rt->setFeedbackScale(vec2(pressed ? pressedScale : 1.f));
-        if (g) g->setTint(disabled ? disabledColor : normalColor);
-        break;
-    }
+        case Transition::None:
+            break;
+        case Transition::ColorTint:
+            if (g) g->setTint(disabled ? disabledColor : pressed ? pressedColor : normalColor);
+            break;
+        case Transition::Scale: {
+            Node& scaled = g ? g->node() : node();
+            if (auto* rt = scaled.getComponent<RectTransform>())
+                rt->setFeedbackScale(vec2(pressed ? pressedScale : 1.f));
+            if (g) g->setTint(disabled ? disabledColor : normalColor);
+            break;
+        }
     }
 }
 

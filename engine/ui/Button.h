@@ -40,11 +40,11 @@ public:
     void onPointerEnter(const PointerEvent&) override;
     void onPointerExit(const PointerEvent&) override;
 
-    ActionList onClick;              // code listeners, after the calls bound in content
-    std::vector<BoundCall> calls;    // content: "onClick"
+    ActionList onClick;            // code listeners, after the calls bound in content
+    std::vector<BoundCall> calls;  // content: "onClick"
     bool interactable = true;
     Transition transition = Transition::ColorTint;
-    Ref<Graphic> targetGraphic;      // default: the graphic on this node
+    Ref<Graphic> targetGraphic;  // default: the graphic on this node
     Color normalColor{1, 1, 1, 1};
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};

@@ -46,7 +46,8 @@ void HorizontalLayoutGroup::layout() {
         if (childControlHeight) s.y = innerH;
     }
     float rowWidth = gaps;
-    for (size_t i = 0; i < sizes.size(); ++i) rowWidth += childForceExpandWidth ? std::max(slot, sizes[i].x) : sizes[i].x;
+    for (size_t i = 0; i < sizes.size(); ++i)
+        rowWidth += childForceExpandWidth ? std::max(slot, sizes[i].x) : sizes[i].x;
     float x = padding.x + (innerW - rowWidth) * 0.5f * float(column);
 
     for (size_t i = 0; i < items.size(); ++i) {

@@ -45,8 +45,10 @@ void Image::fields(Fields& f) {
 
 void Image::setNativeSize() {
     vec2 size{0.f};
-    if (sprite) size = sprite->size;
-    else if (texture) size = {float(texture->width()), float(texture->height())};
+    if (sprite)
+        size = sprite->size;
+    else if (texture)
+        size = {float(texture->width()), float(texture->height())};
     if (size.x <= 0 || size.y <= 0) return;
     if (auto* rt = getComponent<RectTransform>()) rt->setSizeDelta(size);
 }
@@ -61,55 +63,55 @@ std::vector<UiVertex> Image::fillGeometry(const PixelRect& r, const PixelRect& u
         return out;
     }
     switch (method) {
-    case FillMethod::Horizontal: {
-        PixelRect pr = r, pu = uv;
-        pr.width *= amount;
-        pu.width *= amount;
-        if (origin == int(OriginHorizontal::Right)) {
-            pr.x = r.right() - pr.width;
-            pu.x = uv.right() - pu.width;
+        case FillMethod::Horizontal: {
+            PixelRect pr = r, pu = uv;
+            pr.width *= amount;
+            pu.width *= amount;
+            if (origin == int(OriginHorizontal::Right)) {
+                pr.x = r.right() - pr.width;
+                pu.x = uv.right() - pu.width;
+            }
+            pushQuad(out, pr, pu, color);
+            break;
         }
-        pushQuad(out, pr, pu, color);
-        break;
-    }
-    case FillMethod::Vertical: {
-        PixelRect pr = r, pu = uv;
-        pr.height *= amount;
-        pu.height *= amount;
-        if (origin == int(OriginVertical::Top)) {
-            pr.y = r.top() - pr.height;
-            pu.y = uv.top() - pu.height;
+        case FillMethod::Vertical: {
+            PixelRect pr = r, pu = uv;
+            pr.height *= amount;
+            pu.height *= amount;
+            if (origin == int(OriginVertical::Top)) {
+                pr.y = r.top() - pr.height;
+                pu.y = uv.top() - pu.height;
+            }
+            pushQuad(out, pr, pu, color);
+            break;
         }
-        pushQuad(out, pr, pu, color);
-        break;
-    }
-    case FillMethod::Radial360: {
-        static constexpr float kStart[] = {-90.f, 0.f, 90.f, 180.f};  // Bottom, Right, Top, Left
-        const float start = kStart[std::clamp(origin, 0, 3)];
-        const float dir = clockwise ? -1.f : 1.f;
-        const float sweep = amount * 360.f;
-        // The fan runs from the start ray through every corner it passes to the end ray.
-        std::vector<float> rels{0.f};
-        for (float corner : {45.f, 135.f, 225.f, 315.f}) {
-            const float rel = wrap360(dir > 0 ? corner - start : start - corner);
-            if (rel > 0 && rel < sweep) rels.push_back(rel);
+        case FillMethod::Radial360: {
+            static constexpr float kStart[] = {-90.f, 0.f, 90.f, 180.f};  // Bottom, Right, Top, Left
+            const float start = kStart[std::clamp(origin, 0, 3)];
+            const float dir = clockwise ? -1.f : 1.f;
+            const float sweep = amount * 360.f;
+            // The fan runs from the start ray through every corner it passes to the end ray.
+            std::vector<float> rels{0.f};
+            for (float corner : {45.f, 135.f, 225.f, 315.f}) {
+                const float rel = wrap360(dir > 0 ? corner - start : start - corner);
+                if (rel > 0 && rel < sweep) rels.push_back(rel);
+            }
+            std::sort(rels.begin(), rels.end());
+            rels.push_back(sweep);
+            const vec2 half{r.width * 0.5f, r.height * 0.5f}, centre{r.x + half.x, r.y + half.y};
+            const vec2 uvHalf{uv.width * 0.5f, uv.height * 0.5f}, uvCentre{uv.x + uvHalf.x, uv.y + uvHalf.y};
+            auto vertex = [&](vec2 n) { return UiVertex{centre + n * half, uvCentre + n * uvHalf, color}; };
+            const UiVertex c = vertex(vec2(0.f));
+            for (size_t i = 0; i + 1 < rels.size(); ++i) {
+                UiVertex a = vertex(squareEdge(start + dir * rels[i]));
+                UiVertex b = vertex(squareEdge(start + dir * rels[i + 1]));
+                // Counter-clockwise triangles whichever way the fill turns.
+                const vec2 e1 = a.position - c.position, e2 = b.position - c.position;
+                if (e1.x * e2.y - e1.y * e2.x < 0) std::swap(a, b);
+                out.insert(out.end(), {c, a, b});
+            }
+            break;
         }
-        std::sort(rels.begin(), rels.end());
-        rels.push_back(sweep);
-        const vec2 half{r.width * 0.5f, r.height * 0.5f}, centre{r.x + half.x, r.y + half.y};
-        const vec2 uvHalf{uv.width * 0.5f, uv.height * 0.5f}, uvCentre{uv.x + uvHalf.x, uv.y + uvHalf.y};
-        auto vertex = [&](vec2 n) { return UiVertex{centre + n * half, uvCentre + n * uvHalf, color}; };
-        const UiVertex c = vertex(vec2(0.f));
-        for (size_t i = 0; i + 1 < rels.size(); ++i) {
-            UiVertex a = vertex(squareEdge(start + dir * rels[i]));
-            UiVertex b = vertex(squareEdge(start + dir * rels[i + 1]));
-            // Counter-clockwise triangles whichever way the fill turns.
-            const vec2 e1 = a.position - c.position, e2 = b.position - c.position;
-            if (e1.x * e2.y - e1.y * e2.x < 0) std::swap(a, b);
-            out.insert(out.end(), {c, a, b});
-        }
-        break;
-    }
     }
     return out;
 }

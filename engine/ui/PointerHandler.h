@@ -64,9 +64,14 @@ public:
 };
 
 // Everything at once, each with an empty default: for components that want most events.
-class PointerHandler : public PointerDownHandler, public PointerUpHandler, public PointerClickHandler,
-                       public BeginDragHandler, public DragHandler, public EndDragHandler,
-                       public PointerEnterHandler, public PointerExitHandler {
+class PointerHandler : public PointerDownHandler,
+                       public PointerUpHandler,
+                       public PointerClickHandler,
+                       public BeginDragHandler,
+                       public DragHandler,
+                       public EndDragHandler,
+                       public PointerEnterHandler,
+                       public PointerExitHandler {
 public:
     void onPointerDown(const PointerEvent&) override {}
     void onPointerUp(const PointerEvent&) override {}

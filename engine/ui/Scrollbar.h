@@ -23,8 +23,8 @@ public:
 
     Ref<RectTransform> handleRect;
     Direction direction = Direction::LeftToRight;
-    float size = 0.2f;       // share of the track the handle covers, 0..1
-    int numberOfSteps = 0;   // 0 or 1: continuous; else the value snaps to that many positions
+    float size = 0.2f;      // share of the track the handle covers, 0..1
+    int numberOfSteps = 0;  // 0 or 1: continuous; else the value snaps to that many positions
     bool interactable = true;
     Event<float> onValueChanged;
 

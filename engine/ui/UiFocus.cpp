@@ -58,7 +58,8 @@ std::vector<UiFocus::Control> UiFocus::controls() {
         Node& n = item.graphic->node();
         auto* button = n.getComponent<Button>();
         auto* slider = n.getComponent<Scrollbar>();
-        const bool takes = (button && button->isInteractable()) || (slider && slider->interactable && slider->isActiveAndEnabled());
+        const bool takes =
+            (button && button->isInteractable()) || (slider && slider->interactable && slider->isActiveAndEnabled());
         if (!takes) continue;
         const vec2 m = middle(item.ctx.rect);
         if (m.x < 0 || m.y < 0 || m.x > screen.x || m.y > screen.y) continue;
@@ -129,7 +130,8 @@ void UiFocus::draw(UiBatch& batch) {
     const float unit = std::max(2.f, std::round(UiSystem::screenSize(world_).y / 360.f));
     if (focused_.get()) {
         if (auto cur = current(controls())) {
-            const PixelRect r{cur->rect.x - 2 * unit, cur->rect.y - 2 * unit, cur->rect.width + 4 * unit, cur->rect.height + 4 * unit};
+            const PixelRect r{cur->rect.x - 2 * unit, cur->rect.y - 2 * unit, cur->rect.width + 4 * unit,
+                              cur->rect.height + 4 * unit};
             const float t = unit * 1.5f;
             batch.drawQuad({r.x, r.y, r.width, t}, ring);
             batch.drawQuad({r.x, r.top() - t, r.width, t}, ring);

@@ -42,7 +42,7 @@ public:
     struct Item {
         Graphic* graphic = nullptr;
         Graphic::DrawContext ctx;
-        bool raycast = false;  // raycastTarget and no group stopping raycasts
+        bool raycast = false;           // raycastTarget and no group stopping raycasts
         std::optional<PixelRect> clip;  // masks above it, screen pixels
     };
     // Runs the layout groups, then lists every active graphic in drawing order.

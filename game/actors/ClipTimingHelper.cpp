@@ -10,8 +10,10 @@ void ClipTimingHelper::fields(Fields& f) { f("anim", anim); }
 
 void ClipTimingHelper::awake() {
     if (anim || !timingStyle.findAnimAtCreation) return;
-    if (auto* a = getComponent<Animator>()) anim = a;
-    else anim = getComponentInChildren<Animator>(true);
+    if (auto* a = getComponent<Animator>())
+        anim = a;
+    else
+        anim = getComponentInChildren<Animator>(true);
 }
 
 void ClipTimingHelper::loadAnimClipDuration() {
@@ -29,11 +31,13 @@ void ClipTimingHelper::loadAnimClipDuration() {
 
 void ClipTimingHelper::setAnim(Animator* animator, std::string nameAnimation, bool loop, float delay, bool isNextAnim,
                                std::string nextAnimation, bool loopNextAnimation) {
-    setAnimHand(animator, std::move(nameAnimation), loop, delay, isNextAnim, std::move(nextAnimation), loopNextAnimation, 0);
+    setAnimHand(animator, std::move(nameAnimation), loop, delay, isNextAnim, std::move(nextAnimation),
+                loopNextAnimation, 0);
 }
 
-void ClipTimingHelper::setAnimHand(Animator* animator, std::string nameAnimation, bool loop, float delay, bool isNextAnim,
-                                   std::string nextAnimation, bool loopNextAnimation, float delayNextAnim) {
+void ClipTimingHelper::setAnimHand(Animator* animator, std::string nameAnimation, bool loop, float delay,
+                                   bool isNextAnim, std::string nextAnimation, bool loopNextAnimation,
+                                   float delayNextAnim) {
     // The last request wins: a switch still waiting (and its chained state) is dropped.
     if (animRoutine_) stopRoutine(animRoutine_);
     animRoutine_ = startRoutine(delaySetAnimHand(animator, std::move(nameAnimation), loop, delay, isNextAnim,
@@ -56,14 +60,18 @@ Routine ClipTimingHelper::delaySetAnim(Ref<Animator> animator, std::string nameA
 void ClipTimingHelper::switchTo(Animator* animator, const std::string& name, bool loop, ClipTimingStyle::Switch how) {
     AnimClipRecord r = getClipByName(name);
     if (r.clip) {
-        if (r.clip->wrapMode == WrapMode::Once && loop) r.clip->wrapMode = WrapMode::Loop;
-        else if (r.clip->wrapMode == WrapMode::Loop && !loop) r.clip->wrapMode = WrapMode::Once;
+        if (r.clip->wrapMode == WrapMode::Once && loop)
+            r.clip->wrapMode = WrapMode::Loop;
+        else if (r.clip->wrapMode == WrapMode::Loop && !loop)
+            r.clip->wrapMode = WrapMode::Once;
     }
     // The state is requested whatever the lookup found; an unknown state is the animator's to
     // report.
     if (animator) {
-        if (how == ClipTimingStyle::Switch::CrossFade) animator->crossFade(name, timingStyle.transition, 0, 0);
-        else animator->play(name, 0, 0);
+        if (how == ClipTimingStyle::Switch::CrossFade)
+            animator->crossFade(name, timingStyle.transition, 0, 0);
+        else
+            animator->play(name, 0, 0);
     }
     animCurrentStatus = name;
 }
@@ -86,7 +94,8 @@ float ClipTimingHelper::getDurationEventClipByName(std::string_view animationKey
     return -1;
 }
 
-float ClipTimingHelper::getDurationEventClipByName(std::string_view animationKey, std::string_view eventAnimationKey) const {
+float ClipTimingHelper::getDurationEventClipByName(std::string_view animationKey,
+                                                   std::string_view eventAnimationKey) const {
     for (auto& r : animationClipDurationList) {
         if (r.name != animationKey || r.events.empty()) continue;
         for (auto& [name, time] : r.events)

@@ -62,7 +62,7 @@ public:
     explicit ClipTimingHelper(ClipTimingStyle style = {}) : timingStyle(style) {}
 
     // ---- fields
-    engine::Ref<engine::Animator> anim;                  // "anim"
+    engine::Ref<engine::Animator> anim;  // "anim"
     std::vector<AnimClipRecord> animationClipDurationList;
     std::string animCurrentStatus;
     ClipTimingStyle timingStyle;

@@ -19,9 +19,14 @@ void Dumbbell::onCollisionEnter(const Collision& collision) {
     auto it = std::find(tagCollider.begin(), tagCollider.end(), other.tag());
     if (it == tagCollider.end()) return;
     switch (it - tagCollider.begin()) {
-    case 0: breakGlassGround(other); break;
-    case 1: node().setLayer(kSpentLayer); break;
-    default: break;
+        case 0:
+            breakGlassGround(other);
+            break;
+        case 1:
+            node().setLayer(kSpentLayer);
+            break;
+        default:
+            break;
     }
 }
 
@@ -43,7 +48,8 @@ void Dumbbell::breakGlassGround(Node& glass) {
             const float dx = Random::Range(-10.f, 10.f);
             const float dz = Random::Range(-10.f, 10.f);
             auto& body = shard->addComponent<Rigidbody>();
-            body.addForceAtPosition(vec3(0.f, 1.f, 0.f) * up, shard->position() + vec3(dx, 0.f, dz), ForceMode::Impulse);
+            body.addForceAtPosition(vec3(0.f, 1.f, 0.f) * up, shard->position() + vec3(dx, 0.f, dz),
+                                    ForceMode::Impulse);
         }
     }
     world().destroy(&node());

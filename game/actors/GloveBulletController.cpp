@@ -46,60 +46,62 @@ void GloveBulletController::onCollisionEnter(const Collision& collision) {
         return;
     }
     switch (code) {
-    case kPeopleHelp: hitPeopleHelp(collision); break;
-    case kMiniBoss:
-        stopBullet();
-        gloveHitEffectAt(point);
-        stickBullet(touched);
-        killMiniBossLikeKnife(collision, true);
-        break;
-    case kBox:
-        stopBullet();
-        superweapon::burstBox(touched);
-        destroyBullet();
-        break;
-    case kGasBox:
-        stopBullet();
-        if (auto* gc = GameplayController::instance) gc->gasBoxExplosion(&touched);
-        destroyBullet();
-        break;
-    case kGlassWall:
-        stopBullet();
-        shatterGlassWall(touched);
-        destroyBullet();
-        break;
-    case kDumbbellsColumn:
-        stopBullet();
-        dropDumbbellsColumn(touched);
-        destroyBullet();
-        break;
-    case kThornsTrapButton:
-        stopBullet();
-        openThornsTrap(touched);
-        destroyBullet();
-        break;
-    case kDumbbellsColumnBig:
-        stopBullet();
-        dropDumbbellsColumnBig(touched);
-        destroyBullet();
-        break;
-    case kPushTrapButton:
-        stopBullet();
-        firePushTrap(touched);
-        destroyBullet();
-        break;
-    case kGroundWall:
-        // The wall falls as under a knife, but a glove does not stay in it.
-        stopBullet();
-        stickBullet(touched);
-        knockGroundWall(touched);
-        destroyBullet();
-        break;
-    default:
-        // Border, ground, barriers, traps, keys and unknown tags: the glove is gone.
-        stopBullet();
-        destroyBullet();
-        break;
+        case kPeopleHelp:
+            hitPeopleHelp(collision);
+            break;
+        case kMiniBoss:
+            stopBullet();
+            gloveHitEffectAt(point);
+            stickBullet(touched);
+            killMiniBossLikeKnife(collision, true);
+            break;
+        case kBox:
+            stopBullet();
+            superweapon::burstBox(touched);
+            destroyBullet();
+            break;
+        case kGasBox:
+            stopBullet();
+            if (auto* gc = GameplayController::instance) gc->gasBoxExplosion(&touched);
+            destroyBullet();
+            break;
+        case kGlassWall:
+            stopBullet();
+            shatterGlassWall(touched);
+            destroyBullet();
+            break;
+        case kDumbbellsColumn:
+            stopBullet();
+            dropDumbbellsColumn(touched);
+            destroyBullet();
+            break;
+        case kThornsTrapButton:
+            stopBullet();
+            openThornsTrap(touched);
+            destroyBullet();
+            break;
+        case kDumbbellsColumnBig:
+            stopBullet();
+            dropDumbbellsColumnBig(touched);
+            destroyBullet();
+            break;
+        case kPushTrapButton:
+            stopBullet();
+            firePushTrap(touched);
+            destroyBullet();
+            break;
+        case kGroundWall:
+            // The wall falls as under a knife, but a glove does not stay in it.
+            stopBullet();
+            stickBullet(touched);
+            knockGroundWall(touched);
+            destroyBullet();
+            break;
+        default:
+            // Border, ground, barriers, traps, keys and unknown tags: the glove is gone.
+            stopBullet();
+            destroyBullet();
+            break;
     }
 }
 
@@ -116,7 +118,8 @@ void GloveBulletController::hitEnemy(const Collision& collision, int code) {
     auto* gc = GameplayController::instance;
     if (code == kHeadPart && wasAlive) {
         const int r = Random::Range(-8, 8);
-        if (gc) gc->setEffect(gc->effectPool.get(), "HeadShotEffect", contactPoint(collision) + vec3(float(r), 7.f, 0.f));
+        if (gc)
+            gc->setEffect(gc->effectPool.get(), "HeadShotEffect", contactPoint(collision) + vec3(float(r), 7.f, 0.f));
         sound(keySound::HeadShot);
         if (gc) gc->headShotCount += 1;
     }

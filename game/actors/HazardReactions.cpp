@@ -25,8 +25,10 @@ vec3 normalizedOrZero(const vec3& v) {
 template <class A, class B>
 void enableTween(Node* n) {
     if (!n) return;
-    if (auto* t = n->getComponent<A>()) t->setEnabled(true);
-    else if (auto* u = n->getComponent<B>()) u->setEnabled(true);
+    if (auto* t = n->getComponent<A>())
+        t->setEnabled(true);
+    else if (auto* u = n->getComponent<B>())
+        u->setEnabled(true);
 }
 
 }  // namespace

@@ -9,9 +9,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/HazardReactions.h"
-#include "game/actors/ProjectileCommon.h"
 #include "game/actors/MiniBossScript.h"
 #include "game/actors/PeopleHelp.h"
+#include "game/actors/ProjectileCommon.h"
 #include "game/data/StaticVar.h"
 #include "game/data/TemplateList.h"
 #include "game/level/GameplayController.h"
@@ -36,7 +36,6 @@ void spawnEffect(const std::shared_ptr<Prefab>& effect, const vec3& at, Node* pa
 }
 
 Rigidbody& newBody(Node& n) { return n.addComponent<Rigidbody>(); }
-
 
 }  // namespace
 
@@ -72,7 +71,8 @@ void KnifeController::onTriggerEnter(Collider& other) {
         landed_ = true;
         stopKnife();
         sound(keySound::GloveHit);
-        if (auto* templates = TemplateList::instance) spawnEffect(templates->hitKeyEffect, volume.position(), levelMap());
+        if (auto* templates = TemplateList::instance)
+            spawnEffect(templates->hitKeyEffect, volume.position(), levelMap());
         if (auto* gc = GameplayController::instance) gc->isShotKey = true;
         volume.setActive(false);
         destroyKnife();
@@ -99,57 +99,61 @@ void KnifeController::onCollisionEnter(const Collision& collision) {
         return;
     }
     switch (code) {
-    case kPeopleHelp: hitPeopleHelp(collision); break;
-    case kMiniBoss: hitMiniBoss(collision); break;
-    case kBox:
-        stopKnife();
-        burstBox(touched);
-        destroyKnife();
-        break;
-    case kGasBox:
-        stopKnife();
-        if (auto* gc = GameplayController::instance) gc->gasBoxExplosion(&touched);
-        destroyKnife();
-        break;
-    case kGlassWall:
-        stopKnife();
-        shatterGlassWall(touched);
-        destroyKnife();
-        break;
-    case kDumbbellsColumn:
-        stopKnife();
-        dropDumbbellsColumn(touched);
-        destroyKnife();
-        break;
-    case kThornsTrapButton:
-        stopKnife();
-        openThornsTrap(touched);
-        destroyKnife();
-        break;
-    case kDumbbellsColumnBig:
-        stopKnife();
-        dropDumbbellsColumnBig(touched);
-        destroyKnife();
-        break;
-    case kPushTrapButton:
-        stopKnife();
-        firePushTrap(touched);
-        destroyKnife();
-        break;
-    case kBorderMap:
-        stopKnife();
-        destroyKnife();
-        break;
-    case kGroundWall:
-        stopKnife();
-        stickKnife(touched);
-        knockGroundWall(touched);
-        break;
-    default:
-        // Ground, Barrie, Trap, Key and unknown tags: the knife just stays where it landed.
-        stopKnife();
-        stickKnife(touched);
-        break;
+        case kPeopleHelp:
+            hitPeopleHelp(collision);
+            break;
+        case kMiniBoss:
+            hitMiniBoss(collision);
+            break;
+        case kBox:
+            stopKnife();
+            burstBox(touched);
+            destroyKnife();
+            break;
+        case kGasBox:
+            stopKnife();
+            if (auto* gc = GameplayController::instance) gc->gasBoxExplosion(&touched);
+            destroyKnife();
+            break;
+        case kGlassWall:
+            stopKnife();
+            shatterGlassWall(touched);
+            destroyKnife();
+            break;
+        case kDumbbellsColumn:
+            stopKnife();
+            dropDumbbellsColumn(touched);
+            destroyKnife();
+            break;
+        case kThornsTrapButton:
+            stopKnife();
+            openThornsTrap(touched);
+            destroyKnife();
+            break;
+        case kDumbbellsColumnBig:
+            stopKnife();
+            dropDumbbellsColumnBig(touched);
+            destroyKnife();
+            break;
+        case kPushTrapButton:
+            stopKnife();
+            firePushTrap(touched);
+            destroyKnife();
+            break;
+        case kBorderMap:
+            stopKnife();
+            destroyKnife();
+            break;
+        case kGroundWall:
+            stopKnife();
+            stickKnife(touched);
+            knockGroundWall(touched);
+            break;
+        default:
+            // Ground, Barrie, Trap, Key and unknown tags: the knife just stays where it landed.
+            stopKnife();
+            stickKnife(touched);
+            break;
     }
 }
 
@@ -229,7 +233,8 @@ void KnifeController::hitMiniBoss(const Collision& collision) {
     rb->addForce(vec3(0, -20, 0), ForceMode::Impulse);
     rb->addForceAtPosition(vec3(0, 10, 0), bossNode.position() + bossNode.forward() * 2.f, ForceMode::Impulse);
     rb->addForceAtPosition(vec3(0, 0, 1) * 25.f, point, ForceMode::Impulse);
-    if (auto* templates = TemplateList::instance) spawnEffect(templates->explosionMiniBoss, bossNode.position(), &touched);
+    if (auto* templates = TemplateList::instance)
+        spawnEffect(templates->explosionMiniBoss, bossNode.position(), &touched);
     vibrate(30);
     sound(keySound::Bomb);
     if (auto* gc = GameplayController::instance) gc->checkNonEnemyAlive();

@@ -10,7 +10,7 @@
 using namespace engine;
 
 namespace {
-constexpr float kFlyHeight = 15.f;     // the mini-bosses aim above the camera follow node
+constexpr float kFlyHeight = 15.f;  // the mini-bosses aim above the camera follow node
 constexpr float kAttackDistance = 10.f;
 }  // namespace
 

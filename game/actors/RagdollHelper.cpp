@@ -35,7 +35,8 @@ void RagdollHelper::start() {
     // brings the root (and whatever it carries) to the fallen body.
     anim = getComponent<Animator>();
     if (!anim) anim = getComponentInChildren<Animator>();
-    if (!anim) log::warn("RagdollHelper on '{}': no Animator on or below its node; the body cannot get up", node().name());
+    if (!anim)
+        log::warn("RagdollHelper on '{}': no Animator on or below its node; the body cannot get up", node().name());
     bodyParts.clear();
     bodyParts.push_back(BodyPart{&node(), node().position(), node().rotation()});
     // Only the bones blend: other nodes under the root (and the skeleton's own node) are not

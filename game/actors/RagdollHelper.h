@@ -37,7 +37,7 @@ public:
     static constexpr int kUnswitchedLayer = 16;
 
     RagdollState state = RagdollState::animated;
-    float ragdollToAnimationBlendTime = 0.5f;     // "ragdollToAnimationBlendTime"
+    float ragdollToAnimationBlendTime = 0.5f;      // "ragdollToAnimationBlendTime"
     float animationToGetUpTransitionTime = 0.05f;  // "animationToGetUpTransitionTime"
     float ragdollingEndTime = -100;
     engine::vec3 ragdolledHipPosition{0.f};

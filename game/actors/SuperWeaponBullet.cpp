@@ -9,9 +9,9 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/actors/HazardReactions.h"
-#include "game/actors/ProjectileCommon.h"
 #include "game/actors/MiniBossScript.h"
 #include "game/actors/PeopleHelp.h"
+#include "game/actors/ProjectileCommon.h"
 #include "game/data/StaticVar.h"
 #include "game/data/TemplateList.h"
 #include "game/level/GameplayController.h"
@@ -28,7 +28,6 @@ Rigidbody& bodyOf(Node& n) {
     if (auto* rb = n.getComponent<Rigidbody>()) return *rb;
     return n.addComponent<Rigidbody>();
 }
-
 
 }  // namespace
 

@@ -53,51 +53,55 @@ void TNTBulletController::onCollisionEnter(const Collision& collision) {
         hitEnemy(collision, code);
     } else {
         switch (code) {
-        case kPeopleHelp: hitPeopleHelpLikeKnife(collision); break;
-        case kMiniBoss:
-            stopBullet();
-            stickBullet(touched);
-            killMiniBossLikeKnife(collision, false);
-            break;
-        case kBox:
-            stopBullet();
-            superweapon::burstBox(touched);
-            break;
-        case kGasBox:
-            stopBullet();
-            if (auto* gc = GameplayController::instance) gc->gasBoxExplosion(&touched);
-            exploded = &touched;
-            break;
-        case kGlassWall:
-            stopBullet();
-            shatterGlassWall(touched);
-            break;
-        case kDumbbellsColumn:
-            stopBullet();
-            dropDumbbellsColumn(touched);
-            break;
-        case kThornsTrapButton:
-            stopBullet();
-            openThornsTrap(touched);
-            break;
-        case kDumbbellsColumnBig:
-            stopBullet();
-            dropDumbbellsColumnBig(touched);
-            break;
-        case kPushTrapButton:
-            stopBullet();
-            firePushTrap(touched);
-            break;
-        case kBorderMap: stopBullet(); break;
-        case kGroundWall:
-            stopBullet();
-            stickBullet(touched);
-            knockGroundWall(touched);
-            break;
-        default:
-            stopBullet();
-            stickBullet(touched);
-            break;
+            case kPeopleHelp:
+                hitPeopleHelpLikeKnife(collision);
+                break;
+            case kMiniBoss:
+                stopBullet();
+                stickBullet(touched);
+                killMiniBossLikeKnife(collision, false);
+                break;
+            case kBox:
+                stopBullet();
+                superweapon::burstBox(touched);
+                break;
+            case kGasBox:
+                stopBullet();
+                if (auto* gc = GameplayController::instance) gc->gasBoxExplosion(&touched);
+                exploded = &touched;
+                break;
+            case kGlassWall:
+                stopBullet();
+                shatterGlassWall(touched);
+                break;
+            case kDumbbellsColumn:
+                stopBullet();
+                dropDumbbellsColumn(touched);
+                break;
+            case kThornsTrapButton:
+                stopBullet();
+                openThornsTrap(touched);
+                break;
+            case kDumbbellsColumnBig:
+                stopBullet();
+                dropDumbbellsColumnBig(touched);
+                break;
+            case kPushTrapButton:
+                stopBullet();
+                firePushTrap(touched);
+                break;
+            case kBorderMap:
+                stopBullet();
+                break;
+            case kGroundWall:
+                stopBullet();
+                stickBullet(touched);
+                knockGroundWall(touched);
+                break;
+            default:
+                stopBullet();
+                stickBullet(touched);
+                break;
         }
     }
 
@@ -185,8 +189,7 @@ void TNTBulletController::blast(const vec3& P, const Node* exploded) {
         if (n->compareTag("Box")) {
             if (boxColliderEnabled(*n) && glm::distance(n->position(), P) < kBoxBlastRadius)
                 superweapon::burstBox(*n, &P);
-        } else if (n->compareTag("GasBox") && n != exploded &&
-                   glm::distance(n->position(), P) < kGasBoxBlastRadius) {
+        } else if (n->compareTag("GasBox") && n != exploded && glm::distance(n->position(), P) < kGasBoxBlastRadius) {
             gc->gasBoxExplosion(n);
         }
     }

@@ -116,15 +116,13 @@ DateTime CalendarClock::addMinutes(const DateTime& t, long long minutes) {
     return fromSeconds(toSeconds(t) + minutes * 60);
 }
 
-bool CalendarClock::isMonday(const DateTime& t) {
-    return std::chrono::weekday{toDays(t)} == std::chrono::Monday;
-}
+bool CalendarClock::isMonday(const DateTime& t) { return std::chrono::weekday{toDays(t)} == std::chrono::Monday; }
 
 bool CalendarClock::isValid(const DateTime& t) {
     using namespace std::chrono;
     year_month_day ymd{year{t.year}, month{unsigned(t.month)}, day{unsigned(t.day)}};
-    return t.month >= 1 && t.month <= 12 && t.day >= 1 && ymd.ok() && t.hour >= 0 && t.hour < 24 &&
-           t.minute >= 0 && t.minute < 60 && t.second >= 0 && t.second < 60;
+    return t.month >= 1 && t.month <= 12 && t.day >= 1 && ymd.ok() && t.hour >= 0 && t.hour < 24 && t.minute >= 0 &&
+           t.minute < 60 && t.second >= 0 && t.second < 60;
 }
 
 std::string CalendarClock::format(const DateTime& t, std::string_view pattern) {

@@ -27,7 +27,7 @@
 namespace Brindle {
 namespace {
 
-constexpr int kKeyBytes = 32;   // AES-256
+constexpr int kKeyBytes = 32;  // AES-256
 constexpr int kBlockBytes = 16;
 constexpr int kKeyIterations = 100;
 
@@ -93,7 +93,8 @@ std::string base64Encode(const Bytes& data) {
 std::optional<Bytes> base64Decode(std::string_view text) {
     if (text.empty() || text.size() % 4 != 0) return std::nullopt;
     Bytes out(text.size() / 4 * 3);
-    int n = EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
+    int n =
+        EVP_DecodeBlock(out.data(), reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(text.size()));
     if (n < 0) return std::nullopt;
     // EVP_DecodeBlock counts the padding as zero bytes.
     size_t padding = text.back() == '=' ? (text[text.size() - 2] == '=' ? 2 : 1) : 0;
@@ -215,7 +216,8 @@ std::optional<std::string> Dravelin::ReadString(std::string_view nameFile) {
 }
 
 std::string Dravelin::Encrypt(std::string_view plainText, std::string_view passPhrase) {
-    auto sealed = runCipher(true, reinterpret_cast<const unsigned char*>(plainText.data()), plainText.size(), passPhrase);
+    auto sealed =
+        runCipher(true, reinterpret_cast<const unsigned char*>(plainText.data()), plainText.size(), passPhrase);
     if (!sealed) {
         engine::log::error("Dravelin: encryption failed");
         return {};

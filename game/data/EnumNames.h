@@ -21,18 +21,20 @@
 #define THROWLINE_ENUM_NAME(name) std::string_view{#name},
 
 // Specialises EnumNames<Enum> with the member names of LIST.
-#define THROWLINE_ENUM_NAMES(Enum, LIST)                                               \
-    template <>                                                                        \
-    struct EnumNames<Enum> {                                                           \
-        static constexpr std::string_view table[] = {LIST(THROWLINE_ENUM_NAME)};       \
-        static constexpr std::span<const std::string_view> names() { return table; }   \
+#define THROWLINE_ENUM_NAMES(Enum, LIST)                                             \
+    template <>                                                                      \
+    struct EnumNames<Enum> {                                                         \
+        static constexpr std::string_view table[] = {LIST(THROWLINE_ENUM_NAME)};     \
+        static constexpr std::span<const std::string_view> names() { return table; } \
     };
 
 template <class E>
 struct EnumNames;  // specialised by THROWLINE_ENUM_NAMES only
 
 template <class E>
-concept NamedEnum = requires { EnumNames<E>::names(); };
+concept NamedEnum = requires {
+    EnumNames<E>::names();
+};
 
 // Number of members of a named enumeration.
 template <NamedEnum E>
@@ -64,8 +66,7 @@ template <NamedEnum E>
 constexpr std::optional<E> enumFromName(std::string_view text, bool ignoreCase = false) {
     auto names = EnumNames<E>::names();
     for (size_t i = 0; i < names.size(); ++i) {
-        if (ignoreCase ? enum_detail::equalIgnoringCase(names[i], text) : names[i] == text)
-            return static_cast<E>(i);
+        if (ignoreCase ? enum_detail::equalIgnoringCase(names[i], text) : names[i] == text) return static_cast<E>(i);
     }
     return std::nullopt;
 }

@@ -107,9 +107,12 @@ void HttpDownload::run(std::string url, DownloadOptions options) {
     std::string error;
     if (sink.overCap || code == CURLE_FILESIZE_EXCEEDED)
         error = "larger than " + std::to_string(options.maxBytes) + " bytes";
-    else if (code != CURLE_OK) error = curl_easy_strerror(code);
-    else if (result_.status < 200 || result_.status >= 300) error = "HTTP status " + std::to_string(result_.status);
-    else if (!closed) error = "cannot finish " + part.string();
+    else if (code != CURLE_OK)
+        error = curl_easy_strerror(code);
+    else if (result_.status < 200 || result_.status >= 300)
+        error = "HTTP status " + std::to_string(result_.status);
+    else if (!closed)
+        error = "cannot finish " + part.string();
     if (error.empty()) {
         std::filesystem::rename(part, destination_, ec);
         if (ec) error = "cannot move the download into place: " + ec.message();

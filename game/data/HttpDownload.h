@@ -21,9 +21,9 @@ struct DownloadOptions {
 
 struct DownloadResult {
     bool ok = false;
-    long status = 0;      // 0 when no answer came
-    int64_t bytes = 0;    // written to the destination (when ok)
-    std::string error;    // why not, for the log
+    long status = 0;    // 0 when no answer came
+    int64_t bytes = 0;  // written to the destination (when ok)
+    std::string error;  // why not, for the log
 };
 
 class HttpDownload {

@@ -30,7 +30,8 @@ size_t onHeader(char* data, size_t size, size_t count, void* user) {
     if (line.rfind("HTTP/", 0) == 0) response->headers.clear();
     auto colon = line.find(':');
     if (colon != std::string_view::npos)
-        response->headers.emplace_back(std::string(trim(line.substr(0, colon))), std::string(trim(line.substr(colon + 1))));
+        response->headers.emplace_back(std::string(trim(line.substr(0, colon))),
+                                       std::string(trim(line.substr(colon + 1))));
     return size * count;
 }
 
@@ -158,9 +159,8 @@ void HttpGet::run(std::string url, double timeoutSeconds) {
     if (code == CURLE_OK) {
         curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response_.status);
     } else {
-        response_.error = body.overflowed || code == CURLE_FILESIZE_EXCEEDED
-                              ? "the answer is larger than 1 MB"
-                              : curl_easy_strerror(code);
+        response_.error = body.overflowed || code == CURLE_FILESIZE_EXCEEDED ? "the answer is larger than 1 MB"
+                                                                             : curl_easy_strerror(code);
         response_.body.clear();
     }
     curl_easy_cleanup(curl);

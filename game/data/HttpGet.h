@@ -38,9 +38,9 @@ size_t collectBody(char* data, size_t size, size_t count, void* user);
 }  // namespace httplimits
 
 struct HttpResponse {
-    long status = 0;      // 0 when no answer came
-    std::string error;    // why no answer came
-    std::string body;     // at most httplimits::maxBodyBytes; a longer answer is an error
+    long status = 0;    // 0 when no answer came
+    std::string error;  // why no answer came
+    std::string body;   // at most httplimits::maxBodyBytes; a longer answer is an error
     std::vector<std::pair<std::string, std::string>> headers;  // in the order received
     // The first header of that name (names compare ignoring case).
     std::optional<std::string> header(std::string_view name) const;

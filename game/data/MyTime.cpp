@@ -134,7 +134,8 @@ void MyTime::checkDayAndWeek() {
 
     const bool dayKnown = store.hasKey(kFirstLoginDay);
     std::optional<DateTime> lastDay = dayKnown ? GetTime(store.getString(kFirstLoginDay)) : std::nullopt;
-    if (dayKnown && !lastDay) engine::log::warn("MyTime: {} is unreadable; counting today as a new day", kFirstLoginDay);
+    if (dayKnown && !lastDay)
+        engine::log::warn("MyTime: {} is unreadable; counting today as a new day", kFirstLoginDay);
     if (!lastDay || CheckNewDay(*lastDay)) {
         isFirstLoginNewDay = true;
         storeText(kFirstLoginDay, GetCurrentTimeStr(false));

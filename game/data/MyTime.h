@@ -18,8 +18,8 @@ public:
     bool isFirstLoginNewDay = false;
     bool isFirstLoginNewWeek = false;
     bool isCheckedTimeOnline = false;
-    DateTime timeOnline;     // the server's time, in the zone of the first start
-    float deltaTime = 0;     // seconds since application start when the answer was read
+    DateTime timeOnline;  // the server's time, in the zone of the first start
+    float deltaTime = 0;  // seconds since application start when the answer was read
     std::string format = "dd/MM/yyyy HH:mm:ss";
 
     void awake() override;

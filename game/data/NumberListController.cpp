@@ -7,8 +7,10 @@
 #include "game/data/StaticVar.h"
 
 void NumberListController::awake() {
-    if (!instance) instance = this;
-    else world().destroy(&node());
+    if (!instance)
+        instance = this;
+    else
+        world().destroy(&node());
     // A copy builds its pool too: it is harmless and keeps the copy usable until it is gone.
     setRandomNumber();
 }

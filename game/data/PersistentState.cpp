@@ -19,9 +19,7 @@ void PersistentState::awake() {
     if (dataHooks().startServices) dataHooks().startServices(world());
 }
 
-void PersistentState::start() {
-    level = SaveGame::savedLevel();
-}
+void PersistentState::start() { level = SaveGame::savedLevel(); }
 
 void PersistentState::onDestroy() {
     if (instance == this) instance = nullptr;

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdint>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 
@@ -106,10 +106,14 @@ bool isCountFailText(const std::string& t) {
 
 bool hasKind(const ordered_json& record, const char* name, Kind kind) {
     switch (kind) {
-        case Kind::Integer: return jsonread::integer(record, name).has_value();
-        case Kind::Number: return jsonread::number(record, name).has_value();
-        case Kind::Text: return jsonread::text(record, name).has_value();
-        case Kind::Texts: return jsonread::texts(record, name).has_value();
+        case Kind::Integer:
+            return jsonread::integer(record, name).has_value();
+        case Kind::Number:
+            return jsonread::number(record, name).has_value();
+        case Kind::Text:
+            return jsonread::text(record, name).has_value();
+        case Kind::Texts:
+            return jsonread::texts(record, name).has_value();
     }
     return false;
 }
@@ -144,9 +148,7 @@ void SaveGame::start() {
     if (dataHooks().showNotice) dataHooks().showNotice(notice);
 }
 
-int SaveGame::savedLevel() {
-    return std::clamp(jsonread::intOr(readRecord(), "Level", 0), 0, maxSavedLevel);
-}
+int SaveGame::savedLevel() { return std::clamp(jsonread::intOr(readRecord(), "Level", 0), 0, maxSavedLevel); }
 
 void SaveGame::onDestroy() {
     if (instance == this) instance = nullptr;
@@ -205,9 +207,7 @@ void SaveGame::writeRecord(const ordered_json& record, keySaveGame key) {
 
 // ---- coins
 
-bool SaveGame::checkDiamond(int i) const {
-    return int64_t(getKey(keySaveGame::Diamond, 0)) >= std::llabs(int64_t(i));
-}
+bool SaveGame::checkDiamond(int i) const { return int64_t(getKey(keySaveGame::Diamond, 0)) >= std::llabs(int64_t(i)); }
 
 bool SaveGame::changeDiamond(int i, std::string_view source) {
     const int64_t amount = std::llabs(int64_t(i));
@@ -223,9 +223,9 @@ bool SaveGame::changeDiamond(int i, std::string_view source) {
     if (dataHooks().logEvent) {
         std::string from(source);
         if (i < 0)
-            dataHooks().logEvent("spend_virtual_currency", {Parameter("virtual_currency_name", "coin"),
-                                                            Parameter("value", clampToInt(amount)),
-                                                            Parameter("item_name", from)});
+            dataHooks().logEvent("spend_virtual_currency",
+                                 {Parameter("virtual_currency_name", "coin"), Parameter("value", clampToInt(amount)),
+                                  Parameter("item_name", from)});
         else
             dataHooks().logEvent("earn_virtual_currency", {Parameter("virtual_currency_name", "coin"),
                                                            Parameter("value", i), Parameter("source", from)});
@@ -299,9 +299,9 @@ void SaveGame::checkIntegers() {
         int lo, hi;
     };
     const Range ranges[] = {
-        {keySaveGame::Diamond, 0, INT_MAX},       {keySaveGame::ProcessGift, 0, 100},
-        {keySaveGame::CountKeyChess, 0, 3},       {keySaveGame::OpenGameCount, 0, INT_MAX},
-        {keySaveGame::Sound, INT_MIN, INT_MAX},   {keySaveGame::Music, INT_MIN, INT_MAX},
+        {keySaveGame::Diamond, 0, INT_MAX},         {keySaveGame::ProcessGift, 0, 100},
+        {keySaveGame::CountKeyChess, 0, 3},         {keySaveGame::OpenGameCount, 0, INT_MAX},
+        {keySaveGame::Sound, INT_MIN, INT_MAX},     {keySaveGame::Music, INT_MIN, INT_MAX},
         {keySaveGame::Vibration, INT_MIN, INT_MAX},
     };
     using ValueKind = engine::PreferenceStore::ValueKind;
@@ -310,7 +310,8 @@ void SaveGame::checkIntegers() {
         std::optional<double> value;
         std::string original;
         switch (store().kindOf(name)) {
-            case ValueKind::None: continue;
+            case ValueKind::None:
+                continue;
             case ValueKind::Int: {
                 const int v = store().getInt(name);
                 if (v >= r.lo && v <= r.hi) continue;
@@ -357,8 +358,10 @@ std::string SaveGame::setDefaultSaveGame() {
                     engine::log::warn("SaveGame: {}.{} holds {}, outside {}..{} or not a {}; using {}", key, name,
                                       it->dump(), lo, hi, kind == Kind::Integer ? "whole number" : "number", fixed);
                     keepBroken();
-                    if (kind == Kind::Integer) *it = static_cast<int>(fixed);
-                    else *it = fixed;
+                    if (kind == Kind::Integer)
+                        *it = static_cast<int>(fixed);
+                    else
+                        *it = fixed;
                     return;
                 }
             } else if (hasKind(record, name, kind)) {
@@ -382,13 +385,15 @@ std::string SaveGame::setDefaultSaveGame() {
     fill("GloveSkinChoose", Kind::Text, [&] { return firstGlove; });
     fill("GloveSkinUnlock", Kind::Texts, [&] { return ordered_json::array({firstGlove}); });
     fill("KnifeLevel", Kind::Integer, zero, 0, maxUpgradeLevel);
-    fill("KnifeLevelEXP", Kind::Number,
-         [&] { return tableExp("Data/DataLevelUpgradeKnife", jsonread::intOr(record, "KnifeLevel", 0)); }, 0,
-         maxCounter);
+    fill(
+        "KnifeLevelEXP", Kind::Number,
+        [&] { return tableExp("Data/DataLevelUpgradeKnife", jsonread::intOr(record, "KnifeLevel", 0)); }, 0,
+        maxCounter);
     fill("CoinBonusLevel", Kind::Integer, zero, 0, maxUpgradeLevel);
-    fill("CoinBonusEXP", Kind::Number,
-         [&] { return tableExp("Data/DataUpgradeLevelBonusCoin", jsonread::intOr(record, "CoinBonusLevel", 0)); }, 0,
-         maxCounter);
+    fill(
+        "CoinBonusEXP", Kind::Number,
+        [&] { return tableExp("Data/DataUpgradeLevelBonusCoin", jsonread::intOr(record, "CoinBonusLevel", 0)); }, 0,
+        maxCounter);
     auto countFail = [&] { return std::to_string(jsonread::intOr(record, "Level", 0)) + "_0"; };
     fill("CountFailLevel", Kind::Text, countFail);
     if (!isCountFailText(record["CountFailLevel"].get<std::string>())) {
@@ -435,8 +440,10 @@ std::string SaveGame::setFaceCustomSave() {
         slot["Texture_NameCustom"] = faceFileName(i, "Custom");
         slot["CustomTexture_Exists"] = false;
         slot["CustomTexture_Choose"] = false;
-        if (missing) slots.push_back(std::move(slot));
-        else slots[i] = std::move(slot);
+        if (missing)
+            slots.push_back(std::move(slot));
+        else
+            slots[i] = std::move(slot);
     }
     return record.dump();
 }

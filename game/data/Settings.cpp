@@ -85,8 +85,8 @@ void layer(json& into, const json& from, std::string_view origin) {
     for (auto& [key, value] : from.items()) {
         auto it = builtIn().find(key);
         if (it != builtIn().end() && it->type() != value.type() && !(it->is_number() && value.is_number())) {
-            engine::log::warn("Settings: {}: \"{}\" should be a {}, not a {}; keeping {}", origin, key,
-                              it->type_name(), value.type_name(), it->dump());
+            engine::log::warn("Settings: {}: \"{}\" should be a {}, not a {}; keeping {}", origin, key, it->type_name(),
+                              value.type_name(), it->dump());
             continue;
         }
         into[key] = value;

@@ -58,9 +58,7 @@ int StaticVar::tagCode(std::string_view tag) {
     return -1;
 }
 
-bool StaticVar::isBossLevel(int level) {
-    return std::binary_search(ListLevelBoss.begin(), ListLevelBoss.end(), level);
-}
+bool StaticVar::isBossLevel(int level) { return std::binary_search(ListLevelBoss.begin(), ListLevelBoss.end(), level); }
 
 int StaticVar::randomNumber(std::span<const int> probabilityArray) {
     return randomNumber(probabilityArray, totalArrayValue(probabilityArray));

@@ -17,7 +17,9 @@ namespace engine {
 class Node;
 }
 
-// ---- member lists of the enumerations whose names are used as text (see EnumNames.h)
+// ---- member lists of the enumerations whose names are used as text (see EnumNames.h); kept
+// by hand, as clang-format's layout of these lists does not settle from one run to the next
+// clang-format off
 #define THROWLINE_KEY_SAVE_GAME(X)                                                                \
     X(Diamond) X(DataSave) X(Sound) X(Music) X(Vibration) X(Turtorial) X(IsDoneTurtorial)          \
     X(IsRateGame) X(OpenGameCount) X(IsShowHowPlay) X(ProcessGift) X(TimeShowRate) X(FaceCustomSave) \
@@ -63,6 +65,7 @@ class Node;
 #define THROWLINE_ANIMATION_KEY_HAND(X) X(Idle) X(Run) X(ThrowKnife) X(ThrowBomb) X(Skill) X(Win) X(ShootRocket)
 
 #define THROWLINE_EVENT_ANIMATION_KEY(X) X(eventCall)
+// clang-format on
 
 class StaticVar {
 public:
@@ -91,7 +94,7 @@ public:
     static inline const float timeMovePosEnd = 0.5f;
     static const std::vector<int> ListLevelBoss;  // zero-based, ascending
     static inline const std::vector<int> ListLevelGift{};
-    static inline const std::vector<int> levelPhaseEnemy{0,  5,  10, 15, 20, 25, 30, 35,  41,  47,  53, 59,
+    static inline const std::vector<int> levelPhaseEnemy{0,  5,  10, 15, 20, 25, 30,  35,  41,  47,  53, 59,
                                                          65, 71, 77, 83, 89, 95, 101, 107, 113, 119, 125};
 
     // Skin tables: key, weight and shop icon at the same position describe the same skin.
@@ -117,11 +120,26 @@ public:
     static inline const int maxTutorialStep = 18;
 
     // A tag's position in this list is its code.
-    static inline const std::vector<std::string> tagCollider{
-        "Ground",    "Barrie", "Enemy",     "HeadPart",         "BodyPart",         "FootPart",
-        "HandPart",  "PeopleHelp", "MiniBoss", "Box",           "Trap",             "GasBox",
-        "GlassWall", "DumbbellsColumn", "ThornsTrapButton", "DumbbellsColumnBig", "PushTrapButton",
-        "BorderMap", "GroundWall", "Key"};
+    static inline const std::vector<std::string> tagCollider{"Ground",
+                                                             "Barrie",
+                                                             "Enemy",
+                                                             "HeadPart",
+                                                             "BodyPart",
+                                                             "FootPart",
+                                                             "HandPart",
+                                                             "PeopleHelp",
+                                                             "MiniBoss",
+                                                             "Box",
+                                                             "Trap",
+                                                             "GasBox",
+                                                             "GlassWall",
+                                                             "DumbbellsColumn",
+                                                             "ThornsTrapButton",
+                                                             "DumbbellsColumnBig",
+                                                             "PushTrapButton",
+                                                             "BorderMap",
+                                                             "GroundWall",
+                                                             "Key"};
 
     // ---- lookups
     // Code of a collider tag: its position in tagCollider, −1 when the tag is not listed.

@@ -21,7 +21,7 @@ public:
 
     static inline TemplateList* instance = nullptr;
 
-    std::vector<Template> maps;   // indexed by level number
+    std::vector<Template> maps;  // indexed by level number
     std::vector<Template> knifes;
     MaterialRef deadMaterial;
     Template rocket;

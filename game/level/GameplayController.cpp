@@ -20,18 +20,18 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/actors/Enemy.h"
+#include "game/actors/MiniBossScript.h"
+#include "game/actors/PeopleHelp.h"
 #include "game/data/DataHooks.h"
 #include "game/data/JsonRead.h"
 #include "game/data/NumberListController.h"
 #include "game/data/PersistentState.h"
 #include "game/data/Preferences.h"
 #include "game/data/TemplateList.h"
-#include "game/actors/Enemy.h"
-#include "game/actors/MiniBossScript.h"
-#include "game/actors/PeopleHelp.h"
 #include "game/level/GameplayLinks.h"
-#include "game/ui/UIController.h"
 #include "game/ui/Outliner.h"
+#include "game/ui/UIController.h"
 
 using engine::Node;
 using engine::Routine;
@@ -582,7 +582,8 @@ Routine GameplayController::instantiateMiniBossRoutine() {
         if (Node* entry = childAt(childAt(flag, 1), 0)) carrier->setPosition(entry->position());
         faceAlong(*carrier, entryDirection);
         carrier->setActive(true);
-        if (Node* look = childAt(flag, 1)) engine::Tween::move(*carrier, look->position(), 1.f).ease(engine::Ease::OutQuad);
+        if (Node* look = childAt(flag, 1))
+            engine::Tween::move(*carrier, look->position(), 1.f).ease(engine::Ease::OutQuad);
         co_await engine::waitSeconds(1.0);
         co_await engine::waitSeconds(0.1);
     }
@@ -607,7 +608,8 @@ Routine GameplayController::instantiateMiniBossRoutine() {
 
     Node* flagNext = chapterFlag(chapterCurrent + 1);
     if (!carrier || !flagNext) co_return;
-    if (Node* look = childAt(flagNext, 1)) engine::Tween::move(*carrier, look->position(), 2.f).ease(engine::Ease::InQuad);
+    if (Node* look = childAt(flagNext, 1))
+        engine::Tween::move(*carrier, look->position(), 2.f).ease(engine::Ease::InQuad);
     co_await engine::waitSeconds(2.0);
     if (!carrier) co_return;
     flagNext = chapterFlag(chapterCurrent + 1);

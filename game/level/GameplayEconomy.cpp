@@ -97,15 +97,19 @@ bool hasCoins(int amount) {
 }
 
 void setPrefInt(keySaveGame key, int value) {
-    if (SaveGame::instance) SaveGame::instance->setKey(value, key);
-    else Preferences::store().setInt(keyName(key), value);
+    if (SaveGame::instance)
+        SaveGame::instance->setKey(value, key);
+    else
+        Preferences::store().setInt(keyName(key), value);
 }
 
 std::string prefText(keySaveGame key) { return Preferences::store().getString(keyName(key)); }
 
 void setPrefText(keySaveGame key, const std::string& value) {
-    if (SaveGame::instance) SaveGame::instance->setKey(value, key);
-    else Preferences::store().setString(keyName(key), value);
+    if (SaveGame::instance)
+        SaveGame::instance->setKey(value, key);
+    else
+        Preferences::store().setString(keyName(key), value);
 }
 
 // Record members the save store keeps as numbers; another tool may have written 12.0 or 12.5,
@@ -114,7 +118,8 @@ template <class J>
 int recordInt(const J& record, const char* key) {
     const auto v = jsonread::number(record, key);
     if (!v || !std::isfinite(*v)) return 0;
-    const double clamped = std::clamp(*v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max()));
+    const double clamped =
+        std::clamp(*v, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max()));
     return static_cast<int>(clamped);
 }
 
@@ -164,8 +169,8 @@ const Json* valuesRow(const Json& table, int level, const char* name) {
     const int rows = rowCount(table);
     if (rows == 0) return nullptr;
     if (level < 0 || level >= rows) {
-        engine::log::warn("GameplayController: {} level {} is not in its table ({} rows); using the nearest row",
-                          name, level, rows);
+        engine::log::warn("GameplayController: {} level {} is not in its table ({} rows); using the nearest row", name,
+                          level, rows);
         level = std::clamp(level, 0, rows - 1);
     }
     return rowAt(table, level);
@@ -173,7 +178,7 @@ const Json* valuesRow(const Json& table, int level, const char* name) {
 
 // Which upgrade a card is.
 struct UpgradeKind {
-    int card;             // child of upgradePos
+    int card;              // child of upgradePos
     const char* levelKey;  // save-record members
     const char* pointsKey;
     const char* source;  // coin source of a bought step
@@ -313,7 +318,8 @@ std::optional<OfferRecord> readOffer() {
     const std::string text = prefText(keySaveGame::OneTimeOfferDate);
     if (text.empty()) return std::nullopt;
     auto offer = parseOffer(text);
-    if (!offer) engine::log::warn("GameplayController: OneTimeOfferDate '{}' does not read; counting it as unused", text);
+    if (!offer)
+        engine::log::warn("GameplayController: OneTimeOfferDate '{}' does not read; counting it as unused", text);
     return offer;
 }
 

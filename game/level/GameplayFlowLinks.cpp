@@ -2,10 +2,10 @@
 
 #include <tuple>
 
-#include "game/shop/ShopController.h"
 #include "game/services/BridgeController.h"
 #include "game/services/CrossPromotionControllerScene.h"
 #include "game/services/EvenADS.h"
+#include "game/shop/ShopController.h"
 
 namespace links {
 

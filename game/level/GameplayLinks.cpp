@@ -2,13 +2,13 @@
 
 #include "engine/core/Node.h"
 
-#include "game/shop/ShopController.h"
+#include "game/actors/GloveBulletController.h"
+#include "game/actors/TNTBulletController.h"
+#include "game/level/HandControll.h"
 #include "game/services/BridgeController.h"
 #include "game/services/CrossPromotionControllerScene.h"
 #include "game/services/EvenADS.h"
-#include "game/level/HandControll.h"
-#include "game/actors/GloveBulletController.h"
-#include "game/actors/TNTBulletController.h"
+#include "game/shop/ShopController.h"
 
 namespace links {
 
@@ -29,7 +29,8 @@ void evenSessionStart() {
 }
 
 void showVideoCrossPromotionStart() {
-    if (CrossPromotionControllerScene::instance) CrossPromotionControllerScene::instance->showVideoCrossPromotionStart();
+    if (CrossPromotionControllerScene::instance)
+        CrossPromotionControllerScene::instance->showVideoCrossPromotionStart();
 }
 
 void setAnimHand(const std::string& nameAnimation, bool loop, float delay, bool isNextAnim,
@@ -40,8 +41,10 @@ void setAnimHand(const std::string& nameAnimation, bool loop, float delay, bool 
 }
 
 void shootSuperWeaponBullet(engine::Node& bullet, const engine::vec3& velocity) {
-    if (auto* glove = bullet.getComponent<GloveBulletController>()) glove->shoot(velocity);
-    else if (auto* tnt = bullet.getComponent<TNTBulletController>()) tnt->shoot(velocity);
+    if (auto* glove = bullet.getComponent<GloveBulletController>())
+        glove->shoot(velocity);
+    else if (auto* tnt = bullet.getComponent<TNTBulletController>())
+        tnt->shoot(velocity);
 }
 
 }  // namespace links

@@ -72,8 +72,10 @@ void setFill(Node* n, float f) {
 int prefInt(keySaveGame key) { return Preferences::store().getInt(keyName(key), 0); }
 
 void setPrefInt(keySaveGame key, int value) {
-    if (SaveGame::instance) SaveGame::instance->setKey(value, key);
-    else Preferences::store().setInt(keyName(key), value);
+    if (SaveGame::instance)
+        SaveGame::instance->setKey(value, key);
+    else
+        Preferences::store().setInt(keyName(key), value);
 }
 
 UIController* hub() { return UIController::instance; }
@@ -218,9 +220,9 @@ Routine GameplayController::setProcessGift(int oldGift, int newGift) {
         Node* ends = childAt(s, 2);
         // A win right after a skipped one must not leave two arrows fighting over the strip.
         if (moveArrowRoutineHandle) stopRoutine(moveArrowRoutineHandle);
-        moveArrowRoutineHandle = startRoutine(moveArrowRoutine(
-            childAt(ends, 0), childAt(ends, 1), childAt(s, 1), 50, Ref<engine::Text>(textOf(claimText())), coinEnd,
-            childAt(s, 0)));
+        moveArrowRoutineHandle =
+            startRoutine(moveArrowRoutine(childAt(ends, 0), childAt(ends, 1), childAt(s, 1), 50,
+                                          Ref<engine::Text>(textOf(claimText())), coinEnd, childAt(s, 0)));
     }
     sound(keySound::Coin);
 
@@ -306,9 +308,9 @@ Routine GameplayController::moveArrowRoutine(Ref<Node> posLeft, Ref<Node> posRig
         // above its zone row (as ours does) from losing the centre zone.
         const vec3 a = arrow->position();
         const float halfTravel = glm::length(engine::vec2(right.x - left.x, right.y - left.y)) / 2.f;
-        float c = halfTravel > 0.f ? glm::length(engine::vec2(a.x - centre.x, a.y - centre.y)) / halfTravel *
-                                         kZoneEdges.back()
-                                   : 0.f;
+        float c = halfTravel > 0.f
+                      ? glm::length(engine::vec2(a.x - centre.x, a.y - centre.y)) / halfTravel * kZoneEdges.back()
+                      : 0.f;
         if (a.x < centre.x) c = -c;
         for (int i = 0; i < 7; ++i)
             if (kZoneEdges[i] <= c && c < kZoneEdges[i + 1]) {
@@ -538,8 +540,10 @@ void GameplayController::replay(bool isShowInter) {
         g->invoke("init", 0.25f);
         if (UIController* h = hub()) h->onMusic(keyMusic::BGCity);
     };
-    if (isShowInter) showInter(std::move(rebuild));
-    else rebuild.invoke();
+    if (isShowInter)
+        showInter(std::move(rebuild));
+    else
+        rebuild.invoke();
     links::evenPlayGame();
 }
 
@@ -563,8 +567,10 @@ void GameplayController::nextLevel(bool isShowInter) {
         if (UIController* h = hub()) h->onMusic(keyMusic::BGCity);
         g->checkOpenSuperWeapon();
     };
-    if (isShowInter) showInter(std::move(rebuild));
-    else rebuild.invoke();
+    if (isShowInter)
+        showInter(std::move(rebuild));
+    else
+        rebuild.invoke();
     links::evenPlayGame();
 }
 

@@ -84,8 +84,10 @@ void GameplayController::update() {
     if (!input || !devkeys::enabled()) return;
     if (input->keyDown("P")) {
         const float scale = world().time().timeScale;
-        if (scale < 0.05f) world().setTimeScale(1.f);
-        else if (scale > 0.95f) world().setTimeScale(0.f);
+        if (scale < 0.05f)
+            world().setTimeScale(1.f);
+        else if (scale > 0.95f)
+            world().setTimeScale(0.f);
     }
     if (input->keyDown("W")) win();
     if (input->keyDown("B")) changeBank(100);
@@ -139,58 +141,58 @@ void GameplayController::throwWeapon(const vec3& spawn, vec3 destination) {
     };
 
     switch (isSuperWeapon) {
-    case superWeapon::None:
-        throwKnife(pointCreateKnife.get(), kKnifeSpeed);
-        break;
-    case superWeapon::Glove:
-        handThrow("Skill");
-        if (UIController* ui = UIController::instance; ui && templates) {
-            engine::ActionList later;
-            Template bullet = templates->gloveBullet;
-            later += [bullet, spawn, destination] {
-                if (instance) instance->throwSuperWeaponBullet(bullet, spawn, destination);
-            };
-            ui->delayInvoke(std::move(later), 0.1f);
-        }
-        sound(keySound::Shoot);
-        break;
-    case superWeapon::TNT:
-        handThrow("ThrowBomb");
-        if (UIController* ui = UIController::instance; ui && templates) {
-            engine::ActionList later;
-            Template bullet = templates->TNTBullet;
-            later += [bullet, spawn, destination] {
-                if (instance) instance->throwSuperWeaponBullet(bullet, spawn, destination);
-            };
-            ui->delayInvoke(std::move(later), 0.2f);
-        }
-        sound(keySound::Shoot);
-        break;
-    case superWeapon::HeadShot: {
-        // The knife finds the nearest head by itself; with nothing alive it goes where tapped.
-        // It aims at the middle of the head's hit zone: a fixed lift over the head bone only
-        // fits one character scale, and over ours it flies above the heads.
-        Node* cam = camFollowPos.get();
-        float best = 10000.f;
-        if (cam) {
-            for (auto& e : enemyChapter) {
-                if (!e || e->isDead || !e->headPart) continue;
-                const float d = glm::distance(e->headPart->position(), cam->position());
-                if (d < best) best = d, destination = e->headCentre();
+        case superWeapon::None:
+            throwKnife(pointCreateKnife.get(), kKnifeSpeed);
+            break;
+        case superWeapon::Glove:
+            handThrow("Skill");
+            if (UIController* ui = UIController::instance; ui && templates) {
+                engine::ActionList later;
+                Template bullet = templates->gloveBullet;
+                later += [bullet, spawn, destination] {
+                    if (instance) instance->throwSuperWeaponBullet(bullet, spawn, destination);
+                };
+                ui->delayInvoke(std::move(later), 0.1f);
             }
-            for (auto& b : miniBossChapter) {
-                if (!b || b->isDead) continue;
-                const float d = glm::distance(b->node().position(), cam->position());
-                if (d < best) best = d, destination = b->node().position();
+            sound(keySound::Shoot);
+            break;
+        case superWeapon::TNT:
+            handThrow("ThrowBomb");
+            if (UIController* ui = UIController::instance; ui && templates) {
+                engine::ActionList later;
+                Template bullet = templates->TNTBullet;
+                later += [bullet, spawn, destination] {
+                    if (instance) instance->throwSuperWeaponBullet(bullet, spawn, destination);
+                };
+                ui->delayInvoke(std::move(later), 0.2f);
             }
+            sound(keySound::Shoot);
+            break;
+        case superWeapon::HeadShot: {
+            // The knife finds the nearest head by itself; with nothing alive it goes where tapped.
+            // It aims at the middle of the head's hit zone: a fixed lift over the head bone only
+            // fits one character scale, and over ours it flies above the heads.
+            Node* cam = camFollowPos.get();
+            float best = 10000.f;
+            if (cam) {
+                for (auto& e : enemyChapter) {
+                    if (!e || e->isDead || !e->headPart) continue;
+                    const float d = glm::distance(e->headPart->position(), cam->position());
+                    if (d < best) best = d, destination = e->headCentre();
+                }
+                for (auto& b : miniBossChapter) {
+                    if (!b || b->isDead) continue;
+                    const float d = glm::distance(b->node().position(), cam->position());
+                    if (d < best) best = d, destination = b->node().position();
+                }
+            }
+            lastAimDestination = destination;
+            throwKnife(pointCreatBulletSuperWeapon.get(), kHeadShotSpeed);
+            break;
         }
-        lastAimDestination = destination;
-        throwKnife(pointCreatBulletSuperWeapon.get(), kHeadShotSpeed);
-        break;
-    }
-    default:
-        sound(keySound::Shoot);
-        break;
+        default:
+            sound(keySound::Shoot);
+            break;
     }
 }
 
@@ -231,28 +233,28 @@ void GameplayController::setKnifeCurrent() {
     Node* launcher = childAt(weapons, 1);
     Node* supers = childAt(weapons, 2);
     switch (isSuperWeapon) {
-    case superWeapon::None:
-        setActive(knives, true);
-        setActive(launcher, false);
-        setActive(supers, false);
-        break;
-    case superWeapon::Glove:
-    case superWeapon::TNT: {
-        const bool glove = isSuperWeapon == superWeapon::Glove;
-        pointCreatBulletSuperWeapon = childAt(supers, glove ? 0 : 1);
-        setActive(knives, false);
-        setActive(launcher, false);
-        setActive(supers, true);
-        setActive(childAt(supers, 0), glove);
-        setActive(childAt(supers, 1), !glove);
-        break;
-    }
-    case superWeapon::HeadShot:
-        pointCreatBulletSuperWeapon = pointCreateKnife;
-        setActive(knives, true);
-        setActive(launcher, false);
-        setActive(supers, false);
-        break;
+        case superWeapon::None:
+            setActive(knives, true);
+            setActive(launcher, false);
+            setActive(supers, false);
+            break;
+        case superWeapon::Glove:
+        case superWeapon::TNT: {
+            const bool glove = isSuperWeapon == superWeapon::Glove;
+            pointCreatBulletSuperWeapon = childAt(supers, glove ? 0 : 1);
+            setActive(knives, false);
+            setActive(launcher, false);
+            setActive(supers, true);
+            setActive(childAt(supers, 0), glove);
+            setActive(childAt(supers, 1), !glove);
+            break;
+        }
+        case superWeapon::HeadShot:
+            pointCreatBulletSuperWeapon = pointCreateKnife;
+            setActive(knives, true);
+            setActive(launcher, false);
+            setActive(supers, false);
+            break;
     }
 }
 
@@ -355,8 +357,9 @@ void GameplayController::gasBoxExplosion(Node* collision) {
                 if (Node* pieces = childAt(s, 0))
                     for (int p = 0; p < pieces->childCount(); ++p) {
                         Node* piece = pieces->child(p);
-                        const vec3 dir = safeNormalize(vec3(0, 0.5f, 0) + safeNormalize(piece->position() - pieces->position()) +
-                                                       0.5f * safeNormalize(piece->position() - c));
+                        const vec3 dir =
+                            safeNormalize(vec3(0, 0.5f, 0) + safeNormalize(piece->position() - pieces->position()) +
+                                          0.5f * safeNormalize(piece->position() - c));
                         piece->addComponent<engine::Rigidbody>().addForce(dir * engine::Random::Range(30.f, 50.f),
                                                                           engine::ForceMode::Impulse);
                     }

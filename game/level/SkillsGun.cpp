@@ -28,7 +28,8 @@ void SkillsGun::Jump(Node* target, vec3 destination, float maxOffset, float time
     if (isRunning(jumpRoutine)) stopRoutine(jumpRoutine);
     JumpProgress = 0;
     isStartJump = true;
-    jumpRoutine = startRoutine(jumpMove(target, destination, maxOffset, time, type, std::move(e), delayTime, isDontDestroy));
+    jumpRoutine =
+        startRoutine(jumpMove(target, destination, maxOffset, time, type, std::move(e), delayTime, isDontDestroy));
 }
 
 void SkillsGun::Throw(Node* target, vec3 destination, float maxOffset, float time, ActionList e) {
@@ -53,8 +54,10 @@ Routine SkillsGun::jumpMove(Ref<Node> target, vec3 destination, float maxOffset,
         const float lift = std::max(0.f, std::sin(p * glm::pi<float>()) * maxOffset);
         const vec3 base = glm::mix(start, destination, std::min(p, 1.f));
         vec3 next;
-        if (type == 0) next = start.y <= destination.y ? base + vec3(0, lift, 0) : base - vec3(0, lift, 0);
-        else next = start.x <= destination.x ? base - vec3(lift, 0, 0) : base + vec3(lift, 0, 0);
+        if (type == 0)
+            next = start.y <= destination.y ? base + vec3(0, lift, 0) : base - vec3(0, lift, 0);
+        else
+            next = start.x <= destination.x ? base - vec3(lift, 0, 0) : base + vec3(lift, 0, 0);
         const vec3 previous = t->position();
         t->setPosition(next);
         const vec2 back(previous.x - next.x, previous.y - next.y);
@@ -79,12 +82,16 @@ Routine SkillsGun::throwMove(Ref<Node> target, vec3 destination, float maxOffset
         if (!t) co_return;
         float p = ThrowProgress;
         const float dt = world().time().deltaTime;
-        if (p <= 0.5f) p += dt * (p * p + 1) / duration;
-        else p += dt * (std::sqrt(p - 0.5f) + 1) / duration;
+        if (p <= 0.5f)
+            p += dt * (p * p + 1) / duration;
+        else
+            p += dt * (std::sqrt(p - 0.5f) + 1) / duration;
         ThrowProgress = p;
         t->setPosition(glm::mix(start, destination, std::min(p, 1.f)));
-        if (p < 0.5f) t->setLocalScale(scale0 * (1 + 2 * maxOffset * p));
-        else t->setLocalScale(scale0 * (1 + maxOffset - 2 * maxOffset * (p - 0.5f)));
+        if (p < 0.5f)
+            t->setLocalScale(scale0 * (1 + 2 * maxOffset * p));
+        else
+            t->setLocalScale(scale0 * (1 + maxOffset - 2 * maxOffset * (p - 0.5f)));
         co_await nextFrame();
     }
     if (Node* t = target.get()) t->setLocalScale(scale0);

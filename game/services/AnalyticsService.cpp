@@ -17,7 +17,6 @@ using nlohmann::ordered_json;
 
 namespace {
 
-
 double nowSeconds() {
     using namespace std::chrono;
     return duration<double>(system_clock::now().time_since_epoch()).count();
@@ -168,6 +167,8 @@ void AnalyticsService::postOne(const std::string& body) {
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
     // The log line is the only trace: the event is already in the local log.
-    if (cancelled) engine::log::debug("Analytics: exit cancelled a post to the collector");
-    else if (rc != CURLE_OK) engine::log::warn("Analytics: collector did not take an event: {}", curl_easy_strerror(rc));
+    if (cancelled)
+        engine::log::debug("Analytics: exit cancelled a post to the collector");
+    else if (rc != CURLE_OK)
+        engine::log::warn("Analytics: collector did not take an event: {}", curl_easy_strerror(rc));
 }

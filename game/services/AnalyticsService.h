@@ -60,7 +60,7 @@ private:
     void worker();
     void postOne(const std::string& body);
 
-    std::vector<AnalyticsEvent> sent_;  // the most recent only
+    std::vector<AnalyticsEvent> sent_;   // the most recent only
     std::map<std::string, int> counts_;  // every event sent, by name
     std::vector<std::pair<std::string, std::string>> userProperties_;
     std::mutex mutex_;

@@ -3,7 +3,9 @@
 #include "engine/core/Node.h"
 #include "game/services/AnalyticsService.h"
 
-void AnalyticsSwitch::awake() { bindInvoke("toggle", [this] { toggle(); }); }
+void AnalyticsSwitch::awake() {
+    bindInvoke("toggle", [this] { toggle(); });
+}
 
 void AnalyticsSwitch::onEnable() { refresh(); }
 

@@ -19,9 +19,7 @@ std::function<AppOpenAdManager::Clock::time_point()>& clockSlot() {
     return clock;
 }
 
-AppOpenAdManager::Clock::time_point wallNow() {
-    return clockSlot() ? clockSlot()() : AppOpenAdManager::Clock::now();
-}
+AppOpenAdManager::Clock::time_point wallNow() { return clockSlot() ? clockSlot()() : AppOpenAdManager::Clock::now(); }
 
 }  // namespace
 

@@ -79,7 +79,8 @@ void AppTrackingTransparencyController::ask() {
         [this, self] {
             if (self) answer(true);
         };
-    Button& deny = overlay::button(w, panel.node(), "Deny", "DON'T ALLOW", vec2(0.5f, 0.21f), vec2(0.f), vec2(520.f, 110.f));
+    Button& deny =
+        overlay::button(w, panel.node(), "Deny", "DON'T ALLOW", vec2(0.5f, 0.21f), vec2(0.f), vec2(520.f, 110.f));
     deny.onClick += [this, self] {
         if (self) answer(false);
     };

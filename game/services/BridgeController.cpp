@@ -16,14 +16,14 @@
 #include "game/data/PersistentState.h"
 #include "game/data/Preferences.h"
 #include "game/data/Settings.h"
-#include "game/services/CommunityController.h"
-#include "game/services/RateController.h"
-#include "game/ui/UIController.h"
 #include "game/services/AnalyticsService.h"
+#include "game/services/CommunityController.h"
 #include "game/services/FileData.h"
 #include "game/services/MaxController.h"
+#include "game/services/RateController.h"
 #include "game/services/ServiceBackends.h"
 #include "game/services/ServiceController.h"
+#include "game/ui/UIController.h"
 
 namespace Brindle::Bridge {
 
@@ -92,8 +92,10 @@ void BridgeController::onDestroy() {
 
 void BridgeController::ShowRewardedAd(engine::ActionList onRewarded, engine::ActionList onClosed) {
     engine::log::debug("=====Rewarded Show success!=====");
-    if (MaxController* m = max()) m->ShowRewarded(std::move(onRewarded), std::move(onClosed));
-    else onClosed.invoke();  // no ad wrapper: no ad, nothing granted
+    if (MaxController* m = max())
+        m->ShowRewarded(std::move(onRewarded), std::move(onClosed));
+    else
+        onClosed.invoke();  // no ad wrapper: no ad, nothing granted
 }
 
 bool BridgeController::ShowIntersitialAd(engine::ActionList onClosed) {
@@ -105,8 +107,10 @@ bool BridgeController::ShowIntersitialAd(engine::ActionList onClosed) {
 
 void BridgeController::ShowIntersitialRewardedAd(engine::ActionList onRewarded, engine::ActionList onClosed) {
     engine::log::debug("=====IntersitialRewarded Show success!=====");
-    if (MaxController* m = max()) m->ShowRewardedInterstitialAd(std::move(onRewarded), std::move(onClosed));
-    else onClosed.invoke();
+    if (MaxController* m = max())
+        m->ShowRewardedInterstitialAd(std::move(onRewarded), std::move(onClosed));
+    else
+        onClosed.invoke();
 }
 
 bool BridgeController::CheckShowInter() {
@@ -237,14 +241,20 @@ void BridgeController::TrackingDataGame(const std::string& eventName) {
 void BridgeController::TrackingDataGame(const std::string& eventName, const std::vector<Parameter>& parameterTracking) {
     nlohmann::json shown = nlohmann::json::array();
     for (const auto& p : parameterTracking)
-        shown.push_back({{"key", p.key}, {"string_value", p.string_value}, {"int_value", p.int_value}, {"float_value", p.float_value}});
+        shown.push_back({{"key", p.key},
+                         {"string_value", p.string_value},
+                         {"int_value", p.int_value},
+                         {"float_value", p.float_value}});
     engine::log::debug("=====TrackingDataGame success!===== eventName: {}, parameters: {}", eventName, shown.dump());
     if (!isAnalyticsReady) return;
     std::vector<AnalyticsParameter> converted;
     for (const auto& p : parameterTracking) {
-        if (!p.string_value.empty()) converted.push_back({p.key, p.string_value});
-        else if (p.int_value != -1) converted.push_back({p.key, static_cast<int64_t>(p.int_value)});
-        else if (p.float_value != -1.f) converted.push_back({p.key, static_cast<double>(p.float_value)});
+        if (!p.string_value.empty())
+            converted.push_back({p.key, p.string_value});
+        else if (p.int_value != -1)
+            converted.push_back({p.key, static_cast<int64_t>(p.int_value)});
+        else if (p.float_value != -1.f)
+            converted.push_back({p.key, static_cast<double>(p.float_value)});
     }
     ServiceBackends::of(world()).analytics().LogEvent(eventName, std::move(converted));
 }

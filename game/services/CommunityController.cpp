@@ -34,7 +34,8 @@ bool CommunityController::OpenMoreGames() { return open(urlMoregames); }
 std::string CommunityController::storePage() {
     const std::string pattern = Settings::getString("storePagePattern");
     if (pattern.empty()) return {};
-    return pattern + (pattern.find('?') == std::string::npos ? "?" : "&") + "id=" + Settings::getString("applicationId");
+    return pattern + (pattern.find('?') == std::string::npos ? "?" : "&") +
+           "id=" + Settings::getString("applicationId");
 }
 
 std::string CommunityController::resolve(const std::string& address) {

@@ -67,8 +67,10 @@ void CrossPromotionControllerScene::onDestroy() {
 }
 
 void CrossPromotionControllerScene::init() {
-    if (on()) showVideoCrossPromotionStart();
-    else hideAll();
+    if (on())
+        showVideoCrossPromotionStart();
+    else
+        hideAll();
 }
 
 void CrossPromotionControllerScene::hideAll() {

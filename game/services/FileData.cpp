@@ -19,13 +19,15 @@ void readInt(const json& j, const char* name, int& out, long long lo, long long 
     auto it = j.find(name);
     if (it == j.end() || it->is_null()) return;
     std::optional<long long> v;
-    if (it->is_number_integer()) v = it->get<long long>();
+    if (it->is_number_integer())
+        v = it->get<long long>();
     else if (it->is_number_unsigned()) {
         const auto u = it->get<unsigned long long>();
         if (u <= static_cast<unsigned long long>(hi)) v = static_cast<long long>(u);
     } else if (it->is_number_float()) {
         const double d = std::trunc(it->get<double>());
-        if (std::isfinite(d) && d >= static_cast<double>(lo) && d <= static_cast<double>(hi)) v = static_cast<long long>(d);
+        if (std::isfinite(d) && d >= static_cast<double>(lo) && d <= static_cast<double>(hi))
+            v = static_cast<long long>(d);
     }
     if (v && *v >= lo && *v <= hi) {
         out = static_cast<int>(*v);

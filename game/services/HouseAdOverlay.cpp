@@ -8,11 +8,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
-#include "game/ui/BackButton.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/services/OverlayUi.h"
+#include "game/ui/BackButton.h"
 
 using namespace engine;
 

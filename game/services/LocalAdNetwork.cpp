@@ -17,7 +17,8 @@ void LocalAdNetwork::initialize(const std::string&, std::function<void()> onInit
     if (onInitialized) due_.push_back(std::move(onInitialized));
 }
 
-void LocalAdNetwork::createBanner(const std::string& unit, const std::string&, const std::map<std::string, std::string>&) {
+void LocalAdNetwork::createBanner(const std::string& unit, const std::string&,
+                                  const std::map<std::string, std::string>&) {
     load(AdFormat::Banner, unit);
 }
 
@@ -53,8 +54,9 @@ void LocalAdNetwork::show(AdFormat format, const std::string& unit) {
     }
     units_[unit].ready = false;
     const bool rewarded = format == AdFormat::Rewarded || format == AdFormat::RewardedInterstitial;
-    const char* countdown = rewarded ? "adRewardedSeconds"
-                            : format == AdFormat::AppOpen ? "adAppOpenSeconds" : "adInterstitialSeconds";
+    const char* countdown = rewarded                      ? "adRewardedSeconds"
+                            : format == AdFormat::AppOpen ? "adAppOpenSeconds"
+                                                          : "adInterstitialSeconds";
     const float seconds = static_cast<float>(Settings::getNumber(countdown));
     HouseAdOverlay& ad = HouseAdOverlay::build(world_, rewarded, std::max(0.f, seconds));
     ad.onRewarded = [this] { overlayRewarded(); };

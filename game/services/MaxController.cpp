@@ -21,8 +21,10 @@ namespace {
 
 void track(const std::string& name, const std::vector<Parameter>& parameters = {}) {
     if (!BridgeController::instance) return;
-    if (parameters.empty()) BridgeController::instance->TrackingDataGame(name);
-    else BridgeController::instance->TrackingDataGame(name, parameters);
+    if (parameters.empty())
+        BridgeController::instance->TrackingDataGame(name);
+    else
+        BridgeController::instance->TrackingDataGame(name, parameters);
 }
 
 void setMaxAds(bool on) {
@@ -350,13 +352,13 @@ bool MaxController::ShowRewardedInterstitialAd(engine::ActionList onCompletedEve
 
 void MaxController::TrackAdRevenue(const AdInfo& impressionData) {
     // Straight to the service: revenue counts even before the bridge forwards events.
-    ServiceBackends::of(world()).analytics().LogEvent(
-        "ad_impression", {{"ad_platform", std::string("AppLovin")},
-                          {"ad_source", impressionData.networkName},
-                          {"ad_unit_name", impressionData.adUnitIdentifier},
-                          {"ad_format", impressionData.placement},
-                          {"value", impressionData.revenue},
-                          {"currency", std::string("USD")}});
+    ServiceBackends::of(world()).analytics().LogEvent("ad_impression",
+                                                      {{"ad_platform", std::string("AppLovin")},
+                                                       {"ad_source", impressionData.networkName},
+                                                       {"ad_unit_name", impressionData.adUnitIdentifier},
+                                                       {"ad_format", impressionData.placement},
+                                                       {"value", impressionData.revenue},
+                                                       {"currency", std::string("USD")}});
 }
 
 }  // namespace BrindleMobileAds

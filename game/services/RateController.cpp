@@ -45,14 +45,16 @@ bool RateController::Rate(std::function<void(bool sent)> onDone) {
 
 void RateController::keep(int stars, const std::string& comment) {
     using namespace std::chrono;
-    const nlohmann::ordered_json line = {
-        {"time", duration<double>(system_clock::now().time_since_epoch()).count()},
-        {"stars", stars},
-        {"comment", comment}};
+    const nlohmann::ordered_json line = {{"time", duration<double>(system_clock::now().time_since_epoch()).count()},
+                                         {"stars", stars},
+                                         {"comment", comment}};
     const auto file = Preferences::dataFolder() / reviewsFileName;
     std::ofstream out(file, std::ios::app);
-    if (out) out << line.dump() << '\n';
-    else engine::log::warn("Rate: cannot keep the review in {}", file.string());
+    if (out)
+        out << line.dump() << '\n';
+    else
+        engine::log::warn("Rate: cannot keep the review in {}", file.string());
     if (BridgeController::instance)
-        BridgeController::instance->TrackingDataGame("review", {Parameter("stars", stars), Parameter("comment", comment)});
+        BridgeController::instance->TrackingDataGame("review",
+                                                     {Parameter("stars", stars), Parameter("comment", comment)});
 }

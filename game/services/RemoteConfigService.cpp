@@ -45,8 +45,8 @@ RemoteConfigService::RemoteConfigService() : active_(std::make_unique<Document>(
 RemoteConfigService::~RemoteConfigService() = default;
 
 void RemoteConfigService::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation) {
-    const DependencyStatus status =
-        Settings::getBool("remoteServicesAvailable") ? DependencyStatus::Available : DependencyStatus::UnavailableMissing;
+    const DependencyStatus status = Settings::getBool("remoteServicesAvailable") ? DependencyStatus::Available
+                                                                                 : DependencyStatus::UnavailableMissing;
     if (continuation) due_.push_back([continuation, status] { continuation(status); });
 }
 
@@ -125,7 +125,8 @@ void RemoteConfigService::poll() {
             std::string why = "it is not a JSON object";
             json doc = jsonread::parse(text, &why);
             if (doc.is_discarded() || !doc.is_object()) {
-                engine::log::warn("RemoteConfig: the remote document cannot be read ({}); keeping the active values", why);
+                engine::log::warn("RemoteConfig: the remote document cannot be read ({}); keeping the active values",
+                                  why);
                 task.IsFaulted = true;
                 info_.lastFetchStatus = LastFetchStatus::Failure;
                 info_.lastFetchFailureReason = FetchFailureReason::Error;

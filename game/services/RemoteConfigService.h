@@ -18,7 +18,13 @@
 
 class HttpGet;
 
-enum class DependencyStatus { Available, UnavailableDisabled, UnavailableInvalid, UnavailableMissing, UnavailableOther };
+enum class DependencyStatus {
+    Available,
+    UnavailableDisabled,
+    UnavailableInvalid,
+    UnavailableMissing,
+    UnavailableOther
+};
 
 struct FetchTask {
     bool IsCanceled = false;
@@ -61,8 +67,8 @@ private:
     bool activatePending_ = false;
     std::vector<std::function<void()>> due_;
     struct Fetch {
-        std::unique_ptr<HttpGet> request;         // a download, or none when the text was at hand
-        std::pair<bool, std::string> ready;       // (ok, text or error) when there is no request
+        std::unique_ptr<HttpGet> request;    // a download, or none when the text was at hand
+        std::pair<bool, std::string> ready;  // (ok, text or error) when there is no request
         std::function<void(const FetchTask&)> continuation;
     };
     std::vector<Fetch> fetches_;

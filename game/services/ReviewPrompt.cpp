@@ -31,7 +31,8 @@ void typeKeys(const Input& input, std::string& text) {
             continue;
         }
         if (text.size() >= ReviewPrompt::kMaxComment) continue;
-        if (key == "Space") text += ' ';
+        if (key == "Space")
+            text += ' ';
         else if (key.size() == 1 && std::isprint(static_cast<unsigned char>(key[0])))
             text += static_cast<char>(std::tolower(static_cast<unsigned char>(key[0])));
     }
@@ -64,9 +65,11 @@ ReviewPrompt& ReviewPrompt::build(World& world) {
     auto& comment = overlay::box(world, panel.node(), "Comment", vec2(0.5f, 0.42f), vec2(0.f), vec2(820.f, 200.f));
     comment.node().addComponent<Image>().color = Color{0.07f, 0.08f, 0.16f, 1.f};
     overlay::label(world, comment.node(), "Text", kPlaceholder, 36);
-    Button& sendButton = overlay::button(world, panel.node(), "Send", "SEND", vec2(0.5f, 0.2f), vec2(0.f), vec2(460.f, 130.f));
+    Button& sendButton =
+        overlay::button(world, panel.node(), "Send", "SEND", vec2(0.5f, 0.2f), vec2(0.f), vec2(460.f, 130.f));
     sendButton.onClick += [&ad] { ad.send(); };
-    Button& later = overlay::button(world, panel.node(), "NotNow", "NOT NOW", vec2(0.5f, 0.06f), vec2(0.f), vec2(360.f, 80.f));
+    Button& later =
+        overlay::button(world, panel.node(), "NotNow", "NOT NOW", vec2(0.5f, 0.06f), vec2(0.f), vec2(360.f, 80.f));
     later.onClick += [&ad] { ad.dismiss(); };
     ad.refresh();
     return ad;

@@ -26,8 +26,8 @@ void ScriptedAdNetwork::load(AdFormat format, const std::string& unit) {
 bool ScriptedAdNetwork::isReady(const std::string& unit) const { return ready_.count(unit) > 0; }
 
 int ScriptedAdNetwork::loadCount(AdFormat format) const {
-    return static_cast<int>(std::count_if(loadRequests.begin(), loadRequests.end(),
-                                          [&](const auto& r) { return r.first == format; }));
+    return static_cast<int>(
+        std::count_if(loadRequests.begin(), loadRequests.end(), [&](const auto& r) { return r.first == format; }));
 }
 
 void ScriptedAdNetwork::show(AdFormat format, const std::string& unit) {

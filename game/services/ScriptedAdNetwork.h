@@ -10,8 +10,8 @@
 
 class ScriptedAdNetwork : public AdNetwork {
 public:
-    bool fill = true;              // outcome of loads with nothing queued
-    std::deque<bool> nextLoads;    // outcomes of the next loads, in order
+    bool fill = true;            // outcome of loads with nothing queued
+    std::deque<bool> nextLoads;  // outcomes of the next loads, in order
     bool bannerVisible = false;
     bool failNextDisplay = false;  // the next show() reports a display failure instead
     // A shown ad is closed, unrewarded, on the next frame (the harness default: level flows
@@ -38,8 +38,8 @@ public:
 
     // ---- driving a shown ad
     std::optional<AdFormat> showing() const { return showing_; }
-    void watchToEnd();   // reward (rewarded formats), revenue, then hidden
-    void closeEarly();   // hidden, no reward
+    void watchToEnd();  // reward (rewarded formats), revenue, then hidden
+    void closeEarly();  // hidden, no reward
     // Makes `unit` ready at once, as a finished load would (no notice).
     void markReady(const std::string& unit) { ready_.insert(unit); }
     int loadCount(AdFormat format) const;

@@ -18,13 +18,14 @@ AdNetwork* ServiceBackends::ads() {
     if (!adsChosen_) {
         adsChosen_ = true;
         const std::string kind = Settings::getString("adNetwork");
-        if (kind == "local") ads_ = std::make_unique<LocalAdNetwork>(world_);
+        if (kind == "local")
+            ads_ = std::make_unique<LocalAdNetwork>(world_);
         else if (kind == "scripted") {
             auto scripted = std::make_unique<ScriptedAdNetwork>();
             scripted->autoClose = true;
             ads_ = std::move(scripted);
-        }
-        else if (kind != "none") engine::log::warn("Services: unknown ad network \"{}\"; no ads in this run", kind);
+        } else if (kind != "none")
+            engine::log::warn("Services: unknown ad network \"{}\"; no ads in this run", kind);
     }
     return ads_.get();
 }

@@ -13,13 +13,13 @@
 #include "game/services/AnalyticsService.h"
 #include "game/services/AppOpenAdController.h"
 #include "game/services/AppTrackingTransparencyController.h"
+#include "game/services/BridgeController.h"
 #include "game/services/CommunityController.h"
 #include "game/services/CrossPromotionController.h"
 #include "game/services/CrossPromotionControllerScene.h"
 #include "game/services/EvenADS.h"
-#include "game/services/RateController.h"
-#include "game/services/BridgeController.h"
 #include "game/services/MaxController.h"
+#include "game/services/RateController.h"
 #include "game/services/RemoteConfigService.h"
 #include "game/services/ServiceBackends.h"
 
@@ -153,8 +153,7 @@ void ServiceController::GetData() {
 
 void ServiceController::SetUpAds(const FileData& model) {
     ischeckS3 = true;
-    if (MaxController* max = Max())
-        max->SetAdsData(static_cast<float>(model.timeIntersitialDefault), model.firstTime);
+    if (MaxController* max = Max()) max->SetAdsData(static_cast<float>(model.timeIntersitialDefault), model.firstTime);
     if (BridgeController::instance)
         BridgeController::instance->TimeIntersitialIdle(static_cast<float>(model.timeIntersitialIdle));
     levelAllowADS = model.LevelAllowADS;

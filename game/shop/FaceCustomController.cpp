@@ -287,7 +287,8 @@ void FaceCustomController::loadFaceCustom() {
             setText(childAt(childAt(childAt(childAt(p, 1), 1), 1), 0), std::to_string(StaticVar::costChangePhoto));
         }
         if (flag(slot, "CustomTexture_Exists")) {
-            auto sprite = SaveGame::instance ? SaveGame::instance->LoadSprite(fileName(slot, "Texture_NameCustom")) : nullptr;
+            auto sprite =
+                SaveGame::instance ? SaveGame::instance->LoadSprite(fileName(slot, "Texture_NameCustom")) : nullptr;
             setImage(childAt(childAt(childAt(p, 0), 0), 0), sprite);
             setImage(childAt(childAt(childAt(p, 1), 0), 0), sprite);
             setActive(childAt(p, 2), false);

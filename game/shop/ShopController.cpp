@@ -26,7 +26,6 @@
 #include "game/services/BridgeController.h"
 #include "game/ui/UIController.h"
 
-
 using engine::Node;
 using engine::Routine;
 using eventKey = StaticVar::eventKey;

@@ -10,8 +10,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Sprite.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/UiSystem.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/PeopleHelp.h"
@@ -88,9 +88,7 @@ void TutorialHint::fields(engine::Fields& f) {
 
 int TutorialHint::step() const { return node().siblingIndex(); }
 
-bool TutorialHint::contentShown() const {
-    return node().childCount() > 0 && node().child(0)->activeInHierarchy();
-}
+bool TutorialHint::contentShown() const { return node().childCount() > 0 && node().child(0)->activeInHierarchy(); }
 
 void TutorialHint::start() {
     engine::Ref<TutorialHint> self(this);

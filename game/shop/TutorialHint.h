@@ -10,9 +10,9 @@
 // What completes the step: a press of one of the `doneBy` buttons; once the hint has been
 // seen, one of the `doneWhenShown` nodes being shown, a child of one of the
 // `doneWhenChildShown` nodes (an effect pool playing) or one of the `doneWhenHidden` nodes
-// hidden (the player moved on), or with `doneWhenTargetHidden` the world target hidden; and, seen or not, a `skipWhen` node shown or a
-// `skipWhenHidden` node hidden (the moment for the step has passed). Completing calls the
-// tutorial's setTutorial with this step's number.
+// hidden (the player moved on), or with `doneWhenTargetHidden` the world target hidden; and, seen or not, a `skipWhen`
+// node shown or a `skipWhenHidden` node hidden (the moment for the step has passed). Completing calls the tutorial's
+// setTutorial with this step's number.
 //
 // Shape: child 0 "Content" (shown and hidden here), its child 0 the text box (child 0 the
 // text), its child 1 the pointer (a finger whose tip is at the top of its image).
@@ -44,7 +44,7 @@ public:
     std::vector<NodeRef> doneWhenHidden;
     std::vector<NodeRef> skipWhen;
     std::vector<NodeRef> skipWhenHidden;
-    bool doneWhenTargetHidden = false;  // once seen, the world target going away finishes it
+    bool doneWhenTargetHidden = false;                     // once seen, the world target going away finishes it
     std::shared_ptr<engine::Sprite> fingerUp, fingerDown;  // the pointer's two looks
     int boxSide = 0;  // where the text sits: 0 away from the nearer screen edge, 1 above, -1 below
 

@@ -18,7 +18,9 @@ void EnabledObjectEvents::setAnimationGraphic(const std::string& nameAnimation) 
     playAndFinish(animxGraphic(), nameAnimation);
 }
 
-void EnabledObjectEvents::setAnimation(const std::string& nameAnimation) { playAndFinish(animxAnimation(), nameAnimation); }
+void EnabledObjectEvents::setAnimation(const std::string& nameAnimation) {
+    playAndFinish(animxAnimation(), nameAnimation);
+}
 
 void EnabledObjectEvents::playAndFinish(SkeletalClipPlayer* player, const std::string& nameAnimation) {
     if (!player) return;

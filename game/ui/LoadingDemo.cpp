@@ -17,9 +17,7 @@ void LoadingDemo::start() { LoadLevel(1); }
 
 void LoadingDemo::LoadLevel(int scene) { startRoutine(LoadAsyncGame(scene)); }
 
-bool LoadingDemo::hubReady() {
-    return ServiceController::instance && ServiceController::instance->ischeckS3;
-}
+bool LoadingDemo::hubReady() { return ServiceController::instance && ServiceController::instance->ischeckS3; }
 
 Routine LoadingDemo::LoadAsyncGame(int scene) {
     std::shared_ptr<SceneLoadOperation> op = world().service<SceneLoader>().loadSceneAsync(scene);

@@ -122,8 +122,10 @@ void Outliner::CreateCommandBuffer() {
     if (!depthAsked_) {
         depthAsked_ = true;
         cam = node().getComponent<engine::Camera>();
-        if (cam) cam->depthTexture = true;
-        else engine::log::warn("Outliner: no camera on {}; nothing will be outlined", node().name());
+        if (cam)
+            cam->depthTexture = true;
+        else
+            engine::log::warn("Outliner: no camera on {}; nothing will be outlined", node().name());
     }
     engine::Camera* camera = cam.get();
     if (!camera) return;
@@ -138,7 +140,8 @@ void Outliner::CreateCommandBuffer() {
             outlineMaterial.push_back(std::move(m));
         }
         if (commandBuffer.size() <= i) {
-            commandBuffer.push_back(std::make_shared<engine::CommandBuffer>("Outliner Command Buffer " + std::to_string(i)));
+            commandBuffer.push_back(
+                std::make_shared<engine::CommandBuffer>("Outliner Command Buffer " + std::to_string(i)));
             camera->addCommandBuffer(bufferDrawEvent, commandBuffer.back());
         }
         const auto& material = outlineMaterial[i];
@@ -196,7 +199,8 @@ void Outliner::CreateCommandBuffer() {
 void OutlinerObject::awake() {
     outliner = firstOutliner(world());
     outlinedObject = std::make_shared<Outliner::OutlinedObject>();
-    for (auto* r : node().getComponentsInChildren<engine::MeshRenderer>(true)) outlinedObject->renderers.emplace_back(r);
+    for (auto* r : node().getComponentsInChildren<engine::MeshRenderer>(true))
+        outlinedObject->renderers.emplace_back(r);
 }
 
 void OutlinerObject::onEnable() {

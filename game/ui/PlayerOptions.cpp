@@ -31,8 +31,10 @@ float storedVolume(const char* key) {
 
 void applyVolume(engine::World& world, const VolumeKey& v, float value) {
     auto& audio = world.service<engine::Audio>();
-    if (v.master) audio.setMasterVolume(value);
-    else audio.setBusVolume(v.bus, value);
+    if (v.master)
+        audio.setMasterVolume(value);
+    else
+        audio.setBusVolume(v.bus, value);
 }
 
 // The screen mode listener is installed once per world, whatever number of panels come and go.

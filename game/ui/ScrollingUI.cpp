@@ -66,8 +66,8 @@ void ScrollingUI::rebuildScroller() {
     s.coefficient = coefficient;
     s.minCoefficient = minCoefficient;
     s.startElement = starElement;
-    yearsVerticalScroller = std::make_unique<engine::SnapScroller>(panel->getComponent<engine::RectTransform>(), elements,
-                                                                   centre->getComponent<engine::RectTransform>(), s);
+    yearsVerticalScroller = std::make_unique<engine::SnapScroller>(
+        panel->getComponent<engine::RectTransform>(), elements, centre->getComponent<engine::RectTransform>(), s);
     yearsVerticalScroller->start();
 }
 

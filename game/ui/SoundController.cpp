@@ -35,8 +35,7 @@ void SoundController::awake() {
     instance = this;
     audioSource.clear();
     if (node().childCount() == 0) {
-        engine::log::warn("SoundController on '{}' has no child holding its sounds; nothing will play",
-                          node().name());
+        engine::log::warn("SoundController on '{}' has no child holding its sounds; nothing will play", node().name());
         return;
     }
     engine::Node* holder = node().child(0);

@@ -27,7 +27,10 @@ void TweenAlphaTo::setAlpha(float alpha) {
 void TweenAlphaTo::tweenPlay() {
     setAlpha(valueFrom);
     Ref<TweenAlphaTo> self(this);
-    playValue(valueFrom, valueTo, [self](float a) {
-        if (self) self->setAlpha(a);
-    }, nullptr);
+    playValue(
+        valueFrom, valueTo,
+        [self](float a) {
+            if (self) self->setAlpha(a);
+        },
+        nullptr);
 }

@@ -14,12 +14,16 @@ void TweenComponent::fields(Fields& f) {
     // Kinds are written by name so scenes stay readable.
     std::string loop = loopTypeName(loopType);
     f("loopType", loop);
-    if (auto l = loopTypeFromName(loop)) loopType = *l;
-    else log::warn("{} on '{}': unknown loopType '{}'; using None", typeName(), node().name(), loop);
+    if (auto l = loopTypeFromName(loop))
+        loopType = *l;
+    else
+        log::warn("{} on '{}': unknown loopType '{}'; using None", typeName(), node().name(), loop);
     std::string ease = easeName(easeType);
     f("easeType", ease);
-    if (auto e = easeFromName(ease)) easeType = *e;
-    else log::warn("{} on '{}': unknown easeType '{}'; using Linear", typeName(), node().name(), ease);
+    if (auto e = easeFromName(ease))
+        easeType = *e;
+    else
+        log::warn("{} on '{}': unknown easeType '{}'; using Linear", typeName(), node().name(), ease);
     f("onStart", onStartCalls);
     f("onComplete", onCompleteCalls);
 }
@@ -48,7 +52,8 @@ void TweenComponent::raiseComplete() {
     if (hideOnComplete) node().setActive(false);
 }
 
-TweenHandle TweenComponent::playValue(float from, float to, std::function<void(float)> step, std::function<void()> atStart) {
+TweenHandle TweenComponent::playValue(float from, float to, std::function<void(float)> step,
+                                      std::function<void()> atStart) {
     Ref<TweenComponent> self(this);
     return Tween::value(&node(), from, to, tweenTime)
         .delay(waitTime)

@@ -1,6 +1,6 @@
 #pragma once
-// TweenRectPositionToNoneReset: Tweens the local position of the object's UI rect (found at creation). The start value is
-// also applied at creation and whenever the object is enabled, before playing.
+// TweenRectPositionToNoneReset: Tweens the local position of the object's UI rect (found at creation). The start value
+// is also applied at creation and whenever the object is enabled, before playing.
 #include "engine/core/Object.h"
 #include "game/ui/TweenVectorComponent.h"
 

@@ -10,7 +10,9 @@ void TweenShake::fields(Fields& f) {
     f("amount", amount);
 }
 
-void TweenShake::onCreate() { bindInvoke("shake", [this] { shake(); }); }
+void TweenShake::onCreate() {
+    bindInvoke("shake", [this] { shake(); });
+}
 
 void TweenShake::tweenPlay() { invoke("shake", 0.2f); }
 
@@ -22,13 +24,23 @@ void TweenShake::onDisable() {
 void TweenShake::shake() {
     TweenHandle h;
     switch (type) {
-        case 0: h = Tween::shakePosition(node(), amount, tweenTime); break;
-        case 1: h = Tween::shakeRotation(node(), amount, tweenTime); break;
-        case 2: h = Tween::shakeScale(node(), amount, tweenTime); break;
-        default: return;
+        case 0:
+            h = Tween::shakePosition(node(), amount, tweenTime);
+            break;
+        case 1:
+            h = Tween::shakeRotation(node(), amount, tweenTime);
+            break;
+        case 2:
+            h = Tween::shakeScale(node(), amount, tweenTime);
+            break;
+        default:
+            return;
     }
     Ref<TweenShake> self(this);
-    h.delay(waitTime).loop(loopType).ease(easeType).realTime(ignoreTimescale)
+    h.delay(waitTime)
+        .loop(loopType)
+        .ease(easeType)
+        .realTime(ignoreTimescale)
         .onStart([self] {
             if (self) self->raiseStart();
         })

@@ -7,8 +7,8 @@
 class TweenShake : public TweenComponent {
 public:
     ENGINE_COMPONENT(TweenShake)
-    int type = 0;                // "type"
-    engine::vec3 amount{0.f};    // "amount"
+    int type = 0;              // "type"
+    engine::vec3 amount{0.f};  // "amount"
 
     void fields(engine::Fields& f) override;
     void tweenPlay() override;

@@ -26,14 +26,14 @@
 #include "game/ui/SoundController.h"
 #include "game/ui/Vibration.h"
 
-#include "game/shop/FaceCustomController.h"
-#include "game/shop/ShopController.h"
-#include "game/services/BridgeController.h"
-#include "game/services/HouseAdOverlay.h"
-#include "game/ui/BackButton.h"
 #include "engine/ui/Button.h"
+#include "game/services/BridgeController.h"
 #include "game/services/CommunityController.h"
 #include "game/services/CrossPromotionControllerScene.h"
+#include "game/services/HouseAdOverlay.h"
+#include "game/shop/FaceCustomController.h"
+#include "game/shop/ShopController.h"
+#include "game/ui/BackButton.h"
 
 using engine::Node;
 using engine::Routine;
@@ -118,8 +118,10 @@ void UIController::awake() {
     };
     hooks.logEvent = [](const std::string& name, const std::vector<Parameter>& parameters) {
         if (!instance) return;
-        if (parameters.empty()) instance->logEvent(name);
-        else instance->logEvent(name, parameters);
+        if (parameters.empty())
+            instance->logEvent(name);
+        else
+            instance->logEvent(name, parameters);
     };
     bindInvoke("setKey", [this] { setKey(); });
     bindSceneControls();
@@ -145,11 +147,13 @@ void UIController::bindSceneControls() {
     bindInvoke("openSetting", [this] {
         if (SoundController::instance) SoundController::instance->loadSettingPanel();
         setActiveIfDifferent(settingPanel.get(), true);
-        if (CrossPromotionControllerScene::instance) CrossPromotionControllerScene::instance->showBannerCrossPromotion();
+        if (CrossPromotionControllerScene::instance)
+            CrossPromotionControllerScene::instance->showBannerCrossPromotion();
     });
     bindInvoke("closeSetting", [this] {
         setActiveIfDifferent(settingPanel.get(), false);
-        if (CrossPromotionControllerScene::instance) CrossPromotionControllerScene::instance->hideBannerCrossPromotion();
+        if (CrossPromotionControllerScene::instance)
+            CrossPromotionControllerScene::instance->hideBannerCrossPromotion();
     });
     bindInvoke("closeRate", [this] { setActiveIfDifferent(ratePanel.get(), false); });
     bindInvoke("closePopupEarn", [this] { setActiveIfDifferent(popupEarn.get(), false); });
@@ -158,7 +162,8 @@ void UIController::bindSceneControls() {
     // swallowing touches.
     bindInvoke("hideBlackBG", [this] { setActiveIfDifferent(blackBG.get(), false); });
     bindInvoke("hideBlackBGFadeAds", [] {
-        if (GameplayController::instance) setActiveIfDifferent(GameplayController::instance->blackBGFadeAds.get(), false);
+        if (GameplayController::instance)
+            setActiveIfDifferent(GameplayController::instance->blackBGFadeAds.get(), false);
     });
     bindInvoke("openShop", [] { showShop(true); });
     // through the hub, as the shop is: a menu built without the face screen still loads
@@ -300,11 +305,16 @@ void UIController::setupCamPer() {
     if (s.x <= 0.f || s.y <= 0.f) return;
     const float r = s.y / (s.x / 9.f);
     float inGame = 0.f, ads = 0.f;
-    if (r - 16.f < 0.5f) inGame = 75.f, ads = 65.f;
-    else if (r - 18.f < 0.5f) inGame = 80.f, ads = 70.f;
-    else if (r - 19.5f < 0.75f) inGame = 85.f, ads = 75.f;
-    else if (r - 21.f < 0.5f) inGame = 90.f, ads = 80.f;
-    else return;  // taller than any phone we fit: keep what the scene was built with
+    if (r - 16.f < 0.5f)
+        inGame = 75.f, ads = 65.f;
+    else if (r - 18.f < 0.5f)
+        inGame = 80.f, ads = 70.f;
+    else if (r - 19.5f < 0.75f)
+        inGame = 85.f, ads = 75.f;
+    else if (r - 21.f < 0.5f)
+        inGame = 90.f, ads = 80.f;
+    else
+        return;  // taller than any phone we fit: keep what the scene was built with
     if (level->cameraInGame) level->cameraInGame->fieldOfView = inGame;
     for (auto& c : level->cameraAds)
         if (c) c->fieldOfView = ads;
@@ -411,13 +421,17 @@ void UIController::onSound(int i) {
 
 void UIController::onMusic(int i) {
     // A paused game keeps its silence: music resumes only when play does.
-    if (world().time().timeScale <= 0.01f) musicWhilePaused_.emplace_back(i, true);
-    else if (SoundController::instance) SoundController::instance->turnOnMusic(i);
+    if (world().time().timeScale <= 0.01f)
+        musicWhilePaused_.emplace_back(i, true);
+    else if (SoundController::instance)
+        SoundController::instance->turnOnMusic(i);
 }
 
 void UIController::offMusic(int i) {
-    if (world().time().timeScale <= 0.01f) musicWhilePaused_.emplace_back(i, false);
-    else if (SoundController::instance) SoundController::instance->turnOffMusic(i);
+    if (world().time().timeScale <= 0.01f)
+        musicWhilePaused_.emplace_back(i, false);
+    else if (SoundController::instance)
+        SoundController::instance->turnOffMusic(i);
 }
 
 void UIController::playMusicAskedWhilePaused() {
@@ -429,8 +443,10 @@ void UIController::playMusicAskedWhilePaused() {
 
 void UIController::onVibrate(int i) {
     swallow("vibrate", [i] {
-        if (SoundController::instance) SoundController::instance->Vibrate(i);
-        else Vibration::Vibrate(i);
+        if (SoundController::instance)
+            SoundController::instance->Vibrate(i);
+        else
+            Vibration::Vibrate(i);
     });
 }
 
@@ -463,8 +479,10 @@ void track(const std::string& name, const std::vector<Parameter>* parameters) {
         if (UIController::instance && UIController::instance->onTracked)
             UIController::instance->onTracked(name, parameters ? *parameters : std::vector<Parameter>{});
         if (BridgeController::instance) {
-            if (parameters) BridgeController::instance->TrackingDataGame(name, *parameters);
-            else BridgeController::instance->TrackingDataGame(name);
+            if (parameters)
+                BridgeController::instance->TrackingDataGame(name, *parameters);
+            else
+                BridgeController::instance->TrackingDataGame(name);
         }
     });
 }
@@ -499,17 +517,17 @@ void UIController::logEvent(StaticVar::eventKey key, const std::vector<Parameter
 
 // ---------------------------------------------------------------- links, sharing, rating
 
-void UIController::openUrl(const std::string& url) {
-    CommunityController::open(url);
-}
+void UIController::openUrl(const std::string& url) { CommunityController::open(url); }
 
 void UIController::openTerm() { openUrl(termUrl.empty() ? Settings::getString("termsUrl") : termUrl); }
 void UIController::openPolicy() { openUrl(policyUrl.empty() ? Settings::getString("policyUrl") : policyUrl); }
 
 void UIController::share(const std::string& type) {
     if (!BridgeController::instance) return;
-    if (type == "Facebook") BridgeController::instance->ShowFacebook({});
-    else if (type == "Inta") BridgeController::instance->ShowInstagram({});
+    if (type == "Facebook")
+        BridgeController::instance->ShowFacebook({});
+    else if (type == "Inta")
+        BridgeController::instance->ShowInstagram({});
 }
 
 void UIController::showRateGame() {

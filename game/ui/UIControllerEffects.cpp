@@ -86,9 +86,7 @@ void UIController::ShakePosition(Node* g, vec2 amount) { shake(g, flat(amount), 
 void UIController::ShakePosition(Node* g, vec3 amount, float time) { shake(g, amount, time, 0.f); }
 void UIController::ShakePosition(Node* g, vec2 amount, float time) { shake(g, flat(amount), time, 0.f); }
 void UIController::ShakePosition(Node* g, vec3 amount, float time, float delay) { shake(g, amount, time, delay); }
-void UIController::ShakePosition(Node* g, vec2 amount, float time, float delay) {
-    shake(g, flat(amount), time, delay);
-}
+void UIController::ShakePosition(Node* g, vec2 amount, float time, float delay) { shake(g, flat(amount), time, delay); }
 void UIController::ShakeRotation(Node* g) { ShakePosition(g); }
 void UIController::ShakeRotation(Node* g, vec3 amount) { ShakePosition(g, amount); }
 void UIController::ShakeRotation(Node* g, vec2 amount) { ShakePosition(g, amount); }
@@ -125,9 +123,8 @@ void UIController::Jump(Node* target, vec3 destination, float maxOffset, float t
     if (activeJumpRoutine) stopRoutine(activeJumpRoutine);
     JumpProgress = 0.f;
     isStartJump = true;
-    activeJumpRoutine = startRoutine(
-        jumpRoutine(Ref<Node>(target), destination, maxOffset, time, type, std::move(e), delayTime, isDontDestroy,
-                    isRotate));
+    activeJumpRoutine = startRoutine(jumpRoutine(Ref<Node>(target), destination, maxOffset, time, type, std::move(e),
+                                                 delayTime, isDontDestroy, isRotate));
 }
 
 void UIController::Jump1(Node* target, vec3 destination, float maxOffset, float time, int type, engine::ActionList e,
@@ -197,8 +194,10 @@ Routine UIController::jumpRoutine(Ref<Node> target, vec3 destination, float maxO
         const vec3 b = glm::mix(s, destination, engine::clamp01(JumpProgress));
         const vec3 p = t->position();
         vec3 q;
-        if (type == 0) q = b + h * up;
-        else q = s.x > destination.x ? b + h * right : b - h * right;
+        if (type == 0)
+            q = b + h * up;
+        else
+            q = s.x > destination.x ? b + h * right : b - h * right;
         t->setPosition(q);
         if (isRotate) faceFlight(*t, p, q);
         co_await engine::nextFrame();
@@ -227,8 +226,10 @@ Routine UIController::jump1Routine(Ref<Node> target, vec3 destination, float max
         const vec3 b = glm::mix(s, destination, engine::clamp01(JumpProgress1));
         const vec3 p = t->position();
         vec3 q;
-        if (type == 0) q = s.y > destination.y ? b - h * up : b + h * up;
-        else q = s.x > destination.x ? b + h * right : b - h * right;
+        if (type == 0)
+            q = s.y > destination.y ? b - h * up : b + h * up;
+        else
+            q = s.x > destination.x ? b + h * right : b - h * right;
         t->setPosition(q);
         if (type == 0) faceFlight(*t, p, q);
         co_await engine::nextFrame();
@@ -271,10 +272,14 @@ Routine UIController::throwRoutine(Ref<Node> target, vec3 destination, float max
 
 Node* UIController::setEffect(const std::string& nameEffect, vec3 pos) {
     int group = -1;
-    if (nameEffect == "BuildEffect") group = 0;
-    else if (nameEffect == "BuiltEffectWinTurn") group = 1;
-    else if (nameEffect == "ProcessEffect") group = 2;
-    else if (nameEffect == "EggOpenEffect") group = 3;
+    if (nameEffect == "BuildEffect")
+        group = 0;
+    else if (nameEffect == "BuiltEffectWinTurn")
+        group = 1;
+    else if (nameEffect == "ProcessEffect")
+        group = 2;
+    else if (nameEffect == "EggOpenEffect")
+        group = 3;
     if (group < 0) return nullptr;
     Node* effect = firstIdleChild(childAt(effectGameplayPool.get(), group));
     if (!effect) return nullptr;  // every instance busy: the pool never grows
@@ -289,15 +294,15 @@ void UIController::objectFlyToTarget(Node* effectParticle, float delay, vec3 sta
                                           timeFly, value, type, timeWait, false));
 }
 
-void UIController::objectFlyToTargetCanvas(Node* effectParticle, float delay, vec3 start, Node* effectPool,
-                                           vec3 target, float timeFly, int value, int type, float timeWait) {
+void UIController::objectFlyToTargetCanvas(Node* effectParticle, float delay, vec3 start, Node* effectPool, vec3 target,
+                                           float timeFly, int value, int type, float timeWait) {
     startRoutine(objectFlyToTargetRoutine(Ref<Node>(effectParticle), delay, start, Ref<Node>(effectPool), target,
                                           timeFly, value, type, timeWait, true));
 }
 
-Routine UIController::objectFlyToTargetRoutine(Ref<Node> effectParticle, float delay, vec3 start,
-                                               Ref<Node> effectPool, vec3 target, float timeFly, int value, int type,
-                                               float timeWait, bool isCanvas) {
+Routine UIController::objectFlyToTargetRoutine(Ref<Node> effectParticle, float delay, vec3 start, Ref<Node> effectPool,
+                                               vec3 target, float timeFly, int value, int type, float timeWait,
+                                               bool isCanvas) {
     if (Node* pool = effectPool.get()) pool->setActive(true);
     co_await engine::waitSeconds(timeWait);
 
@@ -390,8 +395,8 @@ void UIController::delayCountNumber(float timeDelay, engine::Text* text, int sta
                                          std::move(delayEvent)));
 }
 
-Routine UIController::delayCountNumberRoutine(float timeDelay, Ref<engine::Text> text, int start, int finish,
-                                              int count, engine::ActionList e, engine::ActionList delayEvent) {
+Routine UIController::delayCountNumberRoutine(float timeDelay, Ref<engine::Text> text, int start, int finish, int count,
+                                              engine::ActionList e, engine::ActionList delayEvent) {
     auto write = [&text](int v) {
         if (auto* t = text.get()) t->text = std::to_string(v);
     };

@@ -33,7 +33,8 @@ struct GameRun {
 };
 
 // One headless run of the game on `data`, with `script` as --input and dumps at `frames`.
-GameRun play(const fs::path& data, const std::vector<Json>& script, const std::string& frames, const std::string& extra = "") {
+GameRun play(const fs::path& data, const std::vector<Json>& script, const std::string& frames,
+             const std::string& extra = "") {
     const fs::path dir = scratch("run");
     std::ofstream(dir / "input.jsonl") << [&] {
         std::string s;
@@ -55,7 +56,9 @@ GameRun play(const fs::path& data, const std::vector<Json>& script, const std::s
 }
 
 Json key(int frame, const char* k) { return {{"frame", frame}, {"event", "key"}, {"key", k}}; }
-Json pointer(int frame, const char* what, double x, double y) { return {{"frame", frame}, {"event", what}, {"x", x}, {"y", y}}; }
+Json pointer(int frame, const char* what, double x, double y) {
+    return {{"frame", frame}, {"event", what}, {"x", x}, {"y", y}};
+}
 
 const Json* buttonCalling(const Json& dump, const std::string& method);
 
@@ -72,7 +75,8 @@ fs::path savedAtLevel2() {
         const GameRun look = play(data, {}, "300");
         if (const Json* ok = look.dumps.empty() ? nullptr : buttonCalling(look.dumps[0], "confirmBirthYear")) {
             const auto& c = (*ok)["rect"];
-            const double x = c[0].get<double>() + c[2].get<double>() / 2, y = c[1].get<double>() + c[3].get<double>() / 2;
+            const double x = c[0].get<double>() + c[2].get<double>() / 2,
+                         y = c[1].get<double>() + c[3].get<double>() / 2;
             play(data, {pointer(310, "down", x, y), pointer(312, "up", x, y)}, "330");
         }
         return data;
@@ -110,7 +114,8 @@ TEST(Automation, ClickingAMenuButtonsDumpedRectOpensItsPanel) {
         const char* method;
         const char* panel;
     };
-    for (const Case& c : {Case{"openShop", "SkinPanel"}, Case{"openSetting", "SettingPanel"}, Case{"openEarnBank", "BankEarnPanel"}}) {
+    for (const Case& c :
+         {Case{"openShop", "SkinPanel"}, Case{"openSetting", "SettingPanel"}, Case{"openEarnBank", "BankEarnPanel"}}) {
         SCOPED_TRACE(c.method);
         const fs::path data = savedAtLevel2();
         // The bank opens only with something in it.
@@ -158,7 +163,8 @@ TEST(Automation, DeveloperKeysOnlyWithTheFlag) {
 
 TEST(Automation, FocusLossPausesUntilResume) {
     // Start the level with a tap on empty screen, let the enemies walk, then lose the window.
-    const std::vector<Json> away = {pointer(300, "down", 270, 380), pointer(302, "up", 270, 380),
+    const std::vector<Json> away = {pointer(300, "down", 270, 380),
+                                    pointer(302, "up", 270, 380),
                                     {{"frame", 400}, {"event", "focus"}, {"on", false}},
                                     {{"frame", 500}, {"event", "focus"}, {"on", true}}};
     const GameRun r = play(savedAtLevel2(), away, "398,420,480,560,700");
@@ -177,14 +183,16 @@ TEST(Automation, FocusLossPausesUntilResume) {
     for (const Json& b : r.dumps[4]["buttons"])
         if (b["path"] == "/HouseAd/Blocker/Close") {
             const auto& c = b["rect"];
-            const double x = c[0].get<double>() + c[2].get<double>() / 2, y = c[1].get<double>() + c[3].get<double>() / 2;
+            const double x = c[0].get<double>() + c[2].get<double>() / 2,
+                         y = c[1].get<double>() + c[3].get<double>() / 2;
             back.push_back(pointer(710, "down", x, y));
             back.push_back(pointer(712, "up", x, y));
         }
     const Json* resume = buttonCalling(r.dumps[4], "closePause");
     ASSERT_NE(resume, nullptr);
     const auto& rect = (*resume)["rect"];
-    const double x = rect[0].get<double>() + rect[2].get<double>() / 2, y = rect[1].get<double>() + rect[3].get<double>() / 2;
+    const double x = rect[0].get<double>() + rect[2].get<double>() / 2,
+                 y = rect[1].get<double>() + rect[3].get<double>() / 2;
     back.push_back(pointer(760, "down", x, y));
     back.push_back(pointer(762, "up", x, y));
     const GameRun resumed = play(savedAtLevel2(), back, "740,770,820");
@@ -199,7 +207,8 @@ TEST(Automation, FocusLossPausesUntilResume) {
 TEST(Automation, AResizeInTheWinPanelKeepsEveryButtonInside) {
     const fs::path data = savedAtLevel2();
     const GameRun r = play(data,
-                           {key(300, "W"), {{"frame", 350}, {"event", "resize"}, {"w", 960}, {"h", 540}},
+                           {key(300, "W"),
+                            {{"frame", 350}, {"event", "resize"}, {"w", 960}, {"h", 540}},
                             {{"frame", 380}, {"event", "resize"}, {"w", 1920}, {"h", 1080}}},
                            "360,400", "--dev-keys");
     ASSERT_EQ(r.exitCode, 0) << r.log;

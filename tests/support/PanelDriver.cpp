@@ -36,7 +36,8 @@ std::vector<nlohmann::json> buttonsUnder(GameHarness& h, const std::string& path
     std::vector<nlohmann::json> out;
     const nlohmann::json d = dump(h);
     for (const auto& b : d["buttons"])
-        if ((!interactableOnly || b["interactable"].get<bool>()) && b["path"].get<std::string>().rfind("/" + path + "/", 0) == 0)
+        if ((!interactableOnly || b["interactable"].get<bool>()) &&
+            b["path"].get<std::string>().rfind("/" + path + "/", 0) == 0)
             out.push_back(b);
     return out;
 }

@@ -56,8 +56,7 @@ bool openLevel(GameHarness& h, int levelIndex) {
     // The level is built 0.05 s after the scene starts; before that the carried level decides.
     if (!PersistentState::instance) return false;
     PersistentState::instance->level = levelIndex;
-    return h.stepUntil(
-        [] { return GameplayController::instance && GameplayController::instance->isPlaying == -1; }, 5);
+    return h.stepUntil([] { return GameplayController::instance && GameplayController::instance->isPlaying == -1; }, 5);
 }
 
 bool pressButton(GameHarness& h, engine::Node* panel, const char* method) {
@@ -119,9 +118,12 @@ LevelResult playCurrentLevel(GameHarness& h, double maxSeconds) {
                 continue;
             }
             press(h, *b);
-            if (b == decline) ++out.offersDeclined;
-            else if (b == prank) ++out.prankChoices;
-            else out.rocketPressed = true;
+            if (b == decline)
+                ++out.offersDeclined;
+            else if (b == prank)
+                ++out.prankChoices;
+            else
+                out.rocketPressed = true;
             panelSettle = 0;
             continue;
         }

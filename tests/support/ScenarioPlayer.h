@@ -28,7 +28,7 @@ struct LevelResult {
     bool rocketPanelSeen = false;
     int offersDeclined = 0;  // one-time and super-weapon offers turned down on the way
     int prankChoices = 0;    // options picked in prank scenes
-    double seconds = 0;  // game time from the first frame of play to the end
+    double seconds = 0;      // game time from the first frame of play to the end
     std::vector<ChapterResult> chapters;
     int countEnemyLevel = 0, countEnemyLevelDead = 0, headShotCount = 0;
     int coinBonus = 0, coinEnd = 0;

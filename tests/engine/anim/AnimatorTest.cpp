@@ -44,7 +44,9 @@ std::shared_ptr<AnimationClip> slideClip(const std::string& name, float distance
 struct Receiver : Component {
     ENGINE_COMPONENT(Receiver)
     int calls = 0;
-    void awake() override { bindInvoke("eventCall", [this] { ++calls; }); }
+    void awake() override {
+        bindInvoke("eventCall", [this] { ++calls; });
+    }
 };
 
 class AnimatorTest : public ::testing::Test {
@@ -80,7 +82,7 @@ TEST_F(AnimatorTest, DefaultStatePlaysOnTheFirstFrameAndClipsInterpolate) {
     frames(30);
     EXPECT_NEAR(arm->localPosition().x, 3.f, 1e-3f);
     EXPECT_NEAR(arm->localPosition().y, 0.f, 1e-6f);  // keyed, so the rest pose is overridden
-    frames(45);  // 1.25 s: a loop wraps
+    frames(45);                                       // 1.25 s: a loop wraps
     EXPECT_NEAR(arm->localPosition().x, 1.5f, 1e-3f);
     EXPECT_NEAR(animator->currentNormalizedTime(), 1.25f, 1e-3f);
 }
@@ -100,12 +102,12 @@ TEST_F(AnimatorTest, CrossFadeBlendsTheTwoPosesHalfwayThroughTheTransition) {
     controller->addState("A", slideClip("A", 2, WrapMode::Loop));
     controller->addState("B", constantClip("B", {10, 0, 0}, 90));
     use();
-    frames(1 + 12);  // A at 0.2 s: arm.x = 0.4
+    frames(1 + 12);                  // A at 0.2 s: arm.x = 0.4
     animator->crossFade("B", 0.5f);  // B is 1 s long: a 0.5 s blend
     frames(1);                       // the request is posed in the next frame, before any blend
     EXPECT_NEAR(arm->localPosition().x, 2 * (0.2f + 1.f / 60.f), 1e-3f);
     EXPECT_TRUE(animator->isInTransition());
-    frames(15);  // a quarter second into the blend: weight 1/2
+    frames(15);                                   // a quarter second into the blend: weight 1/2
     const float aNow = 2 * (0.2f + 16.f / 60.f);  // A keeps playing underneath
     EXPECT_NEAR(arm->localPosition().x, (aNow + 10.f) / 2, 1e-3f);
     EXPECT_NEAR(yawOf(*arm), 45.f, 0.05f);
@@ -263,9 +265,10 @@ TEST(AnimationLoader, BadInputIsLoggedAndSkipped) {
     std::vector<std::string> lines;
     auto old = log::setSink([&](log::Level, std::string_view m) { lines.emplace_back(m); });
     EXPECT_FALSE(parseAnimationClip("{not json", "Anim/Broken.json"));
-    auto clip = parseAnimationClip(R"({"wrapMode": "Sometimes", "tracks": [{"path": "A", "position": [[0, 1, 2], [1, 1, 2, 3]]}, {"nopath": 1}],
+    auto clip = parseAnimationClip(
+        R"({"wrapMode": "Sometimes", "tracks": [{"path": "A", "position": [[0, 1, 2], [1, 1, 2, 3]]}, {"nopath": 1}],
                                       "events": [{"function": "x"}]})",
-                                   "Anim/Half.json");
+        "Anim/Half.json");
     log::setSink(old);
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name, "Half");
@@ -282,7 +285,8 @@ TEST(AnimationLoader, ControllerFromContentLoadsItsClipsByStateName) {
     std::filesystem::create_directories(root / "Anim/Enemy");
     auto put = [&](const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; };
     put("Anim/Enemy/Idle.json", R"({"tracks": [{"path": "Hips", "position": [[0, 0, 1, 0]]}], "length": 2})");
-    put("Anim/Enemy/Walk.json", R"({"wrapMode": "Loop", "tracks": [{"path": "Hips", "position": [[0, 0, 2, 0]]}], "length": 1})");
+    put("Anim/Enemy/Walk.json",
+        R"({"wrapMode": "Loop", "tracks": [{"path": "Hips", "position": [[0, 0, 2, 0]]}], "length": 1})");
     put("Anim/Enemy/Enemy.controller.json", R"({
         "clipFolder": "Anim/Enemy", "defaultState": "Walk",
         "parameters": [{"name": "GetUpFromBack", "type": "Bool"}, {"name": "Disabled", "type": "Trigger"}],

@@ -49,7 +49,9 @@ protected:
         for (size_t i = 0; i < s.size(); ++i) s[i] = static_cast<int16_t>((i % 50) * 100);
         ASSERT_TRUE(wav::write16(root_ / "Sounds" / (name + ".wav"), s, 1, rate));
     }
-    AudioSource& source(const std::string& name = "Speaker") { return world_->create(name).addComponent<AudioSource>(); }
+    AudioSource& source(const std::string& name = "Speaker") {
+        return world_->create(name).addComponent<AudioSource>();
+    }
     void run(double seconds) {
         for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i) world_->step(kFrame);
     }
@@ -219,8 +221,10 @@ public:
         setenv(name, value.c_str(), 1);
     }
     ~ScopedEnv() {
-        if (old_) setenv(name_, old_->c_str(), 1);
-        else unsetenv(name_);
+        if (old_)
+            setenv(name_, old_->c_str(), 1);
+        else
+            unsetenv(name_);
     }
 
 private:

@@ -203,8 +203,8 @@ TEST_F(ContentTest, NestedPrefabsWithOverrides) {
 struct BrokenCase {
     const char* what;
     std::vector<std::pair<std::string, std::string>> files;  // path -> text
-    bool failsAtLoad;  // false: the prefab loads and instantiation fails
-    std::vector<std::string> expected;  // pieces of one logged error line
+    bool failsAtLoad;                                        // false: the prefab loads and instantiation fails
+    std::vector<std::string> expected;                       // pieces of one logged error line
 };
 
 class BrokenContent : public ContentTest, public ::testing::WithParamInterface<BrokenCase> {};
@@ -235,74 +235,110 @@ const std::string kChild = R"({"name": "Body", "children": [{"name": "Head"}]})"
 INSTANTIATE_TEST_SUITE_P(
     Table, BrokenContent,
     ::testing::Values(
-        BrokenCase{"JSON syntax", {{"Prefabs/Bad.json", "{\n  \"name\": \"X\",\n}\n"}}, true,
+        BrokenCase{"JSON syntax",
+                   {{"Prefabs/Bad.json", "{\n  \"name\": \"X\",\n}\n"}},
+                   true,
                    {"Prefabs/Bad.json: ", "line 3, column 1"}},
-        BrokenCase{"number too large for a double", {{"Prefabs/Bad.json", R"({"scale": 1e400})"}}, true,
+        BrokenCase{"number too large for a double",
+                   {{"Prefabs/Bad.json", R"({"scale": 1e400})"}},
+                   true,
                    {"Prefabs/Bad.json: ", "number overflow"}},
-        BrokenCase{"nested too deep", {{"Prefabs/Bad.json", "{\"x\": " + std::string(300, '[') + std::string(300, ']') + "}"}},
-                   true, {"Prefabs/Bad.json: ", "nested deeper than 200 levels"}},
-        BrokenCase{"not an object", {{"Prefabs/Bad.json", "[1, 2]"}}, true,
+        BrokenCase{"nested too deep",
+                   {{"Prefabs/Bad.json", "{\"x\": " + std::string(300, '[') + std::string(300, ']') + "}"}},
+                   true,
+                   {"Prefabs/Bad.json: ", "nested deeper than 200 levels"}},
+        BrokenCase{"not an object",
+                   {{"Prefabs/Bad.json", "[1, 2]"}},
+                   true,
                    {"Prefabs/Bad.json: expected a node object, got array"}},
-        BrokenCase{"component without type", {{"Prefabs/Bad.json", R"({"components": [{"fields": {}}]})"}}, true,
+        BrokenCase{"component without type",
+                   {{"Prefabs/Bad.json", R"({"components": [{"fields": {}}]})"}},
+                   true,
                    {"Prefabs/Bad.json: components[0]: a component needs a \"type\""}},
-        BrokenCase{"misspelt node key", {{"Prefabs/Bad.json", R"({"children": [{"postion": [0, 0, 0]}]})"}}, true,
+        BrokenCase{"misspelt node key",
+                   {{"Prefabs/Bad.json", R"({"children": [{"postion": [0, 0, 0]}]})"}},
+                   true,
                    {"Prefabs/Bad.json: children[0].postion: unknown key \"postion\""}},
-        BrokenCase{"rotation of two numbers", {{"Prefabs/Bad.json", R"({"rotation": [1, 2]})"}}, true,
+        BrokenCase{"rotation of two numbers",
+                   {{"Prefabs/Bad.json", R"({"rotation": [1, 2]})"}},
+                   true,
                    {"Prefabs/Bad.json: rotation: expected [x, y, z] Euler degrees or [x, y, z, w]"}},
-        BrokenCase{"layer out of range", {{"Prefabs/Bad.json", R"({"children": [{}, {"layer": 40}]})"}}, true,
+        BrokenCase{"layer out of range",
+                   {{"Prefabs/Bad.json", R"({"children": [{}, {"layer": 40}]})"}},
+                   true,
                    {"Prefabs/Bad.json: children[1].layer: layer 40 is outside 0..31"}},
         BrokenCase{"missing nested prefab",
-                   {{"Prefabs/Bad.json", R"({"children": [{}, {"prefab": "Prefabs/Missing"}]})"}}, true,
+                   {{"Prefabs/Bad.json", R"({"children": [{}, {"prefab": "Prefabs/Missing"}]})"}},
+                   true,
                    {"Prefabs/Bad.json: children[1].prefab: nested prefab \"Prefabs/Missing\" was not found"}},
         BrokenCase{"broken nested prefab",
                    {{"Prefabs/Inner.json", R"({"scale": "big"})"},
                     {"Prefabs/Bad.json", R"({"children": [{"prefab": "Prefabs/Inner"}]})"}},
-                   true, {"Prefabs/Inner.json: scale: expected a number or an array of 3 numbers, got string"}},
+                   true,
+                   {"Prefabs/Inner.json: scale: expected a number or an array of 3 numbers, got string"}},
         BrokenCase{"prefab that nests itself",
                    {{"Prefabs/Loop.json", R"({"children": [{"prefab": "Prefabs/Bad"}]})"},
                     {"Prefabs/Bad.json", R"({"children": [{"prefab": "Prefabs/Loop"}]})"}},
-                   true, {"Prefabs/Loop.json: children[0].prefab: ", "contains itself"}},
-        BrokenCase{"override path not in the nested prefab",
-                   {{"Prefabs/Inner.json", kChild},
-                    {"Prefabs/Bad.json",
-                     R"({"children": [{"prefab": "Prefabs/Inner", "overrides": [{"path": "Head/Nose", "active": false}]}]})"}},
-                   true, {"Prefabs/Bad.json: children[0].overrides[0].path: no node \"Head/Nose\""}},
-        BrokenCase{"override of a component the node lacks",
-                   {{"Prefabs/Inner.json", kChild},
-                    {"Prefabs/Bad.json",
-                     R"({"children": [{"prefab": "Prefabs/Inner", "overrides": [{"path": "Head", "component": "Probe"}]}]})"}},
-                   true, {"Prefabs/Bad.json: children[0].overrides[0].component: node \"Head\"", "no Probe"}},
-        BrokenCase{"wrong field type",
-                   {{"Prefabs/Bad.json", R"({"children": [{"components": [{"type": "Probe", "fields": {"hp": "ten"}}]}]})"}},
-                   false, {"Prefabs/Bad.json: children[0].components[0].fields.hp: expected an integer, got a string"}},
+                   true,
+                   {"Prefabs/Loop.json: children[0].prefab: ", "contains itself"}},
+        BrokenCase{
+            "override path not in the nested prefab",
+            {{"Prefabs/Inner.json", kChild},
+             {"Prefabs/Bad.json",
+              R"({"children": [{"prefab": "Prefabs/Inner", "overrides": [{"path": "Head/Nose", "active": false}]}]})"}},
+            true,
+            {"Prefabs/Bad.json: children[0].overrides[0].path: no node \"Head/Nose\""}},
+        BrokenCase{
+            "override of a component the node lacks",
+            {{"Prefabs/Inner.json", kChild},
+             {"Prefabs/Bad.json",
+              R"({"children": [{"prefab": "Prefabs/Inner", "overrides": [{"path": "Head", "component": "Probe"}]}]})"}},
+            true,
+            {"Prefabs/Bad.json: children[0].overrides[0].component: node \"Head\"", "no Probe"}},
+        BrokenCase{
+            "wrong field type",
+            {{"Prefabs/Bad.json", R"({"children": [{"components": [{"type": "Probe", "fields": {"hp": "ten"}}]}]})"}},
+            false,
+            {"Prefabs/Bad.json: children[0].components[0].fields.hp: expected an integer, got a string"}},
         BrokenCase{"fraction for an integer",
                    {{"Prefabs/Bad.json", R"({"components": [{"type": "Probe", "fields": {"ints": [1, 2.5]}}]})"}},
-                   false, {"Prefabs/Bad.json: components[0].fields.ints[1]: expected an integer, got 2.5"}},
-        BrokenCase{"wrong type inside a nested object",
-                   {{"Prefabs/Bad.json", R"({"components": [{"type": "Probe", "fields": {"waves": [{}, {"a": true}]}}]})"}},
-                   false, {"Prefabs/Bad.json: components[0].fields.waves[1].a: expected an integer, got boolean"}},
-        BrokenCase{"wrong type given by an override is blamed on the overriding file",
-                   {{"Prefabs/Inner.json", R"({"components": [{"type": "Probe"}]})"},
-                    {"Prefabs/Bad.json",
-                     R"({"children": [{"prefab": "Prefabs/Inner", "overrides": [{"component": "Probe", "fields": {"speed": "fast"}}]}]})"}},
-                   false, {"Prefabs/Bad.json: children[0].overrides[0].fields.speed: expected a number"}},
-        BrokenCase{"bad node path",
-                   {{"Prefabs/Bad.json",
-                     std::string(R"({"components": [{"type": "Probe", "fields": {"target": "Body/Hed"}}], "children": [)") +
-                         kChild + "]}"}},
-                   false, {"Prefabs/Bad.json: components[0].fields.target: no node at \"Body/Hed\"", "no child \"Hed\""}},
-        BrokenCase{"node path inside the nested prefab is blamed on it",
-                   {{"Prefabs/Inner.json", R"({"components": [{"type": "Probe", "fields": {"targets": [".", "#4"]}}]})"},
-                    {"Prefabs/Bad.json", R"({"children": [{"prefab": "Prefabs/Inner"}]})"}},
-                   false, {"Prefabs/Inner.json: components[0].fields.targets[1]: no node at \"#4\""}},
+                   false,
+                   {"Prefabs/Bad.json: components[0].fields.ints[1]: expected an integer, got 2.5"}},
+        BrokenCase{
+            "wrong type inside a nested object",
+            {{"Prefabs/Bad.json", R"({"components": [{"type": "Probe", "fields": {"waves": [{}, {"a": true}]}}]})"}},
+            false,
+            {"Prefabs/Bad.json: components[0].fields.waves[1].a: expected an integer, got boolean"}},
+        BrokenCase{
+            "wrong type given by an override is blamed on the overriding file",
+            {{"Prefabs/Inner.json", R"({"components": [{"type": "Probe"}]})"},
+             {"Prefabs/Bad.json",
+              R"({"children": [{"prefab": "Prefabs/Inner", "overrides": [{"component": "Probe", "fields": {"speed": "fast"}}]}]})"}},
+            false,
+            {"Prefabs/Bad.json: children[0].overrides[0].fields.speed: expected a number"}},
+        BrokenCase{
+            "bad node path",
+            {{"Prefabs/Bad.json",
+              std::string(R"({"components": [{"type": "Probe", "fields": {"target": "Body/Hed"}}], "children": [)") +
+                  kChild + "]}"}},
+            false,
+            {"Prefabs/Bad.json: components[0].fields.target: no node at \"Body/Hed\"", "no child \"Hed\""}},
+        BrokenCase{
+            "node path inside the nested prefab is blamed on it",
+            {{"Prefabs/Inner.json", R"({"components": [{"type": "Probe", "fields": {"targets": [".", "#4"]}}]})"},
+             {"Prefabs/Bad.json", R"({"children": [{"prefab": "Prefabs/Inner"}]})"}},
+            false,
+            {"Prefabs/Inner.json: components[0].fields.targets[1]: no node at \"#4\""}},
         BrokenCase{"path above the top",
-                   {{"Prefabs/Bad.json", R"({"components": [{"type": "Probe", "fields": {"target": "../.."}}]})"}}, false,
+                   {{"Prefabs/Bad.json", R"({"components": [{"type": "Probe", "fields": {"target": "../.."}}]})"}},
+                   false,
                    {"Prefabs/Bad.json: components[0].fields.target: no node at \"../..\""}}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) { return "Case" + std::to_string(info.index); });
 
 // A nested prefab's tree is shared by all its uses: an override must change only its own use.
 TEST_F(ContentTest, OverridesOfOneNestedUseLeaveTheOthersAndThePrefabAlone) {
-    write("Prefabs/Road.json", R"({"children": [{"name": "Sign", "components": [{"type": "Probe", "fields": {"hp": 1}}]},
+    write("Prefabs/Road.json",
+          R"({"children": [{"name": "Sign", "components": [{"type": "Probe", "fields": {"hp": 1}}]},
                                                 {"name": "Lamp", "tag": "Lamp"}]})");
     write("Prefabs/Street.json", R"({"children": [
       {"prefab": "Prefabs/Road", "overrides": [{"path": "Sign", "component": "Probe", "fields": {"hp": 5}},
@@ -366,7 +402,8 @@ TEST_F(ContentTest, UnknownComponentTypeIsLoggedAndSkipped) {
     ASSERT_NE(shop, nullptr);
     EXPECT_EQ(shop->components().size(), 1u);
     EXPECT_NE(shop->getComponent<Other>(), nullptr);
-    EXPECT_TRUE(loggedError({"Prefabs/Future.json: children[0].components[0].type", "unknown component type \"NotBuiltYet\""}))
+    EXPECT_TRUE(
+        loggedError({"Prefabs/Future.json: children[0].components[0].type", "unknown component type \"NotBuiltYet\""}))
         << allErrors();
     size_t mentions = 0;
     for (auto& e : errors) mentions += e.find("NotBuiltYet") != std::string::npos;

@@ -122,8 +122,8 @@ TEST_F(SceneLoaderTest, LoadSceneAtOnce) {
 
 struct BrokenScene {
     const char* what;
-    std::string text;        // of Scenes/Broken.json ("" writes no file)
-    bool oldSceneSurvives;   // false: the problem shows only while building the new scene
+    std::string text;       // of Scenes/Broken.json ("" writes no file)
+    bool oldSceneSurvives;  // false: the problem shows only while building the new scene
     std::vector<std::string> expected;
 };
 
@@ -149,15 +149,20 @@ TEST_P(BrokenScenes, FailWithFileAndPlace) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, BrokenScenes,
-    ::testing::Values(
-        BrokenScene{"no such scene", "", true, {"scene \"Broken\" not found", "Scenes/Broken.json"}},
-        BrokenScene{"JSON syntax", "{\"nodes\": [\n  {\"name\": \"A\"}\n  {\"name\": \"B\"}]}", true,
-                    {"Scenes/Broken.json: ", "line 3, column 3"}},
-        BrokenScene{"nodes not an array", R"({"nodes": {"name": "A"}})", true,
-                    {"Scenes/Broken.json: nodes: expected an array of nodes, got object"}},
-        BrokenScene{"path to a top-level node that is not there",
-                    R"({"nodes": [{"components": [{"type": "Probe", "fields": {"target": "/Nowhere"}}]}]})", false,
-                    {"Scenes/Broken.json: nodes[0].components[0].fields.target: no node at \"/Nowhere\""}}),
+    ::testing::Values(BrokenScene{"no such scene", "", true, {"scene \"Broken\" not found", "Scenes/Broken.json"}},
+                      BrokenScene{"JSON syntax",
+                                  "{\"nodes\": [\n  {\"name\": \"A\"}\n  {\"name\": \"B\"}]}",
+                                  true,
+                                  {"Scenes/Broken.json: ", "line 3, column 3"}},
+                      BrokenScene{"nodes not an array",
+                                  R"({"nodes": {"name": "A"}})",
+                                  true,
+                                  {"Scenes/Broken.json: nodes: expected an array of nodes, got object"}},
+                      BrokenScene{
+                          "path to a top-level node that is not there",
+                          R"({"nodes": [{"components": [{"type": "Probe", "fields": {"target": "/Nowhere"}}]}]})",
+                          false,
+                          {"Scenes/Broken.json: nodes[0].components[0].fields.target: no node at \"/Nowhere\""}}),
     [](const ::testing::TestParamInfo<BrokenScene>& info) { return "Case" + std::to_string(info.index); });
 
 TEST_F(SceneLoaderTest, BuildIndexOutsideTheListFails) {

@@ -10,7 +10,7 @@ namespace {
 
 struct Target {
     const char* what;
-    bool sphere;     // else a 1-unit box
+    bool sphere;  // else a 1-unit box
     bool trigger;
     bool kinematic;  // a head on an animated bone is a kinematic body
 };
@@ -50,9 +50,11 @@ TEST_F(PhysicsTest, AFastKnifeNeverPassesThroughAHeadOrAKeyVolume) {
             auto& probe = knife.addComponent<Probe>();
             for (int s = 0; s < 60 && probe.collisions.empty() && probe.triggers.empty(); ++s) physics.step(dt);
             const size_t seen = t.trigger ? probe.triggers.size() : probe.collisions.size();
-            if (seen == 1) ++hits;
-            else ADD_FAILURE() << "throw " << throwIndex << " from " << from.x << "," << from.y << "," << from.z
-                               << " saw " << seen << " events";
+            if (seen == 1)
+                ++hits;
+            else
+                ADD_FAILURE() << "throw " << throwIndex << " from " << from.x << "," << from.y << "," << from.z
+                              << " saw " << seen << " events";
             world.destroyImmediate(&knife);
         }
         EXPECT_EQ(hits, 100);

@@ -1,7 +1,7 @@
+#include "PhysicsFixture.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/ConeTwistJoint.h"
 #include "engine/physics/HingeJoint.h"
-#include "PhysicsFixture.h"
 
 namespace physics_test {
 

@@ -1,7 +1,7 @@
+#include "PhysicsFixture.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/physics/MeshCollider.h"
-#include "PhysicsFixture.h"
 
 namespace physics_test {
 
@@ -36,7 +36,8 @@ struct MeshPathFields final : Fields {
     void nodeRef(const char*, std::function<void(Node*)>) override {}
     void nodeRefs(const char*, std::function<void(std::vector<Node*>)>) override {}
     void object(const char*, const std::function<void(Fields&)>&) override {}
-    void objects(const char*, const std::function<void(size_t)>&, const std::function<void(size_t, Fields&)>&) override {}
+    void objects(const char*, const std::function<void(size_t)>&,
+                 const std::function<void(size_t, Fields&)>&) override {}
 };
 
 }  // namespace
@@ -80,7 +81,7 @@ TEST_F(PhysicsTest, MeshCollidersMakeExactStaticGroundAndHullsOnBodies) {
     });
     Node& shard = world.create("Shard");
     shard.setPosition(vec3(-80, 0, 0));  // beyond the terrain
-    shard.setActive(false);  // as content builds it: fields first, then activation
+    shard.setActive(false);              // as content builds it: fields first, then activation
     auto& shardCollider = shard.addComponent<MeshCollider>();
     MeshPathFields content("Meshes/Shard");
     shardCollider.fields(content);

@@ -1,5 +1,5 @@
-#include "engine/physics/Physics.h"
 #include "PhysicsFixture.h"
+#include "engine/physics/Physics.h"
 
 namespace physics_test {
 
@@ -41,7 +41,7 @@ TEST_F(PhysicsTest, RaycastAllIsSortedAndHonoursTriggersAndTheLayerMask) {
 }
 
 TEST_F(PhysicsTest, BoxCastHonoursTheMaskSkipsTriggersAndReportsTheFirstHitPoint) {
-    box("Key", vec3(0, 0, 10), vec3(4), false, true);         // trigger: always skipped
+    box("Key", vec3(0, 0, 10), vec3(4), false, true);  // trigger: always skipped
     box("Hostage", vec3(0, 0, 20), vec3(2), false).setLayer(8);
     Node& enemy = world.create("Enemy");  // a body whose hit zone is a child collider
     enemy.setPosition(vec3(1.5f, 0, 40));
@@ -111,7 +111,7 @@ TEST_F(PhysicsTest, CollidersFollowTheirNodesScaleAlsoWhenItChanges) {
     model.setLocalScale(vec3(150));
     Node& pusher = model.createChild("Pusher");
     auto& c = pusher.addComponent<BoxCollider>();
-    c.setSize(vec3(0.02f));        // 3 units across in the world
+    c.setSize(vec3(0.02f));          // 3 units across in the world
     c.setCenter(vec3(0, 0.01f, 0));  // 1.5 units up
     RaycastHit hit;
     ASSERT_TRUE(physics.raycast(vec3(0, 100, 0), vec3(0, -1, 0), 200.f, hit));

@@ -50,7 +50,9 @@ std::shared_ptr<CommandBuffer> recordOutline(const Camera& cam, const std::vecto
 }
 
 Color at(const Texture& img, vec3 screen) { return img.pixel(int(screen.x), img.height() - 1 - int(screen.y)); }
-float distance(const Color& a, const Color& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+float distance(const Color& a, const Color& b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
 
 }  // namespace
 
@@ -87,9 +89,9 @@ TEST(CommandBuffer, OutlineShowsAroundTheObjectAndFainterWhereItIsHidden) {
 
     // The outlined sphere, and the cube whose outline is partly behind the sphere: use the
     // yellow cylinder, which stands behind the sphere.
-    auto buf = recordOutline(cam, {s.greenSphere->getComponent<MeshRenderer>(),
-                                   s.yellowCylinder->getComponent<MeshRenderer>()},
-                             Color(1, 0, 1), 4.f);
+    auto buf = recordOutline(
+        cam, {s.greenSphere->getComponent<MeshRenderer>(), s.yellowCylinder->getComponent<MeshRenderer>()},
+        Color(1, 0, 1), 4.f);
     s.camera->addCommandBuffer(CameraEvent::BeforeImageEffects, buf);
     world.step(1 / 60.0);
     auto outlined = renderer.readPixels();
@@ -110,8 +112,9 @@ TEST(CommandBuffer, OutlineShowsAroundTheObjectAndFainterWhereItIsHidden) {
     // Outlining only the cylinder, whose lower part the sphere hides: beside the hidden part
     // the outline is faint, beside the visible part it is full.
     s.camera->removeCommandBuffers(CameraEvent::BeforeImageEffects);
-    s.camera->addCommandBuffer(CameraEvent::AfterEverything,
-                               recordOutline(cam, {s.yellowCylinder->getComponent<MeshRenderer>()}, Color(1, 0, 1), 4.f));
+    s.camera->addCommandBuffer(
+        CameraEvent::AfterEverything,
+        recordOutline(cam, {s.yellowCylinder->getComponent<MeshRenderer>()}, Color(1, 0, 1), 4.f));
     world.step(1 / 60.0);
     auto cylOnly = renderer.readPixels();
     auto besideSide = [&](float y) {  // 3 pixels out from the cylinder's left side (world +X)

@@ -31,7 +31,7 @@ TEST(Font, MetricsAndAtlasAreSane) {
     ASSERT_TRUE(m);
     EXPECT_GT(m->advance, 15.f);
     EXPECT_NEAR(m->box.top(), f->ascent() * 0.9f, f->ascent() * 0.25f);  // a capital reaches near the ascent
-    EXPECT_EQ(f->glyph(U'g')->box.y < 0, true);                           // descender below the baseline
+    EXPECT_EQ(f->glyph(U'g')->box.y < 0, true);                          // descender below the baseline
     // The glyph's atlas cell is drawn: some texel of it is opaque.
     const Texture& atlas = *f->atlas();
     int opaque = 0;
@@ -63,8 +63,8 @@ TEST(Font, BreaksLines) {
         {"aa bb", 0, {U"aa bb"}},
         {"aa bb", w, {U"aa", U"bb"}},
         {"aa\n\nbb", 0, {U"aa", U"", U"bb"}},
-        {"aaaaaa", w, {U"aaaa", U"aa"}},   // a word longer than the line breaks inside
-        {"a  b   ", w, {U"a  b"}},          // spaces at the end of a line go
+        {"aaaaaa", w, {U"aaaa", U"aa"}},  // a word longer than the line breaks inside
+        {"a  b   ", w, {U"a  b"}},        // spaces at the end of a line go
         {"aa aaaaaa", w, {U"aa", U"aaaa", U"aa"}},
     };
     for (auto& c : cases) EXPECT_EQ(f->breakLines(c.text, c.width), c.lines) << '"' << c.text << '"';
@@ -82,9 +82,9 @@ TEST(Font, LayoutAlignsTheTextBlockInTheBox) {
         TextAlign align;
         int column, row;  // 0 left/upper, 1 centre/middle, 2 right/lower
     } cases[] = {
-        {TextAlign::UpperLeft, 0, 0},   {TextAlign::UpperCenter, 1, 0}, {TextAlign::UpperRight, 2, 0},
-        {TextAlign::MiddleLeft, 0, 1},  {TextAlign::MiddleCenter, 1, 1}, {TextAlign::MiddleRight, 2, 1},
-        {TextAlign::LowerLeft, 0, 2},   {TextAlign::LowerCenter, 1, 2}, {TextAlign::LowerRight, 2, 2},
+        {TextAlign::UpperLeft, 0, 0},  {TextAlign::UpperCenter, 1, 0},  {TextAlign::UpperRight, 2, 0},
+        {TextAlign::MiddleLeft, 0, 1}, {TextAlign::MiddleCenter, 1, 1}, {TextAlign::MiddleRight, 2, 1},
+        {TextAlign::LowerLeft, 0, 2},  {TextAlign::LowerCenter, 1, 2},  {TextAlign::LowerRight, 2, 2},
     };
     for (auto& c : cases) {
         auto quads = f->layout("Hello\nWorld", box, c.align, false);
@@ -99,7 +99,8 @@ TEST(Font, LayoutAlignsTheTextBlockInTheBox) {
         EXPECT_NEAR(dy[c.row], 0.f, f->lineHeight() * 0.3f) << int(c.align);
     }
     // Wrapping keeps every glyph inside the box width.
-    auto wrapped = f->layout("the quick brown fox jumps over the lazy dog", {0, 0, 120, 400}, TextAlign::UpperLeft, true);
+    auto wrapped =
+        f->layout("the quick brown fox jumps over the lazy dog", {0, 0, 120, 400}, TextAlign::UpperLeft, true);
     EXPECT_GT(wrapped.back().line, 1);
     EXPECT_LE(extent(wrapped).right(), 120 + slack);
     // Spaces take room but draw nothing.

@@ -3,8 +3,8 @@
 
 #include <cstdlib>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 #include "RenderTestSupport.h"
 #include "engine/core/World.h"
@@ -15,9 +15,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/Skybox.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SampleScene.h"
+#include "engine/render/Skybox.h"
 #include "engine/render/UiBatch.h"
 
 using namespace engine;
@@ -57,7 +57,9 @@ protected:
     }
     // Pixel at a screen point given bottom-left origin (y up), as cameras and the UI use.
     static Color at(const Texture& img, vec2 p) { return img.pixel(int(p.x), img.height() - 1 - int(p.y)); }
-    static Color at(const Texture& img, const Camera& cam, vec3 world) { return at(img, vec2(cam.worldToScreenPoint(world))); }
+    static Color at(const Texture& img, const Camera& cam, vec3 world) {
+        return at(img, vec2(cam.worldToScreenPoint(world)));
+    }
 
     static Window* window_;
     std::unique_ptr<World> world_;
@@ -131,8 +133,8 @@ TEST_F(RenderOffscreen, UiIsDrawnOnTopWithTexturesClipsAndText) {
             white += c.r > 0.9f && c.g > 0.9f && c.b > 0.9f;
             black += c.r < 0.05f && c.g < 0.05f && c.b < 0.05f;
         }
-    EXPECT_GT(white, 300);   // the letters
-    EXPECT_GT(black, 10000); // the panel around them
+    EXPECT_GT(white, 300);    // the letters
+    EXPECT_GT(black, 10000);  // the panel around them
     EXPECT_GE(renderer_->stats().uiCommands, 3);
 }
 
@@ -235,7 +237,8 @@ TEST_F(RenderOffscreen, ParticlesShowInFrontOfTheCamera) {
 
 TEST_F(RenderOffscreen, ScreenshotWritesThePngOfTheFinishedFrame) {
     buildSampleScene(*world_);
-    const auto path = std::filesystem::temp_directory_path() / ("throwline_shot_" + std::to_string(::getpid()) + ".png");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("throwline_shot_" + std::to_string(::getpid()) + ".png");
     renderer_->screenshot(path.string());
     world_->step(1 / 60.0);
     auto shot = Texture::fromFile(path.string());
@@ -258,8 +261,7 @@ TEST_F(RenderOffscreen, F12WritesAShotIntoThePicturesFolder) {
     world_->step(1 / 60.0);
     std::vector<std::filesystem::path> shots;
     std::error_code ec;
-    for (const auto& e : std::filesystem::directory_iterator(home / "Pictures", ec))
-        shots.push_back(e.path());
+    for (const auto& e : std::filesystem::directory_iterator(home / "Pictures", ec)) shots.push_back(e.path());
     oldHome ? setenv("HOME", saved.c_str(), 1) : unsetenv("HOME");
     unsetenv("XDG_CONFIG_HOME");
     ASSERT_EQ(shots.size(), 1u);

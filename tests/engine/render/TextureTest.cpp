@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "RenderTestSupport.h"
 #include "engine/core/Assets.h"
@@ -112,9 +112,12 @@ TEST(Texture, DecodesOnlyPngJpegAndBmpBySignature) {
     std::vector<uint8_t> jpg((std::istreambuf_iterator<char>(jin)), {});
     std::filesystem::remove(file.string() + ".jpg");
     std::vector<uint8_t> bmp;
-    stbi_write_bmp_to_func([](void* c, void* d, int n) { auto* v = static_cast<std::vector<uint8_t>*>(c);
-                               v->insert(v->end(), static_cast<uint8_t*>(d), static_cast<uint8_t*>(d) + n); },
-                           &bmp, 4, 3, 4, src->pixels().data());
+    stbi_write_bmp_to_func(
+        [](void* c, void* d, int n) {
+            auto* v = static_cast<std::vector<uint8_t>*>(c);
+            v->insert(v->end(), static_cast<uint8_t*>(d), static_cast<uint8_t*>(d) + n);
+        },
+        &bmp, 4, 3, 4, src->pixels().data());
     for (const auto& bytes : {encodedPng(4, 3), jpg, bmp}) {
         std::string why;
         auto t = Texture::decode(bytes.data(), bytes.size(), "ok", &why);
@@ -132,10 +135,13 @@ TEST(Texture, RefusesUntrustedBytesWithAReasonAndNoThrow) {
     const std::string text = "hello, this is not an image at all\n";
     std::vector<uint8_t> bmpHuge = {'B', 'M'};
     bmpHuge.resize(54, 0);
-    bmpHuge[14] = 40;                                   // BITMAPINFOHEADER
-    bmpHuge[18] = 0x20; bmpHuge[19] = 0x4e;             // width 20000
-    bmpHuge[22] = 0x20; bmpHuge[23] = 0x4e;             // height 20000
-    bmpHuge[26] = 1; bmpHuge[28] = 24;
+    bmpHuge[14] = 40;  // BITMAPINFOHEADER
+    bmpHuge[18] = 0x20;
+    bmpHuge[19] = 0x4e;  // width 20000
+    bmpHuge[22] = 0x20;
+    bmpHuge[23] = 0x4e;  // height 20000
+    bmpHuge[26] = 1;
+    bmpHuge[28] = 24;
     struct Case {
         const char* what;
         std::vector<uint8_t> bytes;

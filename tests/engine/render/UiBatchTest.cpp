@@ -41,8 +41,8 @@ TEST(UiBatch, ClipsNestByIntersectionAndHiddenDrawsAreDropped) {
     b.pushClip({0, 0, 100, 100});
     b.pushClip({50, 50, 100, 100});
     EXPECT_EQ(*b.currentClip(), (PixelRect{50, 50, 50, 50}));
-    b.drawQuad({0, 0, 10, 10}, Color());   // outside the clip
-    b.drawQuad({60, 60, 0, 10}, Color());  // no area
+    b.drawQuad({0, 0, 10, 10}, Color());              // outside the clip
+    b.drawQuad({60, 60, 0, 10}, Color());             // no area
     b.drawQuad({60, 60, 10, 10}, Color(1, 1, 1, 0));  // invisible
     EXPECT_TRUE(b.pending().commands.empty());
     b.pushClip({200, 200, 10, 10});  // no overlap left: everything is hidden

@@ -5,8 +5,8 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <unistd.h>
+#include <cstdlib>
 
 #include "engine/core/Component.h"
 #include "engine/core/World.h"
@@ -135,8 +135,10 @@ TEST(DataFolder, FollowsXdgAndOverrides) {
     EXPECT_EQ(DataFolder::defaultPath(), tmp / "xdg" / "throwline");
     setenv("XDG_DATA_HOME", "relative/not/allowed", 1);  // XDG says: ignore relative paths
     EXPECT_NE(DataFolder::defaultPath(), fs::path("relative/not/allowed/throwline"));
-    if (oldXdg) setenv("XDG_DATA_HOME", saved.c_str(), 1);
-    else unsetenv("XDG_DATA_HOME");
+    if (oldXdg)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
 
     DataFolder::setOverride(tmp / "override");
     EXPECT_EQ(DataFolder::path(), tmp / "override");

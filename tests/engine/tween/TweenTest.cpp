@@ -21,36 +21,21 @@ struct EaseCase {
 
 // Reference values of the usual Penner curves at 1/4, 1/2 and 3/4.
 const EaseCase kEaseCases[] = {
-    {Ease::Linear, 0.250000f, 0.500000f, 0.750000f},
-    {Ease::InQuad, 0.062500f, 0.250000f, 0.562500f},
-    {Ease::OutQuad, 0.437500f, 0.750000f, 0.937500f},
-    {Ease::InOutQuad, 0.125000f, 0.500000f, 0.875000f},
-    {Ease::InCubic, 0.015625f, 0.125000f, 0.421875f},
-    {Ease::OutCubic, 0.578125f, 0.875000f, 0.984375f},
-    {Ease::InOutCubic, 0.062500f, 0.500000f, 0.937500f},
-    {Ease::InQuart, 0.003906f, 0.062500f, 0.316406f},
-    {Ease::OutQuart, 0.683594f, 0.937500f, 0.996094f},
-    {Ease::InOutQuart, 0.031250f, 0.500000f, 0.968750f},
-    {Ease::InQuint, 0.000977f, 0.031250f, 0.237305f},
-    {Ease::OutQuint, 0.762695f, 0.968750f, 0.999023f},
-    {Ease::InOutQuint, 0.015625f, 0.500000f, 0.984375f},
-    {Ease::InSine, 0.076120f, 0.292893f, 0.617317f},
-    {Ease::OutSine, 0.382683f, 0.707107f, 0.923880f},
-    {Ease::InOutSine, 0.146447f, 0.500000f, 0.853553f},
-    {Ease::InExpo, 0.005524f, 0.031250f, 0.176777f},
-    {Ease::OutExpo, 0.823223f, 0.968750f, 0.994476f},
-    {Ease::InOutExpo, 0.015625f, 0.500000f, 0.984375f},
-    {Ease::InCirc, 0.031754f, 0.133975f, 0.338562f},
-    {Ease::OutCirc, 0.661438f, 0.866025f, 0.968246f},
-    {Ease::InOutCirc, 0.066987f, 0.500000f, 0.933013f},
-    {Ease::InBack, -0.064137f, -0.087698f, 0.182590f},
-    {Ease::OutBack, 0.817410f, 1.087697f, 1.064137f},
-    {Ease::InOutBack, -0.099682f, 0.500000f, 1.099682f},
-    {Ease::InElastic, -0.005524f, -0.015625f, 0.088388f},
-    {Ease::OutElastic, 0.911612f, 1.015625f, 1.005524f},
-    {Ease::InOutElastic, 0.011969f, 0.500000f, 0.988031f},
-    {Ease::InBounce, 0.027344f, 0.234375f, 0.527344f},
-    {Ease::OutBounce, 0.472656f, 0.765625f, 0.972656f},
+    {Ease::Linear, 0.250000f, 0.500000f, 0.750000f},      {Ease::InQuad, 0.062500f, 0.250000f, 0.562500f},
+    {Ease::OutQuad, 0.437500f, 0.750000f, 0.937500f},     {Ease::InOutQuad, 0.125000f, 0.500000f, 0.875000f},
+    {Ease::InCubic, 0.015625f, 0.125000f, 0.421875f},     {Ease::OutCubic, 0.578125f, 0.875000f, 0.984375f},
+    {Ease::InOutCubic, 0.062500f, 0.500000f, 0.937500f},  {Ease::InQuart, 0.003906f, 0.062500f, 0.316406f},
+    {Ease::OutQuart, 0.683594f, 0.937500f, 0.996094f},    {Ease::InOutQuart, 0.031250f, 0.500000f, 0.968750f},
+    {Ease::InQuint, 0.000977f, 0.031250f, 0.237305f},     {Ease::OutQuint, 0.762695f, 0.968750f, 0.999023f},
+    {Ease::InOutQuint, 0.015625f, 0.500000f, 0.984375f},  {Ease::InSine, 0.076120f, 0.292893f, 0.617317f},
+    {Ease::OutSine, 0.382683f, 0.707107f, 0.923880f},     {Ease::InOutSine, 0.146447f, 0.500000f, 0.853553f},
+    {Ease::InExpo, 0.005524f, 0.031250f, 0.176777f},      {Ease::OutExpo, 0.823223f, 0.968750f, 0.994476f},
+    {Ease::InOutExpo, 0.015625f, 0.500000f, 0.984375f},   {Ease::InCirc, 0.031754f, 0.133975f, 0.338562f},
+    {Ease::OutCirc, 0.661438f, 0.866025f, 0.968246f},     {Ease::InOutCirc, 0.066987f, 0.500000f, 0.933013f},
+    {Ease::InBack, -0.064137f, -0.087698f, 0.182590f},    {Ease::OutBack, 0.817410f, 1.087697f, 1.064137f},
+    {Ease::InOutBack, -0.099682f, 0.500000f, 1.099682f},  {Ease::InElastic, -0.005524f, -0.015625f, 0.088388f},
+    {Ease::OutElastic, 0.911612f, 1.015625f, 1.005524f},  {Ease::InOutElastic, 0.011969f, 0.500000f, 0.988031f},
+    {Ease::InBounce, 0.027344f, 0.234375f, 0.527344f},    {Ease::OutBounce, 0.472656f, 0.765625f, 0.972656f},
     {Ease::InOutBounce, 0.117188f, 0.500000f, 0.882812f},
 };
 
@@ -75,7 +60,7 @@ TEST(Ease, EveryCurveMatchesTheReferenceTable) {
         EXPECT_NEAR(evaluateEase(c.ease, 0.75f), c.threeQuarters, 2e-5f);
         EXPECT_EQ(easeFromName(easeName(c.ease)), c.ease);
     }
-    EXPECT_FALSE(easeFromName("outback").has_value());  // names are exact
+    EXPECT_FALSE(easeFromName("outback").has_value());       // names are exact
     EXPECT_FLOAT_EQ(evaluateEase(Ease::OutQuad, 2.f), 1.f);  // clamped
 }
 
@@ -124,16 +109,15 @@ TEST_F(TweenTest, LoopKindsAndCounts) {
     };
     // Duration 1 s = 60 frames, from 0 to 1; eased linearly.
     const Case cases[] = {
-        {LoopType::None, 5, 90, 1.f, false},        // count is ignored without a loop kind
-        {LoopType::Restart, 2, 90, 0.5f, true},     // half way through the second play
-        {LoopType::Restart, 2, 130, 1.f, false},
-        {LoopType::PingPong, 2, 90, 0.5f, true},    // coming back
-        {LoopType::PingPong, 2, 130, 0.f, false},   // an even count ends where it began
-        {LoopType::PingPong, 3, 200, 1.f, false},
-        {LoopType::Restart, -1, 630, 0.5f, true},   // forever
+        {LoopType::None, 5, 90, 1.f, false},     // count is ignored without a loop kind
+        {LoopType::Restart, 2, 90, 0.5f, true},  // half way through the second play
+        {LoopType::Restart, 2, 130, 1.f, false},  {LoopType::PingPong, 2, 90, 0.5f, true},  // coming back
+        {LoopType::PingPong, 2, 130, 0.f, false},  // an even count ends where it began
+        {LoopType::PingPong, 3, 200, 1.f, false}, {LoopType::Restart, -1, 630, 0.5f, true},  // forever
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "type " << static_cast<int>(c.type) << " count " << c.count << " frames " << c.framesRun);
+        SCOPED_TRACE(testing::Message() << "type " << static_cast<int>(c.type) << " count " << c.count << " frames "
+                                        << c.framesRun);
         Node& n = world.create("n");
         int completed = 0;
         Tween::moveLocal(n, {1, 0, 0}, 1.f).loop(c.type, c.count).onComplete([&] { ++completed; });
@@ -160,9 +144,10 @@ TEST_F(TweenTest, GameTimeStandsStillAtTimeScaleZeroRealTimeRunsOn) {
 TEST_F(TweenTest, ValueTweenCallsUpdateWithTheEasedValueThenComplete) {
     std::vector<float> seen;
     bool done = false;
-    Tween::value(nullptr, 10.f, 20.f, 0.1f).ease(Ease::InQuad).onUpdate([&](float v) { seen.push_back(v); }).onComplete([&] {
-        done = true;
-    });
+    Tween::value(nullptr, 10.f, 20.f, 0.1f)
+        .ease(Ease::InQuad)
+        .onUpdate([&](float v) { seen.push_back(v); })
+        .onComplete([&] { done = true; });
     frames(7);
     ASSERT_EQ(seen.size(), 7u);  // 0, 1/6 ... 5/6 of the way, then the last step
     EXPECT_FLOAT_EQ(seen.front(), 10.f);

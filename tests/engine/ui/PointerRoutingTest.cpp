@@ -43,7 +43,7 @@ TEST_F(PointerRoutingTest, ClickOnButtonOrItsLabelRunsTheActionAndMarksThePress)
     EXPECT_EQ(clicks, 1);
     tapAt(centre + vec2(190, 90));  // just inside the corner
     EXPECT_EQ(clicks, 2);
-    tapAt(centre + vec2(210, 0));   // just outside
+    tapAt(centre + vec2(210, 0));  // just outside
     EXPECT_EQ(clicks, 2);
 
     input.feedPointerDown(window(centre));
@@ -77,8 +77,7 @@ TEST(PointerRoutingCases, WhatStopsAClick) {
     };
     const Case cases[] = {
         {"full-screen blocker above", [](ButtonScene& t) { t.blocker(); }, 0, true},
-        {"blocker below (earlier sibling)",
-         [](ButtonScene& t) { t.blocker().node().setSiblingIndex(0); }, 1, true},
+        {"blocker below (earlier sibling)", [](ButtonScene& t) { t.blocker().node().setSiblingIndex(0); }, 1, true},
         {"button not interactable", [](ButtonScene& t) { t.button->interactable = false; }, 0, true},
         {"button component disabled", [](ButtonScene& t) { t.button->setEnabled(false); }, 0, true},
         {"button node inactive", [](ButtonScene& t) { t.button->node().setActive(false); }, 0, false},
@@ -167,7 +166,7 @@ TEST_F(PointerRoutingTest, EnterAndExitFollowThePointerAcrossTargetAndParents) {
     trigger.pointerExit += [&](const PointerEvent&) { ++exits; };
     input.feedPointerMove(window(centre + vec2(-150, 0)));  // the button's own image
     step();
-    input.feedPointerMove(window(centre));                   // its label: still inside
+    input.feedPointerMove(window(centre));  // its label: still inside
     step();
     EXPECT_EQ(enters, 1);
     EXPECT_EQ(exits, 0);

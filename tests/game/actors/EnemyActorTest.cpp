@@ -28,7 +28,8 @@ TEST_P(EnemyScaleTest, HitPointsAndSpeedComeFromTheLevelOnTheFirstFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, EnemyScaleTest,
-                         ::testing::Values(ScaleRow{100.f, 2}, ScaleRow{159.9f, 2}, ScaleRow{160.f, 7}, ScaleRow{200.f, 7}));
+                         ::testing::Values(ScaleRow{100.f, 2}, ScaleRow{159.9f, 2}, ScaleRow{160.f, 7},
+                                           ScaleRow{200.f, 7}));
 
 TEST_F(ActorsTest, EnemyFacesTheCameraPointHorizontallyOnItsFirstFrame) {
     cameraPoint->setPosition(vec3(30, 50, 0));

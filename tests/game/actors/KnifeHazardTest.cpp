@@ -16,7 +16,8 @@ constexpr vec3 kTarget{0, 5, 0};
 void cubeMesh(MeshCollider& mc) {
     std::vector<vec3> v;
     for (int i = 0; i < 8; ++i) v.push_back(vec3(i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f));
-    mc.setMesh(v, {0, 1, 2, 1, 3, 2, 4, 6, 5, 5, 6, 7, 0, 4, 1, 1, 4, 5, 2, 3, 6, 3, 7, 6, 0, 2, 4, 2, 6, 4, 1, 5, 3, 3, 5, 7});
+    mc.setMesh(v, {0, 1, 2, 1, 3, 2, 4, 6, 5, 5, 6, 7, 0, 4, 1, 1, 4, 5,
+                   2, 3, 6, 3, 7, 6, 0, 2, 4, 2, 6, 4, 1, 5, 3, 3, 5, 7});
     mc.setConvex(true);
 }
 
@@ -43,7 +44,7 @@ void pieces(Node& holder, int count, bool withMeshCollider = true) {
 
 struct HazardRow {
     const char* tag;
-    bool sticks;    // the knife stays (in the touched node) rather than being destroyed
+    bool sticks;  // the knife stays (in the touched node) rather than being destroyed
     bool hitSound;
     // Builds the hazard under the map; returns what the knife should touch.
     std::function<Node&(World&, Node*)> build;

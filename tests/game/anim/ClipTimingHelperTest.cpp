@@ -68,8 +68,8 @@ protected:
     void frames(int n) {
         for (int i = 0; i < n; ++i) world.step(kFrame);
     }
-    void request(const std::string& name, bool loop, float delay = 0, bool next = false, const std::string& nextName = "",
-                 bool loopNext = false) {
+    void request(const std::string& name, bool loop, float delay = 0, bool next = false,
+                 const std::string& nextName = "", bool loopNext = false) {
         ch->setAnim(ch->anim.get(), name, loop, delay, next, nextName, loopNext);
     }
 };

@@ -242,5 +242,5 @@ TEST_F(RagdollTest, SwitchIgnoresRepeatsHonoursLayer16AndCanGoLimpWhileBlending)
     const vec3 before = h.hips->position();
     frames(30);
     EXPECT_EQ(h.ragdoll->state, RagdollState::ragdolled);  // the blend does not resume
-    EXPECT_LT(h.hips->position().y, before.y - 1);          // limp: it falls (no ground here)
+    EXPECT_LT(h.hips->position().y, before.y - 1);         // limp: it falls (no ground here)
 }

@@ -6,8 +6,8 @@
 #include "engine/core/World.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/ui/EnabledObjectEvents.h"
 #include "game/ui/TweenAlphaTo.h"
 #include "game/ui/TweenFillAmountTo.h"
@@ -194,14 +194,26 @@ TEST_F(TweenComponentsTest, EachVectorComponentDrivesItsOwnProperty) {
         Prop prop;
     };
     const Case cases[] = {
-        {"TweenPositionToNoneReset", [](Node& n) -> TweenVectorComponent* { return &n.addComponent<TweenPositionToNoneReset>(); }, Prop::LocalPosition},
-        {"TweenPositionTo", [](Node& n) -> TweenVectorComponent* { return &n.addComponent<TweenPositionTo>(); }, Prop::LocalPosition},
-        {"TweenRectPositionToNoneReset", [](Node& n) -> TweenVectorComponent* { return &n.addComponent<TweenRectPositionToNoneReset>(); }, Prop::LocalPosition},
-        {"TweenRectPositionTo", [](Node& n) -> TweenVectorComponent* { return &n.addComponent<TweenRectPositionTo>(); }, Prop::LocalPosition},
-        {"TweenRotationToNoneReset", [](Node& n) -> TweenVectorComponent* { return &n.addComponent<TweenRotationToNoneReset>(); }, Prop::WorldEuler},
-        {"TweenRotationTo", [](Node& n) -> TweenVectorComponent* { return &n.addComponent<TweenRotationTo>(); }, Prop::WorldEuler},
-        {"TweenLocalRotationToNoneReset", [](Node& n) -> TweenVectorComponent* { return &n.addComponent<TweenLocalRotationToNoneReset>(); }, Prop::LocalEuler},
-        {"TweenScaleToNoneReset", [](Node& n) -> TweenVectorComponent* { return &n.addComponent<TweenScaleToNoneReset>(); }, Prop::Scale},
+        {"TweenPositionToNoneReset",
+         [](Node& n) -> TweenVectorComponent* { return &n.addComponent<TweenPositionToNoneReset>(); },
+         Prop::LocalPosition},
+        {"TweenPositionTo", [](Node& n) -> TweenVectorComponent* { return &n.addComponent<TweenPositionTo>(); },
+         Prop::LocalPosition},
+        {"TweenRectPositionToNoneReset",
+         [](Node& n) -> TweenVectorComponent* { return &n.addComponent<TweenRectPositionToNoneReset>(); },
+         Prop::LocalPosition},
+        {"TweenRectPositionTo", [](Node& n) -> TweenVectorComponent* { return &n.addComponent<TweenRectPositionTo>(); },
+         Prop::LocalPosition},
+        {"TweenRotationToNoneReset",
+         [](Node& n) -> TweenVectorComponent* { return &n.addComponent<TweenRotationToNoneReset>(); },
+         Prop::WorldEuler},
+        {"TweenRotationTo", [](Node& n) -> TweenVectorComponent* { return &n.addComponent<TweenRotationTo>(); },
+         Prop::WorldEuler},
+        {"TweenLocalRotationToNoneReset",
+         [](Node& n) -> TweenVectorComponent* { return &n.addComponent<TweenLocalRotationToNoneReset>(); },
+         Prop::LocalEuler},
+        {"TweenScaleToNoneReset",
+         [](Node& n) -> TweenVectorComponent* { return &n.addComponent<TweenScaleToNoneReset>(); }, Prop::Scale},
         {"TweenScaleTo", [](Node& n) -> TweenVectorComponent* { return &n.addComponent<TweenScaleTo>(); }, Prop::Scale},
     };
     Node& parent = world.create("parent");
@@ -219,10 +231,14 @@ TEST_F(TweenComponentsTest, EachVectorComponentDrivesItsOwnProperty) {
         frames(16);
         auto read = [&] {
             switch (c.prop) {
-                case Prop::LocalPosition: return n.localPosition();
-                case Prop::WorldEuler: return n.eulerAngles();
-                case Prop::LocalEuler: return n.localEulerAngles();
-                case Prop::Scale: return n.localScale();
+                case Prop::LocalPosition:
+                    return n.localPosition();
+                case Prop::WorldEuler:
+                    return n.eulerAngles();
+                case Prop::LocalEuler:
+                    return n.localEulerAngles();
+                case Prop::Scale:
+                    return n.localScale();
             }
             return vec3(0.f);
         };

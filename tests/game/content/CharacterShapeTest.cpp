@@ -11,9 +11,9 @@ using namespace contenttest;
 
 namespace {
 
-const char* kEnemyKeys[] = {"Idle",     "BlendTree", "Idle_1", "Idle_2",   "Attack_1",    "Attack_2",
-                            "Walk_1",   "Walk_2",    "Run",    "Death",    "Defeated",    "MeleeAttack",
-                            "Punch",    "Victory",   "Walk",   "PokeHand", "Slap"};
+const char* kEnemyKeys[] = {"Idle",   "BlendTree", "Idle_1", "Idle_2",   "Attack_1", "Attack_2",
+                            "Walk_1", "Walk_2",    "Run",    "Death",    "Defeated", "MeleeAttack",
+                            "Punch",  "Victory",   "Walk",   "PokeHand", "Slap"};
 const char* kPeopleKeys[] = {"Run1", "Run2", "Jump", "Help"};
 
 std::unique_ptr<TNode> load(const std::string& path) {
@@ -51,7 +51,8 @@ std::set<std::string> statesOf(const TNode& animatorNode, const std::string& con
         }
         for (auto& t : file(clip).value("tracks", Json::array())) {
             std::string p = t.value("path", "");
-            EXPECT_NE(animatorNode.at(p), nullptr) << clip << " animates " << p << ", which is not a bone of " << animatorNode.path();
+            EXPECT_NE(animatorNode.at(p), nullptr)
+                << clip << " animates " << p << ", which is not a bone of " << animatorNode.path();
         }
     }
     return states;
@@ -156,7 +157,8 @@ TEST(ContentCharacters, EveryEnemyPhaseHasBothSizesAndItsOwnLook) {
                     if (t["to"] == getUp && t["conditions"][0]["parameter"] == getUp) in = true;
                     if (t["from"] == getUp && t["to"] == walk) out = true;
                 }
-                EXPECT_TRUE(in && out) << controller << ": " << getUp << " must be entered by its bool and lead into " << walk;
+                EXPECT_TRUE(in && out) << controller << ": " << getUp << " must be entered by its bool and lead into "
+                                       << walk;
             }
             for (const char* role : {"hips", "head", "leftFoot", "rightFoot"})
                 EXPECT_NE(model->at(animator->fields.value(role, "?")), nullptr) << role;
@@ -206,7 +208,8 @@ TEST(ContentCharacters, PrankSceneCoupleHasEveryClipAndProp) {
     const TNode* manModel = ref(*man, *m, "anim");
     ASSERT_NE(manModel, nullptr);
     auto manStates = statesOf(*manModel, manModel->comp("Animator")->fields.value("controller", ""));
-    for (const char* s : {"Idle", "Walk", "Victory", "PokeHand", "Slap", "SlapHit", "SlapButt"}) EXPECT_TRUE(manStates.count(s)) << s;
+    for (const char* s : {"Idle", "Walk", "Victory", "PokeHand", "Slap", "SlapHit", "SlapButt"})
+        EXPECT_TRUE(manStates.count(s)) << s;
 
     for (const char* path : {"Prefabs/Characters/WomanTroll", "Prefabs/Characters/WomanTroll_NoSkirt"}) {
         SCOPED_TRACE(path);
@@ -218,8 +221,8 @@ TEST(ContentCharacters, PrankSceneCoupleHasEveryClipAndProp) {
         ASSERT_NE(model, nullptr);
         EXPECT_TRUE(model->has("RagdollHelper"));
         auto states = statesOf(*model, model->comp("Animator")->fields.value("controller", ""));
-        for (const char* s : {"Idle", "Troll", "Crying", "PainGesture", "Dance", "SlapHit", "Victory", "SexyPose", "StandingPose",
-                              "DwarfIdle", "TickleArmpit", "TickleFeet", "DropRope"})
+        for (const char* s : {"Idle", "Troll", "Crying", "PainGesture", "Dance", "SlapHit", "Victory", "SexyPose",
+                              "StandingPose", "DwarfIdle", "TickleArmpit", "TickleFeet", "DropRope"})
             EXPECT_TRUE(states.count(s)) << s;
         const TNode* head = ref(*w, *c, "headPart");
         ASSERT_NE(head, nullptr);
@@ -259,7 +262,8 @@ TEST(ContentWeapons, HandHoldsEveryWeaponByName) {
     const TNode* animNode = ref(*hand, *hc, "anim");
     ASSERT_NE(animNode, nullptr);
     auto states = statesOf(*animNode, animNode->comp("Animator")->fields.value("controller", ""));
-    for (const char* s : {"Idle", "Run", "ThrowKnife", "ThrowBomb", "Skill", "Win", "ShootRocket"}) EXPECT_TRUE(states.count(s)) << s;
+    for (const char* s : {"Idle", "Run", "ThrowKnife", "ThrowBomb", "Skill", "Win", "ShootRocket"})
+        EXPECT_TRUE(states.count(s)) << s;
 
     const TNode* weapons = hand->at("Arm/Forearm/Palm/WeaponsPoint");
     ASSERT_NE(weapons, nullptr);
@@ -268,7 +272,8 @@ TEST(ContentWeapons, HandHoldsEveryWeaponByName) {
     for (auto& k : weapons->child(0)->children) knives.insert(k->name);
     std::set<std::string> expected;
     for (int t = 1; t <= 3; ++t)
-        for (int i = 0; i < (t == 3 ? 8 : 9); ++i) expected.insert("Knife_Rare" + std::to_string(t) + "_" + std::to_string(i));
+        for (int i = 0; i < (t == 3 ? 8 : 9); ++i)
+            expected.insert("Knife_Rare" + std::to_string(t) + "_" + std::to_string(i));
     EXPECT_EQ(knives, expected);
     EXPECT_NE(weapons->child(1)->find("RocketPoint"), nullptr);
     ASSERT_GE(weapons->child(2)->childCount(), 2u) << "glove holder and TNT holder";
@@ -283,7 +288,8 @@ TEST(ContentWeapons, SkinsAreDistinctModelsWithIcons) {
     std::set<std::string> models, icons;
     std::vector<std::string> keys;
     for (int t = 1; t <= 3; ++t)
-        for (int i = 0; i < (t == 3 ? 8 : 9); ++i) keys.push_back("Knife_Rare" + std::to_string(t) + "_" + std::to_string(i));
+        for (int i = 0; i < (t == 3 ? 8 : 9); ++i)
+            keys.push_back("Knife_Rare" + std::to_string(t) + "_" + std::to_string(i));
     for (auto& key : keys) {
         SCOPED_TRACE(key);
         auto knife = load("Prefabs/Knives/" + key);

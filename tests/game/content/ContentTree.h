@@ -6,8 +6,8 @@
 // registered yet.
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -77,9 +77,12 @@ struct TNode {
         std::stringstream ss(p);
         std::string seg;
         while (n && std::getline(ss, seg, '/')) {
-            if (seg == "..") n = n->parent;
-            else if (!seg.empty() && seg[0] == '#') n = n->child(size_t(std::stoi(seg.substr(1))));
-            else n = n->find(seg);
+            if (seg == "..")
+                n = n->parent;
+            else if (!seg.empty() && seg[0] == '#')
+                n = n->child(size_t(std::stoi(seg.substr(1))));
+            else
+                n = n->find(seg);
         }
         return n;
     }
@@ -91,7 +94,8 @@ inline glm::vec3 vec(const Json& j, glm::vec3 def) {
     return def;
 }
 inline glm::quat euler(const Json& j) {
-    if (j.is_array() && j.size() == 4) return glm::quat(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+    if (j.is_array() && j.size() == 4)
+        return glm::quat(j[3].get<float>(), j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
     glm::vec3 d = vec(j, glm::vec3(0));
     glm::vec3 r = glm::radians(d);
     // Z first, then X, then Y

@@ -37,7 +37,6 @@ std::set<std::string> typesOf(const TNode& root) {
     return types;
 }
 
-
 // Panels of the game scene point at its other top-level nodes ("/GameplayController"): they
 // only build inside the scene, which ScenesLoad covers.
 bool usesScenePaths(const Json& j) {
@@ -79,7 +78,8 @@ void expectNoUnknownFields(const ErrorLog& log) {
         auto at = l.find(marker);
         if (at == std::string::npos) continue;
         auto start = l.rfind(' ', at - 1);
-        std::string type = l.substr(start == std::string::npos ? 0 : start + 1, at - (start == std::string::npos ? 0 : start + 1));
+        std::string type =
+            l.substr(start == std::string::npos ? 0 : start + 1, at - (start == std::string::npos ? 0 : start + 1));
         if (realTypes().count(type)) ADD_FAILURE() << l;
     }
 }
@@ -98,8 +98,9 @@ TEST(ContentLoad, EveryComponentTypeIsRegistered) {
                 types.merge(typesOf(*n));
             }
         }
-    EXPECT_TRUE(missingTypes(types).empty()) << "content uses component types that are not registered: "
-                                             << join(missingTypes(types)) << " (see content/README-game.md)";
+    EXPECT_TRUE(missingTypes(types).empty())
+        << "content uses component types that are not registered: " << join(missingTypes(types))
+        << " (see content/README-game.md)";
 }
 
 TEST(ContentLoad, EveryPrefabInstantiates) {
@@ -140,7 +141,8 @@ TEST(ContentLoad, ScenesLoad) {
         ASSERT_FALSE(types.empty()) << loader.error;
         auto missing = missingTypes(types);
         registerStandIns(missing);
-        if (!missing.empty()) std::cout << "[ content ] scene " << scene << " built with stand-ins for: " << join(missing) << "\n";
+        if (!missing.empty())
+            std::cout << "[ content ] scene " << scene << " built with stand-ins for: " << join(missing) << "\n";
         GameHarness h;
         ErrorLog log;
         EXPECT_TRUE(h.loadScene(scene)) << log.text();

@@ -34,9 +34,10 @@ TEST(ContentHazards, BurstingObjectsHoldTheirPiecesWhereTheHitLooks) {
         const char* tag;
         bool shards;  // child 0 is the pane and child 1 the hidden shards
     };
-    for (const Case& c : {Case{"Prefabs/Hazards/Box", "Box", false}, Case{"Prefabs/Hazards/GlassWall", "GlassWall", true},
-                          Case{"Prefabs/Hazards/GlassGround", "GlassGround", true},
-                          Case{"Prefabs/Hazards/DumbbellColumn", "DumbbellsColumn", false}}) {
+    for (const Case& c :
+         {Case{"Prefabs/Hazards/Box", "Box", false}, Case{"Prefabs/Hazards/GlassWall", "GlassWall", true},
+          Case{"Prefabs/Hazards/GlassGround", "GlassGround", true},
+          Case{"Prefabs/Hazards/DumbbellColumn", "DumbbellsColumn", false}}) {
         SCOPED_TRACE(c.path);
         auto n = load(c.path);
         ASSERT_TRUE(n);
@@ -55,7 +56,8 @@ TEST(ContentHazards, BurstingObjectsHoldTheirPiecesWhereTheHitLooks) {
         } else {
             ASSERT_GE(n->childCount(), 1u);
             ASSERT_GE(n->child(0)->childCount(), 2u) << "pieces under child 0";
-            for (auto& p : n->child(0)->children) EXPECT_TRUE(hasCollider(*p)) << p->name << " would fall through the ground";
+            for (auto& p : n->child(0)->children)
+                EXPECT_TRUE(hasCollider(*p)) << p->name << " would fall through the ground";
         }
     }
 }
@@ -126,11 +128,11 @@ TEST(ContentHazards, TagsAndVolumes) {
         bool trigger;
         bool children;
     };
-    for (const Case& c : {Case{"Prefabs/Hazards/GasBox", "GasBox", false, false},
-                          Case{"Prefabs/Hazards/GroundWall", "GroundWall", false, false},
-                          Case{"Prefabs/Hazards/Key", "Key", true, false},
-                          Case{"Prefabs/Hazards/BorderMap", "BorderMap", true, true},
-                          Case{"Prefabs/Hazards/BorderGround", "Ground", false, false}}) {
+    for (const Case& c :
+         {Case{"Prefabs/Hazards/GasBox", "GasBox", false, false},
+          Case{"Prefabs/Hazards/GroundWall", "GroundWall", false, false},
+          Case{"Prefabs/Hazards/Key", "Key", true, false}, Case{"Prefabs/Hazards/BorderMap", "BorderMap", true, true},
+          Case{"Prefabs/Hazards/BorderGround", "Ground", false, false}}) {
         SCOPED_TRACE(c.path);
         auto n = load(c.path);
         ASSERT_TRUE(n);

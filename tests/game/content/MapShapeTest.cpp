@@ -42,9 +42,9 @@ const Maps& maps() {
     return m;
 }
 
-#define REQUIRE_MAPS()                                   \
-    const auto& all = maps();                            \
-    ASSERT_TRUE(all.error.empty()) << all.error;         \
+#define REQUIRE_MAPS()                           \
+    const auto& all = maps();                    \
+    ASSERT_TRUE(all.error.empty()) << all.error; \
     ASSERT_EQ(all.maps.size(), size_t(kMaps))
 
 struct Box2 {
@@ -267,11 +267,13 @@ TEST(ContentMaps, EveryEnemyIsVisibleReachableAndHasGround) {
                 float angle = glm::degrees(std::acos(glm::clamp(glm::dot(v / d, view), -1.f, 1.f)));
                 EXPECT_LE(angle, 15.f) << e->name << " is off screen";
                 for (auto& s : solids)
-                    EXPECT_GE(segBoxDist(xz(p), xz(stand), s), 1.0f) << e->name << ": something solid hides it or blocks its walk";
+                    EXPECT_GE(segBoxDist(xz(p), xz(stand), s), 1.0f)
+                        << e->name << ": something solid hides it or blocks its walk";
                 for (auto& o : enemies) {
                     glm::vec3 q = o->worldPos();
                     if (o == e || glm::length(xz(q) - xz(stand)) >= d) continue;
-                    EXPECT_GE(segPointDist(xz(q), xz(stand), xz(p)), 3.f) << o->name << " stands in front of " << e->name;
+                    EXPECT_GE(segPointDist(xz(q), xz(stand), xz(p)), 3.f)
+                        << o->name << " stands in front of " << e->name;
                 }
                 for (int k = 0; k <= 40; ++k) {
                     glm::vec2 at = xz(p) + (xz(stand) - xz(p)) * (float(k) / 40.f);

@@ -1,16 +1,16 @@
 // Levels played the way a quick player would, through the real game scene and the input path
 // (tests/support/ScenarioPlayer): taps at the nearest threat (an enemy's head, led by its walk,
-// or a released mini-boss), offers turned down, prank choices made, the rocket fired. A fair map is won this way; a map whose enemies hide, cannot be
-// hit or arrive too fast is lost. One level of each kind is played: the first level, a short
-// two-chapter level, the first boss level, a mid-game level with hazards and camera drifts,
-// and late normal and boss levels.
+// or a released mini-boss), offers turned down, prank choices made, the rocket fired. A fair map is won this way; a map
+// whose enemies hide, cannot be hit or arrive too fast is lost. One level of each kind is played: the first level, a
+// short two-chapter level, the first boss level, a mid-game level with hazards and camera drifts, and late normal and
+// boss levels.
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/platform/Input.h"
-#include "engine/store/PreferenceStore.h"
 #include "engine/render/Camera.h"
+#include "engine/store/PreferenceStore.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/MiniBossScript.h"
 #include "game/actors/PeopleHelp.h"
@@ -22,9 +22,7 @@
 
 using namespace contenttest;
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 // Ragdolls make a single run chaotic (a tap a frame earlier sends a body elsewhere), so a level
 // counts as fair when the quick player wins it in one of three tries.

@@ -51,8 +51,8 @@ const TNode* field(const Scene& s, const Comp& c, const std::string& name) {
     return s.at(c.fields[name].get<std::string>());
 }
 
-#define REQUIRE_SCENE(var, name)                     \
-    const Scene& var = scene(name);                  \
+#define REQUIRE_SCENE(var, name)    \
+    const Scene& var = scene(name); \
     ASSERT_FALSE(var.nodes.empty()) << var.error
 
 }  // namespace
@@ -72,8 +72,9 @@ TEST(ContentScenes, ControllersAreInTheirScenes) {
     EXPECT_TRUE(panel->at("#1/#1") && panel->at("#1/#1")->has("Text")) << "the percentage is child 1 -> child 1";
 
     REQUIRE_SCENE(game, "Gameplay");
-    std::vector<std::string> controllers = {"PersistentState", "SaveGame", "NumberListController", "TemplateList", "SoundController",
-                                            "UIController", "ShopController", "GameplayController"};
+    std::vector<std::string> controllers = {"PersistentState", "SaveGame",          "NumberListController",
+                                            "TemplateList",    "SoundController",   "UIController",
+                                            "ShopController",  "GameplayController"};
     for (int i = 1; i <= 4; ++i) controllers.push_back("AnimAdsTroll_" + std::to_string(i) + "_Controller");
     for (auto& c : controllers) {
         int count = 0;
@@ -88,7 +89,8 @@ TEST(ContentScenes, EveryReferenceLeadsSomewhere) {
     for (auto& top : game.nodes)
         top->walk([&](const TNode& n) {
             for (auto& c : n.comps) {
-                std::function<void(const Json&, const std::string&)> check = [&](const Json& v, const std::string& key) {
+                std::function<void(const Json&, const std::string&)> check = [&](const Json& v,
+                                                                                 const std::string& key) {
                     if (v.is_array()) {
                         for (auto& e : v) check(e, key);
                         return;
@@ -98,7 +100,8 @@ TEST(ContentScenes, EveryReferenceLeadsSomewhere) {
                     if (s.empty() || s.rfind("#", 0) == 0) return;  // colours and "none"
                     ++refs;
                     bool asset = false;
-                    for (const char* prefix : {"Prefabs/", "Materials/", "Textures/", "Sounds/", "Animations/", "Primitives/"})
+                    for (const char* prefix :
+                         {"Prefabs/", "Materials/", "Textures/", "Sounds/", "Animations/", "Primitives/"})
                         asset = asset || s.rfind(prefix, 0) == 0;
                     std::string where = n.path() + " " + c.type + "." + key + " = " + s;
                     if (s[0] == '/') {
@@ -127,8 +130,8 @@ TEST(ContentScenes, TemplateListIsFilled) {
         size_t count;
     };
     for (const Case& c : {Case{"maps", 150}, Case{"knifes", 26}, Case{"small_Enemy", 23}, Case{"big_Enemy", 23},
-                          Case{"knifeRare1Icon", 9}, Case{"knifeRare2Icon", 9}, Case{"knifeRare3Icon", 8}, Case{"gloveIcon", 7},
-                          Case{"faceDefaultMaterial", 3}}) {
+                          Case{"knifeRare1Icon", 9}, Case{"knifeRare2Icon", 9}, Case{"knifeRare3Icon", 8},
+                          Case{"gloveIcon", 7}, Case{"faceDefaultMaterial", 3}}) {
         ASSERT_TRUE(t->fields[c.field].is_array()) << c.field;
         EXPECT_GE(t->fields[c.field].size(), c.count) << c.field;
     }
@@ -144,8 +147,9 @@ TEST(ContentScenes, TemplateListIsFilled) {
         EXPECT_EQ(icons[i], "Textures/Icons/" + key);
         EXPECT_TRUE(assetExists(p)) << p;
     }
-    for (const char* single : {"deadMaterial", "rocket", "explosionMiniBoss", "hitEffect", "hitKeyEffect", "gasBoxExplosion",
-                               "explosionTNT", "explosionBoss", "gloveBullet", "gloveHitEffect", "gloveEnemyEffect", "TNTBullet", "soulObject"})
+    for (const char* single :
+         {"deadMaterial", "rocket", "explosionMiniBoss", "hitEffect", "hitKeyEffect", "gasBoxExplosion", "explosionTNT",
+          "explosionBoss", "gloveBullet", "gloveHitEffect", "gloveEnemyEffect", "TNTBullet", "soulObject"})
         EXPECT_TRUE(t->fields[single].is_string() && assetExists(t->fields[single])) << single;
 }
 
@@ -163,9 +167,32 @@ TEST(ContentScenes, SoundGroupsAreNamedByTheirKeys) {
         EXPECT_EQ(clip, "Sounds/" + g->name) << "a group plays the clip named like its key";
         EXPECT_TRUE(assetExists(clip)) << clip;
     }
-    for (const char* k : {"Button", "Coin", "CoinFly", "Collect", "ConfettiExplosion", "MoveBoneDone", "Receive", "UnlockCity",
-                          "UpgradeHouse", "Win", "RollingDot", "RollingClaim", "Lose", "Shoot", "EnemyDead", "Hit", "Bomb", "HeadShot",
-                          "GloveHit", "Slap", "GhostSmile", "WomenShriek", "WomenShriekLong", "Smoke", "BGCity", "InGame"})
+    for (const char* k : {"Button",
+                          "Coin",
+                          "CoinFly",
+                          "Collect",
+                          "ConfettiExplosion",
+                          "MoveBoneDone",
+                          "Receive",
+                          "UnlockCity",
+                          "UpgradeHouse",
+                          "Win",
+                          "RollingDot",
+                          "RollingClaim",
+                          "Lose",
+                          "Shoot",
+                          "EnemyDead",
+                          "Hit",
+                          "Bomb",
+                          "HeadShot",
+                          "GloveHit",
+                          "Slap",
+                          "GhostSmile",
+                          "WomenShriek",
+                          "WomenShriekLong",
+                          "Smoke",
+                          "BGCity",
+                          "InGame"})
         EXPECT_TRUE(groups.count(k)) << k;
 }
 
@@ -184,17 +211,28 @@ TEST(ContentScenes, PanelsHaveTheAddressedLayout) {
         const char* path;
         const char* comp;
     };
-    for (const Case& c : {Case{"inGamePanel", "#0/#0/#0", "Image"},     Case{"inGamePanel", "#0/#0/#1/#0", "Text"},
-                          Case{"inGamePanel", "#1", ""},                Case{"winPanel", "#0/#1/#0/#0", "Image"},
-                          Case{"winPanel", "#0/#1/#0/#1", "Text"},      Case{"winPanel", "#0/#2/#0/#0", "Text"},
-                          Case{"winPanel", "#0/#2/#1/#0", "Text"},      Case{"winPanel", "#0/#2/#2/#0/#6", ""},
-                          Case{"winPanel", "#0/#2/#2/#1", ""},          Case{"winPanel", "#0/#2/#2/#2/#1", ""},
-                          Case{"winPanel", "#0/#3/#0/#0/#0", "Text"},   Case{"winPanel", "#0/#3/#1", "Button"},
-                          Case{"losePanel", "#0/#0/#0", "Text"},        Case{"continuePanel", "#0/#1", "Text"},
-                          Case{"continuePanel", "#0/#2/#1", "Button"},  Case{"menuPanel", "#1/#0", "HorizontalLayoutGroup"},
-                          Case{"noticationTextPanel", "", "Image"},     Case{"notRaycast", "", "Image"},
-                          Case{"notRaycastUnlockDino", "", "Image"},    Case{"blackBG", "", "Image"},
-                          Case{"loadingScenePanel", "#1/#0", "Image"},  Case{"loadingScenePanel", "#1/#1", "Text"},
+    for (const Case& c : {Case{"inGamePanel", "#0/#0/#0", "Image"},
+                          Case{"inGamePanel", "#0/#0/#1/#0", "Text"},
+                          Case{"inGamePanel", "#1", ""},
+                          Case{"winPanel", "#0/#1/#0/#0", "Image"},
+                          Case{"winPanel", "#0/#1/#0/#1", "Text"},
+                          Case{"winPanel", "#0/#2/#0/#0", "Text"},
+                          Case{"winPanel", "#0/#2/#1/#0", "Text"},
+                          Case{"winPanel", "#0/#2/#2/#0/#6", ""},
+                          Case{"winPanel", "#0/#2/#2/#1", ""},
+                          Case{"winPanel", "#0/#2/#2/#2/#1", ""},
+                          Case{"winPanel", "#0/#3/#0/#0/#0", "Text"},
+                          Case{"winPanel", "#0/#3/#1", "Button"},
+                          Case{"losePanel", "#0/#0/#0", "Text"},
+                          Case{"continuePanel", "#0/#1", "Text"},
+                          Case{"continuePanel", "#0/#2/#1", "Button"},
+                          Case{"menuPanel", "#1/#0", "HorizontalLayoutGroup"},
+                          Case{"noticationTextPanel", "", "Image"},
+                          Case{"notRaycast", "", "Image"},
+                          Case{"notRaycastUnlockDino", "", "Image"},
+                          Case{"blackBG", "", "Image"},
+                          Case{"loadingScenePanel", "#1/#0", "Image"},
+                          Case{"loadingScenePanel", "#1/#1", "Text"},
                           Case{"settingPanel", "#0/#4/#2", ""}}) {
         SCOPED_TRACE(std::string(c.panel) + " " + c.path);
         const TNode* p = panel(c.panel);
@@ -231,8 +269,9 @@ TEST(ContentScenes, LevelControllerRigAndEconomyPanels) {
     REQUIRE_SCENE(game, "Gameplay");
     const Comp* gc = game.comp("GameplayController", "GameplayController");
     ASSERT_NE(gc, nullptr);
-    for (const char* f : {"mainCam", "weaponsPoint", "mapPos", "camFollowPos", "blackBGFadeAds", "pointCreateKnife",
-                          "posInstantiateRocket", "shootBossPanel", "effectPool", "newWeaponPanel", "upgradePos", "bankPos"})
+    for (const char* f :
+         {"mainCam", "weaponsPoint", "mapPos", "camFollowPos", "blackBGFadeAds", "pointCreateKnife",
+          "posInstantiateRocket", "shootBossPanel", "effectPool", "newWeaponPanel", "upgradePos", "bankPos"})
         EXPECT_NE(field(game, *gc, f), nullptr) << f;
     EXPECT_TRUE(field(game, *gc, "mainCam")->has("Camera"));
     const TNode* cam = field(game, *gc, "mainCam");
@@ -299,8 +338,10 @@ TEST(ContentScenes, PrankScenePanels) {
         EXPECT_NE(field(game, *c, "mainCamPers"), nullptr);
         EXPECT_TRUE(field(game, *c, "camAdsPers") && field(game, *c, "camAdsPers")->has("Camera"));
         std::vector<std::pair<const char*, size_t>> panels;
-        if (s < 4) panels = {{"adsChooseOptionPanelTurn1", s == 2 ? 5u : 4u}, {"adsChooseOptionPanelTurn2", s == 2 ? 5u : 4u}};
-        else panels = {{"adsChooseOptionPanel", 6u}};
+        if (s < 4)
+            panels = {{"adsChooseOptionPanelTurn1", s == 2 ? 5u : 4u}, {"adsChooseOptionPanelTurn2", s == 2 ? 5u : 4u}};
+        else
+            panels = {{"adsChooseOptionPanel", 6u}};
         for (auto [f, options] : panels) {
             const TNode* p = field(game, *c, f);
             ASSERT_NE(p, nullptr) << f;

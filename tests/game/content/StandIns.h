@@ -41,7 +41,8 @@ inline void registerStandIns(const std::set<std::string>& names) {
     realTypes();
     for (auto& n : names)
         if (!engine::ComponentRegistry::instance().has(n))
-            engine::ComponentRegistry::instance().add(n, [](engine::Node& node) -> engine::Component& { return node.addComponent<StandIn>(); });
+            engine::ComponentRegistry::instance().add(
+                n, [](engine::Node& node) -> engine::Component& { return node.addComponent<StandIn>(); });
 }
 
 }  // namespace contenttest

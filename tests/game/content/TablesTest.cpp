@@ -65,7 +65,8 @@ TEST(ContentTables, UpgradeTablesAreIndexedByLevelWithRunningPoints) {
         int exp = 0;
         for (size_t i = 0; i < t.size(); ++i) {
             const Json& r = t[i];
-            ASSERT_TRUE(r["Level"].is_number_integer() && r["EXP"].is_number_integer() && r["Price"].is_number_integer())
+            ASSERT_TRUE(r["Level"].is_number_integer() && r["EXP"].is_number_integer() &&
+                        r["Price"].is_number_integer())
                 << "row " << i;
             EXPECT_EQ(r["Level"].get<int>(), int(i)) << "the code indexes rows by level";
             exp += r["Price"].get<int>();
@@ -109,9 +110,10 @@ TEST(ContentTables, PhysicsLayersKeepWalkersApartFromTheirOwnBones) {
         int a, b;
         bool collide;
     };
-    for (const Pair& p : {Pair{knife, bones, true}, Pair{knife, hazard, true}, Pair{knife, trigger, true}, Pair{knife, ground, true},
-                          Pair{knife, walker, false}, Pair{bones, walker, false}, Pair{walker, ground, true},
-                          Pair{walker, trigger, true}, Pair{walker, hazard, true}, Pair{spent, ground, true},
-                          Pair{spent, walker, false}, Pair{bones, ground, true}, Pair{bones, hazard, true}})
+    for (const Pair& p :
+         {Pair{knife, bones, true}, Pair{knife, hazard, true}, Pair{knife, trigger, true}, Pair{knife, ground, true},
+          Pair{knife, walker, false}, Pair{bones, walker, false}, Pair{walker, ground, true},
+          Pair{walker, trigger, true}, Pair{walker, hazard, true}, Pair{spent, ground, true},
+          Pair{spent, walker, false}, Pair{bones, ground, true}, Pair{bones, hazard, true}})
         EXPECT_EQ(collide(p.a, p.b), p.collide) << p.a << " / " << p.b;
 }

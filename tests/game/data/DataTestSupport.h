@@ -20,7 +20,8 @@
 namespace datatest {
 
 inline std::filesystem::path makeTempFolder(const char* tag) {
-    std::string pattern = (std::filesystem::temp_directory_path() / (std::string("throwline-") + tag + "-XXXXXX")).string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / (std::string("throwline-") + tag + "-XXXXXX")).string();
     char* made = mkdtemp(pattern.data());
     EXPECT_NE(made, nullptr);
     return made ? std::filesystem::path(made) : std::filesystem::path();
@@ -52,7 +53,9 @@ protected:
         hooks.showNotice = [this](const std::string& text) { notices.push_back(text); };
         hooks.refreshDiamond = [this] { ++diamondRefreshes; };
         hooks.refreshUpgrades = [this] { ++upgradeRefreshes; };
-        hooks.logEvent = [this](const std::string& name, const std::vector<Parameter>& p) { events.push_back({name, p}); };
+        hooks.logEvent = [this](const std::string& name, const std::vector<Parameter>& p) {
+            events.push_back({name, p});
+        };
         hooks.openAppNewDay.add([this] { ++openAppCalls; });
     }
     void TearDown() override {

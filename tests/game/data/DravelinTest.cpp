@@ -70,9 +70,11 @@ TEST_F(DravelinTest, ChanceChecksOverThePreparedPool) {
     const std::vector<int> sevens(10, 7);
     EXPECT_TRUE(Dravelin::CheckXacSuat(sevens, 8));
     EXPECT_FALSE(Dravelin::CheckXacSuat(sevens, 7));
-    struct Case { std::vector<int> bounds; int index; };
-    for (const auto& c : {Case{{5, 8, 20}, 1}, Case{{8, 20}, 0}, Case{{1, 2, 3}, 0} /* none above 7 */,
-                          Case{{}, 0}})
+    struct Case {
+        std::vector<int> bounds;
+        int index;
+    };
+    for (const auto& c : {Case{{5, 8, 20}, 1}, Case{{8, 20}, 0}, Case{{1, 2, 3}, 0} /* none above 7 */, Case{{}, 0}})
         EXPECT_EQ(Dravelin::CheckXacSuat(sevens, c.bounds), c.index);
 }
 
@@ -136,7 +138,8 @@ TEST_F(DravelinTest, DelayedActionsRunAfterGameTime) {
     auto& user = world->create("user").addComponent<DelayUser>();
     using Brindle::Delay::DravelinDelay;
     user.startRoutine(DravelinDelay::wait(0.5f, [&user] { user.ran.push_back(1); }));
-    user.startRoutine(DravelinDelay::wait<int>(0.25f, [&user](int v) { user.ran.push_back(v); }, 7));
+    user.startRoutine(DravelinDelay::wait<int>(
+        0.25f, [&user](int v) { user.ran.push_back(v); }, 7));
     auto none = user.startRoutine(DravelinDelay::wait(0.1f, std::function<void()>()));
     step();
     EXPECT_FALSE(user.isRunning(none));  // no action: over at once
@@ -196,8 +199,8 @@ TEST_F(DravelinTest, TouchOnObjectLooksStraightDownFromThePointer) {
         n.setPosition(at);
         n.addComponent<engine::BoxCollider>().setSize({2, 2, 2});
     };
-    box("Coin", {0, 0, 0});      // under the camera
-    box("Other", {0, 20, 0});    // above it: a downward ray never meets it
+    box("Coin", {0, 0, 0});    // under the camera
+    box("Other", {0, 20, 0});  // above it: a downward ray never meets it
     step();
 
     input.feedPointerDown({270, 480});  // the centre of the screen

@@ -21,12 +21,14 @@ struct BadServer {
                 return sink.write(chunk.data(), chunk.size());
             });
         });
-        server.Get("/small", [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "text/plain"); });
+        server.Get("/small",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_content("{}", "text/plain"); });
         server.Get("/loop", [this](const httplib::Request&, httplib::Response& res) {
             ++loops;
             res.set_redirect("/loop");
         });
-        server.Get("/away", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
+        server.Get("/away",
+                   [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
         server.Get("/silent", [this](const httplib::Request&, httplib::Response& res) {
             for (int i = 0; i < 300 && !stopping; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
             res.set_content("late", "text/plain");

@@ -70,9 +70,9 @@ TEST_F(SaveGameTest, FirstStartWritesEveryDefaultInOrder) {
         auto& slot = faces["SlotDataTexture"][i];
         std::vector<std::string> members;
         for (auto& [k, v] : slot.items()) members.push_back(k);
-        EXPECT_EQ(members, (std::vector<std::string>{"ID_Slot", "Name_Slot", "Slot_Unlock", "Texture_NameDefault",
-                                                     "Texture_NameCustom", "CustomTexture_Exists",
-                                                     "CustomTexture_Choose"}));
+        EXPECT_EQ(members,
+                  (std::vector<std::string>{"ID_Slot", "Name_Slot", "Slot_Unlock", "Texture_NameDefault",
+                                            "Texture_NameCustom", "CustomTexture_Exists", "CustomTexture_Choose"}));
         EXPECT_EQ(slot["ID_Slot"], 0);
         EXPECT_EQ(slot["Name_Slot"], "Slot_0");
         EXPECT_EQ(slot["Slot_Unlock"], i == 0);
@@ -144,12 +144,12 @@ TEST_F(SaveGameTest, StoredValuesSurviveReopeningTheStore) {
 TEST_F(SaveGameTest, CorruptRecordsAreKeptAsideAndReadableMembersKept) {
     struct Case {
         const char* stored;
-        int level;               // Level after the repair
-        const char* knife;       // KnifeChoose after the repair
+        int level;          // Level after the repair
+        const char* knife;  // KnifeChoose after the repair
     };
     const Case cases[] = {
-        {R"({"Level":9,"KnifeChoose":"Knife_Rare3_1")", 0, "Knife_Rare1_0"},  // cut short: not JSON
-        {R"([1,2,3])", 0, "Knife_Rare1_0"},                                     // JSON, not an object
+        {R"({"Level":9,"KnifeChoose":"Knife_Rare3_1")", 0, "Knife_Rare1_0"},        // cut short: not JSON
+        {R"([1,2,3])", 0, "Knife_Rare1_0"},                                         // JSON, not an object
         {R"({"Level":"nine","KnifeChoose":"Knife_Rare3_1"})", 0, "Knife_Rare3_1"},  // one broken member
         {R"({"Level":9,"KnifeUnlock":"Knife_Rare3_1","KnifeChoose":"Knife_Rare3_1"})", 9, "Knife_Rare3_1"},
         {R"({"Level":9.0,"KnifeChoose":"Knife_Rare3_1"})", 9, "Knife_Rare3_1"},  // integral float is fine
@@ -164,7 +164,9 @@ TEST_F(SaveGameTest, CorruptRecordsAreKeptAsideAndReadableMembersKept) {
         EXPECT_TRUE(r["KnifeUnlock"].is_array()) << c.stored;
         const bool broken = std::string(c.stored).find("9.0") == std::string::npos;
         EXPECT_EQ(store().hasKey("DataSave.corrupt"), broken) << c.stored;
-        if (broken) { EXPECT_EQ(store().getString("DataSave.corrupt"), c.stored); }
+        if (broken) {
+            EXPECT_EQ(store().getString("DataSave.corrupt"), c.stored);
+        }
         world->destroyImmediate(&save->node());
     }
 }
@@ -268,10 +270,11 @@ TEST_F(SaveGameTest, IntegerKeysAreRecoveredAndBroughtIntoRange) {
 
 TEST_F(SaveGameTest, DamagedFaceRecordIsCompletedNotReplaced) {
     // Slot 0 bought with a photo in use; slots 1 and 2 lost.
-    store().setString("FaceCustomSave",
-                      R"({"SlotDataTexture":[{"ID_Slot":0,"Name_Slot":"Slot_0","Slot_Unlock":true,)"
-                      R"("Texture_NameDefault":"Slot_0_TextureDefault.png","Texture_NameCustom":"Slot_0_TextureCustom.png",)"
-                      R"("CustomTexture_Exists":true,"CustomTexture_Choose":true}]})");
+    store().setString(
+        "FaceCustomSave",
+        R"({"SlotDataTexture":[{"ID_Slot":0,"Name_Slot":"Slot_0","Slot_Unlock":true,)"
+        R"("Texture_NameDefault":"Slot_0_TextureDefault.png","Texture_NameCustom":"Slot_0_TextureCustom.png",)"
+        R"("CustomTexture_Exists":true,"CustomTexture_Choose":true}]})");
     makeSaveGame();
     auto slots = record(Key::FaceCustomSave)["SlotDataTexture"];
     ASSERT_EQ(slots.size(), 3u);
@@ -310,20 +313,22 @@ TEST_F(SaveGameTest, ChangeDiamond) {
         EXPECT_EQ(diamondRefreshes, c.ok ? 1 : 0);
         EXPECT_EQ(upgradeRefreshes, c.ok ? 1 : 0);
         ASSERT_EQ(events.size(), c.event ? 1u : 0u) << c.change << " on " << c.balance;
-        if (c.event) { EXPECT_EQ(events[0].name, c.event); }
+        if (c.event) {
+            EXPECT_EQ(events[0].name, c.event);
+        }
     }
 
     save.setKey(500, Key::Diamond);
     events.clear();
     save.changeDiamond(-500, "random_knife_1");
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].parameters, (std::vector<Parameter>{Parameter("virtual_currency_name", "coin"),
-                                                             Parameter("value", 500),
-                                                             Parameter("item_name", "random_knife_1")}));
+    EXPECT_EQ(events[0].parameters,
+              (std::vector<Parameter>{Parameter("virtual_currency_name", "coin"), Parameter("value", 500),
+                                      Parameter("item_name", "random_knife_1")}));
     events.clear();
     save.changeDiamond(80, "win_level");
     EXPECT_EQ(events[0].parameters, (std::vector<Parameter>{Parameter("virtual_currency_name", "coin"),
-                                                             Parameter("value", 80), Parameter("source", "win_level")}));
+                                                            Parameter("value", 80), Parameter("source", "win_level")}));
 }
 
 TEST_F(SaveGameTest, CheckDiamondUsesTheSizeOfTheAmount) {

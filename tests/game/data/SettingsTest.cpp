@@ -10,8 +10,9 @@ class SettingsTest : public datatest::DataTest {};
 
 TEST_F(SettingsTest, DataFolderOverridesContentWhichOverridesBuiltIns) {
     EXPECT_EQ(Settings::getString("productName"), "Throwline");  // built in
-    datatest::writeFile(contentRoot / "settings.json",
-                        R"({"timeServerUrl":"http://content.example/","productName":"FromContent","timeServerTimeoutSeconds":3})");
+    datatest::writeFile(
+        contentRoot / "settings.json",
+        R"({"timeServerUrl":"http://content.example/","productName":"FromContent","timeServerTimeoutSeconds":3})");
     datatest::writeFile(dataFolder / "settings.json", R"({"timeServerUrl":"http://local.example/"})");
     Settings::reload();
     EXPECT_EQ(Settings::getString("timeServerUrl"), "http://local.example/");
@@ -36,7 +37,8 @@ TEST_F(SettingsTest, BadValuesFallBackToTheLayerBelow) {
 TEST(DataModule, RegistersEveryDataComponent) {
     registerDataComponents();
     auto& registry = engine::ComponentRegistry::instance();
-    for (const char* name : {"PersistentState", "TemplateList", "NumberListController", "SaveGame", "MyTime", "RealTime"})
+    for (const char* name :
+         {"PersistentState", "TemplateList", "NumberListController", "SaveGame", "MyTime", "RealTime"})
         EXPECT_TRUE(registry.has(name)) << name;
 }
 

@@ -40,7 +40,10 @@ TEST(StaticVarTables, TutorialKeyIsSixtyTwoZeroFlags) {
 }
 
 TEST(StaticVarTables, TagCodesArePositionsAndUnknownIsMinusOne) {
-    struct Case { const char* tag; int code; };
+    struct Case {
+        const char* tag;
+        int code;
+    };
     for (auto c : {Case{"Ground", 0}, Case{"HeadPart", 3}, Case{"PeopleHelp", 7}, Case{"GasBox", 11},
                    Case{"BorderMap", 17}, Case{"Key", 19}, Case{"Untagged", -1}, Case{"headpart", -1}})
         EXPECT_EQ(SV::tagCode(c.tag), c.code) << c.tag;
@@ -68,7 +71,10 @@ TEST(StaticVarEnums, NamesAndValuesComeFromOneList) {
 
 TEST(StaticVarWeights, WeightedIndexFollowsRunningSums) {
     const std::array<int, 4> four{20, 20, 20, 20};
-    struct Case { int r; int expected; };
+    struct Case {
+        int r;
+        int expected;
+    };
     for (auto c : {Case{0, 0}, Case{19, 0}, Case{20, 1}, Case{39, 1}, Case{40, 2}, Case{59, 2}, Case{60, 3},
                    Case{79, 3}, Case{80, 0} /* wraps: 80 mod 80 */, Case{49999, 3} /* 49999 mod 80 = 79 */})
         EXPECT_EQ(SV::weightedIndex(four, 80, c.r), c.expected) << "r=" << c.r;
@@ -125,9 +131,12 @@ TEST_F(StaticVarPool, WeightedChoiceNeverPicksZeroWeightsAndSplitsEvenly) {
 }
 
 TEST(StaticVarTexts, GoldTexts) {
-    struct Case { long long value; const char* text; };
-    for (auto c : {Case{0, "0"}, Case{9999, "9999"}, Case{10000, "10K"}, Case{999999, "999K"},
-                   Case{1000000, "1M"}, Case{999999999, "999M"}, Case{1000000000, "0"}}) {
+    struct Case {
+        long long value;
+        const char* text;
+    };
+    for (auto c : {Case{0, "0"}, Case{9999, "9999"}, Case{10000, "10K"}, Case{999999, "999K"}, Case{1000000, "1M"},
+                   Case{999999999, "999M"}, Case{1000000000, "0"}}) {
         EXPECT_EQ(SV::convertGoldIntToString(c.value), c.text) << c.value;
         EXPECT_EQ(SV::convertGoldIntToString(std::to_string(c.value)), c.text) << c.value;
     }

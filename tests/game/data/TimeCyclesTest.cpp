@@ -35,25 +35,31 @@ protected:
 
 TEST_F(TimeTest, NewDayComparesCalendarDates) {
     auto& clock = makeMyTime();
-    struct Case { DateTime now, old; bool newDay; };
+    struct Case {
+        DateTime now, old;
+        bool newDay;
+    };
     const Case cases[] = {
-        {at(2026, 1, 2, 0, 1), at(2026, 1, 1, 23, 59), true},    // two minutes, across midnight
-        {at(2026, 1, 1, 0, 0, 10), at(2025, 12, 31, 8), true},   // across the year
-        {at(2026, 3, 10, 10), at(2026, 3, 11, 9), false},        // clock set back a day
-        {at(2026, 3, 10, 23, 59), at(2026, 3, 10, 0, 0), false}, // same day
+        {at(2026, 1, 2, 0, 1), at(2026, 1, 1, 23, 59), true},     // two minutes, across midnight
+        {at(2026, 1, 1, 0, 0, 10), at(2025, 12, 31, 8), true},    // across the year
+        {at(2026, 3, 10, 10), at(2026, 3, 11, 9), false},         // clock set back a day
+        {at(2026, 3, 10, 23, 59), at(2026, 3, 10, 0, 0), false},  // same day
         {at(2026, 3, 1), at(2026, 2, 28, 23), true},
     };
     for (const auto& c : cases) {
         setNow(c.now, 0);
-        EXPECT_EQ(clock.CheckNewDay(c.old), c.newDay) << CalendarClock::format(c.old, clock.format) << " -> "
-                                                      << CalendarClock::format(c.now, clock.format);
+        EXPECT_EQ(clock.CheckNewDay(c.old), c.newDay)
+            << CalendarClock::format(c.old, clock.format) << " -> " << CalendarClock::format(c.now, clock.format);
     }
 }
 
 TEST_F(TimeTest, NewWeekStartsOnTheFollowingMondayAtTheSameTime) {
     auto& clock = makeMyTime();
     // 21 December 2026 is a Monday, the 23rd a Wednesday.
-    struct Case { DateTime old, now; bool newWeek; };
+    struct Case {
+        DateTime old, now;
+        bool newWeek;
+    };
     const Case cases[] = {
         {at(2026, 12, 21), at(2026, 12, 27, 23, 59, 59), false},
         {at(2026, 12, 21), at(2026, 12, 28), true},
@@ -64,20 +70,21 @@ TEST_F(TimeTest, NewWeekStartsOnTheFollowingMondayAtTheSameTime) {
     };
     for (const auto& c : cases) {
         setNow(c.now, 0);
-        EXPECT_EQ(clock.CheckNewWeek(c.old), c.newWeek) << CalendarClock::format(c.old, clock.format) << " -> "
-                                                        << CalendarClock::format(c.now, clock.format);
+        EXPECT_EQ(clock.CheckNewWeek(c.old), c.newWeek)
+            << CalendarClock::format(c.old, clock.format) << " -> " << CalendarClock::format(c.now, clock.format);
     }
 }
 
 TEST_F(TimeTest, ZoneCorrectionIsStoredMinusCurrent) {
     auto& clock = makeMyTime();
-    struct Case { const char* stored; int currentMinutes; int correction; };
+    struct Case {
+        const char* stored;
+        int currentMinutes;
+        int correction;
+    };
     const Case cases[] = {
-        {"+07:00", 8 * 60, -60},
-        {"-03:30", 0, -210},
-        {"+05:45", 5 * 60 + 45, 0},
-        {"+00:00", -5 * 60, 300},
-        {"garbage", 60, 0},  // unreadable stored zone: no correction
+        {"+07:00", 8 * 60, -60},  {"-03:30", 0, -210}, {"+05:45", 5 * 60 + 45, 0},
+        {"+00:00", -5 * 60, 300}, {"garbage", 60, 0},  // unreadable stored zone: no correction
     };
     for (const auto& c : cases) {
         store().setString("timeZone", c.stored);
@@ -104,8 +111,8 @@ TEST_F(TimeTest, TextsParseExactly) {
     EXPECT_EQ(clock.GetCurrentTimeStr(true), "05/01/2026 00:00:00");
 
     EXPECT_EQ(CalendarClock::parseHttpDate("Sun, 06 Nov 1994 08:49:37 GMT"), at(1994, 11, 6, 8, 49, 37));
-    for (const char* bad : {"Sunday, 06-Nov-94 08:49:37 GMT", "Sun, 06 Nov 1994 08:49:37 PST", "Sun, 31 Feb 1994 08:49:37 GMT",
-                            "Sun, 06 Abc 1994 08:49:37 GMT", ""})
+    for (const char* bad : {"Sunday, 06-Nov-94 08:49:37 GMT", "Sun, 06 Nov 1994 08:49:37 PST",
+                            "Sun, 31 Feb 1994 08:49:37 GMT", "Sun, 06 Abc 1994 08:49:37 GMT", ""})
         EXPECT_EQ(CalendarClock::parseHttpDate(bad), std::nullopt) << bad;
     EXPECT_EQ(CalendarClock::offsetText(-210), "-03:30");
     EXPECT_EQ(CalendarClock::offsetMinutes("+14:00"), 840);
@@ -139,8 +146,9 @@ public:
 class MyTimeStartTest : public TimeTest {
 protected:
     void useServer(double retrySeconds = 0) {
-        Settings::apply(R"({"timeServerUrl":")" + timeServer.url() + R"(","timeServerTimeoutSeconds":5,"timeServerRetrySeconds":)" +
-                        std::to_string(retrySeconds) + "}");
+        Settings::apply(R"({"timeServerUrl":")" + timeServer.url() +
+                        R"(","timeServerTimeoutSeconds":5,"timeServerRetrySeconds":)" + std::to_string(retrySeconds) +
+                        "}");
     }
     // Steps frames until the start check is over (or about five seconds of wall time pass).
     bool runUntilChecked(MyTime& clock) {

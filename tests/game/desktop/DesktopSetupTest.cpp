@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 namespace {
 
 struct TempDir {
-    fs::path path = fs::temp_directory_path() / ("tl-desktop-" + std::to_string(getpid()) + "-" + std::to_string(rand()));
+    fs::path path =
+        fs::temp_directory_path() / ("tl-desktop-" + std::to_string(getpid()) + "-" + std::to_string(rand()));
     TempDir() { fs::create_directories(path); }
     ~TempDir() { fs::remove_all(path); }
 };
@@ -41,7 +42,8 @@ struct Env {
 
 TEST(ContentFolder, TheFlagThenTheEnvironmentThenBesideTheBinaryThenTheBuildTree) {
     TempDir t;
-    const fs::path installed = t.path / "usr", flag = t.path / "flag", env = t.path / "env", source = t.path / "src/content";
+    const fs::path installed = t.path / "usr", flag = t.path / "flag", env = t.path / "env",
+                   source = t.path / "src/content";
     makeContent(installed / "share/throwline");
     makeContent(flag);
     makeContent(env);
@@ -83,13 +85,13 @@ TEST(DesktopLog, ConsoleLevelComesFromTheFlagThenVerboseThenTheEnvironment) {
         const char* expect;
         bool error;
     } cases[] = {
-        {{0, "", ""}, "warn", false},           // quiet by default
-        {{0, "", "debug"}, "debug", false},     // THROWLINE_LOG still works
-        {{1, "", "error"}, "info", false},      // -v beats the environment
-        {{2, "", ""}, "debug", false},          // -vv
-        {{2, "error", ""}, "error", false},     // --log-level beats -v
-        {{0, "loud", ""}, "warn", true},        // a level we do not know is refused
-        {{0, "", "loud"}, "warn", false},       // a bad environment value is ignored
+        {{0, "", ""}, "warn", false},        // quiet by default
+        {{0, "", "debug"}, "debug", false},  // THROWLINE_LOG still works
+        {{1, "", "error"}, "info", false},   // -v beats the environment
+        {{2, "", ""}, "debug", false},       // -vv
+        {{2, "error", ""}, "error", false},  // --log-level beats -v
+        {{0, "loud", ""}, "warn", true},     // a level we do not know is refused
+        {{0, "", "loud"}, "warn", false},    // a bad environment value is ignored
     };
     for (const Case& c : cases) {
         std::string error;

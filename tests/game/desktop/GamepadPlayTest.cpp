@@ -8,16 +8,16 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Aim.h"
 #include "engine/platform/Gamepad.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Vibrator.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/BoundCall.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Scrollbar.h"
 #include "engine/ui/UiFocus.h"
 #include "game/level/GameplayController.h"
 #include "game/shop/ShopController.h"
 #include "game/ui/UIController.h"
-#include "engine/platform/Input.h"
-#include "engine/ui/Scrollbar.h"
 #include "tests/support/ScenarioPlayer.h"
 
 namespace {
@@ -72,7 +72,8 @@ protected:
         pad = std::make_unique<VirtualPad>(/*canRumble=*/true);
         ASSERT_TRUE(pad->ok()) << SDL_GetError();
         h.step();
-        ASSERT_EQ(h.world().service<engine::Gamepad>().padCount(), 1) << "the virtual pad is not seen as a game controller";
+        ASSERT_EQ(h.world().service<engine::Gamepad>().padCount(), 1)
+            << "the virtual pad is not seen as a game controller";
     }
     void TearDown() override {
         pad.reset();
@@ -128,7 +129,8 @@ TEST_F(GamepadPlay, TheStickAimsAtAHeadAndAThrowsTheKnifeThatKillsIt) {
     ASSERT_TRUE(h.stepUntil([&] { return gc.isPlaying == 0; }, 3));
     // Then aim at the head (led the way the enemy walks) and throw, as long as it takes.
     for (int attempt = 0; attempt < 4 && gc.countEnemyLevelDead == 0; ++attempt) {
-        ASSERT_TRUE(aimAt([&](engine::vec2& px) { return sight::pickShot(gc, px); })) << "the reticle never reached the head";
+        ASSERT_TRUE(aimAt([&](engine::vec2& px) { return sight::pickShot(gc, px); }))
+            << "the reticle never reached the head";
         press(SDL_CONTROLLER_BUTTON_A);
         h.stepUntil([&] { return gc.countEnemyLevelDead > 0; }, 1.5);
     }

@@ -10,8 +10,8 @@ TEST(Bank, ChangesStayWithinTheCapacityAndRedrawTheWidget) {
     struct Case {
         int start, add, expect;
     };
-    for (const Case& c : {Case{0, -50, 0}, Case{30, -31, 0}, Case{100, 119, 219}, Case{4990, 100, 5000},
-                          Case{5000, 1, 5000}}) {
+    for (const Case& c :
+         {Case{0, -50, 0}, Case{30, -31, 0}, Case{100, 119, 219}, Case{4990, 100, 5000}, Case{5000, 1, 5000}}) {
         SCOPED_TRACE(std::to_string(c.start) + " + " + std::to_string(c.add));
         EconomyScene s(0, {{"BankProcess", c.start}});
         s.gc->changeBank(c.add);
@@ -141,8 +141,8 @@ TEST(Bank, AnAdClosedEarlyPaysNothingAndThePanelStays) {
         EconomyScene s(0, {{"BankProcess", b}});
         ASSERT_TRUE(s.rewardedReady());
         s.gc->openEarnBank();
-        ASSERT_TRUE(press(s.bankPanel, b == 300 ? std::initializer_list<int>{0, 2, 0, 0}
-                                               : std::initializer_list<int>{0, 2, 1, 1}));
+        ASSERT_TRUE(press(s.bankPanel,
+                          b == 300 ? std::initializer_list<int>{0, 2, 0, 0} : std::initializer_list<int>{0, 2, 1, 1}));
         ASSERT_TRUE(s.finishAd(false));
         EXPECT_EQ(s.bank(), b);
         EXPECT_EQ(s.coins(), 0);

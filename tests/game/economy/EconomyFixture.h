@@ -129,8 +129,10 @@ public:
     // Plays the rewarded ad on screen to its end (true) or closes it early; false when none shows.
     bool finishAd(bool watched = true) {
         if (ads->showing() != AdFormat::Rewarded) return false;
-        if (watched) ads->watchToEnd();
-        else ads->closeEarly();
+        if (watched)
+            ads->watchToEnd();
+        else
+            ads->closeEarly();
         step();
         return true;
     }

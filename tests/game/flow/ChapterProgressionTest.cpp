@@ -32,11 +32,13 @@ TEST(ChapterProgression, NormalLevelRunsThroughEveryChapterToTheFinishAndWins) {
     EXPECT_EQ(s.gc->chapterCurrent, 1);
     float peak = 0.f;
     int playStates = 0;
-    ASSERT_TRUE(s.stepUntil([&] {
-        peak = std::max(peak, s.camera->position().y);
-        if (s.gc->isPlaying != 0) ++playStates;
-        return !s.gc->jumpChapterRoutine;
-    }, 10.0));
+    ASSERT_TRUE(s.stepUntil(
+        [&] {
+            peak = std::max(peak, s.camera->position().y);
+            if (s.gc->isPlaying != 0) ++playStates;
+            return !s.gc->jumpChapterRoutine;
+        },
+        10.0));
     EXPECT_EQ(playStates, 0);
     EXPECT_NEAR(peak, 50.f, 1.f);  // |Δy| + 50 over a level road
     expectNear(s.camera->position(), vec3(0, 0, 200));
@@ -53,10 +55,12 @@ TEST(ChapterProgression, NormalLevelRunsThroughEveryChapterToTheFinishAndWins) {
     s.killChapter();
     EXPECT_EQ(s.gc->isPlaying, -2);
     float widest = 0.f;
-    ASSERT_TRUE(s.stepUntil([&] {
-        widest = std::max(widest, s.camera->position().x);
-        return s.gc->isPlaying == 1;
-    }, 20.0));
+    ASSERT_TRUE(s.stepUntil(
+        [&] {
+            widest = std::max(widest, s.camera->position().x);
+            return s.gc->isPlaying == 1;
+        },
+        20.0));
     EXPECT_NEAR(widest, 40.f, 0.5f);  // the waypoints stand 40 to the side
     EXPECT_FALSE(s.gc->jumpChapterRoutine);
     EXPECT_TRUE(s.winPanel->activeSelf());

@@ -119,7 +119,8 @@ inline std::string mapText(const std::vector<ChapterSpec>& chapters, bool finish
         enemiesNode["children"] = enemies;
         json hostagesNode = node("Hostages");
         hostagesNode["children"] = hostages;
-        chapter["children"] = json::array({scenery, enemiesNode, hostagesNode, node("Hazards"), flag, node("MiniBoss")});
+        chapter["children"] =
+            json::array({scenery, enemiesNode, hostagesNode, node("Hazards"), flag, node("MiniBoss")});
         chapterList.push_back(chapter);
     }
     json chaptersNode = node("Chapters");
@@ -146,8 +147,7 @@ public:
     // `maps` are prefab texts (or, with `authoredPaths`, content paths such as
     // "Prefabs/Maps/Map_0", played with the enemy models of the first phase).
     explicit FlowScene(const std::vector<std::string>& maps, int savedLevel = 0, bool authoredPaths = false) {
-        if (savedLevel != 0)
-            harness.prefs().setString("DataSave", nlohmann::json{{"Level", savedLevel}}.dump());
+        if (savedLevel != 0) harness.prefs().setString("DataSave", nlohmann::json{{"Level", savedLevel}}.dump());
         engine::World& w = harness.world();
 
         engine::Node& data = w.create("Data");

@@ -255,13 +255,15 @@ TEST(LevelOutcome, ClaimedMultiplierPaysTheRestAfterTheCountUp) {
     // What the rewarded claim starts once the ad reports the reward: a ×5 claim.
     std::vector<std::string> shown;
     s.gc->startRoutine(s.gc->plusCointRoutine(500, s.coinsText));
-    ASSERT_TRUE(s.stepUntil([&] {
-        if (shown.empty() || shown.back() != s.coinsText->text) shown.push_back(s.coinsText->text);
-        return s.gc->isPlaying == -2;  // the next level is being built
-    }, 3.0));
+    ASSERT_TRUE(s.stepUntil(
+        [&] {
+            if (shown.empty() || shown.back() != s.coinsText->text) shown.push_back(s.coinsText->text);
+            return s.gc->isPlaying == -2;  // the next level is being built
+        },
+        3.0));
     EXPECT_EQ(s.coins(), 500);
-    EXPECT_EQ(shown, (std::vector<std::string>{"+100", "+140", "+180", "+220", "+260", "+300", "+340", "+380",
-                                               "+420", "+460", "+500"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"+100", "+140", "+180", "+220", "+260", "+300", "+340", "+380", "+420",
+                                               "+460", "+500"}));
     EXPECT_FALSE(s.winPanel->activeSelf());
 }
 
@@ -326,7 +328,8 @@ TEST(LevelOutcome, WinStoresLevelCoinsAndBankTogetherAtOnce) {
 // A map that cannot be built does not leave the level waiting for ever: the next map is played,
 // and the reason stays on the controller for whoever reports the level.
 TEST(LevelOutcome, MapThatCannotBeBuiltGivesWayToTheNextMap) {
-    FlowScene s({R"({"name": "Broken", "children": [{"prefab": "Prefabs/NoSuchThing"}]})", mapText(twoChapters(), true)});
+    FlowScene s(
+        {R"({"name": "Broken", "children": [{"prefab": "Prefabs/NoSuchThing"}]})", mapText(twoChapters(), true)});
     ASSERT_TRUE(s.stepUntil([&] { return s.gc->isPlaying == -1; }, 5.0));
     EXPECT_TRUE(s.gc->mapLevelCurrent);
     EXPECT_EQ(s.gc->levelBuildError, "Map 0 could not be built");

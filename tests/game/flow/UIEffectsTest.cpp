@@ -63,8 +63,10 @@ TEST_F(Hub, JumpArcsToItsDestinationAndKeepsOrDropsTheTarget) {
         int done = 0;
         engine::ActionList e;
         e += [&] { ++done; };
-        if (c.second) ui->Jump1(&target, c.dest, 5.f, 1.f, c.type, e, 0.f, c.keep, false);
-        else ui->Jump(&target, c.dest, 5.f, 1.f, c.type, e, 0.f, c.keep, false);
+        if (c.second)
+            ui->Jump1(&target, c.dest, 5.f, 1.f, c.type, e, 0.f, c.keep, false);
+        else
+            ui->Jump(&target, c.dest, 5.f, 1.f, c.type, e, 0.f, c.keep, false);
         const bool& running = c.second ? ui->isStartJump1 : ui->isStartJump;
         const float& progress = c.second ? ui->JumpProgress1 : ui->JumpProgress;
         float peak = 0;
@@ -72,7 +74,8 @@ TEST_F(Hub, JumpArcsToItsDestinationAndKeepsOrDropsTheTarget) {
             h.step();
             // How far the target stands off the straight line from the start to the destination.
             if (Node* t = ref.get())
-                peak = std::max(peak, glm::dot(t->position() - glm::mix(c.start, c.dest, std::min(progress, 1.f)), c.bulge));
+                peak = std::max(peak,
+                                glm::dot(t->position() - glm::mix(c.start, c.dest, std::min(progress, 1.f)), c.bulge));
         }
         EXPECT_NEAR(peak, 5.f, 0.05f);
         EXPECT_EQ(done, 1);
@@ -231,12 +234,17 @@ TEST_F(Hub, PopupsGrowInAndShrinkOut) {
     };
     const Case cases[] = {
         {"popupScale", [](UIController& u, Node& g) { u.popupScale(&g); }, vec3(0), vec3(1), 0.5f},
-        {"popupScaleHorizontal", [](UIController& u, Node& g) { u.popupScaleHorizontal(&g); }, vec3(1, 0, 0), vec3(1), 0.5f},
-        {"popupScaleVertical(t)", [](UIController& u, Node& g) { u.popupScaleVertical(&g, 0.2f); }, vec3(0, 1, 0), vec3(1), 0.2f},
-        {"popupScale(vec)", [](UIController& u, Node& g) { u.popupScale(&g, vec3(0.5f, 0.3f, 9)); }, vec3(0.5f, 0.3f, 0), vec3(1), 0.5f},
+        {"popupScaleHorizontal", [](UIController& u, Node& g) { u.popupScaleHorizontal(&g); }, vec3(1, 0, 0), vec3(1),
+         0.5f},
+        {"popupScaleVertical(t)", [](UIController& u, Node& g) { u.popupScaleVertical(&g, 0.2f); }, vec3(0, 1, 0),
+         vec3(1), 0.2f},
+        {"popupScale(vec)", [](UIController& u, Node& g) { u.popupScale(&g, vec3(0.5f, 0.3f, 9)); },
+         vec3(0.5f, 0.3f, 0), vec3(1), 0.5f},
         {"popupScaleOff", [](UIController& u, Node& g) { u.popupScaleOff(&g); }, vec3(1), vec3(0, 0, 1), 0.4f},
-        {"popupScaleVerticalOff", [](UIController& u, Node& g) { u.popupScaleVerticalOff(&g); }, vec3(1), vec3(0, 1, 1), 0.4f},
-        {"popupScaleOff(vec, t)", [](UIController& u, Node& g) { u.popupScaleOff(&g, vec3(0.2f, 0.4f, 0), 0.1f); }, vec3(1), vec3(0.2f, 0.4f, 1), 0.1f},
+        {"popupScaleVerticalOff", [](UIController& u, Node& g) { u.popupScaleVerticalOff(&g); }, vec3(1), vec3(0, 1, 1),
+         0.4f},
+        {"popupScaleOff(vec, t)", [](UIController& u, Node& g) { u.popupScaleOff(&g, vec3(0.2f, 0.4f, 0), 0.1f); },
+         vec3(1), vec3(0.2f, 0.4f, 1), 0.1f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

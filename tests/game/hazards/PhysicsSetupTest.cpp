@@ -5,11 +5,11 @@
 #include <fstream>
 
 #include "engine/content/PhysicsSetup.h"
+#include "engine/content/Prefab.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/content/Prefab.h"
 #include "tests/game/actors/ActorsFixture.h"
 #include "tests/support/GameHarness.h"
 
@@ -74,8 +74,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BrokenRow{"WrongType", R"({"gravity": "down"})", "gravity"},
                       BrokenRow{"LayerOutOfRange", R"({"ignore": [{"layers": [3, 32], "why": "x"}]})",
                                 "ignore[0].layers[1]"},
-                      BrokenRow{"UnknownLayerName", R"({"ignore": [{"layers": ["Walker", 3], "why": "x"}]})",
-                                "Walker"},
+                      BrokenRow{"UnknownLayerName", R"({"ignore": [{"layers": ["Walker", 3], "why": "x"}]})", "Walker"},
                       BrokenRow{"Typo", R"({"gravty": [0, -50, 0]})", "gravty"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -86,7 +85,9 @@ TEST(PhysicsSetup, NamesAndNumbersMakeOneSymmetricTable) {
                                                     {"layers": [11, 11], "why": "knives"}]})",
         PhysicsSettings{}, error);
     ASSERT_TRUE(s) << error;
-    auto collide = [&](int a, int b) { return ((s->collisionMatrix[a] >> b) & 1u) && ((s->collisionMatrix[b] >> a) & 1u); };
+    auto collide = [&](int a, int b) {
+        return ((s->collisionMatrix[a] >> b) & 1u) && ((s->collisionMatrix[b] >> a) & 1u);
+    };
     EXPECT_FALSE(collide(16, 10));
     EXPECT_FALSE(collide(10, 16));
     EXPECT_FALSE(collide(11, 11));

@@ -63,13 +63,13 @@ inline json chapterJson(const ChapterSpec& c, int index) {
     json enemies = {{"name", "Enemies"}, {"children", json::array()}};
     for (size_t i = 0; i < c.enemies.size(); ++i) {
         const auto& e = c.enemies[i];
-        enemies["children"].push_back({{"name", "E" + std::to_string(i)},
-                                       {"position", vecJson(e.position)},
-                                       {"rotation", json::array({0, 180, 0})},
-                                       {"scale", e.scale},
-                                       {"active", e.active},
-                                       {"components", json::array({{{"type", "Enemy"},
-                                                                    {"fields", {{"EnemyType", int(e.type)}}}}})}});
+        enemies["children"].push_back(
+            {{"name", "E" + std::to_string(i)},
+             {"position", vecJson(e.position)},
+             {"rotation", json::array({0, 180, 0})},
+             {"scale", e.scale},
+             {"active", e.active},
+             {"components", json::array({{{"type", "Enemy"}, {"fields", {{"EnemyType", int(e.type)}}}}})}});
     }
     json hostages = {{"name", "Hostages"}, {"children", json::array()}};
     for (int i = 0; i < c.hostages; ++i)
@@ -87,14 +87,16 @@ inline json chapterJson(const ChapterSpec& c, int index) {
                                       {"position", json::array({i * 5.0, 18.0, 40.0})},
                                       {"active", false},
                                       {"components", json::array({{{"type", "MiniBossScript"}}})}});
-    json flag = {{"name", "Flag"},
-                 {"children", json::array({{{"name", "Stand"},
-                                            {"position", json::array({0, 9, 0})},
-                                            {"children", json::array({{{"name", "Facing"}, {"position", json::array({0, 0, -20})}}})}},
-                                           {{"name", "Look"},
-                                            {"position", json::array({20, 24, 60})},
-                                            {"children", json::array({{{"name", "Entry"}, {"position", json::array({0, 40, 160})}}})}},
-                                           {{"name", "Exit"}, {"position", json::array({0, 9, 80})}}})}};
+    json flag = {
+        {"name", "Flag"},
+        {"children",
+         json::array({{{"name", "Stand"},
+                       {"position", json::array({0, 9, 0})},
+                       {"children", json::array({{{"name", "Facing"}, {"position", json::array({0, 0, -20})}}})}},
+                      {{"name", "Look"},
+                       {"position", json::array({20, 24, 60})},
+                       {"children", json::array({{{"name", "Entry"}, {"position", json::array({0, 40, 160})}}})}},
+                      {{"name", "Exit"}, {"position", json::array({0, 9, 80})}}})}};
     return {{"name", "Chapter_" + std::to_string(index)},
             {"position", json::array({0, 0, c.z})},
             {"children", json::array({{{"name", "Scenery"}, {"children", json::array({road})}},
@@ -108,25 +110,29 @@ inline json chapterJson(const ChapterSpec& c, int index) {
 inline std::shared_ptr<engine::Prefab> mapPrefab(const std::vector<ChapterSpec>& chapters, const std::string& name) {
     json chaptersNode = {{"name", "Chapters"}, {"children", json::array()}};
     for (size_t i = 0; i < chapters.size(); ++i) chaptersNode["children"].push_back(chapterJson(chapters[i], int(i)));
-    json map = {{"name", name},
-                {"children", json::array({{{"name", "Environment"}},
-                                          chaptersNode,
-                                          {{"name", "Carrier"},
-                                           {"active", false},
-                                           {"children", json::array({{{"name", "Boss"},
-                                                                      {"children", json::array({{{"name", "Body"}},
-                                                                                                {{"name", "Target"}}})}}})}}})}};
+    json map = {
+        {"name", name},
+        {"children",
+         json::array({{{"name", "Environment"}},
+                      chaptersNode,
+                      {{"name", "Carrier"},
+                       {"active", false},
+                       {"children",
+                        json::array({{{"name", "Boss"},
+                                      {"children", json::array({{{"name", "Body"}}, {{"name", "Target"}}})}}})}}})}};
     return engine::Prefab::fromText(map.dump(), name + ".json");
 }
 
 inline std::shared_ptr<engine::Prefab> enemyModel(const std::string& name) {
-    json model = {{"name", name},
-                  {"components", json::array({{{"type", "Enemy"},
-                                               {"fields", {{"EnemyType", int(StaticVar::enemyType::Enemy_3)},
-                                                           {"soulNode", "Soul"},
-                                                           {"headPart", "Head"}}}}})},
-                  {"children", json::array({{{"name", "Soul"}, {"position", json::array({0, 12, 0})}},
-                                            {{"name", "Head"}, {"position", json::array({0, 8, 0})}}})}};
+    json model = {
+        {"name", name},
+        {"components",
+         json::array(
+             {{{"type", "Enemy"},
+               {"fields",
+                {{"EnemyType", int(StaticVar::enemyType::Enemy_3)}, {"soulNode", "Soul"}, {"headPart", "Head"}}}}})},
+        {"children", json::array({{{"name", "Soul"}, {"position", json::array({0, 12, 0})}},
+                                  {{"name", "Head"}, {"position", json::array({0, 8, 0})}}})}};
     return engine::Prefab::fromText(model.dump(), name + ".json");
 }
 
@@ -139,7 +145,10 @@ inline std::shared_ptr<engine::Prefab> plainPrefab(const std::string& name, cons
 inline std::vector<ChapterSpec> normalChapters() {
     using T = StaticVar::enemyType;
     return {
-        {{{T::Enemy_1, {10, 0, 50}, 170.f}, {T::Enemy_2, {-3, 0, 30}, 120.f}, {T::Enemy_C1, {0, 0, 60}, 150.f}}, 1, 0, 0.f},
+        {{{T::Enemy_1, {10, 0, 50}, 170.f}, {T::Enemy_2, {-3, 0, 30}, 120.f}, {T::Enemy_C1, {0, 0, 60}, 150.f}},
+         1,
+         0,
+         0.f},
         {{{T::Enemy_2, {0, 0, 40}, 130.f}, {T::Enemy_1, {5, 0, 45}, 150.f, false}}, 0, 0, 200.f},
         {{{T::Enemy_1, {0, 0, 20}, 150.f}}, 0, 0, 400.f},
     };
@@ -238,7 +247,7 @@ struct LevelScene {
         throwPoint.setLocalPosition({2, -2, 4});
         gc->pointCreateKnife = &throwPoint;
 
-        h.step(1);         // scene start: init is due 0.05 s later
+        h.step(1);  // scene start: init is due 0.05 s later
         h.stepSeconds(0.1);
     }
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <set>
 
 #include "engine/core/ComponentRegistry.h"
@@ -58,8 +58,8 @@ TEST(LevelContent, EveryKindOfLevelBuildsFromTheAuthoredMaps) {
         int level;
         StaticVar::TypeLevel type;
         int hpRow;
-    } cases[] = {{0, StaticVar::TypeLevel::Normal, 0},   {4, StaticVar::TypeLevel::Boss, 4},
-                 {7, StaticVar::TypeLevel::Normal, 7},   {79, StaticVar::TypeLevel::Boss, 79},
+    } cases[] = {{0, StaticVar::TypeLevel::Normal, 0},     {4, StaticVar::TypeLevel::Boss, 4},
+                 {7, StaticVar::TypeLevel::Normal, 7},     {79, StaticVar::TypeLevel::Boss, 79},
                  {400, StaticVar::TypeLevel::Normal, 148}, {401, StaticVar::TypeLevel::Boss, 149}};
     for (auto c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));

@@ -21,7 +21,11 @@ TEST(LevelMapChoice, AuthoredLevelsUseTheirOwnMapAndRow) {
     struct Case {
         int level;
         TypeLevel type;
-    } cases[] = {{0, TypeLevel::Normal}, {5, TypeLevel::Normal}, {4, TypeLevel::Boss}, {79, TypeLevel::Boss}, {105, TypeLevel::Normal}};
+    } cases[] = {{0, TypeLevel::Normal},
+                 {5, TypeLevel::Normal},
+                 {4, TypeLevel::Boss},
+                 {79, TypeLevel::Boss},
+                 {105, TypeLevel::Normal}};
     for (auto c : cases) {
         auto choice = GameplayController::chooseMap(c.level, c.type, 150);
         EXPECT_EQ(choice.mapIndex, c.level) << c.level;

@@ -47,8 +47,8 @@ TEST(SceneControls, EveryCallOnTheLevelControllerAndTheHubIsBound) {
     int checked = 0;
     for (auto& [target, method] : calls) {
         engine::Component* c = target == "/GameplayController" ? static_cast<engine::Component*>(s.gc)
-                               : target == "/UIController"      ? static_cast<engine::Component*>(s.ui)
-                                                                : nullptr;
+                               : target == "/UIController"     ? static_cast<engine::Component*>(s.ui)
+                                                               : nullptr;
         if (!c) continue;
         EXPECT_TRUE(c->callBound(method)) << target << " does not know " << method;
         ++checked;

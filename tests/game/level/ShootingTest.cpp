@@ -26,8 +26,8 @@ TEST(LevelTaps, OnlyReadyAndPlayingStatesTakeATap) {
         int state;
         bool canShoot;
         bool throws;
-    } cases[] = {{-2, true, false}, {1, true, false}, {2, true, false}, {0, false, false}, {-1, false, false},
-                 {0, true, true},   {-1, true, true}};
+    } cases[] = {{-2, true, false},  {1, true, false}, {2, true, false}, {0, false, false},
+                 {-1, false, false}, {0, true, true},  {-1, true, true}};
     for (auto c : cases) {
         LevelScene s;
         s.boot(0);
@@ -334,7 +334,7 @@ TEST(LevelCameraDrift, TheCameraDriftsThroughThePointsAtShootingSpeed) {
     s.boot(0);
     Node* cam = s.gc->camFollowPos.get();
     Node& path = s.world().create("PointMoveShoot");
-    s.world().create("A", &path).setPosition(cam->position() + vec3(0, 0, 10));  // 1 s away
+    s.world().create("A", &path).setPosition(cam->position() + vec3(0, 0, 10));   // 1 s away
     s.world().create("B", &path).setPosition(cam->position() + vec3(20, 0, 10));  // 2 s more
     const vec3 a = path.child(0)->position(), b = path.child(1)->position();
     s.gc->moveShootRoutineHandle = s.gc->startRoutine(s.gc->moveShootRoutine(&path));

@@ -73,7 +73,8 @@ TEST_F(LoadingTest, InstantLoadStillClimbsTo39ThenPausesTwoSecondsThenJumpsTo100
     for (int frame = 0; frame < 600 && !switched(); ++frame) {
         harness.step();
         if (!text) break;
-        if (changes.empty() || changes.back().text != text->text) changes.push_back({frame, text->text, bar->fillAmount()});
+        if (changes.empty() || changes.back().text != text->text)
+            changes.push_back({frame, text->text, bar->fillAmount()});
     }
     ASSERT_TRUE(switched());
     ASSERT_GT(changes.size(), 41u);
@@ -112,7 +113,8 @@ TEST_F(LoadingTest, LoadStuckAtHalfShows70Percent) {
 }
 
 TEST_F(LoadingTest, SceneThatFailsToLoadSaysSoAndATapQuits) {
-    std::ofstream(harness.dataDir() / "content" / "Scenes" / "Gameplay.json") << R"({"nodes": [{"prefab": "Prefabs/Missing"}]})";
+    std::ofstream(harness.dataDir() / "content" / "Scenes" / "Gameplay.json")
+        << R"({"nodes": [{"prefab": "Prefabs/Missing"}]})";
     Panel p = loadingScene();
     harness.stepSeconds(5);
     EXPECT_FALSE(switched());

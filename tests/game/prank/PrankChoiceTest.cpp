@@ -3,6 +3,7 @@
 // the man, and nothing of the rock-paper-scissors game is left over the choice.
 #include <algorithm>
 
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
@@ -13,7 +14,6 @@
 #include "game/actors/AnimAdsTroll_4_Controller.h"
 #include "game/actors/ManAdsScript.h"
 #include "game/actors/WomanTroll.h"
-#include "engine/physics/Rigidbody.h"
 #include "tests/game/prank/PrankFixture.h"
 
 using namespace pranktest;
@@ -30,18 +30,28 @@ struct SceneCase {
 };
 
 const SceneCase kScenes[] = {
-    {1, 2, {"PENCIL", "FEATHER", "SHIRT", "SLAP"}},              // pencilTroll, chickenFeatherTroll, removeT_Shirt, slapTroll
-    {2, 15, {"SHIRT", "SKIRT", "ROPE", "FEATHER", "GHOST"}},     // removeT_Shirt, removeSkirt, dropRope, chickenFeatherTroll, ghostSkin
-    {3, 6, {"SHIRT", "SKIRT", "PENCIL", "FEATHER"}},             // removeT_Shirt, removeSkirt, pencilTroll, chickenFeatherTroll
-    {4, 11, {"POKE", "SLAP", "DANCE", "SHIRT", "SKIRT", "SPANK"}},  // actionPokeHand, actionSlap, actionDance, removeT_Shirt, removeSkirt, slapButt
+    {1, 2, {"PENCIL", "FEATHER", "SHIRT", "SLAP"}},  // pencilTroll, chickenFeatherTroll, removeT_Shirt, slapTroll
+    {2,
+     15,
+     {"SHIRT", "SKIRT", "ROPE", "FEATHER",
+      "GHOST"}},  // removeT_Shirt, removeSkirt, dropRope, chickenFeatherTroll, ghostSkin
+    {3, 6, {"SHIRT", "SKIRT", "PENCIL", "FEATHER"}},  // removeT_Shirt, removeSkirt, pencilTroll, chickenFeatherTroll
+    {4,
+     11,
+     {"POKE", "SLAP", "DANCE", "SHIRT", "SKIRT",
+      "SPANK"}},  // actionPokeHand, actionSlap, actionDance, removeT_Shirt, removeSkirt, slapButt
 };
 
 AnimAdsTrollController* sceneController(int scene) {
     switch (scene) {
-        case 1: return AnimAdsTroll_1_Controller::instance;
-        case 2: return AnimAdsTroll_2_Controller::instance;
-        case 3: return AnimAdsTroll_3_Controller::instance;
-        default: return AnimAdsTroll_4_Controller::instance;
+        case 1:
+            return AnimAdsTroll_1_Controller::instance;
+        case 2:
+            return AnimAdsTroll_2_Controller::instance;
+        case 3:
+            return AnimAdsTroll_3_Controller::instance;
+        default:
+            return AnimAdsTroll_4_Controller::instance;
     }
 }
 
@@ -122,9 +132,9 @@ TEST(PrankChoice, EachSceneShowsItsOwnActionsSideBySideAndTheWomansFace) {
                     Node* b = panel->child(0)->child(i);
                     EXPECT_EQ(label(b), c.labels[size_t(i)]) << panel->name() << " option " << i;
                     const auto& calls = b->getComponent<engine::Button>()->calls;
-                    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(), [&](auto& k) {
-                        return k.method == "chooseOption_" + std::to_string(i);
-                    })) << panel->name() << " option " << i;
+                    EXPECT_TRUE(std::any_of(calls.begin(), calls.end(),
+                                            [&](auto& k) { return k.method == "chooseOption_" + std::to_string(i); }))
+                        << panel->name() << " option " << i;
                 }
             }
             ASSERT_TRUE(reachScene(s, scene)) << "the scene never took over";
@@ -133,7 +143,8 @@ TEST(PrankChoice, EachSceneShowsItsOwnActionsSideBySideAndTheWomansFace) {
                 ASSERT_TRUE(s.stepUntil([&] { return rps->RPS_Panel->child(1)->activeInHierarchy(); }, 8));
                 s.press(rps->RPS_Panel->child(1)->child(0));  // rock
                 Node* options = rps->adsChooseOptionPanel.get();
-                if (!s.stepUntil([&] { return options->activeInHierarchy() || !scene->camAdsPers->activeSelf(); }, 20) ||
+                if (!s.stepUntil([&] { return options->activeInHierarchy() || !scene->camAdsPers->activeSelf(); },
+                                 20) ||
                     !options->activeInHierarchy())
                     continue;  // lost the game: no prank this time
                 Node* result = rps->winloseRPS_Panel.get();

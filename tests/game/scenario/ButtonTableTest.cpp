@@ -12,9 +12,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/platform/Input.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
-#include "engine/platform/Input.h"
 #include "engine/ui/UiSystem.h"
 #include "game/level/GameplayController.h"
 #include "tests/support/PanelDriver.h"
@@ -26,10 +26,11 @@ using Json = nlohmann::json;
 
 // The panels of the canvas, by path.
 const char* const kPanels[] = {
-    "Canvas/MenuPanel", "Canvas/InGamePanel", "Canvas/ShootBossPanel", "Canvas/WinPanel", "Canvas/LosePanel", "Canvas/ContinuePanel", "Canvas/NewWeaponPanel",
-    "Canvas/SuperWeaponPanel", "Canvas/OneTimePanel", "Canvas/BankEarnPanel", "Canvas/SpecialChessPanel",
-    "Canvas/SkinPanel", "Canvas/SettingPanel", "Canvas/RatePanel", "Canvas/PausePanel", "Canvas/PopupEarn",
-    "Canvas/PopupEarnPack", "Canvas/BirthYearPanel", "Canvas/FaceCustomPanel", "Canvas/ChoosePhotoPanel",
+    "Canvas/MenuPanel",         "Canvas/InGamePanel",    "Canvas/ShootBossPanel",    "Canvas/WinPanel",
+    "Canvas/LosePanel",         "Canvas/ContinuePanel",  "Canvas/NewWeaponPanel",    "Canvas/SuperWeaponPanel",
+    "Canvas/OneTimePanel",      "Canvas/BankEarnPanel",  "Canvas/SpecialChessPanel", "Canvas/SkinPanel",
+    "Canvas/SettingPanel",      "Canvas/RatePanel",      "Canvas/PausePanel",        "Canvas/PopupEarn",
+    "Canvas/PopupEarnPack",     "Canvas/BirthYearPanel", "Canvas/FaceCustomPanel",   "Canvas/ChoosePhotoPanel",
     "Canvas/PreviewPhotoPanel", "Canvas/CropPanel",
 };
 

@@ -108,9 +108,7 @@ TEST(DeveloperKeys, EachKeyDoesItsJobInTheGameScene) {
         {"R", nullptr,
          [](GameHarness& h, const Before& b) {
              ASSERT_TRUE(h.stepUntil(
-                 [&] {
-                     return !GameplayController::instance || GameplayController::instance->objectId() != b.gcId;
-                 },
+                 [&] { return !GameplayController::instance || GameplayController::instance->objectId() != b.gcId; },
                  5))
                  << "scene not reloaded";
              EXPECT_TRUE(h.stepUntil([] { return GameplayController::instance; }, 5));

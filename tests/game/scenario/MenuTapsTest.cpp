@@ -16,7 +16,8 @@
 
 TEST(MenuTaps, AButtonPressNeverStartsTheLevelOrThrows) {
     auto quiet = engine::log::setSink([](engine::log::Level, std::string_view) {});
-    for (const char* method : {"openShop", "openSetting", "openEarnBank", "upgradeLevelKnifeDamage", "upgradeLevelCoinBonusFree"}) {
+    for (const char* method :
+         {"openShop", "openSetting", "openEarnBank", "upgradeLevelKnifeDamage", "upgradeLevelCoinBonusFree"}) {
         SCOPED_TRACE(method);
         GameHarness h;
         h.prefs().setInt("IsShowHowPlay", 0);  // a returning player lands on the menu

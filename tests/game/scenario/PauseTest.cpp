@@ -126,9 +126,14 @@ TEST_F(Pause, EscBacksOutOfThePopupInFront) {
         std::vector<std::string> closeCalls;
     };
     const Case cases[] = {
-        {"openShop", [] { return ShopController::instance->skinPanel.get(); }, {"buttonMusic", "closeShop", "IsCanShoot"}},
-        {"openSetting", [] { return UIController::instance->settingPanel.get(); }, {"buttonMusic", "closeSetting", "IsCanShoot"}},
-        {"openEarnBank", [] { return GameplayController::instance->bankEarnPanel.get(); },
+        {"openShop",
+         [] { return ShopController::instance->skinPanel.get(); },
+         {"buttonMusic", "closeShop", "IsCanShoot"}},
+        {"openSetting",
+         [] { return UIController::instance->settingPanel.get(); },
+         {"buttonMusic", "closeSetting", "IsCanShoot"}},
+        {"openEarnBank",
+         [] { return GameplayController::instance->bankEarnPanel.get(); },
          {"buttonMusic", "closeEarnBank", "IsCanShoot"}},
     };
     for (const Case& c : cases) {

@@ -31,10 +31,10 @@ std::string textAt(engine::Node* n, std::initializer_list<int> path) {
 // level counted dead, the saved level one further and the coins of the win paid.
 void expectWon(const LevelResult& r, int levelIndex) {
     ASSERT_TRUE(r.ready) << "the level never waited for its first tap";
-    ASSERT_TRUE(r.won) << r.map << ": not won after " << r.taps << " taps, " << r.countEnemyLevelDead
-                              << " of " << r.countEnemyLevel << " enemies dead, "
-                              << r.seconds << " s, rocket panel " << (r.rocketPanelSeen ? "seen" : "never seen")
-                              << (r.rocketPressed ? ", rocket pressed" : "") << ", play state " << r.isPlaying;
+    ASSERT_TRUE(r.won) << r.map << ": not won after " << r.taps << " taps, " << r.countEnemyLevelDead << " of "
+                       << r.countEnemyLevel << " enemies dead, " << r.seconds << " s, rocket panel "
+                       << (r.rocketPanelSeen ? "seen" : "never seen") << (r.rocketPressed ? ", rocket pressed" : "")
+                       << ", play state " << r.isPlaying;
     EXPECT_FALSE(r.chapters.empty());
     for (const auto& c : r.chapters) {
         SCOPED_TRACE("chapter " + std::to_string(c.chapter));
@@ -133,7 +133,8 @@ TEST(PlayLevel, ALossOffersTheContinueOnceAndReplayStartsOver) {
 
         engine::Node* oldMap = gc.mapLevelCurrent.get();
         ASSERT_TRUE(h.stepUntil([&] { return scenario::pressButton(h, ui.losePanel.get(), "replay"); }, 3));
-        ASSERT_TRUE(h.stepUntil([&] { return gc.isPlaying == -1 && gc.mapLevelCurrent && gc.mapLevelCurrent.get() != oldMap; }, 3));
+        ASSERT_TRUE(h.stepUntil(
+            [&] { return gc.isPlaying == -1 && gc.mapLevelCurrent && gc.mapLevelCurrent.get() != oldMap; }, 3));
         EXPECT_FALSE(shown(ui.losePanel));
         EXPECT_FALSE(gc.isContinue);
         EXPECT_EQ(gc.mapLevelCurrent->name(), "Map_0");

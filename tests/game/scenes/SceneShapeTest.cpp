@@ -11,13 +11,13 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
+#include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "engine/platform/Input.h"
 #include "game/data/StaticVar.h"
 #include "game/level/GameplayController.h"
 #include "game/ui/UIController.h"
@@ -36,10 +36,11 @@ public:
 
 void registerStandIns() {
     auto& registry = engine::ComponentRegistry::instance();
-    for (const char* type : {"ShopController", "ServiceController", "BridgeController", "LoadingScene",
-                             "AnimAdsTroll_1_Controller", "AnimAdsTroll_2_Controller", "AnimAdsTroll_3_Controller",
-                             "AnimAdsTroll_4_Controller"})
-        if (!registry.has(type)) registry.add(type, [](Node& n) -> engine::Component& { return n.addComponent<StandIn>(); });
+    for (const char* type :
+         {"ShopController", "ServiceController", "BridgeController", "LoadingScene", "AnimAdsTroll_1_Controller",
+          "AnimAdsTroll_2_Controller", "AnimAdsTroll_3_Controller", "AnimAdsTroll_4_Controller"})
+        if (!registry.has(type))
+            registry.add(type, [](Node& n) -> engine::Component& { return n.addComponent<StandIn>(); });
 }
 
 // "0/2/1" -> child 0, its child 2, its child 1; null when any step is missing.
@@ -115,34 +116,68 @@ Node* panelNamed(UIController& ui, GameplayController& gc, const std::string& na
 TEST_F(GameplayScene, EveryAddressedChildCarriesWhatTheCodeReads) {
     const Address table[] = {
         // level progress and label, how-to-play hint
-        {"inGame", "0/0/0", Kind::FilledImage}, {"inGame", "0/0/1/0", Kind::Text}, {"inGame", "1", Kind::Node},
+        {"inGame", "0/0/0", Kind::FilledImage},
+        {"inGame", "0/0/1/0", Kind::Text},
+        {"inGame", "1", Kind::Node},
         // win: gift bar, kill count, coins, multiplier strip, claim and second button
-        {"win", "0/1/0/0", Kind::FilledImage}, {"win", "0/1/0/1", Kind::Text}, {"win", "0/2/0/0", Kind::Text},
-        {"win", "0/2/1/0", Kind::Text}, {"win", "0/2/2/0/6/0", Kind::Node}, {"win", "0/2/2/1", Kind::Node},
-        {"win", "0/2/2/2/0", Kind::Node}, {"win", "0/2/2/2/1", Kind::Node}, {"win", "0/3/0", Kind::Button},
-        {"win", "0/3/0/0/0", Kind::Text}, {"win", "0/3/1", Kind::Button},
+        {"win", "0/1/0/0", Kind::FilledImage},
+        {"win", "0/1/0/1", Kind::Text},
+        {"win", "0/2/0/0", Kind::Text},
+        {"win", "0/2/1/0", Kind::Text},
+        {"win", "0/2/2/0/6/0", Kind::Node},
+        {"win", "0/2/2/1", Kind::Node},
+        {"win", "0/2/2/2/0", Kind::Node},
+        {"win", "0/2/2/2/1", Kind::Node},
+        {"win", "0/3/0", Kind::Button},
+        {"win", "0/3/0/0/0", Kind::Text},
+        {"win", "0/3/1", Kind::Button},
         // lose level text; continue countdown and skip control
-        {"lose", "0/0/0", Kind::Text}, {"continue", "0/1", Kind::Text}, {"continue", "0/2/1", Kind::Button},
+        {"lose", "0/0/0", Kind::Text},
+        {"continue", "0/1", Kind::Text},
+        {"continue", "0/2/1", Kind::Button},
         // campaign row; notice; loading bar and percentage; settings rows
-        {"menu", "1/0", Kind::Node}, {"notice", "0", Kind::Text}, {"loading", "1/0", Kind::FilledImage},
-        {"loading", "1/1", Kind::Text}, {"setting", "0/2/2", Kind::Node}, {"setting", "0/3/1", Kind::Node},
+        {"menu", "1/0", Kind::Node},
+        {"notice", "0", Kind::Text},
+        {"loading", "1/0", Kind::FilledImage},
+        {"loading", "1/1", Kind::Text},
+        {"setting", "0/2/2", Kind::Node},
+        {"setting", "0/3/1", Kind::Node},
         {"setting", "0/4/2", Kind::Node},
         // new knife pictures and second button; rocket hint
-        {"newWeapon", "0/1/0", Kind::Node}, {"newWeapon", "0/2/1", Kind::Button}, {"shootBoss", "0", Kind::Node},
+        {"newWeapon", "0/1/0", Kind::Node},
+        {"newWeapon", "0/2/1", Kind::Button},
+        {"shootBoss", "0", Kind::Node},
         // super weapon items with highlights, advertisement button
-        {"superWeapon", "0/1/0/3", Kind::Node}, {"superWeapon", "0/1/2/3", Kind::Node}, {"superWeapon", "0/2", Kind::Button},
+        {"superWeapon", "0/1/0/3", Kind::Node},
+        {"superWeapon", "0/1/2/3", Kind::Node},
+        {"superWeapon", "0/2", Kind::Button},
         // upgrade cards: level text, bar, price text, max mark, effect spot
-        {"upgrade", "0/0/2/0", Kind::Text}, {"upgrade", "0/0/2/1/0", Kind::FilledImage}, {"upgrade", "0/0/3/0", Kind::Text},
-        {"upgrade", "0/0/6", Kind::Node}, {"upgrade", "0/1", Kind::Node}, {"upgrade", "1/0/2/1/0", Kind::FilledImage},
-        {"upgrade", "1/0/3/0", Kind::Text}, {"upgrade", "1/0/6", Kind::Node},
+        {"upgrade", "0/0/2/0", Kind::Text},
+        {"upgrade", "0/0/2/1/0", Kind::FilledImage},
+        {"upgrade", "0/0/3/0", Kind::Text},
+        {"upgrade", "0/0/6", Kind::Node},
+        {"upgrade", "0/1", Kind::Node},
+        {"upgrade", "1/0/2/1/0", Kind::FilledImage},
+        {"upgrade", "1/0/3/0", Kind::Text},
+        {"upgrade", "1/0/6", Kind::Node},
         // bank widget and payout panel
-        {"bank", "0", Kind::Button}, {"bank", "0/2/0", Kind::FilledImage}, {"bank", "0/2/1", Kind::Text},
-        {"bankEarn", "0/1/2", Kind::Text}, {"bankEarn", "0/2/3", Kind::Node}, {"bankEarn", "0/2/1/1", Kind::Button},
+        {"bank", "0", Kind::Button},
+        {"bank", "0/2/0", Kind::FilledImage},
+        {"bank", "0/2/1", Kind::Text},
+        {"bankEarn", "0/1/2", Kind::Text},
+        {"bankEarn", "0/2/3", Kind::Node},
+        {"bankEarn", "0/2/1/1", Kind::Button},
         // special chest: top prize pictures, chests with their amount, advertisement and close
-        {"chest", "0/0/1/0", Kind::Node}, {"chest", "0/1/0/1/0/0", Kind::Text}, {"chest", "0/1/8", Kind::Button},
-        {"chest", "0/2", Kind::Button}, {"chest", "0/3", Kind::Button},
+        {"chest", "0/0/1/0", Kind::Node},
+        {"chest", "0/1/0/1/0/0", Kind::Text},
+        {"chest", "0/1/8", Kind::Button},
+        {"chest", "0/2", Kind::Button},
+        {"chest", "0/3", Kind::Button},
         // the hand: knives, rocket launcher, glove and TNT holders
-        {"weapons", "0", Kind::Node}, {"weapons", "1", Kind::Node}, {"weapons", "2/0", Kind::Node}, {"weapons", "2/1", Kind::Node},
+        {"weapons", "0", Kind::Node},
+        {"weapons", "1", Kind::Node},
+        {"weapons", "2/0", Kind::Node},
+        {"weapons", "2/1", Kind::Node},
     };
     for (const Address& a : table) {
         SCOPED_TRACE(std::string(a.panel) + " child " + a.path);
@@ -151,16 +186,23 @@ TEST_F(GameplayScene, EveryAddressedChildCarriesWhatTheCodeReads) {
         Node* n = at(panel, a.path);
         ASSERT_NE(n, nullptr);
         switch (a.kind) {
-            case Kind::Node: break;
-            case Kind::Text: EXPECT_NE(n->getComponent<engine::Text>(), nullptr) << where(n); break;
-            case Kind::Image: EXPECT_NE(n->getComponent<engine::Image>(), nullptr) << where(n); break;
+            case Kind::Node:
+                break;
+            case Kind::Text:
+                EXPECT_NE(n->getComponent<engine::Text>(), nullptr) << where(n);
+                break;
+            case Kind::Image:
+                EXPECT_NE(n->getComponent<engine::Image>(), nullptr) << where(n);
+                break;
             case Kind::FilledImage: {
                 auto* img = n->getComponent<engine::Image>();
                 ASSERT_NE(img, nullptr) << where(n);
                 EXPECT_EQ(img->type, engine::Image::Type::Filled) << where(n) << " is a bar: its fill is what moves";
                 break;
             }
-            case Kind::Button: EXPECT_NE(n->getComponent<engine::Button>(), nullptr) << where(n); break;
+            case Kind::Button:
+                EXPECT_NE(n->getComponent<engine::Button>(), nullptr) << where(n);
+                break;
         }
     }
 }
@@ -183,7 +225,8 @@ TEST_F(GameplayScene, ListsAndHoldersMatchTheTables) {
     Node* row = at(ui->menuPanel.get(), "1/0");
     ASSERT_EQ(row->childCount() % 2, 1);
     for (int j = 0; j < row->childCount(); j += 2)
-        for (int face = 0; face < 3; ++face) EXPECT_NE(at(row, std::to_string(j) + "/" + std::to_string(face) + "/2"), nullptr);
+        for (int face = 0; face < 3; ++face)
+            EXPECT_NE(at(row, std::to_string(j) + "/" + std::to_string(face) + "/2"), nullptr);
     EXPECT_NE(at(row, "0/0/0")->getComponent<engine::Text>(), nullptr);
     EXPECT_NE(at(row, "0/0/1/0")->getComponent<engine::Text>(), nullptr);
 
@@ -211,7 +254,7 @@ TEST_F(GameplayScene, CameraRigCarriesTheHand) {
     Node* cam = &gc->mainCam->node();
     EXPECT_EQ(cam->parent(), gc->camFollowPos.get()) << "the camera travels with the follow node";
     EXPECT_EQ(cam->tag(), "MainCamera");
-    for (Node* n = gc->weaponsPoint.get(); ; n = n->parent()) {
+    for (Node* n = gc->weaponsPoint.get();; n = n->parent()) {
         ASSERT_NE(n, nullptr) << "the weapons are not under the camera";
         if (n == cam) break;
     }
@@ -292,8 +335,8 @@ TEST_P(GameplayLayout, PanelsFitOnScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GameplayLayout,
-                         ::testing::Values(std::make_pair(1080, 1920), std::make_pair(1080, 2340), std::make_pair(1200, 900),
-                                           std::make_pair(1536, 2048)));
+                         ::testing::Values(std::make_pair(1080, 1920), std::make_pair(1080, 2340),
+                                           std::make_pair(1200, 900), std::make_pair(1536, 2048)));
 
 TEST(LoadingScene, PanelHoldsBarAndPercentage) {
     GameHarness h;  // registers the real types first; stand-ins fill only the gaps

@@ -6,15 +6,15 @@
 namespace {
 
 std::string adsText(int levelAllow, int gap, int firstTime, int idle = 1000) {
-    return "{\"LevelAllowADS\": " + std::to_string(levelAllow) + ", \"timeIntersitialDefault\": " + std::to_string(gap) +
-           ", \"firstTime\": " + std::to_string(firstTime) + ", \"timeIntersitialIdle\": " + std::to_string(idle) + "}";
+    return "{\"LevelAllowADS\": " + std::to_string(levelAllow) +
+           ", \"timeIntersitialDefault\": " + std::to_string(gap) + ", \"firstTime\": " + std::to_string(firstTime) +
+           ", \"timeIntersitialIdle\": " + std::to_string(idle) + "}";
 }
 
 // Services whose ad settings arrive with the hub's second read, about second 3 (the first read
 // sees an empty text), with level `level` being played.
 struct AdWorld : ServicesWorld {
-    explicit AdWorld(int firstTime, int levelAllow = 0, int level = 0)
-        : ServicesWorld(remoteDocument("")) {
+    explicit AdWorld(int firstTime, int levelAllow = 0, int level = 0) : ServicesWorld(remoteDocument("")) {
         auto& ps = h.world().create("PersistentState").addComponent<PersistentState>();
         step();
         ps.level = level;  // after its start, which reads the saved level

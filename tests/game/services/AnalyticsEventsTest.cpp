@@ -14,7 +14,8 @@
 
 namespace {
 
-const std::string kAds = R"({"LevelAllowADS": 0, "timeIntersitialDefault": 30, "timeIntersitialIdle": 600, "firstTime": 0})";
+const std::string kAds =
+    R"({"LevelAllowADS": 0, "timeIntersitialDefault": 30, "timeIntersitialIdle": 600, "firstTime": 0})";
 
 // A services world whose analytics is open (the remote settings were read).
 struct Analytics : ServicesWorld {
@@ -197,7 +198,8 @@ TEST(AnalyticsLog, ASlowCollectorDoesNotHoldTheExit) {
     double exitSeconds = 0;
     {
         GameHarness h;
-        ASSERT_TRUE(Settings::apply(R"({"analyticsCollectorUrl": "http://127.0.0.1:)" + std::to_string(port) + R"(/collect"})"));
+        ASSERT_TRUE(Settings::apply(R"({"analyticsCollectorUrl": "http://127.0.0.1:)" + std::to_string(port) +
+                                    R"(/collect"})"));
         auto service = std::make_unique<AnalyticsService>();
         for (int i = 0; i < 20; ++i) service->LogEvent("level_start");
         for (int i = 0; i < 400 && posts.load() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));

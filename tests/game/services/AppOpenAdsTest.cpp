@@ -10,10 +10,12 @@ namespace {
 // and the remote "firstTime" switch (stored as OpenAdsOnAwake) for ads at launch.
 struct AppOpen : ServicesWorld {
     explicit AppOpen(bool canShow = true, int openOnAwake = 1, bool returning = true)
-        : ServicesWorld(remoteDocument(R"({"LevelAllowADS": 0, "timeIntersitialDefault": 30, "timeIntersitialIdle": 600, "firstTime": )" +
-                                       std::to_string(openOnAwake) + "}",
-                                       canShow ? 1 : 0),
-                        "{}", false) {
+        : ServicesWorld(
+              remoteDocument(
+                  R"({"LevelAllowADS": 0, "timeIntersitialDefault": 30, "timeIntersitialIdle": 600, "firstTime": )" +
+                      std::to_string(openOnAwake) + "}",
+                  canShow ? 1 : 0),
+              "{}", false) {
         if (returning) h.prefs().setInt("firstLogin", 0);  // the bridge turns it to 1 on this start
         if (canShow) h.prefs().setInt("CanShowAdsAOA", 1);
         h.prefs().setInt("OpenAdsOnAwake", openOnAwake);
@@ -53,9 +55,9 @@ TEST(AppOpenAds, SwitchesThatHoldThemBack) {
         bool canShow;
         int openOnAwake;
         bool returning;
-        int loads;        // app-open loads at start
-        bool atLaunch;    // shown in the launch window
-        bool onReturn;    // shown on a return from the background
+        int loads;      // app-open loads at start
+        bool atLaunch;  // shown in the launch window
+        bool onReturn;  // shown on a return from the background
     };
     const Case cases[] = {
         {"allowed", true, 1, true, 1, true, false},

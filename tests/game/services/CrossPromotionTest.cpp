@@ -19,7 +19,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kAds = R"({"LevelAllowADS": 0, "timeIntersitialDefault": 30, "timeIntersitialIdle": 600, "firstTime": 0})";
+const std::string kAds =
+    R"({"LevelAllowADS": 0, "timeIntersitialDefault": 30, "timeIntersitialIdle": 600, "firstTime": 0})";
 
 // The cross-promotion loader in a services world, with the cache folder in the test's own
 // temporary folder.
@@ -31,8 +32,10 @@ struct Promo : ServicesWorld {
         step();
     }
     ~Promo() {
-        if (savedCache.empty()) unsetenv("XDG_CACHE_HOME");
-        else setenv("XDG_CACHE_HOME", savedCache.c_str(), 1);
+        if (savedCache.empty())
+            unsetenv("XDG_CACHE_HOME");
+        else
+            setenv("XDG_CACHE_HOME", savedCache.c_str(), 1);
         CalendarClock::setNow(nullptr);
     }
     CrossPromotionController& loader() { return *CrossPromotionController::instance; }
@@ -73,7 +76,8 @@ TEST(CrossPromotion, TheVideoAndItsGameChangeOnceADayInListOrder) {
         const char* app;
     };
     // Days on which the game does not ask do not count.
-    const Step steps[] = {{10, "A", "X"}, {10, "A", "X"}, {11, "B", "Y"}, {14, "C", "Z"}, {15, "A", "X"}, {15, "A", "X"}};
+    const Step steps[] = {{10, "A", "X"}, {10, "A", "X"}, {11, "B", "Y"},
+                          {14, "C", "Z"}, {15, "A", "X"}, {15, "A", "X"}};
     for (const auto& st : steps) {
         SCOPED_TRACE(st.day);
         s.onDay(st.day);
@@ -170,7 +174,8 @@ struct MediaServer {
             });
         });
         server.Get("/media/slow.mp4", [this](const httplib::Request&, httplib::Response& res) {
-            for (int i = 0; i < 40 && server.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            for (int i = 0; i < 40 && server.is_running(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
             res.set_content("late", "video/mp4");
         });
         server.Get("/media/missing.mp4", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
@@ -206,8 +211,8 @@ TEST(CrossPromotionDownloads, OnlyWholeAnswersWithinTheCapsLandInTheCache) {
         bool lands;
     };
     const Case cases[] = {
-        {"/media/good.mp4", true},     {"/media/huge.mp4", false}, {"/media/endless.mp4", false},
-        {"/media/slow.mp4", false},    {"/media/missing.mp4", false}, {"/media/cut.mp4", false},
+        {"/media/good.mp4", true},    {"/media/huge.mp4", false},    {"/media/endless.mp4", false},
+        {"/media/slow.mp4", false},   {"/media/missing.mp4", false}, {"/media/cut.mp4", false},
         {"/media/to-ftp.mp4", false},
     };
     for (const auto& c : cases) {

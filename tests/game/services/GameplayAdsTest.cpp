@@ -1,13 +1,13 @@
 // The continue after a loss, paid by a rewarded ad, in the real game scene.
 #include <gtest/gtest.h>
 
+#include "app/PlayerSight.h"
 #include "engine/core/Node.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/Button.h"
 #include "game/level/GameplayController.h"
 #include "game/services/HouseAdOverlay.h"
 #include "game/services/LocalAdNetwork.h"
-#include "app/PlayerSight.h"
-#include "engine/platform/Input.h"
 #include "game/ui/SoundController.h"
 #include "game/ui/UIController.h"
 #include "tests/game/services/ServicesFixture.h"
@@ -19,15 +19,17 @@ struct GameScene : ServicesWorld {
 
     // `local`: the house-ad network of the build instead of the scripted one.
     explicit GameScene(bool local = false, bool fill = true)
-        : ServicesWorld(remoteDocument(R"({"LevelAllowADS": 0, "timeIntersitialDefault": 40, "timeIntersitialIdle": 1000})"),
-                        R"({"adRewardedSeconds": 3, "adLoadDelaySeconds": 0.5})", false) {
+        : ServicesWorld(
+              remoteDocument(R"({"LevelAllowADS": 0, "timeIntersitialDefault": 40, "timeIntersitialIdle": 1000})"),
+              R"({"adRewardedSeconds": 3, "adLoadDelaySeconds": 0.5})", false) {
         ads->fill = fill;
         if (local) {
             ads = nullptr;
             ServiceBackends::of(h.world()).useAdNetwork(std::make_unique<LocalAdNetwork>(h.world()));
         }
         EXPECT_TRUE(h.loadScene("Gameplay"));
-        EXPECT_TRUE(h.stepUntil([] { return GameplayController::instance && GameplayController::instance->isPlaying == -1; }, 10));
+        EXPECT_TRUE(h.stepUntil(
+            [] { return GameplayController::instance && GameplayController::instance->isPlaying == -1; }, 10));
         gc = GameplayController::instance;
         // The scene brings no hub: the persistent state made the "Services" node.
         EXPECT_NE(ServiceController::instance, nullptr);

@@ -2,11 +2,11 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <thread>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
@@ -40,7 +40,8 @@ struct Desktop {
     engine::log::Sink previousSink;
 
     explicit Desktop(const std::string& settings = "{}") {
-        previousSink = engine::log::setSink([this](engine::log::Level, std::string_view l) { logLines.emplace_back(l); });
+        previousSink =
+            engine::log::setSink([this](engine::log::Level, std::string_view l) { logLines.emplace_back(l); });
         bin = h.dataDir() / "bin";
         opened = h.dataDir() / "opened.txt";
         pictures = h.dataDir() / "Pictures";
@@ -58,8 +59,10 @@ struct Desktop {
     }
     ~Desktop() {
         setenv("PATH", savedPath.c_str(), 1);
-        if (savedPictures.empty()) unsetenv("XDG_PICTURES_DIR");
-        else setenv("XDG_PICTURES_DIR", savedPictures.c_str(), 1);
+        if (savedPictures.empty())
+            unsetenv("XDG_PICTURES_DIR");
+        else
+            setenv("XDG_PICTURES_DIR", savedPictures.c_str(), 1);
         engine::log::setSink(previousSink);
     }
     // SDL hands the address to a detached xdg-open, which writes its line a moment later:
@@ -105,7 +108,8 @@ TEST(Links, TheSettingsLinksOpenTheShippedPagesInTheBrowser) {
     d.press(d.node("Canvas/SettingPanel/Body/Links/Policy"));
     const auto opened = d.openedAddresses(2);
     ASSERT_EQ(opened.size(), 2u);
-    EXPECT_EQ(opened[0], "file://" + (fs::path(THROWLINE_CONTENT_DIR) / "Legal/Terms.html").lexically_normal().string());
+    EXPECT_EQ(opened[0],
+              "file://" + (fs::path(THROWLINE_CONTENT_DIR) / "Legal/Terms.html").lexically_normal().string());
     EXPECT_NE(opened[1].find("/Legal/Privacy.html"), std::string::npos);
     EXPECT_TRUE(fs::exists(fs::path(THROWLINE_CONTENT_DIR) / "Legal/Privacy.html"));
     // Store and social pages have no default: nothing opens and nothing is granted.

@@ -15,7 +15,8 @@ const std::string kAds =
 
 TEST(FileData, MissingOrWrongMembersReadAsZeroAndEmpty) {
     FileData d;
-    ASSERT_TRUE(FileData::parse(R"({"LevelAllowADS": 4, "iconUrl": "http://i", "firstTime": "yes", "videoUrl": 7})", d));
+    ASSERT_TRUE(
+        FileData::parse(R"({"LevelAllowADS": 4, "iconUrl": "http://i", "firstTime": "yes", "videoUrl": 7})", d));
     EXPECT_EQ(d.LevelAllowADS, 4);
     EXPECT_EQ(d.iconUrl, "http://i");
     EXPECT_EQ(d.firstTime, 0);
@@ -118,7 +119,8 @@ TEST(ServiceHub, FailedFetchOrDependencyCheckLeavesAnalyticsClosed) {
         std::string settings;
         const char* line;
     };
-    for (const Case& c : {Case{"unreadable file", R"({"remoteConfigUrl": "/nonexistent/remote.json"})", "Fetch failed for unknown reason"},
+    for (const Case& c : {Case{"unreadable file", R"({"remoteConfigUrl": "/nonexistent/remote.json"})",
+                               "Fetch failed for unknown reason"},
                           Case{"no dependencies", R"({"remoteServicesAvailable": false})", "Could not resolve"}}) {
         SCOPED_TRACE(c.name);
         ServicesWorld s(remoteDocument(kAds), c.settings);
@@ -139,8 +141,7 @@ TEST(Bridge, ConvertsParametersAndDropsUnsetOnes) {
                                           Parameter("f", 2.5f), Parameter("empty", "")});
     const auto& e = s.analytics().sent().back();
     ASSERT_EQ(e.name, "kinds");
-    const std::vector<AnalyticsParameter> want = {
-        {"t", std::string("text")}, {"i", int64_t{7}}, {"f", 2.5}};
+    const std::vector<AnalyticsParameter> want = {{"t", std::string("text")}, {"i", int64_t{7}}, {"f", 2.5}};
     EXPECT_EQ(e.parameters, want);
     s.bridge().UserPropertyData("level", "4");
     ASSERT_FALSE(s.analytics().userProperties().empty());
@@ -200,7 +201,8 @@ TEST(ServiceHub, FetchesTheRemoteDocumentOverHttp) {
     const int port = server.bind_to_any_port("127.0.0.1");
     std::thread thread([&] { server.listen_after_bind(); });
     {
-        ServicesWorld s(remoteDocument(""), R"({"remoteConfigUrl": "http://127.0.0.1:)" + std::to_string(port) + R"(/remote.json"})");
+        ServicesWorld s(remoteDocument(""),
+                        R"({"remoteConfigUrl": "http://127.0.0.1:)" + std::to_string(port) + R"(/remote.json"})");
         // The download takes real time, which headless frames do not.
         for (int i = 0; i < 500 && !ServiceController::instance->isCheckRemote; ++i) {
             s.step();
@@ -232,8 +234,9 @@ TEST(ServiceHub, QuittingDoesNotWaitForSlowServers) {
     const std::string base = "http://127.0.0.1:" + std::to_string(port);
     auto start = std::chrono::steady_clock::now();
     {
-        ServicesWorld s(remoteDocument(""), R"({"remoteConfigUrl": ")" + base + R"(/remote.json", "analyticsCollectorUrl": ")" +
-                                                base + R"(/collect"})");
+        ServicesWorld s(remoteDocument(""), R"({"remoteConfigUrl": ")" + base +
+                                                R"(/remote.json", "analyticsCollectorUrl": ")" + base +
+                                                R"(/collect"})");
         auto& analytics = ServiceBackends::of(s.h.world()).analytics();
         for (int i = 0; i < 12; ++i) analytics.LogEvent("level_start");
         s.step(3);
@@ -249,7 +252,8 @@ TEST(ServiceHub, QuittingDoesNotWaitForSlowServers) {
 
 // Remote text is logged without its control characters.
 TEST(ServiceHub, RemoteTextReachesTheLogWithoutControlCharacters) {
-    const nlohmann::json doc = {{"ads_android", "{\"LevelAllowADS\": 2}\n\x1b[2Jfake line\r\x07"}, {"showads_aoa_android", 1}};
+    const nlohmann::json doc = {{"ads_android", "{\"LevelAllowADS\": 2}\n\x1b[2Jfake line\r\x07"},
+                                {"showads_aoa_android", 1}};
     engine::log::setMinimumLevel(engine::log::Level::Debug);  // the remote text is a debug line
     ServicesWorld s(doc.dump());
     s.stepSeconds(4.0);  // the first read precedes the activation: the retry logs it

@@ -37,7 +37,8 @@ struct ServicesWorld {
     engine::log::Sink previousSink;
 
     explicit ServicesWorld(const std::string& remote, const std::string& extraSettings = "{}", bool build = true) {
-        previousSink = engine::log::setSink([this](engine::log::Level, std::string_view line) { logLines.emplace_back(line); });
+        previousSink =
+            engine::log::setSink([this](engine::log::Level, std::string_view line) { logLines.emplace_back(line); });
         applySettings(remote, extraSettings);
         auto network = std::make_unique<ScriptedAdNetwork>();
         ads = network.get();

@@ -78,9 +78,12 @@ protected:
     void boot() {
         h.prefs().setInt("IsShowHowPlay", 0);  // straight to the menu, no how-to-play hint
         ASSERT_TRUE(h.loadScene("Gameplay"));
-        ASSERT_TRUE(h.stepUntil([] { return UIController::instance && UIController::instance->menuPanel &&
-                                            UIController::instance->menuPanel->activeSelf(); },
-                                5));
+        ASSERT_TRUE(h.stepUntil(
+            [] {
+                return UIController::instance && UIController::instance->menuPanel &&
+                       UIController::instance->menuPanel->activeSelf();
+            },
+            5));
         fc = FaceCustomController::instance;
         ASSERT_NE(fc, nullptr);
     }
@@ -101,7 +104,9 @@ protected:
     nlohmann::ordered_json slot(int k) const {
         return SaveGame::readRecord(keySaveGame::FaceCustomSave)["SlotDataTexture"][size_t(k)];
     }
-    std::shared_ptr<Texture> face(int k) const { return TemplateList::instance->faceDefaultMaterial[size_t(k)]->texture; }
+    std::shared_ptr<Texture> face(int k) const {
+        return TemplateList::instance->faceDefaultMaterial[size_t(k)]->texture;
+    }
     Node* cell(int c) const { return fc->slotCell(c); }
     bool shown(Node* n) const { return n && n->activeSelf(); }
     std::string text(Node* n) const { return n->getComponent<engine::Text>()->text; }
@@ -110,7 +115,8 @@ protected:
 
     fs::path writeFile(const std::string& name, const std::vector<uint8_t>& bytes) const {
         const fs::path p = file(name);
-        std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        std::ofstream(p, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         return p;
     }
 

@@ -156,8 +156,9 @@ TEST_F(Shop, CoinRollTakesTheCoinsSpinsAndOnlyThenGivesTheKnife) {
     EXPECT_NE(won, "Knife_Rare1_0");
     EXPECT_EQ(choose("KnifeChoose"), won);
     EXPECT_EQ(shownChild(knivesInHand()), won);
-    const int position = static_cast<int>(
-        std::find(StaticVar::knifeKeyRare1.begin(), StaticVar::knifeKeyRare1.end(), won) - StaticVar::knifeKeyRare1.begin());
+    const int position =
+        static_cast<int>(std::find(StaticVar::knifeKeyRare1.begin(), StaticVar::knifeKeyRare1.end(), won) -
+                         StaticVar::knifeKeyRare1.begin());
     EXPECT_FALSE(lockShown(0, position));
     EXPECT_TRUE(inUseShown(0, position));
     EXPECT_FALSE(inUseShown(0, 0));
@@ -171,7 +172,7 @@ TEST_F(Shop, SpinRunsTheHighlightOverTheLockedCellsAndLandsOnTheWonOne) {
         std::vector<int> highlights;  // the cells lit, in order: the moves, then three blinks
     } cases[] = {
         {2, {3, 5, 7}, {5, 7, 3, 5, 7, 3, 5, 7, 3, 5, 7, 7, 7, 7}},  // 2 + 3·3 = 11 moves
-        {0, {4}, {4, 4, 4}},                                       // one left: no moves
+        {0, {4}, {4, 4, 4}},                                         // one left: no moves
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.locked.size());
@@ -181,14 +182,16 @@ TEST_F(Shop, SpinRunsTheHighlightOverTheLockedCellsAndLandsOnTheWonOne) {
         shop->spinRoutine = shop->startRoutine(shop->spinWeapon(c.id, c.locked, won, page));
         std::vector<bool> lit(page->childCount(), false);
         std::vector<int> seen;
-        ASSERT_TRUE(h.stepUntil([&] {
-            for (int i = 0; i < page->childCount(); ++i) {
-                const bool on = page->child(i)->child(3)->activeSelf();
-                if (on && !lit[i]) seen.push_back(i);
-                lit[i] = on;
-            }
-            return !spinning();
-        }, 10.0));
+        ASSERT_TRUE(h.stepUntil(
+            [&] {
+                for (int i = 0; i < page->childCount(); ++i) {
+                    const bool on = page->child(i)->child(3)->activeSelf();
+                    if (on && !lit[i]) seen.push_back(i);
+                    lit[i] = on;
+                }
+                return !spinning();
+            },
+            10.0));
         EXPECT_EQ(seen, c.highlights);
         EXPECT_EQ(soundsNamed("RollingDot") - dotsBefore, static_cast<int>(c.highlights.size()))
             << "one dot before the moves, one per move, one per short blink";

@@ -153,13 +153,15 @@ TEST_F(Showcase, MapShowsPhaseModelsWherePlaceholdersStood) {
 TEST_F(Showcase, HandScenesHoldTheirWeaponInView) {
     struct Case {
         const char* scene;
-        const char* shown;                 // under WeaponsPoint
+        const char* shown;                // under WeaponsPoint
         std::vector<const char*> hidden;  // under WeaponsPoint
     };
     const std::vector<Case> cases = {
         {"Showcase_Hand", "Knives/Knife_Rare1_0", {"RocketLauncher", "SuperWeapons"}},
         {"Showcase_HandRocket", "RocketLauncher", {"Knives", "SuperWeapons"}},
-        {"Showcase_HandGlove", "SuperWeapons/Gloves/Combat", {"Knives", "RocketLauncher", "SuperWeapons/Gloves/Default", "SuperWeapons/TNT"}},
+        {"Showcase_HandGlove",
+         "SuperWeapons/Gloves/Combat",
+         {"Knives", "RocketLauncher", "SuperWeapons/Gloves/Default", "SuperWeapons/TNT"}},
         {"Showcase_HandTNT", "SuperWeapons/TNT", {"Knives", "RocketLauncher", "SuperWeapons/Gloves"}},
     };
     for (auto& c : cases) {
@@ -202,8 +204,10 @@ TEST_F(Showcase, WeaponGridShowsEveryModel) {
     }
     std::vector<std::string> want;
     for (int t = 1; t <= 3; ++t)
-        for (int i = 0; i < (t == 3 ? 8 : 9); ++i) want.push_back("Knife_Rare" + std::to_string(t) + "_" + std::to_string(i));
-    for (auto* g : {"Default", "Mario", "Leather", "Drive", "Combat", "Hookey", "Robot"}) want.push_back(std::string("Glove ") + g);
+        for (int i = 0; i < (t == 3 ? 8 : 9); ++i)
+            want.push_back("Knife_Rare" + std::to_string(t) + "_" + std::to_string(i));
+    for (auto* g : {"Default", "Mario", "Leather", "Drive", "Combat", "Hookey", "Robot"})
+        want.push_back(std::string("Glove ") + g);
     want.push_back("TNT");
     for (auto& w : want) EXPECT_TRUE(shown.count(w)) << w;
     std::set<std::string> labelled;

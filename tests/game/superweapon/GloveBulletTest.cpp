@@ -135,8 +135,7 @@ TEST_P(GloveLandingTest, TheGloveIsGone) {
 INSTANTIATE_TEST_SUITE_P(Tags, GloveLandingTest,
                          ::testing::Values(LandingRow{"Ground", true, false}, LandingRow{"Barrie", true, true},
                                            LandingRow{"Trap", true, true}, LandingRow{"Untagged", false, false},
-                                           LandingRow{"BorderMap", false, false},
-                                           LandingRow{"GroundWall", true, true}),
+                                           LandingRow{"BorderMap", false, false}, LandingRow{"GroundWall", true, true}),
                          [](const ::testing::TestParamInfo<LandingRow>& info) { return std::string(info.param.tag); });
 
 TEST_F(GloveTest, AGloveEnteringAKeyCollectsItWithoutAnyHit) {

@@ -14,10 +14,10 @@
 #include "game/data/PersistentState.h"
 #include "game/data/StaticVar.h"
 #include "game/level/GameplayController.h"
+#include "game/services/AnalyticsService.h"
 #include "game/services/BridgeController.h"
 #include "game/services/ScriptedAdNetwork.h"
 #include "game/services/ServiceBackends.h"
-#include "game/services/AnalyticsService.h"
 #include "game/ui/UIController.h"
 #include "tests/support/GameHarness.h"
 
@@ -75,8 +75,8 @@ TEST_F(SuperWeaponOfferTest, TheOfferComesOnTheThirdLevelAndThenWhenTheCountCome
         {1, 2, 3, false}, {0, 2, 3, false},  // never before the third level
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "level " << c.level << ", count " << c.countBefore << " of "
-                                          << c.timeBefore);
+        SCOPED_TRACE(::testing::Message()
+                     << "level " << c.level << ", count " << c.countBefore << " of " << c.timeBefore);
         gc->CountTurnOpenSuperWeapon = c.countBefore;
         gc->TimeSuperWeapon = c.timeBefore;
         gc->levelCurrent = c.level;
@@ -267,8 +267,10 @@ TEST_F(SuperWeaponOfferTest, AWeaponLastsOneAttempt) {
         SCOPED_TRACE(replay ? "replay" : "next level");
         gc->isSuperWeapon = superWeapon::TNT;
         gc->setKnifeCurrent();
-        if (replay) gc->replay(false);
-        else nextLevelInto(1);
+        if (replay)
+            gc->replay(false);
+        else
+            nextLevelInto(1);
         h.stepSeconds(0.5);  // the rebuild runs `init` a quarter of a second later
         ASSERT_TRUE(h.stepUntil([&] { return gc->isPlaying == -1; }, 3));
         EXPECT_EQ(gc->isSuperWeapon, superWeapon::None);

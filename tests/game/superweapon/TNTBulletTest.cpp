@@ -25,7 +25,8 @@ protected:
         b.addComponent<BoxCollider>().setSize(vec3(3, 3, 3));
         b.addComponent<Rigidbody>().setIsKinematic(true);
         Node& pieces = b.createChild("Pieces");
-        for (int i = 0; i < 4; ++i) pieces.createChild("Piece").setLocalPosition(vec3(i % 2 ? 1 : -1, i / 2 ? 1 : -1, 0));
+        for (int i = 0; i < 4; ++i)
+            pieces.createChild("Piece").setLocalPosition(vec3(i % 2 ? 1 : -1, i / 2 ? 1 : -1, 0));
         return b;
     }
     Node& gasBox(vec3 at, const std::string& name) {

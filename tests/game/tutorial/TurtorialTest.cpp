@@ -26,7 +26,8 @@ protected:
     Turtorial& make() {
         Node& root = h.world().create("Turtorial");
         Node& p = h.world().create("TutorialPanel", &root);
-        for (int i = 0; i <= StaticVar::maxTutorialStep; ++i) h.world().create("Step_" + std::to_string(i), &p).setActive(false);
+        for (int i = 0; i <= StaticVar::maxTutorialStep; ++i)
+            h.world().create("Step_" + std::to_string(i), &p).setActive(false);
         panel = &p;
         return root.addComponent<Turtorial>();
     }

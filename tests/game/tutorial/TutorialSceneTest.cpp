@@ -3,8 +3,8 @@
 
 #include "engine/core/Node.h"
 #include "engine/render/Camera.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/ui/RectTransform.h"
 #include "game/level/GameplayController.h"
 #include "game/shop/Turtorial.h"
 #include "game/shop/TutorialHint.h"
@@ -58,7 +58,7 @@ TEST(TutorialInTheGame, TheFirstLevelTeachesThrowingHeadShotsAndTheWinArrow) {
     ASSERT_EQ(shownStep(), 0);
     Node* marked = hint(0)->worldTarget();
     ASSERT_NE(marked, nullptr);
-    ASSERT_EQ(marked->parent(), gc.firstEnemySoulNode.get());  // the marker's arrow
+    ASSERT_EQ(marked->parent(), gc.firstEnemySoulNode.get());                    // the marker's arrow
     auto* outline = marked->parent()->parent()->getComponent<OutlinerObject>();  // on the enemy
     ASSERT_NE(outline, nullptr);
     EXPECT_TRUE(outline->enabled());
@@ -70,7 +70,7 @@ TEST(TutorialInTheGame, TheFirstLevelTeachesThrowingHeadShotsAndTheWinArrow) {
     ASSERT_TRUE(result.won);
     EXPECT_GE(result.headShotCount, 1);
     EXPECT_EQ(Turtorial::firstOpenStep(), 2);  // thrown, and a head shot
-    h.stepSeconds(2.5);  // the win panel settles
+    h.stepSeconds(2.5);                        // the win panel settles
     ASSERT_EQ(shownStep(), 2);
     {
         // The finger touches the claim button from below, and the text hides neither the
@@ -110,11 +110,8 @@ TEST(TutorialInTheGame, LevelsTeachWhatTheyFirstBringUp) {
         const char* what;
     };
     const Case cases[] = {
-        {1, 4, "the weights"},
-        {2, 9, "a prank choice"},
-        {3, 10, "the hostage"},
-        {4, 12, "the boss rocket"},
-        {7, 15, "the gas box"},
+        {1, 4, "the weights"},      {2, 9, "a prank choice"}, {3, 10, "the hostage"},
+        {4, 12, "the boss rocket"}, {7, 15, "the gas box"},
     };
     for (const Case& c : cases) {
         GameHarness h;

@@ -78,12 +78,12 @@ TEST_F(UiHub, FitsCamerasCanvasesAndFieldsOfViewToTheScreen) {
         int w, h;
         float mainSize, extraSize, match, fovInGame, fovAds;
     } cases[] = {
-        {1080, 1920, 9.6f, 9.6f, 0.f, 75.f, 65.f},           // r = 16
+        {1080, 1920, 9.6f, 9.6f, 0.f, 75.f, 65.f},                                      // r = 16
         {1000, 2033, 2033.f / 1000.f * 5.4f, 2033.f / 1000.f * 5.4f, 0.f, 80.f, 70.f},  // r ≈ 18.3
-        {1080, 2340, 11.7f, 11.7f, 0.f, 85.f, 75.f},          // r = 19.5
+        {1080, 2340, 11.7f, 11.7f, 0.f, 85.f, 75.f},                                    // r = 19.5
         {1000, 2255, 2255.f / 1000.f * 5.4f, 2255.f / 1000.f * 5.4f, 0.f, 90.f, 80.f},  // r ≈ 20.3
         {1000, 2400, 2400.f / 1000.f * 5.4f, 2400.f / 1000.f * 5.4f, 0.f, 33.f, 44.f},  // r = 21.6: kept
-        {1536, 2048, wide, 2048.f / 1536.f * 5.4f, 1.f, 75.f, 65.f},  // r = 12: the wide branch
+        {1536, 2048, wide, 2048.f / 1536.f * 5.4f, 1.f, 75.f, 65.f},                    // r = 12: the wide branch
     };
     for (auto c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -145,14 +145,18 @@ TEST_F(UiHub, KeySlotsFillUpToTheSavedCount) {
     struct Case {
         int count;
         bool filled[3];
-    } cases[] = {{-1, {false, false, false}}, {2, {true, true, false}}, {3, {true, true, true}}, {0, {false, false, false}}};
+    } cases[] = {
+        {-1, {false, false, false}}, {2, {true, true, false}}, {3, {true, true, true}}, {0, {false, false, false}}};
     for (auto c : cases) {
-        if (c.count < 0) h.prefs().deleteKey("CountKeyChess");
-        else h.prefs().setInt("CountKeyChess", c.count);
+        if (c.count < 0)
+            h.prefs().deleteKey("CountKeyChess");
+        else
+            h.prefs().setInt("CountKeyChess", c.count);
         ui->setKey();
         for (Node* holder : holders)
             for (int i = 0; i < 3; ++i)
-                EXPECT_EQ(holder->child(i)->child(0)->activeSelf(), c.filled[i]) << "count " << c.count << " slot " << i;
+                EXPECT_EQ(holder->child(i)->child(0)->activeSelf(), c.filled[i])
+                    << "count " << c.count << " slot " << i;
     }
 }
 

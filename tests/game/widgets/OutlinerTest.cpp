@@ -17,7 +17,9 @@ using namespace engine;
 
 namespace {
 
-float colourDistance(const Color& a, const Color& b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+float colourDistance(const Color& a, const Color& b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
 
 struct Outlined {
     World world;

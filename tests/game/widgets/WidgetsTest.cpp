@@ -67,10 +67,10 @@ TEST(MovePosCityMode, ADragSlidesTheRigUnlessItWouldLeaveTheCity) {
     // Rate 1, offset 3: a drag of (dx, dy) turned -45 degrees aims at rig + 3 * that on the
     // ground; the rig goes three quarters of the way when the aim is within 25 of (-10, 0).
     const Case cases[] = {
-        {{-10, 4, 0}, {4, 0}, true},     // near the centre
-        {{10, 4, 0}, {3, 3}, false},     // aim (10 + 3*4.24, 0): 32 from the centre
-        {{5, 4, 0}, {-10, 0}, true},     // back toward the centre
-        {{-30, 0, 10}, {0, -20}, false}, // aim far out to the south-west
+        {{-10, 4, 0}, {4, 0}, true},      // near the centre
+        {{10, 4, 0}, {3, 3}, false},      // aim (10 + 3*4.24, 0): 32 from the centre
+        {{5, 4, 0}, {-10, 0}, true},      // back toward the centre
+        {{-30, 0, 10}, {0, -20}, false},  // aim far out to the south-west
     };
     for (const Case& c : cases) {
         DragScene s;
