@@ -1472,30 +1472,11 @@ Node soundController() {
     Node s("SoundController");
     s.comp("SoundController");
     Node groups("Sources");  // first child: one group per sound, named like its key
-    const char* effects[] = {"Button",
-                             "Coin",
-                             "CoinFly",
-                             "Collect",
-                             "ConfettiExplosion",
-                             "MoveBoneDone",
-                             "Receive",
-                             "UnlockCity",
-                             "UpgradeHouse",
-                             "Win",
-                             "RollingDot",
-                             "RollingClaim",
-                             "Lose",
-                             "Shoot",
-                             "EnemyDead",
-                             "Hit",
-                             "Bomb",
-                             "HeadShot",
-                             "GloveHit",
-                             "Slap",
-                             "GhostSmile",
-                             "WomenShriek",
-                             "WomenShriekLong",
-                             "Smoke"};
+    // clang-format off
+    const char* effects[] = {"Button", "Coin", "CoinFly", "Collect", "ConfettiExplosion", "MoveBoneDone", "Receive", "UnlockCity",
+                             "UpgradeHouse", "Win", "RollingDot", "RollingClaim", "Lose", "Shoot", "EnemyDead", "Hit", "Bomb",
+                             "HeadShot", "GloveHit", "Slap", "GhostSmile", "WomenShriek", "WomenShriekLong", "Smoke"};
+    // clang-format on
     for (const char* e : effects) {
         Node g(e);
         g.comp("AudioSource", {{"clip", std::string("Sounds/") + e}, {"playOnAwake", false}});

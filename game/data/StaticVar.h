@@ -120,26 +120,13 @@ public:
     static inline const int maxTutorialStep = 18;
 
     // A tag's position in this list is its code.
-    static inline const std::vector<std::string> tagCollider{"Ground",
-                                                             "Barrie",
-                                                             "Enemy",
-                                                             "HeadPart",
-                                                             "BodyPart",
-                                                             "FootPart",
-                                                             "HandPart",
-                                                             "PeopleHelp",
-                                                             "MiniBoss",
-                                                             "Box",
-                                                             "Trap",
-                                                             "GasBox",
-                                                             "GlassWall",
-                                                             "DumbbellsColumn",
-                                                             "ThornsTrapButton",
-                                                             "DumbbellsColumnBig",
-                                                             "PushTrapButton",
-                                                             "BorderMap",
-                                                             "GroundWall",
-                                                             "Key"};
+    // clang-format off
+    static inline const std::vector<std::string> tagCollider{
+        "Ground",    "Barrie", "Enemy",     "HeadPart",         "BodyPart",         "FootPart",
+        "HandPart",  "PeopleHelp", "MiniBoss", "Box",           "Trap",             "GasBox",
+        "GlassWall", "DumbbellsColumn", "ThornsTrapButton", "DumbbellsColumnBig", "PushTrapButton",
+        "BorderMap", "GroundWall", "Key"};
+    // clang-format on
 
     // ---- lookups
     // Code of a collider tag: its position in tagCollider, −1 when the tag is not listed.

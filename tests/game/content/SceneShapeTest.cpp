@@ -167,33 +167,12 @@ TEST(ContentScenes, SoundGroupsAreNamedByTheirKeys) {
         EXPECT_EQ(clip, "Sounds/" + g->name) << "a group plays the clip named like its key";
         EXPECT_TRUE(assetExists(clip)) << clip;
     }
-    for (const char* k : {"Button",
-                          "Coin",
-                          "CoinFly",
-                          "Collect",
-                          "ConfettiExplosion",
-                          "MoveBoneDone",
-                          "Receive",
-                          "UnlockCity",
-                          "UpgradeHouse",
-                          "Win",
-                          "RollingDot",
-                          "RollingClaim",
-                          "Lose",
-                          "Shoot",
-                          "EnemyDead",
-                          "Hit",
-                          "Bomb",
-                          "HeadShot",
-                          "GloveHit",
-                          "Slap",
-                          "GhostSmile",
-                          "WomenShriek",
-                          "WomenShriekLong",
-                          "Smoke",
-                          "BGCity",
-                          "InGame"})
+    // clang-format off
+    for (const char* k : {"Button", "Coin", "CoinFly", "Collect", "ConfettiExplosion", "MoveBoneDone", "Receive", "UnlockCity",
+                          "UpgradeHouse", "Win", "RollingDot", "RollingClaim", "Lose", "Shoot", "EnemyDead", "Hit", "Bomb", "HeadShot",
+                          "GloveHit", "Slap", "GhostSmile", "WomenShriek", "WomenShriekLong", "Smoke", "BGCity", "InGame"})
         EXPECT_TRUE(groups.count(k)) << k;
+    // clang-format on
 }
 
 TEST(ContentScenes, PanelsHaveTheAddressedLayout) {
