@@ -39,14 +39,6 @@ void AnimAdsTrollController::onDisable() { stopAllRoutines(); }
 
 // ---------------------------------------------------------------- helpers
 
-Node* AnimAdsTrollController::childAt(Node* n, int i) {
-    return n && i >= 0 && i < n->childCount() ? n->child(i) : nullptr;
-}
-
-void AnimAdsTrollController::setActive(Node* n, bool active) {
-    if (n) n->setActive(active);
-}
-
 Node* AnimAdsTrollController::scenePoint(int i) const { return childAt(pointAds.get(), i); }
 
 WomanTroll* AnimAdsTrollController::woman() const { return womanTroll.get(); }

@@ -22,16 +22,6 @@ using engine::Node;
 
 namespace {
 
-Node* childAt(Node* n, int i) { return n && i >= 0 && i < n->childCount() ? n->child(i) : nullptr; }
-
-void setActive(Node* n, bool b) {
-    if (n) n->setActive(b);
-}
-
-void setText(Node* n, const std::string& s) {
-    if (auto* t = n ? n->getComponent<engine::Text>() : nullptr) t->text = s;
-}
-
 // The prank scene a checkpoint node names, or null when the name is not a checkpoint's (or
 // that scene is not in the game scene).
 AnimAdsTrollController* prankSceneFor(std::string_view name) {

@@ -23,6 +23,10 @@
 #include "game/actors/Enemy.h"
 #include "game/actors/MiniBossScript.h"
 #include "game/actors/PeopleHelp.h"
+#include "game/contracts/Chapter.h"
+#include "game/contracts/Flag.h"
+#include "game/contracts/Hostage.h"
+#include "game/contracts/Map.h"
 #include "game/data/DataHooks.h"
 #include "game/data/JsonRead.h"
 #include "game/data/NumberListController.h"
@@ -40,18 +44,7 @@ using TypeLevel = StaticVar::TypeLevel;
 
 namespace {
 
-Node* childAt(Node* n, int i) { return n && i >= 0 && i < n->childCount() ? n->child(i) : nullptr; }
-
-void setActive(Node* n, bool b) {
-    if (n) n->setActive(b);
-}
-
 bool contains(const std::vector<int>& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
-
-vec3 safeNormalize(const vec3& v) {
-    const float len = glm::length(v);
-    return len > 1e-6f ? v / len : vec3(0.f);
-}
 
 }  // namespace
 
@@ -208,9 +201,9 @@ void GameplayController::start() {
 
 // ---------------------------------------------------------------- map addressing
 
-Node* GameplayController::chaptersContainer() const { return childAt(mapLevelCurrent.get(), 1); }
+Node* GameplayController::chaptersContainer() const { return contracts::map::chapters(mapLevelCurrent.get()); }
 Node* GameplayController::chapterNode(int chapter) const { return childAt(chaptersContainer(), chapter); }
-Node* GameplayController::chapterFlag(int chapter) const { return childAt(chapterNode(chapter), 4); }
+Node* GameplayController::chapterFlag(int chapter) const { return contracts::chapter::flag(chapterNode(chapter)); }
 
 // ---------------------------------------------------------------- level build
 
@@ -293,8 +286,8 @@ void GameplayController::init() {
     Node* flag = chapterFlag(0);
     Node* cam = camFollowPos.get();
     if (cam && flag) {
-        if (Node* stand = childAt(flag, 0)) cam->setPosition(stand->position());
-        if (Node* look = childAt(flag, 1)) {
+        if (Node* stand = contracts::flag::stand(flag)) cam->setPosition(stand->position());
+        if (Node* look = contracts::flag::look(flag)) {
             const vec3 p = cam->position();
             const vec3 target(look->position().x, p.y, look->position().z);
             if (glm::length(target - p) > 1e-4f) cam->lookAt(target);
@@ -334,7 +327,7 @@ GameplayController::MapChoice GameplayController::chooseMap(int level, StaticVar
 }
 
 void GameplayController::placeFirstEnemyMarker() {
-    Node* enemies = childAt(chapterNode(0), 1);
+    Node* enemies = contracts::chapter::enemies(chapterNode(0));
     Node* cam = camFollowPos.get();
     if (!enemies || !cam || enemies->childCount() == 0) return;
     Node* nearest = enemies->child(0);
@@ -395,7 +388,7 @@ void GameplayController::replacePlaceholders(const std::function<Template(Static
     if (!chapters) return;
     // The last child is the finish area (or the last boss chapter): its enemies stay as authored.
     for (int c = 0; c <= chapters->childCount() - 2; ++c) {
-        Node* container = childAt(chapters->child(c), 1);
+        Node* container = contracts::chapter::enemies(chapters->child(c));
         if (!container) continue;
         std::vector<Enemy*> placeholders;
         for (int i = 0; i < container->childCount(); ++i) {
@@ -440,7 +433,7 @@ void GameplayController::setGroundRandom(GroundRandomIndex index) {
     Node* chapters = chaptersContainer();
     if (!chapters) return;
     for (int c = 0; c < chapters->childCount(); ++c) {
-        Node* scenery = childAt(chapters->child(c), 0);
+        Node* scenery = contracts::chapter::scenery(chapters->child(c));
         if (!scenery) continue;
         for (int i = 0; i < scenery->childCount(); ++i) {
             Node* road = scenery->child(i);
@@ -470,7 +463,7 @@ void GameplayController::countEnemy() {
     if (!chapters) return;
     for (int c = 0; c < chapters->childCount(); ++c) {
         Node* chapter = chapters->child(c);
-        if (Node* enemies = childAt(chapter, 1))
+        if (Node* enemies = contracts::chapter::enemies(chapter))
             for (int i = 0; i < enemies->childCount(); ++i) {
                 Node* e = enemies->child(i);
                 if (!e->activeSelf()) continue;
@@ -478,7 +471,7 @@ void GameplayController::countEnemy() {
                 if (auto* enemy = e->getComponent<Enemy>()) enemyLevel.emplace_back(enemy);
             }
         if (typeLevel == TypeLevel::Boss)
-            if (Node* bosses = childAt(chapter, 5)) countEnemyLevel += bosses->childCount();
+            if (Node* bosses = contracts::chapter::miniBosses(chapter)) countEnemyLevel += bosses->childCount();
     }
 }
 
@@ -522,7 +515,7 @@ void GameplayController::startChapter(int chapter) {
     Node* cam = camFollowPos.get();
     if (!chapterRoot || !cam) return;
 
-    if (Node* enemies = childAt(chapterRoot, 1))
+    if (Node* enemies = contracts::chapter::enemies(chapterRoot))
         for (int i = 0; i < enemies->childCount(); ++i) {
             Node* e = enemies->child(i);
             auto* enemy = e->getComponent<Enemy>();
@@ -530,14 +523,14 @@ void GameplayController::startChapter(int chapter) {
             enemy->enemyChapter = chapter;
             enemyChapter.emplace_back(enemy);
             enemy->targetNode = cam;
-            enemy->directionMove = safeNormalize(cam->position() - e->position());
+            enemy->directionMove = engine::safeNormalize(cam->position() - e->position());
             enemy->setAnim(enemy->anim.get(), std::string(enumName(enemy->animationKeyWalk)), true, 0.f, false, "",
                            false);
             enemy->isMove = true;
         }
 
     if (typeLevel == TypeLevel::Boss)
-        if (Node* bosses = childAt(chapterRoot, 5))
+        if (Node* bosses = contracts::chapter::miniBosses(chapterRoot))
             for (int i = 0; i < bosses->childCount(); ++i) {
                 auto* boss = bosses->child(i)->getComponent<MiniBossScript>();
                 if (!boss || boss->isDead) continue;
@@ -545,18 +538,17 @@ void GameplayController::startChapter(int chapter) {
                 miniBossChapter.emplace_back(boss);
                 boss->targetNode = cam;
                 // Mini-bosses fly: they aim 15 units above the camera point.
-                boss->directionMove = safeNormalize(cam->position() - boss->node().position() + vec3(0, 15, 0));
+                boss->directionMove = engine::safeNormalize(cam->position() - boss->node().position() + vec3(0, 15, 0));
             }
 
-    if (Node* hostages = childAt(chapterRoot, 2))
+    if (Node* hostages = contracts::chapter::hostages(chapterRoot))
         for (int i = 0; i < hostages->childCount(); ++i) {
             Node* h = hostages->child(i);
             auto* people = h->getComponent<PeopleHelp>();
             if (!h->activeSelf() || !people) continue;
             peopleChapter.emplace_back(people);
-            Node* signs = childAt(h, 2);
-            setActive(childAt(signs, 0), true);
-            setActive(childAt(signs, 1), false);
+            setActive(contracts::hostage::helpSign(h), true);
+            setActive(contracts::hostage::thanks(h), false);
         }
 
     if (typeLevel == TypeLevel::Boss && !miniBossChapter.empty()) startRoutine(instantiateMiniBossRoutine());
@@ -564,12 +556,12 @@ void GameplayController::startChapter(int chapter) {
 
 Routine GameplayController::instantiateMiniBossRoutine() {
     co_await engine::endOfFrame();
-    engine::Ref<Node> carrier = childAt(mapLevelCurrent.get(), 2);
+    engine::Ref<Node> carrier = contracts::map::bossCarrier(mapLevelCurrent.get());
     Node* flag = chapterFlag(chapterCurrent);
     if (!carrier || !flag) co_return;
     const vec3 entryDirection = [&] {
-        Node* facing = childAt(childAt(flag, 0), 0);
-        Node* look = childAt(flag, 1);
+        Node* facing = contracts::flag::facingReference(flag);
+        Node* look = contracts::flag::look(flag);
         return facing && look ? facing->position() - look->position() : vec3(0, 0, -1);
     }();
     auto faceAlong = [](Node& n, const vec3& dir) {
@@ -579,10 +571,10 @@ Routine GameplayController::instantiateMiniBossRoutine() {
         co_await engine::waitSeconds(0.1);
     } else {
         isStartBoss = true;
-        if (Node* entry = childAt(childAt(flag, 1), 0)) carrier->setPosition(entry->position());
+        if (Node* entry = contracts::flag::carrierEntry(flag)) carrier->setPosition(entry->position());
         faceAlong(*carrier, entryDirection);
         carrier->setActive(true);
-        if (Node* look = childAt(flag, 1))
+        if (Node* look = contracts::flag::look(flag))
             engine::Tween::move(*carrier, look->position(), 1.f).ease(engine::Ease::OutQuad);
         co_await engine::waitSeconds(1.0);
         co_await engine::waitSeconds(0.1);
@@ -608,13 +600,13 @@ Routine GameplayController::instantiateMiniBossRoutine() {
 
     Node* flagNext = chapterFlag(chapterCurrent + 1);
     if (!carrier || !flagNext) co_return;
-    if (Node* look = childAt(flagNext, 1))
+    if (Node* look = contracts::flag::look(flagNext))
         engine::Tween::move(*carrier, look->position(), 2.f).ease(engine::Ease::InQuad);
     co_await engine::waitSeconds(2.0);
     if (!carrier) co_return;
     flagNext = chapterFlag(chapterCurrent + 1);
-    Node* stand = childAt(flagNext, 0);
-    Node* look = childAt(flagNext, 1);
+    Node* stand = contracts::flag::stand(flagNext);
+    Node* look = contracts::flag::look(flagNext);
     if (stand && look) faceAlong(*carrier, stand->position() - look->position());
 }
 

@@ -53,26 +53,6 @@ constexpr int kChestPicksAfterAd = 2;
 
 const char* const kHideChestCall = "hideSpecialChessPanel";
 
-Node* childAt(Node* n, int i) { return n && i >= 0 && i < n->childCount() ? n->child(i) : nullptr; }
-Node* childPath(Node* n, std::initializer_list<int> path) {
-    for (int i : path) n = childAt(n, i);
-    return n;
-}
-
-void setActive(Node* n, bool b) {
-    if (n) n->setActive(b);
-}
-
-void setText(Node* n, const std::string& s) {
-    if (!n) return;
-    if (auto* t = n->getComponent<engine::Text>()) t->text = s;
-}
-
-void setFill(Node* n, float f) {
-    if (!n) return;
-    if (auto* img = n->getComponent<engine::Image>()) img->setFillAmount(f);
-}
-
 UIController* hub() { return UIController::instance; }
 
 void sound(keySound s) {
@@ -195,18 +175,18 @@ const Json& tableOf(const GameplayController& g, const UpgradeKind& kind) {
 void drawCard(Node* card, const Json& table, int level, int points) {
     if (!card) return;
     const int rows = rowCount(table);
-    setText(childPath(card, {2, 0}), std::to_string(level + 1));
+    setText(childAt(card, {2, 0}), std::to_string(level + 1));
     float fill = 1.f;
     if (level >= 0 && level < rows - 1) {
         const int from = rowInt(rowAt(table, level), "EXP", 0);
         const int span = rowInt(rowAt(table, level + 1), "Price", 0);
         fill = span > 0 ? static_cast<float>(points - from) / static_cast<float>(span) : 1.f;
     }
-    setFill(childPath(card, {2, 1, 0}), std::clamp(fill, 0.f, 1.f));
+    setFill(childAt(card, {2, 1, 0}), std::clamp(fill, 0.f, 1.f));
 
     if (rows > 0 && level < highestLevel(table)) {
         setActive(childAt(card, 6), false);
-        setText(childPath(card, {3, 0}), std::to_string(kUpgradeStep));
+        setText(childAt(card, {3, 0}), std::to_string(kUpgradeStep));
         const bool canPay = hasCoins(kUpgradeStep);
         setActive(childAt(card, 3), canPay);
         setActive(childAt(card, 4), !canPay);
@@ -282,7 +262,7 @@ void writeBank(int value) {
     SaveGame::writeRecord(record);
 }
 
-Node* payoutGroups(GameplayController& g) { return childPath(g.bankEarnPanel.get(), {0, 2}); }
+Node* payoutGroups(GameplayController& g) { return childAt(g.bankEarnPanel.get(), {0, 2}); }
 
 // The bank's share of its capacity in whole percent, truncated: 549 coins are 10 %.
 int bankPercent(int b) { return static_cast<int>(static_cast<long long>(b) * 100 / StaticVar::maxBankValue); }
@@ -326,8 +306,8 @@ std::optional<OfferRecord> readOffer() {
 // ---- special chest
 
 Node* chestBody(GameplayController& g) { return childAt(g.specialChessPanel.get(), 0); }
-Node* chestWatchButton(GameplayController& g) { return childPath(g.specialChessPanel.get(), {0, 2}); }
-Node* chestCloseButton(GameplayController& g) { return childPath(g.specialChessPanel.get(), {0, 3}); }
+Node* chestWatchButton(GameplayController& g) { return childAt(g.specialChessPanel.get(), {0, 2}); }
+Node* chestCloseButton(GameplayController& g) { return childAt(g.specialChessPanel.get(), {0, 3}); }
 
 }  // namespace
 
@@ -345,9 +325,8 @@ void GameplayController::setUIUpgrade() {
     if (const Json* row = valuesRow(*dataLevelbonusCoin, levelBonusCoin, "CoinBonusLevel"))
         coinBonus = rowInt(row, "Bonus_Coin", coinBonus);
 
-    drawCard(childPath(upgradePos.get(), {0, 0}), *dataLevelKnife, levelKnife, recordInt(record, "KnifeLevelEXP"));
-    drawCard(childPath(upgradePos.get(), {1, 0}), *dataLevelbonusCoin, levelBonusCoin,
-             recordInt(record, "CoinBonusEXP"));
+    drawCard(childAt(upgradePos.get(), {0, 0}), *dataLevelKnife, levelKnife, recordInt(record, "KnifeLevelEXP"));
+    drawCard(childAt(upgradePos.get(), {1, 0}), *dataLevelbonusCoin, levelBonusCoin, recordInt(record, "CoinBonusEXP"));
 }
 
 void GameplayController::upgradeLevelKnifeDamage(bool isFree) { requestUpgrade(*this, kKnife, isFree); }
@@ -359,8 +338,8 @@ void GameplayController::upgradeLevelCoinBonus(bool isFree) { requestUpgrade(*th
 void GameplayController::setUIBank() {
     const int b = bankValue();
     Node* widget = childAt(bankPos.get(), 0);
-    setText(childPath(widget, {2, 1}), std::to_string(b) + "/" + std::to_string(StaticVar::maxBankValue));
-    setFill(childPath(widget, {2, 0}), static_cast<float>(b) / static_cast<float>(StaticVar::maxBankValue));
+    setText(childAt(widget, {2, 1}), std::to_string(b) + "/" + std::to_string(StaticVar::maxBankValue));
+    setFill(childAt(widget, {2, 0}), static_cast<float>(b) / static_cast<float>(StaticVar::maxBankValue));
     if (!widget) return;
     auto* pulse = widget->getComponent<TweenScaleToNoneReset>();
     if (!pulse) return;
@@ -383,7 +362,7 @@ void GameplayController::changeBank(int value) {
 void GameplayController::openEarnBank() {
     const int b = bankValue();
     if (b <= 0) return;
-    setText(childPath(bankEarnPanel.get(), {0, 1, 2}), "+" + std::to_string(b));
+    setText(childAt(bankEarnPanel.get(), {0, 1, 2}), "+" + std::to_string(b));
     Node* groups = payoutGroups(*this);
     if (groups)
         for (int i = 0; i < groups->childCount(); ++i) groups->child(i)->setActive(false);
@@ -420,7 +399,7 @@ void GameplayController::earnBank30Percent(int i) {
         if (i == 0) {
             // The first of the two ads only uncovers the second.
             sound(keySound::Receive);
-            setActive(childPath(payoutGroups(*g), {1, 1}), false);
+            setActive(childAt(payoutGroups(*g), {1, 1}), false);
         } else {
             g->doneEarnBank();
         }
@@ -488,11 +467,11 @@ void GameplayController::setSpecialChessPanel() {
             Node* chest = chests->child(i);
             setActive(childAt(chest, 0), true);
             setActive(childAt(chest, 1), false);
-            setActive(childPath(chest, {1, 0}), true);
+            setActive(childAt(chest, {1, 0}), true);
         }
     // The knife is the panel's lure only; the chest never grants it.
     specialRewardId = randomGift(false);
-    setKnifeAvata(childPath(chestBody(*this), {0, 1, 0}), specialRewardId.key);
+    setKnifeAvata(childAt(chestBody(*this), {0, 1, 0}), specialRewardId.key);
     setActive(specialChessPanel.get(), true);
     setPrefInt(keySaveGame::CountKeyChess, 0);
     if (UIController* ui = hub()) ui->setKey();
@@ -506,7 +485,7 @@ void GameplayController::earnSpecialChess(Node* chest) {
     chessOpened.push_back(i);
     countTimeOpenChess -= 1;
     const int coins = engine::Random::Range(0, 100000) % 150 + 50;
-    setText(childPath(chest, {1, 0, 0}), std::to_string(coins));
+    setText(childAt(chest, {1, 0, 0}), std::to_string(coins));
     setActive(childAt(chest, 0), false);
     setActive(childAt(chest, 1), true);
     changeDiamond(coins, "earn_special_chess");

@@ -48,27 +48,6 @@ namespace {
 constexpr std::array<float, 8> kZoneEdges{-3.5f, -2.6f, -1.8f, -0.8f, 0.8f, 1.8f, 2.6f, 3.5f};
 constexpr std::array<int, 7> kZoneMultipliers{2, 3, 4, 5, 4, 3, 2};
 
-Node* childAt(Node* n, int i) { return n && i >= 0 && i < n->childCount() ? n->child(i) : nullptr; }
-Node* childPath(Node* n, std::initializer_list<int> path) {
-    for (int i : path) n = childAt(n, i);
-    return n;
-}
-
-void setActive(Node* n, bool b) {
-    if (n) n->setActive(b);
-}
-
-engine::Text* textOf(Node* n) { return n ? n->getComponent<engine::Text>() : nullptr; }
-
-void setText(Node* n, const std::string& s) {
-    if (auto* t = textOf(n)) t->text = s;
-}
-
-void setFill(Node* n, float f) {
-    if (!n) return;
-    if (auto* img = n->getComponent<engine::Image>()) img->setFillAmount(f);
-}
-
 int prefInt(keySaveGame key) { return Preferences::store().getInt(keyName(key), 0); }
 
 void setPrefInt(keySaveGame key, int value) {
@@ -134,19 +113,19 @@ float evaluateCurve(const std::vector<engine::vec2>& keys, float t) {
 
 // Win panel parts (winPanel child 0 holds everything).
 Node* winHolder() { return UIController::instance ? childAt(UIController::instance->winPanel.get(), 0) : nullptr; }
-Node* giftFill() { return childPath(winHolder(), {1, 0, 0}); }
-Node* giftText() { return childPath(winHolder(), {1, 0, 1}); }
-Node* killText() { return childPath(winHolder(), {2, 0, 0}); }
-Node* coinsText() { return childPath(winHolder(), {2, 1, 0}); }
-Node* strip() { return childPath(winHolder(), {2, 2}); }
-Node* claimButton() { return childPath(winHolder(), {3, 0}); }
-Node* secondButton() { return childPath(winHolder(), {3, 1}); }
-Node* claimText() { return childPath(claimButton(), {0, 0}); }
+Node* giftFill() { return childAt(winHolder(), {1, 0, 0}); }
+Node* giftText() { return childAt(winHolder(), {1, 0, 1}); }
+Node* killText() { return childAt(winHolder(), {2, 0, 0}); }
+Node* coinsText() { return childAt(winHolder(), {2, 1, 0}); }
+Node* strip() { return childAt(winHolder(), {2, 2}); }
+Node* claimButton() { return childAt(winHolder(), {3, 0}); }
+Node* secondButton() { return childAt(winHolder(), {3, 1}); }
+Node* claimText() { return childAt(claimButton(), {0, 0}); }
 
 // Continue panel parts.
 Node* continuePanel() { return UIController::instance ? UIController::instance->continuePanel.get() : nullptr; }
-Node* countdownText() { return childPath(continuePanel(), {0, 1}); }
-Node* skipControl() { return childPath(continuePanel(), {0, 2, 1}); }
+Node* countdownText() { return childAt(continuePanel(), {0, 1}); }
+Node* skipControl() { return childAt(continuePanel(), {0, 2, 1}); }
 
 void showGiftBar(float percent) {
     setFill(giftFill(), percent / 100.f);
@@ -239,13 +218,13 @@ Routine GameplayController::setProcessGift(int oldGift, int newGift) {
         // A full bar is emptied even when there is no knife left to give.
         setPrefInt(keySaveGame::ProcessGift, 0);
         newWeaponProcessGift = randomGift(false);
-        setKnifeAvata(childPath(newWeaponPanel.get(), {0, 1, 0}), newWeaponProcessGift.key);
+        setKnifeAvata(childAt(newWeaponPanel.get(), {0, 1, 0}), newWeaponProcessGift.key);
         if (newWeaponProcessGift.rarity >= 0) {
             co_await engine::waitSeconds(0.5);
-            setActive(childPath(newWeaponPanel.get(), {0, 2, 1}), false);
+            setActive(childAt(newWeaponPanel.get(), {0, 2, 1}), false);
             setActive(newWeaponPanel.get(), true);
             co_await engine::waitSeconds(2.0);
-            setActive(childPath(newWeaponPanel.get(), {0, 2, 1}), true);
+            setActive(childAt(newWeaponPanel.get(), {0, 2, 1}), true);
         }
     } else {
         auto& store = Preferences::store();
@@ -449,7 +428,7 @@ void GameplayController::lose() {
 Routine GameplayController::loseRoutine() {
     co_await engine::waitSeconds(1.0);
     if (UIController* ui = hub()) {
-        setText(childPath(ui->losePanel.get(), {0, 0, 0}), std::to_string(levelCurrent + 1));
+        setText(childAt(ui->losePanel.get(), {0, 0, 0}), std::to_string(levelCurrent + 1));
         setActive(ui->losePanel.get(), true);
     }
     links::showVideoCrossPromotion();

@@ -24,12 +24,6 @@ namespace {
 constexpr std::array<int, 3> kRouletteWeights{45, 20, 25};
 constexpr std::array<superWeapon, 3> kRouletteWeapons{superWeapon::Glove, superWeapon::TNT, superWeapon::HeadShot};
 
-Node* childAt(Node* n, int i) { return n && i >= 0 && i < n->childCount() ? n->child(i) : nullptr; }
-
-void setActive(Node* n, bool b) {
-    if (n) n->setActive(b);
-}
-
 void sound(keySound s) {
     if (UIController::instance) UIController::instance->onSound(s);
 }

@@ -42,16 +42,6 @@ void registerFaceCustomComponents() {
 
 namespace {
 
-Node* childAt(Node* n, int i) { return n && i >= 0 && i < n->childCount() ? n->child(i) : nullptr; }
-
-void setActive(Node* n, bool b) {
-    if (n && n->activeSelf() != b) n->setActive(b);
-}
-
-void setText(Node* n, const std::string& s) {
-    if (auto* t = n ? n->getComponent<engine::Text>() : nullptr) t->text = s;
-}
-
 // A photo cell is chosen by a press only once it holds a photo; until then its add-photo
 // control (or its lock) is what the player presses.
 void setInteractable(Node* n, bool b) {

@@ -57,14 +57,6 @@ const Page& pageOf(int page) {
     return pages[std::clamp(page, 0, ShopController::pageCount - 1)];
 }
 
-Node* childAt(Node* n, int i) { return n && i >= 0 && i < n->childCount() ? n->child(i) : nullptr; }
-
-void setActive(Node* n, bool b) {
-    if (n && n->activeSelf() != b) n->setActive(b);
-}
-
-engine::Text* textAt(Node* n) { return n ? n->getComponent<engine::Text>() : nullptr; }
-
 bool contains(const std::vector<std::string>& list, const std::string& key) {
     return std::find(list.begin(), list.end(), key) != list.end();
 }
@@ -226,12 +218,12 @@ void ShopController::loadSkin() {
 
         Node* group = buttonGroup(p);
         Node* watch = childAt(group, 0);
-        if (auto* t = textAt(childAt(childAt(watch, 0), 0))) t->text = "+" + std::to_string(page.costs[0]);
+        if (auto* t = textOf(childAt(childAt(watch, 0), 0))) t->text = "+" + std::to_string(page.costs[0]);
         Node* roll = childAt(group, 1);
         setActive(roll, anyLocked);
         setActive(childAt(group, 2), anyLocked);  // the first page's roll for an ad, like its coin roll
         if (anyLocked)
-            if (auto* t = textAt(childAt(childAt(roll, 0), 1))) t->text = std::to_string(page.costs[1]);
+            if (auto* t = textOf(childAt(childAt(roll, 0), 1))) t->text = std::to_string(page.costs[1]);
     }
 }
 

@@ -16,7 +16,6 @@ using engine::vec2;
 void registerImageCropper() { engine::ComponentRegistry::instance().add<ImageCropper>(); }
 
 namespace {
-Node* childAt(Node* n, int i) { return n && i >= 0 && i < n->childCount() ? n->child(i) : nullptr; }
 engine::RectTransform* rectOf(Node* n) { return n ? n->getComponent<engine::RectTransform>() : nullptr; }
 }  // namespace
 

@@ -26,8 +26,6 @@ void show(const Ref<Image>& image, const Ref<Text>& text, int percent, float fil
     if (Image* i = image.get()) i->setFillAmount(fill);
 }
 
-Node* childAt(Node* n, int i) { return n && i < n->childCount() ? n->child(i) : nullptr; }
-
 }  // namespace
 
 void LoadingScene::fields(Fields& f) { f("loadingPanel", loadingPanel); }
