@@ -14,3 +14,8 @@ inline engine::Node* chapters(engine::Node* map) { return engine::childAt(map, k
 inline engine::Node* bossCarrier(engine::Node* map) { return engine::childAt(map, kBossCarrier); }
 
 }  // namespace contracts::map
+
+// The scene's map holder (GameplayController::mapPos): the level's map is its child 0.
+namespace contracts::mapHolder {
+inline engine::Node* map(engine::Node* holder) { return engine::childAt(holder, 0); }
+}  // namespace contracts::mapHolder

@@ -16,6 +16,7 @@
 #include "game/contracts/Chapter.h"
 #include "game/contracts/Flag.h"
 #include "game/contracts/Hostage.h"
+#include "game/contracts/PlayPanels.h"
 #include "game/contracts/Weapons.h"
 #include "game/data/TemplateList.h"
 #include "game/level/GameplayController.h"
@@ -310,7 +311,7 @@ Routine GameplayController::jumpChapterFinishBossRoutine(int oldChapter) {
     if (Node* panel = shootBossPanel.get()) {
         panel->setActive(true);
         const bool firstBoss = !StaticVar::ListLevelBoss.empty() && levelCurrent == StaticVar::ListLevelBoss[0];
-        setActive(childAt(panel, 0), firstBoss);
+        setActive(contracts::shootBossPanel::firstBossHint(panel), firstBoss);
     }
     jumpChapterRoutine = {};
 }

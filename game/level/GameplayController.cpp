@@ -24,9 +24,11 @@
 #include "game/actors/MiniBossScript.h"
 #include "game/actors/PeopleHelp.h"
 #include "game/contracts/Chapter.h"
+#include "game/contracts/EconomyPanels.h"
 #include "game/contracts/Flag.h"
 #include "game/contracts/Hostage.h"
 #include "game/contracts/Map.h"
+#include "game/contracts/PlayPanels.h"
 #include "game/data/DataHooks.h"
 #include "game/data/JsonRead.h"
 #include "game/data/NumberListController.h"
@@ -148,7 +150,7 @@ void GameplayController::bindSceneControls() {
     // The chests are the children of the chest panel's child 0 -> child 1.
     for (int i = 0; i < 9; ++i)
         bindInvoke("earnSpecialChess_" + std::to_string(i), [this, i] {
-            Node* chests = childAt(childAt(specialChessPanel.get(), 0), 1);
+            Node* chests = contracts::specialChestPanel::chests(specialChessPanel.get());
             if (Node* chest = childAt(chests, i)) earnSpecialChess(chest);
         });
 }
@@ -169,7 +171,7 @@ void GameplayController::start() {
     links::setGloveCurrent();
 
     // A map left in the scene by its author is not a level.
-    if (Node* holder = mapPos.get(); holder && holder->childCount() > 0) world().destroy(holder->child(0));
+    if (Node* authored = contracts::mapHolder::map(mapPos.get())) world().destroy(authored);
 
     typeLevel = TypeLevel::Normal;
     invoke("init", 0.05f);
@@ -188,7 +190,7 @@ void GameplayController::start() {
             if (!hub) return;
             setActive(hub->inGamePanel.get(), true);
             setActive(hub->menuPanel.get(), false);
-            setActive(childAt(hub->inGamePanel.get(), 1), true);
+            setActive(contracts::inGamePanel::howToPlay(hub->inGamePanel.get()), true);
             links::userProperty("Level_Campaign", "1");
         };
         ui->delayInvoke(std::move(firstPlay), 0.2f);
@@ -299,11 +301,8 @@ void GameplayController::init() {
     invoke("delayIsPlaying", 1.f);
 
     if (ui) {
-        Node* bar = childAt(childAt(ui->inGamePanel.get(), 0), 0);
-        if (Node* fill = childAt(bar, 0))
-            if (auto* img = fill->getComponent<engine::Image>()) img->setFillAmount(0.f);
-        if (Node* label = childAt(childAt(bar, 1), 0))
-            if (auto* t = label->getComponent<engine::Text>()) t->text = std::to_string(levelCurrent + 1);
+        setFill(contracts::inGamePanel::progressFill(ui->inGamePanel.get()), 0.f);
+        setText(contracts::inGamePanel::levelText(ui->inGamePanel.get()), std::to_string(levelCurrent + 1));
     }
 
     setProcessCampaignMenu();
@@ -330,12 +329,11 @@ void GameplayController::placeFirstEnemyMarker() {
     Node* enemies = contracts::chapter::enemies(chapterNode(0));
     Node* cam = camFollowPos.get();
     if (!enemies || !cam || enemies->childCount() == 0) return;
-    Node* nearest = enemies->child(0);
-    float best = glm::distance(nearest->position(), cam->position());
-    for (int i = 1; i < enemies->childCount(); ++i) {
-        Node* c = enemies->child(i);
+    Node* nearest = nullptr;
+    float best = 0.f;
+    for (auto& c : enemies->children()) {
         const float d = glm::distance(c->position(), cam->position());
-        if (d < best) best = d, nearest = c;
+        if (!nearest || d < best) best = d, nearest = c.get();
     }
     // Outlined until the first tap, like its marker; added before the marker so the marker
     // is not part of the outline.
@@ -503,7 +501,7 @@ void GameplayController::startPlay() {
     if (UIController* ui = UIController::instance) {
         ui->offMusic(StaticVar::keyMusic::BGCity);
         ui->onMusic(StaticVar::keyMusic::InGame);
-        Node* hint = childAt(ui->inGamePanel.get(), 1);
+        Node* hint = contracts::inGamePanel::howToPlay(ui->inGamePanel.get());
         if (hint && hint->activeSelf()) hint->setActive(false);
     }
 }
@@ -613,7 +611,7 @@ Routine GameplayController::instantiateMiniBossRoutine() {
 void GameplayController::setProcessLevel() {
     UIController* ui = UIController::instance;
     if (!ui) return;
-    Node* fill = childAt(childAt(childAt(ui->inGamePanel.get(), 0), 0), 0);
+    Node* fill = contracts::inGamePanel::progressFill(ui->inGamePanel.get());
     if (!fill) return;
     if (auto* img = fill->getComponent<engine::Image>())
         img->setFillAmount(countEnemyLevel > 0 ? static_cast<float>(countEnemyLevelDead) / countEnemyLevel : 0.f);

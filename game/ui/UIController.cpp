@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
+#include "game/contracts/UiWidgets.h"
 #include "game/data/DataHooks.h"
 #include "game/data/DevKeys.h"
 #include "game/data/Preferences.h"
@@ -245,7 +246,7 @@ void UIController::setDiamond() {
     const int balance = Preferences::store().getInt(keyName(StaticVar::keySaveGame::Diamond), 0);
     const std::string text = std::to_string(balance);
     for (auto& pos : rubyPos)
-        if (auto* t = textOf(childAt(childAt(pos.get(), 0), 1))) t->text = text;
+        if (auto* t = textOf(contracts::coinCounter::balanceText(pos.get()))) t->text = text;
 }
 
 void UIController::setKey() {
@@ -254,7 +255,7 @@ void UIController::setKey() {
         Node* h = holder.get();
         if (!h) continue;
         for (int i = 0; i < h->childCount(); ++i)
-            if (Node* filled = childAt(h->child(i), 0)) filled->setActive(i < count);
+            if (Node* filled = contracts::keyCounter::filledKey(h->child(i))) filled->setActive(i < count);
     }
 }
 
@@ -379,10 +380,8 @@ void UIController::reset(const std::string& nameScene) {
 
 Routine UIController::loadingSceneRoutine(std::string nameScene) {
     Node* panel = loadingScenePanel.get();
-    Node* progress = childAt(panel, 1);
-    if (auto* t = textOf(childAt(progress, 1))) t->text = "0%";
-    if (Node* bar = childAt(progress, 0))
-        if (auto* img = bar->getComponent<engine::Image>()) img->setFillAmount(0.f);
+    setText(contracts::loadingPanel::percentText(panel), "0%");
+    setFill(contracts::loadingPanel::bar(panel), 0.f);
     if (panel) panel->setActive(true);
     co_await engine::waitSeconds(0.75);
     // The scene switch destroys this hub; keep the operation alive on our side until then.
@@ -390,10 +389,8 @@ Routine UIController::loadingSceneRoutine(std::string nameScene) {
     while (op && !op->isDone() && !op->failed()) {
         const int p = static_cast<int>(std::lround(op->progress() / 0.9f * 100.f));
         panel = loadingScenePanel.get();
-        progress = childAt(panel, 1);
-        if (auto* t = textOf(childAt(progress, 1))) t->text = std::to_string(std::min(100, p)) + "%";
-        if (Node* bar = childAt(progress, 0))
-            if (auto* img = bar->getComponent<engine::Image>()) img->setFillAmount(std::min(1.f, p / 100.f));
+        setText(contracts::loadingPanel::percentText(panel), std::to_string(std::min(100, p)) + "%");
+        setFill(contracts::loadingPanel::bar(panel), std::min(1.f, p / 100.f));
         co_await engine::nextFrame();
     }
 }
