@@ -8,10 +8,9 @@ namespace gen::scenes {
 // The slot list: child 0 -> child 0 -> child 0 holds two cells per slot (2k the default face,
 // 2k + 1 the photo), in the shapes the face controller reads (see its header).
 Node faceCustomPanel() {
-    Node p = modal("FaceCustomPanel");
-    blocksShooting(p);
     const V2 size{1000, 1560};
-    Node body = popup("Body", size);                  // 0
+    Popup p("FaceCustomPanel", size);  // 0
+    blocksShooting(p.panel);
     Node slots = at("Slots", {0, -30}, {960, 1300});  // 0 -> 0
     Node grid = full("Grid");                         // 0 -> 0 -> 0
     const double cell = 360;
@@ -85,41 +84,36 @@ Node faceCustomPanel() {
     for (int k = 0; k < 3; ++k)
         slots.add(text("SlotNumber_" + std::to_string(k), std::to_string(k + 1), {-445, 430.0 - 430 * k}, {70, 100}, 64,
                        kGold));
-    body.add(slots);
-    body.add(ribbon("FACES", 700, size.second, kOrange));  // 0 -> 1
-    body.add(back(button("Close", {430, 720}, {110, 110}, kRed, "X",
-                         calls({call(UIC, "buttonMusic"), call(FACES, "closeFaceCustom"), call(GC, "IsCanShoot")}),
-                         60)));  // 0 -> 2
-    p.add(body);
-    return p;
+    p.body.add(slots);
+    p.body.add(p.ribbon("FACES", 700, kOrange));  // 0 -> 1
+    p.body.add(closeButton({430, 720}, calls({call(UIC, "buttonMusic"), call(FACES, "closeFaceCustom"),
+                                              call(GC, "IsCanShoot")})));  // 0 -> 2
+    return p.done();
 }
 
 // Camera or gallery for the slot being edited.
 Node choosePhotoPanel() {
-    Node p = modal("ChoosePhotoPanel");
     const V2 size{900, 900};
-    Node body = popup("Body", size);
-    body.add(ribbon("NEW PHOTO", 700, size.second, kBlue));
-    body.add(button("Camera", {0, 150}, {620, 160}, kGreen, "CAMERA", press(FACES, "openSnapPreview"), 64));
-    body.add(button("Gallery", {0, -60}, {620, 160}, kPurple, "GALLERY", press(FACES, "openLibraryPreview"), 64));
-    body.add(text("Hint", "or drop an image on the window", {0, -250}, {800, 80}, 38, "#c8d2f0", false));
-    body.add(back(button("Close", {380, 400}, {110, 110}, kRed, "X", press(FACES, "closeChoosePhoto"), 60)));
-    p.add(body);
-    return p;
+    Popup p("ChoosePhotoPanel", size);
+    p.body.add(p.ribbon("NEW PHOTO", 700, kBlue));
+    p.body.add(button("Camera", {0, 150}, {620, 160}, kGreen, "CAMERA", press(FACES, "openSnapPreview"), 64));
+    p.body.add(button("Gallery", {0, -60}, {620, 160}, kPurple, "GALLERY", press(FACES, "openLibraryPreview"), 64));
+    p.body.add(text("Hint", "or drop an image on the window", {0, -250}, {800, 80}, 38, "#c8d2f0", false));
+    p.body.add(closeButton({380, 400}, press(FACES, "closeChoosePhoto")));
+    return p.done();
 }
 
 // The preview: child 0 the body (1 the photo, 2 the slot markers, 3 the retake / pick-again
 // controls, 4 the message line), child 1 the camera view (0 the live image, 3 and 4 the front
 // and back marks), child 2 the overlay.
 Node previewPhotoPanel() {
-    Node p = modal("PreviewPhotoPanel");
     const V2 size{1000, 1560};
+    Popup p("PreviewPhotoPanel", size);  // 0
     const double photoY = 170, photo = 800;
-    Node body = popup("Body", size);                                            // 0
-    body.add(ribbon("PREVIEW", 700, size.second, kOrange));                     // 0 -> 0
+    p.body.add(p.ribbon("PREVIEW", 700, kOrange));                              // 0 -> 0
     Node shown = at("Photo", {0, photoY}, {photo, photo});                      // 0 -> 1 the pending photo
     shown.comp("RawImage", {{"color", kPanelDark}, {"raycastTarget", false}});  // white once a photo shows
-    body.add(shown);
+    p.body.add(shown);
     Node markers = at("Markers", {0, 620}, {600, 70});  // 0 -> 2
     for (int k = 0; k < 3; ++k) {
         Node m = at("Slot_" + std::to_string(k), {0, 0}, {300, 64});
@@ -128,7 +122,7 @@ Node previewPhotoPanel() {
         m.active(k == 0);
         markers.add(m);
     }
-    body.add(markers);
+    p.body.add(markers);
     Node controls = at("Controls", {0, -410}, {900, 120});                                               // 0 -> 3
     controls.add(button("Retake", {-220, 0}, {400, 110}, kBlue, "RETAKE", press(FACES, "reSnap"), 46));  // 0
     Node pickAgain =
@@ -136,13 +130,14 @@ Node previewPhotoPanel() {
     pickAgain.active(false);  // in the retake's place: the preview shows one of the two
     controls.add(pickAgain);
     controls.add(button("Crop", {220, 0}, {400, 110}, kPurple, "CROP", press(FACES, "showCropUI"), 46));
-    body.add(controls);
+    p.body.add(controls);
     Node message = text("Message", "", {0, -290}, {900, 100}, 34, kGold, false);  // 0 -> 4
     message.active(false);
-    body.add(message);
-    body.add(pulse(button("Apply", {0, -600}, {560, 150}, kGreen, "APPLY", press(FACES, "applyPhoto"), 64), 1.04, 0.6));
-    body.add(back(button("Close", {430, 720}, {110, 110}, kRed, "X", press(FACES, "closePreview"), 60)));
-    p.add(body);
+    p.body.add(message);
+    p.body.add(
+        pulse(button("Apply", {0, -600}, {560, 150}, kGreen, "APPLY", press(FACES, "applyPhoto"), 64), 1.04, 0.6));
+    p.body.add(closeButton({430, 720}, press(FACES, "closePreview")));
+    Node panel = p.done();                                     // the camera view and the overlay follow the body
     Node cam = at("CameraView", {0, photoY}, {photo, photo});  // 1
     image(cam, "#000000", true);
     cam.active(false);
@@ -160,12 +155,12 @@ Node previewPhotoPanel() {
     Node back = text("Back", "BACK", {-300, 350}, {200, 60}, 34, kGold);  // 1 -> 4
     back.active(false);
     cam.add(back);
-    p.add(cam);
+    panel.add(cam);
     Node overlay = at("Overlay", {0, photoY}, {photo, photo});  // 2
     image(overlay, "#0a0f24c0");
     overlay.add(text("Text", "NO PHOTO YET", {0, 0}, {700, 100}, 54, "#c8d2f0"));
-    p.add(overlay);
-    return p;
+    panel.add(overlay);
+    return panel;
 }
 
 // The square crop view: child 0 the area (0 the image, 1 the selection), then the buttons.

@@ -6,17 +6,16 @@ namespace gen::scenes {
 // ---- level end ---------------------------------------------------------------------------------
 
 Node winPanel() {
-    Node p = modal("WinPanel", "#0a0f2470");
     const V2 size{980, 1340};
-    Node body = popup("Body", size);                                // 0
-    body.add(ribbon("LEVEL COMPLETE!", 860, size.second, kGreen));  // 0 -> 0
-    Node gift = at("GiftBar", {0, 440}, {820, 130});                // 0 -> 1
-    Node giftBar = bar("Bar", {40, -10}, {700, 64}, kOrange);       // 0 -> 1 -> 0: 0 fill, 1 text
+    Popup p("WinPanel", size, "#0a0f2470");                    // 0
+    p.body.add(p.ribbon("LEVEL COMPLETE!", 860, kGreen));      // 0 -> 0
+    Node gift = at("GiftBar", {0, 440}, {820, 130});           // 0 -> 1
+    Node giftBar = bar("Bar", {40, -10}, {700, 64}, kOrange);  // 0 -> 1 -> 0: 0 fill, 1 text
     giftBar.add(text("Percent", "0%", {0, 0}, {300, 60}, 40));
     gift.add(giftBar);
     gift.add(icon("Gift", "Textures/UI/Gift", {-380, -10}, {110, 110}));
     gift.add(text("Caption", "NEW KNIFE", {40, 50}, {600, 50}, 34, "#c8d2f0"));
-    body.add(gift);
+    p.body.add(gift);
     Node result = at("Result", {0, 20}, {900, 640});                               // 0 -> 2
     Node kills = at("Kills", {0, 230}, {800, 100});                                // 0 -> 2 -> 0
     kills.add(text("Value", "x0", {130, 0}, {300, 100}, 68, "#ffffff", true, 3));  // 0 -> 2 -> 0 -> 0
@@ -51,7 +50,7 @@ Node winPanel() {
     ends.add(at("Right", {340, 0}, {10, 10}));
     strip.add(ends);
     result.add(strip);
-    body.add(result);
+    p.body.add(result);
     Node buttons = at("Buttons", {0, -450}, {900, 330});                                          // 0 -> 3
     Node claim = button("Claim", {0, 70}, {640, 160}, kGreen, "", press(GC, "earnPlusCoinEnd"));  // 0 -> 3 -> 0
     Node claimLabel = at("Label", {30, 6}, {520, 140});
@@ -59,61 +58,51 @@ Node winPanel() {
     claim.add(claimLabel);
     claim.add(icon("Video", "Textures/UI/Video", {-240, 6}, {80, 80}));
     buttons.add(pulse(claim, 1.05, 0.5));
-    Node next = plainButton("NoThanks", {0, -90}, {460, 100}, press(GC, "nextLevel"));  // 0 -> 3 -> 1
-    next.add(text("Label", "No, thanks", {0, 0}, {440, 90}, 46, "#c8d2f0"));
+    Node next = noThanks("NoThanks", {0, -90}, {460, 100}, press(GC, "nextLevel"));  // 0 -> 3 -> 1
     next.active(false);
     buttons.add(next);
-    body.add(buttons);
+    p.body.add(buttons);
     // Saves the screen to the player's Pictures folder with a share text on the clipboard.
     Node shareWin = button("Share", {380, -610}, {180, 90}, kBlue, "SHARE", press(UIC, "shareGame"), 34);  // 0 -> 4
-    body.add(shareWin);
-    p.add(body);
-    return p;
+    p.body.add(shareWin);
+    return p.done();
 }
 
 Node losePanel() {
-    Node p = modal("LosePanel");
     const V2 size{940, 980};
-    Node body = popup("Body", size);                                         // 0
+    Popup p("LosePanel", size);                                              // 0
     Node level = at("Level", {0, 250}, {900, 110});                          // 0 -> 0
     level.add(text("Text", "1", {165, 0}, {300, 110}, 76, kGold, true, 3));  // 0 -> 0 -> 0 the level
     level.add(text("Caption", "LEVEL", {-160, 0}, {300, 110}, 64, "#c8d2f0", true, 5));
-    body.add(level);
-    body.add(ribbon("LEVEL FAILED", 820, size.second, kRed));
-    body.add(icon("Skull", "Textures/UI/Skull", {0, 60}, {220, 220}, "#ffffffd0"));
-    body.add(pulse(button("Replay", {0, -250}, {580, 160}, kBlue, "TRY AGAIN", press(GC, "replay"), 64), 1.04, 0.6));
-    p.add(body);
-    return p;
+    p.body.add(level);
+    p.body.add(p.ribbon("LEVEL FAILED", 820, kRed));
+    p.body.add(icon("Skull", "Textures/UI/Skull", {0, 60}, {220, 220}, "#ffffffd0"));
+    p.body.add(pulse(button("Replay", {0, -250}, {580, 160}, kBlue, "TRY AGAIN", press(GC, "replay"), 64), 1.04, 0.6));
+    return p.done();
 }
 
 Node continuePanel() {
-    Node p = modal("ContinuePanel");
     const V2 size{940, 1040};
-    Node body = popup("Body", size);                                        // 0
-    body.add(ribbon("CONTINUE?", 760, size.second, kOrange));               // 0 -> 0
+    Popup p("ContinuePanel", size);                                         // 0
+    p.body.add(p.ribbon("CONTINUE?", 760, kOrange));                        // 0 -> 0
     Node count = text("Countdown", "6", {0, 140}, {420, 300}, 230, kGold);  // 0 -> 1 the countdown
     count.add(icon("Ring", "Textures/UI/Ring", {0, 0}, {300, 300}, "#ffffff40"));
-    body.add(count);
-    Node buttons = at("Buttons", {0, -270}, {900, 380});                                          // 0 -> 2
-    Node cont = button("Continue", {0, 90}, {620, 160}, kGreen, "", press(GC, "clickContinue"));  // 0 -> 2 -> 0
-    cont.add(icon("Video", "Textures/UI/Video", {-220, 6}, {80, 80}));
-    cont.add(text("Label", "CONTINUE", {40, 6}, {440, 140}, 64));
+    p.body.add(count);
+    Node buttons = at("Buttons", {0, -270}, {900, 380});                                            // 0 -> 2
+    Node cont = adButton("Continue", {0, 90}, {620, 160}, press(GC, "clickContinue"), "CONTINUE");  // 0 -> 2 -> 0
     buttons.add(pulse(cont, 1.05, 0.5));
-    Node skip = plainButton("Skip", {0, -90}, {460, 100}, press(GC, "lose"));  // 0 -> 2 -> 1 the skip control
-    skip.add(text("Label", "No, thanks", {0, 0}, {440, 90}, 46, "#c8d2f0"));
+    Node skip = noThanks("Skip", {0, -90}, {460, 100}, press(GC, "lose"));  // 0 -> 2 -> 1 the skip control
     skip.active(false);
     buttons.add(skip);
-    body.add(buttons);
-    p.add(body);
-    return p;
+    p.body.add(buttons);
+    return p.done();
 }
 
 Node newWeaponPanel() {
-    Node p = modal("NewWeaponPanel");
     const V2 size{940, 1140};
-    Node body = popup("Body", size);                            // 0
-    body.add(ribbon("NEW KNIFE!", 760, size.second, kPurple));  // 0 -> 0
-    Node pics = at("Picture", {0, 110}, {520, 520});            // 0 -> 1
+    Popup p("NewWeaponPanel", size);                   // 0
+    p.body.add(p.ribbon("NEW KNIFE!", 760, kPurple));  // 0 -> 0
+    Node pics = at("Picture", {0, 110}, {520, 520});   // 0 -> 1
     sprite(pics, "Textures/UI/Shine", "#ffd23c50");
     Node holder = full("Knives");  // 0 -> 1 -> 0: one picture per knife key
     for (auto& key : allKnifeKeys()) {
@@ -123,20 +112,17 @@ Node newWeaponPanel() {
         holder.add(k);
     }
     pics.add(holder);
-    body.add(pics);
-    Node buttons = at("Buttons", {0, -370}, {900, 330});                                      // 0 -> 2
-    Node get = button("Get", {0, 70}, {600, 160}, kGreen, "", press(GC, "earnProcessGift"));  // 0 -> 2 -> 0
-    get.add(icon("Video", "Textures/UI/Video", {-200, 6}, {80, 80}));
-    get.add(text("Label", "GET IT", {40, 6}, {400, 140}, 64));
+    p.body.add(pics);
+    Node buttons = at("Buttons", {0, -370}, {900, 330});  // 0 -> 2
+    Node get =
+        adButton("Get", {0, 70}, {600, 160}, press(GC, "earnProcessGift"), "GET IT", 64, -200, 400);  // 0 -> 2 -> 0
     buttons.add(pulse(get, 1.05, 0.5));
     Node skip =
-        back(plainButton("Skip", {0, -90}, {460, 100}, press(GC, "skipNewWeapon")));  // 0 -> 2 -> 1 the second button
-    skip.add(text("Label", "No, thanks", {0, 0}, {440, 90}, 46, "#c8d2f0"));
+        back(noThanks("Skip", {0, -90}, {460, 100}, press(GC, "skipNewWeapon")));  // 0 -> 2 -> 1 the second button
     skip.active(false);
     buttons.add(skip);
-    body.add(buttons);
-    p.add(body);
-    return p;
+    p.body.add(buttons);
+    return p.done();
 }
 
 }  // namespace gen::scenes

@@ -6,12 +6,11 @@ namespace gen::scenes {
 // The super-weapon offer: child 0 -> child 1 the three items (glove, TNT, headshot), each
 // with its highlight at child 3; child 0 -> child 2 the advertisement button.
 Node superWeaponPanel() {
-    Node p = modal("SuperWeaponPanel");
-    blocksShooting(p);
     const V2 size{960, 1100};
-    Node body = popup("Body", size);                           // 0
-    body.add(ribbon("SUPER WEAPON", 800, size.second, kRed));  // 0 -> 0
-    Node items = at("Items", {0, 120}, {900, 420});            // 0 -> 1
+    Popup p("SuperWeaponPanel", size);  // 0
+    blocksShooting(p.panel);
+    p.body.add(p.ribbon("SUPER WEAPON", 800, kRed));  // 0 -> 0
+    Node items = at("Items", {0, 120}, {900, 420});   // 0 -> 1
     const char* names[3] = {"Glove", "TNT", "HeadShot"};
     const char* labels[3] = {"GLOVE", "TNT", "HEADSHOT"};
     const char* icons[3] = {"Textures/UI/GloveIcon", "Textures/UI/TNTIcon", "Textures/UI/Crosshair"};
@@ -29,44 +28,36 @@ Node superWeaponPanel() {
         item.add(highlight);
         items.add(item);
     }
-    body.add(items);
-    Node ad = button("Watch", {0, -250}, {620, 160}, kGreen, "", press(GC, "watchGetSuperWeapon"));  // 0 -> 2
-    ad.add(icon("Video", "Textures/UI/Video", {-220, 6}, {80, 80}));
-    ad.add(text("Label", "TRY IT!", {40, 6}, {440, 140}, 64));
-    body.add(pulse(ad, 1.05, 0.5));
-    Node no = back(plainButton("NoThanks", {0, -420}, {460, 100}, closeCalls("noThanksGetSuperWeapon")));  // 0 -> 3
-    no.add(text("Label", "No, thanks", {0, 0}, {440, 90}, 46, "#c8d2f0"));
-    body.add(no);
-    p.add(body);
-    return p;
+    p.body.add(items);
+    Node ad = adButton("Watch", {0, -250}, {620, 160}, press(GC, "watchGetSuperWeapon"), "TRY IT!");  // 0 -> 2
+    p.body.add(pulse(ad, 1.05, 0.5));
+    Node no = back(noThanks("NoThanks", {0, -420}, {460, 100}, closeCalls("noThanksGetSuperWeapon")));  // 0 -> 3
+    p.body.add(no);
+    return p.done();
 }
 
 // The bank payout: child 0 -> child 1 -> child 2 the amount; child 0 -> child 2 the four
 // payout groups (group 1: child 0 the second advertisement, child 1 the first one over it).
 Node bankEarnPanel() {
-    Node p = modal("BankEarnPanel");
-    blocksShooting(p);
     const V2 size{940, 1000};
-    Node body = popup("Body", size);                                                // 0
-    body.add(ribbon("PIGGY BANK", 760, size.second, kOrange));                      // 0 -> 0
+    Popup p("BankEarnPanel", size);  // 0
+    blocksShooting(p.panel);
+    p.body.add(p.ribbon("PIGGY BANK", 760, kOrange));                               // 0 -> 0
     Node info = at("Info", {0, 150}, {860, 360});                                   // 0 -> 1
     info.add(icon("Piggy", "Textures/UI/Piggy", {0, 60}, {220, 220}));              // 0 -> 1 -> 0
     info.add(text("Caption", "Your savings", {0, -90}, {800, 60}, 40, "#c8d2f0"));  // 0 -> 1 -> 1
     info.add(text("Amount", "+0", {0, -160}, {800, 100}, 84, kGold));               // 0 -> 1 -> 2
-    body.add(info);
+    p.body.add(info);
     Node groups = at("Groups", {0, -230}, {900, 200});  // 0 -> 2
-    auto adButton = [&](const std::string& name, const std::string& label, const std::string& method) {
-        Node b = button(name, {0, 0}, {620, 160}, kGreen, "", press(GC, method));
-        b.add(icon("Video", "Textures/UI/Video", {-220, 6}, {80, 80}));
-        b.add(text("Label", label, {40, 6}, {440, 140}, 60));
-        return b;
+    auto groupAd = [&](const std::string& name, const std::string& label, const std::string& method) {
+        return adButton(name, {0, 0}, {620, 160}, press(GC, method), label, 60);
     };
     Node g0 = full("Group_0");
-    g0.add(adButton("Watch", "CLAIM", "earnBank10Percent"));
+    g0.add(groupAd("Watch", "CLAIM", "earnBank10Percent"));
     groups.add(g0);
     Node g1 = full("Group_1");
-    g1.add(adButton("Watch_2", "CLAIM 2/2", "earnBank30Percent_1"));  // child 0: the second advertisement
-    g1.add(adButton("Watch_1", "CLAIM 1/2", "earnBank30Percent_0"));  // child 1: the first, hidden once it paid
+    g1.add(groupAd("Watch_2", "CLAIM 2/2", "earnBank30Percent_1"));  // child 0: the second advertisement
+    g1.add(groupAd("Watch_1", "CLAIM 1/2", "earnBank30Percent_0"));  // child 1: the first, hidden once it paid
     groups.add(g1);
     Node g2 = full("Group_2");
     g2.add(button("Claim", {0, 0}, {620, 160}, kGreen, "CLAIM", press(GC, "earnBank50Percent"), 64));
@@ -75,40 +66,33 @@ Node bankEarnPanel() {
     g3.add(button("Claim", {0, 0}, {620, 160}, kGreen, "CLAIM ALL", press(GC, "earnBank100Percent"), 64));
     groups.add(g3);
     for (int i = 0; i < 4; ++i) groups.json()["children"][size_t(i)]["active"] = i == 0;
-    body.add(groups);
-    body.add(back(button("Close", {400, 430}, {110, 110}, kRed, "X", closeCalls("closeEarnBank"), 60)));  // 0 -> 3
-    p.add(body);
-    return p;
+    p.body.add(groups);
+    p.body.add(closeButton({400, 430}, closeCalls("closeEarnBank")));  // 0 -> 3
+    return p.done();
 }
 
 Node oneTimePanel() {
-    Node p = modal("OneTimePanel");
-    blocksShooting(p);
     const V2 size{940, 1000};
-    Node body = popup("Body", size);  // 0
-    body.add(ribbon("SPECIAL OFFER", 800, size.second, kPurple));
-    body.add(icon("Coins", "Textures/UI/CoinStack", {0, 140}, {280, 280}));
-    body.add(text("Amount", "+400", {0, -60}, {800, 130}, 110, kGold));
-    body.add(text("Caption", "Free coins, just for you!", {0, -150}, {800, 60}, 40, "#c8d2f0"));
-    Node get = button("Get", {0, -280}, {620, 160}, kGreen, "", press(GC, "earnOneTimeOffer"));
-    get.add(icon("Video", "Textures/UI/Video", {-220, 6}, {80, 80}));
-    get.add(text("Label", "GET IT", {40, 6}, {440, 140}, 64));
-    body.add(pulse(get, 1.05, 0.5));
-    Node no = back(plainButton("NoThanks", {0, -430}, {460, 90}, closeCalls("noOneTimeOffer")));
-    no.add(text("Label", "No, thanks", {0, 0}, {440, 80}, 44, "#c8d2f0"));
-    body.add(no);
-    p.add(body);
-    return p;
+    Popup p("OneTimePanel", size);  // 0
+    blocksShooting(p.panel);
+    p.body.add(p.ribbon("SPECIAL OFFER", 800, kPurple));
+    p.body.add(icon("Coins", "Textures/UI/CoinStack", {0, 140}, {280, 280}));
+    p.body.add(text("Amount", "+400", {0, -60}, {800, 130}, 110, kGold));
+    p.body.add(text("Caption", "Free coins, just for you!", {0, -150}, {800, 60}, 40, "#c8d2f0"));
+    Node get = adButton("Get", {0, -280}, {620, 160}, press(GC, "earnOneTimeOffer"), "GET IT");
+    p.body.add(pulse(get, 1.05, 0.5));
+    Node no = back(noThanks("NoThanks", {0, -430}, {460, 90}, closeCalls("noOneTimeOffer"), 44));
+    p.body.add(no);
+    return p.done();
 }
 
 // The special chest: child 0 -> child 0 -> child 1 -> child 0 the top prize's pictures (one
 // per knife key); child 0 -> child 1 the chests (child 0 closed, child 1 open with child 0 ->
 // child 0 the amount); child 0 -> child 2 the advertisement button, child 0 -> child 3 close.
 Node specialChessPanel() {
-    Node p = modal("SpecialChessPanel");
-    blocksShooting(p);
     const V2 size{980, 1560};
-    Node body = popup("Body", size);                      // 0
+    Popup p("SpecialChessPanel", size);  // 0
+    blocksShooting(p.panel);
     Node top = at("Top", {0, 520}, {900, 460});           // 0 -> 0
     top.add(ribbon("SPECIAL CHEST", 800, 460, kOrange));  // 0 -> 0 -> 0
     Node prize = at("Prize", {0, -100}, {250, 250});      // 0 -> 0 -> 1
@@ -122,7 +106,7 @@ Node specialChessPanel() {
     }
     prize.add(knives);
     top.add(prize);
-    body.add(top);
+    p.body.add(top);
     Node chests = at("Chests", {0, -120}, {900, 720});  // 0 -> 1
     for (int i = 0; i < 9; ++i) {
         V2 pos{-290.0 + 290 * (i % 3), 240.0 - 240 * (i / 3)};
@@ -140,33 +124,27 @@ Node specialChessPanel() {
         chest.add(open);
         chests.add(chest);
     }
-    body.add(chests);
-    Node ad = button("Watch", {0, -565}, {620, 150}, kGreen, "", press(GC, "watchKeySpecialChess"));  // 0 -> 2
-    ad.add(icon("Video", "Textures/UI/Video", {-220, 6}, {80, 80}));
-    ad.add(text("Label", "+2 PICKS", {40, 6}, {440, 130}, 60));
+    p.body.add(chests);
+    Node ad = adButton("Watch", {0, -565}, {620, 150}, press(GC, "watchKeySpecialChess"), "+2 PICKS", 60);  // 0 -> 2
     ad.active(false);
-    body.add(ad);
-    Node close = back(plainButton("Close", {0, -700}, {460, 90}, closeCalls("closeSpecialChess")));  // 0 -> 3
-    close.add(text("Label", "No, thanks", {0, 0}, {440, 80}, 44, "#c8d2f0"));
+    p.body.add(ad);
+    Node close = back(noThanks("Close", {0, -700}, {460, 90}, closeCalls("closeSpecialChess"), 44));  // 0 -> 3
     close.active(false);
-    body.add(close);
-    p.add(body);
-    return p;
+    p.body.add(close);
+    return p.done();
 }
 
 // A reward popup: a coin burst over the screen, closed by a tap.
 Node popupEarn(const std::string& name, const std::string& title, const std::string& iconTexture) {
-    Node p = modal(name);
     const V2 size{800, 800};
-    Node body = popup("Body", size);
-    body.add(ribbon(title, 640, size.second, kOrange));
-    body.add(icon("Shine", "Textures/UI/Shine", {0, 60}, {520, 520}, "#ffd23c50"));
-    body.add(icon("Icon", iconTexture, {0, 60}, {260, 260}));
-    body.add(text("Amount", "+0", {0, -160}, {700, 110}, 90, kGold));
-    body.add(back(button("Ok", {0, -300}, {420, 140}, kGreen, "OK",
-                         calls({call(UIC, "buttonMusic"), call(UIC, "close" + name)}), 60)));
-    p.add(body);
-    return p;
+    Popup p(name, size);
+    p.body.add(p.ribbon(title, 640, kOrange));
+    p.body.add(icon("Shine", "Textures/UI/Shine", {0, 60}, {520, 520}, "#ffd23c50"));
+    p.body.add(icon("Icon", iconTexture, {0, 60}, {260, 260}));
+    p.body.add(text("Amount", "+0", {0, -160}, {700, 110}, 90, kGold));
+    p.body.add(back(button("Ok", {0, -300}, {420, 140}, kGreen, "OK",
+                           calls({call(UIC, "buttonMusic"), call(UIC, "close" + name)}), 60)));
+    return p.done();
 }
 
 }  // namespace gen::scenes

@@ -2,6 +2,7 @@
 // The pieces every panel of tools/gen_scenes is built from, and the panels by file: one file
 // per group of panels under tools/scenes/, each panel built to the child positions the game
 // reads (game/contracts names them).
+#include "game/contracts/LevelEndPanels.h"
 #include "tools/SceneWriter.h"
 
 namespace gen::scenes {
@@ -74,6 +75,47 @@ inline Node bar(const std::string& name, V2 pos, V2 size, const std::string& col
     filled(fill, color, 0, sprites().rounded({size.first - 12, size.second - 12}, (size.second - 12) / 2, false));
     b.add(fill);
     return b;
+}
+
+// ---- the popup builder
+// A popup: a modal screen (dimmed, swallowing touches) whose child 0 is the body that pops in.
+// The game reads everything under the body (contracts::popup::body), so the body goes in last,
+// with done().
+struct Popup {
+    Node panel;
+    Node body;
+    V2 size;
+    Popup(const std::string& name, V2 bodySize, const std::string& dim = "#0a0f24b0")
+        : panel(modal(name, dim)), body(popup("Body", bodySize)), size(bodySize) {}
+    // The header ribbon across the body's top edge.
+    Node ribbon(const std::string& title, double width, const std::string& color) const {
+        return gen::ui::ribbon(title, width, size.second, color);
+    }
+    Node done() {
+        panel.addAt(contracts::popup::kBody, std::move(body));
+        return std::move(panel);
+    }
+};
+
+// The corner close button: a red X that Esc presses too.
+inline Node closeButton(V2 pos, Json calls) {
+    return back(button("Close", pos, {110, 110}, kRed, "X", std::move(calls), 60));
+}
+
+// The button an advertisement pays for: green, with the video mark and its label.
+inline Node adButton(const std::string& name, V2 pos, V2 size, Json calls, const std::string& label, int fontSize = 64,
+                     double iconX = -220, double labelWidth = 440) {
+    Node b = button(name, pos, size, kGreen, "", std::move(calls));
+    b.add(icon("Video", "Textures/UI/Video", {iconX, 6}, {80, 80}));
+    b.add(text("Label", label, {40, 6}, {labelWidth, size.second - 20}, fontSize));
+    return b;
+}
+
+// "No, thanks" under a popup's main button: a plain text link.
+inline Node noThanks(const std::string& name, V2 pos, V2 size, Json calls, int fontSize = 46) {
+    Node n = plainButton(name, pos, size, std::move(calls));
+    n.add(text("Label", "No, thanks", {0, 0}, {size.first - 20, size.second - 10}, fontSize, "#c8d2f0"));
+    return n;
 }
 
 // Menu.cpp

@@ -7,15 +7,13 @@ namespace gen::scenes {
 // row child 1 shows when the setting is off and child 2 when it is on. Below them the desktop
 // options: the volume sliders, the fullscreen switch and the version.
 Node settingPanel() {
-    Node p = modal("SettingPanel");
-    blocksShooting(p);
     const V2 size{900, 1560};
+    Popup p("SettingPanel", size);  // 0
+    blocksShooting(p.panel);
     const std::string bodyPath = "/Canvas/SettingPanel/Body";
-    Node body = popup("Body", size);                        // 0
-    body.add(ribbon("SETTINGS", 700, size.second, kBlue));  // 0 -> 0
-    body.add(back(button("Close", {380, 710}, {110, 110}, kRed, "X",
-                         calls({call(UIC, "buttonMusic"), call(UIC, "closeSetting"), call(GC, "IsCanShoot")}),
-                         60)));  // 0 -> 1
+    p.body.add(p.ribbon("SETTINGS", 700, kBlue));  // 0 -> 0
+    p.body.add(closeButton(
+        {380, 710}, calls({call(UIC, "buttonMusic"), call(UIC, "closeSetting"), call(GC, "IsCanShoot")})));  // 0 -> 1
     // One switch row: the name with its icon, and the Off / On looks at children 1 and 2.
     auto switchRow = [](const char* name, double y, Json onClick, const char* iconTexture) {
         Node row = at(name, {0, y}, {760, 140});
@@ -40,13 +38,13 @@ Node settingPanel() {
     const char* icons[3] = {"Textures/UI/Speaker", "Textures/UI/Note", "Textures/UI/Phone"};
     for (int r = 0; r < 3; ++r)
         // rows 150 apart, the last one clear of the volume box below it
-        body.add(switchRow(rows[r], 570.0 - 150 * r, calls({call(UIC, methods[r])}), icons[r]));  // 0 -> 2, 3, 4
+        p.body.add(switchRow(rows[r], 570.0 - 150 * r, calls({call(UIC, methods[r])}), icons[r]));  // 0 -> 2, 3, 4
     // The player's analytics switch (AnalyticsSwitch redraws it).
     Node analytics =
         switchRow("Analytics", -500, calls({call(UIC, "buttonMusic"), call(bodyPath + "/Analytics", "toggle")}),
                   "Textures/UI/Gear");  // 0 -> 5
     analytics.comp("AnalyticsSwitch", Json::object());
-    body.add(analytics);
+    p.body.add(analytics);
     Node links = at("Links", {0, -625}, {800, 80});  // 0 -> 6
     Node terms = plainButton("Terms", {-200, 0}, {360, 80}, press(UIC, "openTerm"));
     terms.add(text("Label", "Terms of use", {0, 0}, {360, 70}, 36, "#c8d2f0"));
@@ -54,7 +52,7 @@ Node settingPanel() {
     Node policy = plainButton("Policy", {200, 0}, {360, 80}, press(UIC, "openPolicy"));
     policy.add(text("Label", "Privacy policy", {0, 0}, {360, 70}, 36, "#c8d2f0"));
     links.add(policy);
-    body.add(links);
+    p.body.add(links);
 
     Node options = at("Options", {0, -150}, {760, 640});  // 0 -> 7
     Node volumes = at("Volumes", {0, 130}, {760, 300});
@@ -86,43 +84,38 @@ Node settingPanel() {
                                    {"fullscreenOff", bodyPath + "/Options/Fullscreen/Off"},
                                    {"fullscreenOn", bodyPath + "/Options/Fullscreen/On"},
                                    {"version", bodyPath + "/Options/Version"}});
-    body.add(options);
-    p.add(body);
-    return p;
+    p.body.add(options);
+    return p.done();
 }
 
 Node ratePanel() {
-    Node p = modal("RatePanel");
-    blocksShooting(p);
     const V2 size{900, 860};
-    Node body = popup("Body", size);
-    body.add(ribbon("ENJOYING IT?", 720, size.second, kPurple));
+    Popup p("RatePanel", size);
+    blocksShooting(p.panel);
+    p.body.add(p.ribbon("ENJOYING IT?", 720, kPurple));
     Node stars = at("Stars", {0, 120}, {800, 160});
     for (int i = 0; i < 5; ++i)
         stars.add(icon("Star_" + std::to_string(i), "Textures/UI/Star", {-300.0 + 150 * i, 0}, {130, 130}, kGold));
-    body.add(stars);
-    body.add(text("Caption", "Rate us 5 stars!", {0, -30}, {800, 80}, 52));
-    body.add(
+    p.body.add(stars);
+    p.body.add(text("Caption", "Rate us 5 stars!", {0, -30}, {800, 80}, 52));
+    p.body.add(
         pulse(button("Rate", {0, -190}, {560, 150}, kGreen, "RATE NOW", press(UIC, "showRateGame"), 60), 1.05, 0.5));
     Node later = back(plainButton("Later", {0, -330}, {400, 90},
                                   calls({call(UIC, "buttonMusic"), call(UIC, "closeRate"), call(GC, "IsCanShoot")})));
     later.add(text("Label", "Later", {0, 0}, {380, 80}, 44, "#c8d2f0"));
-    body.add(later);
-    p.add(body);
-    return p;
+    p.body.add(later);
+    return p.done();
 }
 
 Node pausePanel() {
-    Node p = modal("PausePanel");
     const V2 size{800, 700};
-    Node body = popup("Body", size);
-    body.json()["components"][2]["fields"]["ignoreTimescale"] = true;  // it pops in while time stands still
-    body.add(ribbon("PAUSED", 600, size.second, kBlue));
-    body.add(text("Hint", "Tap where to throw - Esc pauses", {0, 110}, {740, 70}, 38, "#c8d2f0"));
-    body.add(back(button("Resume", {0, -90}, {520, 160}, kGreen, "RESUME",
-                         calls({call(UIC, "buttonMusic"), call(UIC, "closePause")}), 64)));
-    p.add(body);
-    return p;
+    Popup p("PausePanel", size);
+    p.body.json()["components"][2]["fields"]["ignoreTimescale"] = true;  // it pops in while time stands still
+    p.body.add(p.ribbon("PAUSED", 600, kBlue));
+    p.body.add(text("Hint", "Tap where to throw - Esc pauses", {0, 110}, {740, 70}, 38, "#c8d2f0"));
+    p.body.add(back(button("Resume", {0, -90}, {520, 160}, kGreen, "RESUME",
+                           calls({call(UIC, "buttonMusic"), call(UIC, "closePause")}), 64)));
+    return p.done();
 }
 
 }  // namespace gen::scenes

@@ -6,10 +6,9 @@ namespace gen::scenes {
 // The shop: child 0 -> child 0 -> child 0 holds the four pages; child 0 -> child 3 the four
 // button groups (watch: child 0 -> child 0 its text; roll: child 0 -> child 1 its text).
 Node skinPanel() {
-    Node p = modal("SkinPanel");
-    blocksShooting(p);
     const V2 size{1040, 1600};
-    Node body = popup("Body", size);
+    Popup p("SkinPanel", size);
+    blocksShooting(p.panel);
     Node scroll = at("Pages", {0, 60}, {1000, 1060});  // 0
     Node viewport = full("Viewport");                  // 0 -> 0
     const int cells[4] = {9, 9, 8, 7};
@@ -45,17 +44,17 @@ Node skinPanel() {
         viewport.add(pc);
     }
     scroll.add(viewport);
-    body.add(scroll);
+    p.body.add(scroll);
     Node tabs = at("Tabs", {0, 640}, {1000, 120});  // 1
     const char* tabNames[4] = {"COMMON", "RARE", "EPIC", "GLOVES"};
     const char* tabColors[4] = {kBlue, kPurple, kOrange, kGreen};
     for (int t = 0; t < 4; ++t)
         tabs.add(button("Tab_" + std::to_string(t), {-366.0 + 244 * t, 0}, {232, 110}, tabColors[t], tabNames[t],
                         press(SHOP, "showPage_" + std::to_string(t)), 34));
-    body.add(tabs);
-    body.add(back(button("Close", {455, 765}, {110, 110}, kRed, "X",
-                         calls({call(UIC, "buttonMusic"), call(UIC, "closeShop"), call(GC, "IsCanShoot")}), 60)));  // 2
-    Node groups = at("Buttons", {0, -660}, {1000, 220});                                                            // 3
+    p.body.add(tabs);
+    p.body.add(closeButton({455, 765},
+                           calls({call(UIC, "buttonMusic"), call(UIC, "closeShop"), call(GC, "IsCanShoot")})));  // 2
+    Node groups = at("Buttons", {0, -660}, {1000, 220});                                                         // 3
     const char* watch[4] = {"watchCoinRare1", "watchCoinRare2", "watchCoinInShop", "watchCoinGloves_1"};
     const char* roll[4] = {"rollWeaponNormalByCoin", "rollWeaponRare2ByCoin", "rollWeaponRare3ByCoin",
                            "rollGloves_1_ByCoin"};
@@ -88,9 +87,8 @@ Node skinPanel() {
         }
         groups.add(group);
     }
-    body.add(groups);
-    p.add(body);
-    return p;
+    p.body.add(groups);
+    return p.done();
 }
 
 }  // namespace gen::scenes

@@ -144,12 +144,11 @@ Node yearElement() {
 // Asked once at the first start, before any other question: the year list (a snapping
 // scroller over a masked window, the marker band behind the middle year), arrows, and OK.
 Node birthYearPanel() {
-    Node p = modal("BirthYearPanel");
-    blocksShooting(p);
     const V2 size{900, 1100};
-    Node body = popup("Body", size);  // 0
-    body.add(ribbon("WELCOME!", 760, size.second, kBlue));
-    body.add(text("Question", "WHAT YEAR WERE YOU BORN?", {0, 360}, {820, 120}, 58, kGold));
+    Popup p("BirthYearPanel", size);  // 0
+    blocksShooting(p.panel);
+    p.body.add(p.ribbon("WELCOME!", 760, kBlue));
+    p.body.add(text("Question", "WHAT YEAR WERE YOU BORN?", {0, 360}, {820, 120}, 58, kGold));
     Node window = at("Window", {0, -20}, {420, 460});
     rounded(window, {420, 460}, kPanelDark, 40);
     window.comp("RectMask2D");
@@ -164,16 +163,15 @@ Node birthYearPanel() {
                                         {"yearsButtonTemplate", "Prefabs/UI/YearElement"},
                                         {"coefficient", 0.18},
                                         {"minCoefficient", 0.55}});
-    body.add(window);
+    p.body.add(window);
     const std::string picker = "/Canvas/BirthYearPanel/Body/Window";
-    body.add(button("Up", {320, 110}, {130, 130}, kPurple, "+",
-                    calls({call(UIC, "buttonMusic"), call(picker, "YearsScrollUp")}), 72));
-    body.add(button("Down", {320, -150}, {130, 130}, kPurple, "-",
-                    calls({call(UIC, "buttonMusic"), call(picker, "YearsScrollDown")}), 72));
-    body.add(button("Ok", {0, -390}, {520, 160}, kGreen, "OK",
-                    calls({call(UIC, "buttonMusic"), call("/BirthYearQuestion", "confirmBirthYear")}), 70));
-    p.add(body);
-    return p;
+    p.body.add(button("Up", {320, 110}, {130, 130}, kPurple, "+",
+                      calls({call(UIC, "buttonMusic"), call(picker, "YearsScrollUp")}), 72));
+    p.body.add(button("Down", {320, -150}, {130, 130}, kPurple, "-",
+                      calls({call(UIC, "buttonMusic"), call(picker, "YearsScrollDown")}), 72));
+    p.body.add(button("Ok", {0, -390}, {520, 160}, kGreen, "OK",
+                      calls({call(UIC, "buttonMusic"), call("/BirthYearQuestion", "confirmBirthYear")}), 70));
+    return p.done();
 }
 
 }  // namespace gen::scenes
