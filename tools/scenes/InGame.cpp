@@ -1,4 +1,5 @@
 // Play: the in-game panel and the boss shot.
+#include "game/contracts/PlayPanels.h"
 #include "tools/scenes/Panels.h"
 
 namespace gen::scenes {
@@ -15,7 +16,7 @@ Node inGamePanel() {
     label.add(text("Text", "1", {0, 0}, {110, 100}, 56));  // 0 -> 0 -> 1 -> 0
     progress.add(label);
     top.add(progress);
-    p.add(top);
+    p.addAt(contracts::inGamePanel::kTop, top);
     Node hint = full("HowToPlay");  // 1 the how-to-play hint
     hint.active(false);
     hint.add(text("Text", "TAP TO THROW!", {0, -260}, {900, 130}, 84, kGold));
@@ -24,7 +25,7 @@ Node inGamePanel() {
         "TweenScaleToNoneReset",
         {{"valueFrom", arr(1, 1, 1)}, {"valueTo", arr(0.85, 0.85, 1)}, {"tweenTime", 0.45}, {"loopType", "PingPong"}});
     hint.add(finger);
-    p.add(hint);
+    p.addAt(contracts::inGamePanel::kHowToPlay, hint);
     // under the progress bar's level badge, clear of the key counter
     Node pause = button("PauseButton", {90, -330}, {110, 110}, kBlue, "II",
                         calls({call(UIC, "buttonMusic"), call(UIC, "openPause")}), 52);

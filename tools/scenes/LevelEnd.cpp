@@ -15,7 +15,7 @@ Node winPanel() {
     gift.add(giftBar);
     gift.add(icon("Gift", "Textures/UI/Gift", {-380, -10}, {110, 110}));
     gift.add(text("Caption", "NEW KNIFE", {40, 50}, {600, 50}, 34, "#c8d2f0"));
-    p.body.add(gift);
+    p.body.addAt(contracts::winPanel::kGift, gift);
     Node result = at("Result", {0, 20}, {900, 640});                               // 0 -> 2
     Node kills = at("Kills", {0, 230}, {800, 100});                                // 0 -> 2 -> 0
     kills.add(text("Value", "x0", {130, 0}, {300, 100}, 68, "#ffffff", true, 3));  // 0 -> 2 -> 0 -> 0
@@ -50,7 +50,7 @@ Node winPanel() {
     ends.add(at("Right", {340, 0}, {10, 10}));
     strip.add(ends);
     result.add(strip);
-    p.body.add(result);
+    p.body.addAt(contracts::winPanel::kResult, result);
     Node buttons = at("Buttons", {0, -450}, {900, 330});                                          // 0 -> 3
     Node claim = button("Claim", {0, 70}, {640, 160}, kGreen, "", press(GC, "earnPlusCoinEnd"));  // 0 -> 3 -> 0
     Node claimLabel = at("Label", {30, 6}, {520, 140});
@@ -61,7 +61,7 @@ Node winPanel() {
     Node next = noThanks("NoThanks", {0, -90}, {460, 100}, press(GC, "nextLevel"));  // 0 -> 3 -> 1
     next.active(false);
     buttons.add(next);
-    p.body.add(buttons);
+    p.body.addAt(contracts::winPanel::kButtons, buttons);
     // Saves the screen to the player's Pictures folder with a share text on the clipboard.
     Node shareWin = button("Share", {380, -610}, {180, 90}, kBlue, "SHARE", press(UIC, "shareGame"), 34);  // 0 -> 4
     p.body.add(shareWin);
@@ -87,14 +87,14 @@ Node continuePanel() {
     p.body.add(p.ribbon("CONTINUE?", 760, kOrange));                        // 0 -> 0
     Node count = text("Countdown", "6", {0, 140}, {420, 300}, 230, kGold);  // 0 -> 1 the countdown
     count.add(icon("Ring", "Textures/UI/Ring", {0, 0}, {300, 300}, "#ffffff40"));
-    p.body.add(count);
+    p.body.addAt(contracts::continuePanel::kCountdown, count);
     Node buttons = at("Buttons", {0, -270}, {900, 380});                                            // 0 -> 2
     Node cont = adButton("Continue", {0, 90}, {620, 160}, press(GC, "clickContinue"), "CONTINUE");  // 0 -> 2 -> 0
     buttons.add(pulse(cont, 1.05, 0.5));
     Node skip = noThanks("Skip", {0, -90}, {460, 100}, press(GC, "lose"));  // 0 -> 2 -> 1 the skip control
     skip.active(false);
     buttons.add(skip);
-    p.body.add(buttons);
+    p.body.addAt(contracts::continuePanel::kButtons, buttons);
     return p.done();
 }
 

@@ -1,4 +1,6 @@
 // The menu: the campaign row, the upgrade cards, the bank widget.
+#include "game/contracts/EconomyPanels.h"
+#include "game/contracts/PlayPanels.h"
 #include "tools/scenes/Panels.h"
 
 namespace gen::scenes {
@@ -67,25 +69,25 @@ Node upgradeCard(const std::string& name, V2 pos, const std::string& title, cons
                         {"raycastTarget", false}});
     lvl.add(badge);
     lvl.add(bar("Bar", {45, 0}, {300, 40}, kGreen));  // 2 -> 1 -> 0 the fill
-    card.add(lvl);
+    card.addAt(contracts::upgradeCard::kLevel, lvl);
     Node coin = button("CoinButton", {-105, -140}, {200, 100}, kGreen, "", press(GC, method));  // 3
     coin.add(text("Text", "250", {22, 6}, {130, 80}, 46));                                      // 3 -> 0 the price
     coin.add(icon("Coin", "Textures/UI/Coin", {-62, 6}, {52, 52}));
-    card.add(coin);
+    card.addAt(contracts::upgradeCard::kCoinButton, coin);
     Node noCoin = button("NoCoinButton", {-105, -140}, {200, 100}, kGrey, "", calls({call(UIC, "buttonMusic")}));  // 4
     noCoin.add(text("Text", "250", {22, 6}, {130, 80}, 46, "#dde2ee"));
     noCoin.add(icon("Coin", "Textures/UI/Coin", {-62, 6}, {52, 52}, "#ffffffa0"));
     noCoin.active(false);
-    card.add(noCoin);
+    card.addAt(contracts::upgradeCard::kNoCoinButton, noCoin);
     Node ad = button("AdButton", {105, -140}, {200, 100}, kOrange, "", press(GC, method + "Free"));  // 5
     ad.add(icon("Video", "Textures/UI/Video", {-62, 6}, {50, 50}));
     ad.add(text("Text", "FREE", {30, 6}, {130, 80}, 38));
-    card.add(ad);
+    card.addAt(contracts::upgradeCard::kAdButton, ad);
     Node max = text("Max", "MAX", {0, -140}, {400, 100}, 64, kGold);  // 6
     max.active(false);
-    card.add(max);
-    group.add(card);
-    group.add(at("EffectPoint", {0, 78}, {10, 10}));
+    card.addAt(contracts::upgradeCard::kMax, max);
+    group.addAt(contracts::upgradeCard::kCard, card);
+    group.addAt(contracts::upgradeCard::kEffectPoint, at("EffectPoint", {0, 78}, {10, 10}));
     Node pool = at("EffectUpgrade", {0, 0}, {10, 10});  // setEffect finds the group by name
     // UI effects: world particles do not show on a screen canvas. A golden ring swells and
     // fades over the card's icon, then hides itself and is free again.
@@ -138,7 +140,7 @@ Node menuPanel() {
     Node campaign = rect("Campaign", {0.5, 1}, {0.5, 1}, {0, -480}, {1040, 170});  // 1
     rounded(campaign, {1040, 170}, "#1d274890", 60);
     campaign.add(campaignRow());  // 1 -> 0 the row
-    p.add(campaign);
+    p.addAt(contracts::menuPanel::kCampaign, campaign);
     Node upgrades = rect("Upgrades", {0.5, 0}, {0.5, 0}, {0, 330}, {1000, 440});  // 2 upgradePos
     upgrades.add(upgradeCard("KnifeUpgrade", {-250, 0}, "DAMAGE", "Textures/UI/KnifeIcon", "upgradeLevelKnifeDamage"));
     upgrades.add(upgradeCard("CoinUpgrade", {250, 0}, "COIN BONUS", "Textures/UI/Coin", "upgradeLevelCoinBonus"));

@@ -1,4 +1,5 @@
 // The prank scenes' option panels.
+#include "game/contracts/Prank.h"
 #include "tools/scenes/Panels.h"
 
 namespace gen::scenes {
@@ -46,8 +47,8 @@ Node rpsPanels(const std::string& controller) {
     for (int i = 0; i < 3; ++i)
         row.add(button(signs[i], {-320.0 + 320 * i, 0}, {290, 180}, colors[i], signs[i],
                        press("/" + controller, "chooseRPS_" + std::to_string(i)), 48));
-    rps.add(row);  // children 1 and 2 show once the choice can be made
-    rps.add(text("Prompt", "CHOOSE!", {0, -170}, {600, 80}, 52));
+    rps.addAt(contracts::rpsPanel::kSigns, row);  // children 1 and 2 show once the choice can be made
+    rps.addAt(contracts::rpsPanel::kPrompt, text("Prompt", "CHOOSE!", {0, -170}, {600, 80}, 52));
     root.add(rps);
     Node result = full("winloseRPS_Panel");
     for (int side = 0; side < 2; ++side) {
@@ -55,8 +56,8 @@ Node rpsPanels(const std::string& controller) {
         for (int i = 0; i < 3; ++i) hand.add(text(signs[i], signs[i], {0, 0}, {300, 140}, 60, kGold).active(false));
         result.add(hand);
     }
-    result.add(text("Win", "YOU WIN!", {0, 500}, {900, 160}, 110, kGreen).active(false));
-    result.add(text("Lose", "YOU LOSE!", {0, 500}, {900, 160}, 110, kRed).active(false));
+    result.addAt(contracts::rpsPanel::kWin, text("Win", "YOU WIN!", {0, 500}, {900, 160}, 110, kGreen).active(false));
+    result.addAt(contracts::rpsPanel::kLose, text("Lose", "YOU LOSE!", {0, 500}, {900, 160}, 110, kRed).active(false));
     root.add(result);
     return root;
 }

@@ -1,4 +1,5 @@
 // The skin shop.
+#include "game/contracts/ShopPanel.h"
 #include "tools/scenes/Panels.h"
 
 namespace gen::scenes {
@@ -27,18 +28,18 @@ Node skinPanel() {
             Node lock = full("Lock", 6);                                                     // 1
             rounded(lock, {278, 288}, "#0a0f24c0", 32);
             lock.add(icon("Padlock", "Textures/UI/Lock", {0, 0}, {110, 110}));
-            cell.add(lock);
+            cell.addAt(contracts::skinPanel::kLock, lock);
             Node used = full("InUse");  // 2
             used.active(false);
             Node frame = full("Frame", -6);
             rounded(frame, {302, 312}, kGreen, 40);
             used.add(frame);
             used.add(icon("Icon", iconPrefix[page] + keys[size_t(i)], {0, 0}, {200, 200}));  // 2 -> 1
-            cell.add(used);
+            cell.addAt(contracts::skinPanel::kInUse, used);
             Node highlight = full("Highlight", -8);  // 3
             highlight.active(false);
             rounded(highlight, {306, 316}, "#ffd23c90", 40);
-            cell.add(highlight);
+            cell.addAt(contracts::skinPanel::kHighlight, highlight);
             pc.add(cell);
         }
         viewport.add(pc);
