@@ -8,18 +8,18 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/tween/Tween.h"
+#include "game/actors/ActorLevel.h"
 #include "game/actors/ManAdsScript.h"
 #include "game/actors/WomanTroll.h"
-#include "game/level/GameplayController.h"
-#include "game/level/GameplayLinks.h"
-#include "game/shop/ShopController.h"
 #include "game/ui/UIController.h"
 
 using namespace engine;
 
 namespace {
 
-void handLoop(const char* clip) { links::setAnimHand(clip, true, 0.f, false, "", false, 0.f); }
+void handLoop(const char* clip) {
+    if (ActorLevel* level = ActorLevel::instance) level->handLoop(clip);
+}
 
 }  // namespace
 
@@ -114,7 +114,7 @@ Routine AnimAdsTrollController::moveToPeopleAdsRoutine() {
     co_await waitSeconds(0.1);
 
     {
-        GameplayController* gc = GameplayController::instance;
+        ActorLevel* gc = ActorLevel::instance;
         Node* chapter = gc ? gc->chapterNode(currentChapter) : nullptr;
         Node* standing = childAt(childAt(chapter, 2), 0);
         womanTroll = standing ? standing->getComponent<WomanTroll>() : nullptr;
@@ -125,7 +125,7 @@ Routine AnimAdsTrollController::moveToPeopleAdsRoutine() {
     co_await waitSeconds(1.0);
 
     handLoop("Run");
-    if (GameplayController* gc = GameplayController::instance; gc && gc->camFollowPos && pointAds) {
+    if (ActorLevel* gc = ActorLevel::instance; gc && gc->camFollowPos && pointAds) {
         const vec3 target = pointAds->position();
         Tween::move(*gc->camFollowPos, target, 1.f);
         Tween::turnToward(*gc->camFollowPos, target, 0.5f);
@@ -139,7 +139,7 @@ Routine AnimAdsTrollController::moveToPeopleAdsRoutine() {
         ui->offMusic(StaticVar::keyMusic::InGame);
         setActive(ui->inGamePanel.get(), false);
     }
-    if (GameplayController* gc = GameplayController::instance) setActive(gc->blackBGFadeAds.get(), true);
+    if (ActorLevel* gc = ActorLevel::instance) setActive(gc->blackBGFadeAds.get(), true);
     co_await waitSeconds(0.1);
 
     setActive(mainCamPers.get(), false);
@@ -183,7 +183,7 @@ void AnimAdsTrollController::chooseOption(int option) {
 
 Routine AnimAdsTrollController::delayDisableButtonChoose() {
     // The blocker swallows a second press until the panel is gone.
-    if (ShopController* shop = ShopController::instance) setActive(shop->notRaycastShop.get(), true);
+    if (ActorLevel* level = ActorLevel::instance) level->blockShopTaps(true);
     co_await waitSeconds(1.0);
 
     if (Node* buttons = childAt(currentPanel(), 0))
@@ -193,7 +193,7 @@ Routine AnimAdsTrollController::delayDisableButtonChoose() {
     co_await waitSeconds(0.7);
 
     setActive(currentPanel(), false);
-    if (ShopController* shop = ShopController::instance) setActive(shop->notRaycastShop.get(), false);
+    if (ActorLevel* level = ActorLevel::instance) level->blockShopTaps(false);
 }
 
 void AnimAdsTrollController::continueRun() { (void)startRoutine(delayContinueRun()); }
@@ -201,7 +201,7 @@ void AnimAdsTrollController::continueRun() { (void)startRoutine(delayContinueRun
 Routine AnimAdsTrollController::delayContinueRun() {
     co_await waitSeconds(1.0);
 
-    GameplayController* gc = GameplayController::instance;
+    ActorLevel* gc = ActorLevel::instance;
     if (gc) setActive(gc->blackBGFadeAds.get(), true);
     setActive(camAdsPers.get(), false);
     setActive(mainCamPers.get(), true);
@@ -210,9 +210,9 @@ Routine AnimAdsTrollController::delayContinueRun() {
     // The routine runs here, on the scene's object; false: no checkpoint test a second time.
     if (gc) {
         if (typeFuncDone == kJumpNextChapter)
-            gc->jumpChapterRoutine = startRoutine(gc->jumpNextChapterRoutine(currentChapter, false));
+            gc->resumeChapterAfterPrank(*this, currentChapter, false);
         else if (typeFuncDone == kJumpChapterFinish)
-            gc->jumpChapterRoutine = startRoutine(gc->jumpChapterFinishRoutine(currentChapter, false));
+            gc->resumeChapterAfterPrank(*this, currentChapter, true);
         else
             log::warn("{}: unknown resume tag \"{}\"; the level does not go on", typeName(), typeFuncDone);
     }

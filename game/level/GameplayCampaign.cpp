@@ -15,7 +15,7 @@
 #include "game/actors/AnimAdsTroll_4_Controller.h"
 #include "game/data/TemplateList.h"
 #include "game/level/GameplayController.h"
-#include "game/level/GameplayLinks.h"
+#include "game/services/EvenADS.h"
 #include "game/ui/UIController.h"
 
 using engine::Node;
@@ -151,4 +151,6 @@ void GameplayController::setEnemyByAds() {
 }
 
 // The analytics session milestones of a level start (the events themselves live with EvenADS).
-void GameplayController::Even_SessionStart() { links::evenSessionStart(); }
+void GameplayController::Even_SessionStart() {
+    if (EvenADS* even = EvenADS::instance) even->Even_SessionStart({2, 5}, {5, 10});
+}

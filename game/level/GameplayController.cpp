@@ -29,7 +29,12 @@
 #include "game/data/PersistentState.h"
 #include "game/data/Preferences.h"
 #include "game/data/TemplateList.h"
-#include "game/level/GameplayLinks.h"
+#include "game/level/HandControll.h"
+#include "game/level/LevelShop.h"
+#include "game/level/SkillsGun.h"
+#include "game/services/BridgeController.h"
+#include "game/services/CrossPromotionControllerScene.h"
+#include "game/services/EvenADS.h"
 #include "game/ui/Outliner.h"
 #include "game/ui/UIController.h"
 
@@ -55,7 +60,12 @@ vec3 safeNormalize(const vec3& v) {
 
 }  // namespace
 
-void registerLevelComponents() { engine::ComponentRegistry::instance().add<GameplayController>(); }
+void registerLevelComponents() {
+    auto& registry = engine::ComponentRegistry::instance();
+    registry.add<GameplayController>();
+    registry.add<HandControll>();
+    registry.add<SkillsGun>();
+}
 
 GameplayController::GameplayController() = default;
 GameplayController::~GameplayController() = default;
@@ -102,6 +112,8 @@ void GameplayController::awake() {
         return;
     }
     instance = this;
+    ActorLevel::instance = this;
+    UiLevel::instance = this;
     dataHooks().refreshUpgrades = [] {
         if (instance) instance->setUIUpgrade();
     };
@@ -163,7 +175,17 @@ void GameplayController::bindSceneControls() {
 void GameplayController::onDestroy() {
     if (instance != this) return;
     instance = nullptr;
+    ActorLevel::instance = nullptr;
+    UiLevel::instance = nullptr;
     dataHooks().refreshUpgrades = nullptr;
+}
+
+void GameplayController::hideBlackBGFadeAds() {
+    if (Node* fade = blackBGFadeAds.get(); fade && fade->activeSelf()) fade->setActive(false);
+}
+
+void GameplayController::blockShopTaps(bool blocked) {
+    if (LevelShop* shop = LevelShop::instance) shop->blockTaps(blocked);
 }
 
 void GameplayController::start() {
@@ -173,7 +195,7 @@ void GameplayController::start() {
         setActive(ui->blackBG.get(), true);
         ui->setOrthographicSize(0.6f);
     }
-    links::setGloveCurrent();
+    if (LevelShop* shop = LevelShop::instance) shop->setGloveCurrent();
 
     // A map left in the scene by its author is not a level.
     if (Node* holder = mapPos.get(); holder && holder->childCount() > 0) world().destroy(holder->child(0));
@@ -196,13 +218,13 @@ void GameplayController::start() {
             setActive(hub->inGamePanel.get(), true);
             setActive(hub->menuPanel.get(), false);
             setActive(childAt(hub->inGamePanel.get(), 1), true);
-            links::userProperty("Level_Campaign", "1");
+            if (BridgeController* bridge = BridgeController::instance) bridge->UserPropertyData("Level_Campaign", "1");
         };
         ui->delayInvoke(std::move(firstPlay), 0.2f);
     }
 
     setUIBank();
-    links::evenPlayGame();
+    if (EvenADS* even = EvenADS::instance) even->Even_PlayGame(5, 10, 15);
     TimeSuperWeapon = engine::Random::Range(0, 1000) % 5 + 3;
 }
 
@@ -314,7 +336,7 @@ void GameplayController::init() {
     }
 
     setProcessCampaignMenu();
-    links::showVideoCrossPromotionStart();
+    if (auto* promotion = CrossPromotionControllerScene::instance) promotion->showVideoCrossPromotionStart();
     if (PersistentState::instance && PersistentState::instance->level > 1) openOneTimeOfferPanel();
     setUIUpgrade();
 }

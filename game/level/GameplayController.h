@@ -35,7 +35,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "game/actors/ActorLevel.h"
 #include "game/data/StaticVar.h"
+#include "game/ui/UiLevel.h"
 
 namespace engine {
 class Camera;
@@ -57,16 +59,6 @@ struct GroundRandomIndex {
     bool operator==(const GroundRandomIndex&) const = default;
 };
 
-// One row of "Data/EnemyHPDataLevel". `level` is the level asked for, even when the row was
-// clamped to the last one.
-struct DataHPEnemy {
-    int level = 0;
-    int HP_Enemy_2 = 0;  // big enemies (local scale y of 160 or more)
-    int HP_Enemy_1 = 0;  // small enemies
-    float Speed = 0.f;
-    bool operator==(const DataHPEnemy&) const = default;
-};
-
 // A knife picked as a prize: rarity −1 (and index −1, empty key) when none is left to give.
 struct KnifeGift {
     int rarity = -1;
@@ -75,7 +67,7 @@ struct KnifeGift {
     bool operator==(const KnifeGift&) const = default;
 };
 
-class GameplayController : public engine::Component {
+class GameplayController : public engine::Component, public ActorLevel, public UiLevel {
 public:
     ENGINE_COMPONENT(GameplayController)
     using Template = std::shared_ptr<engine::Prefab>;
@@ -89,26 +81,17 @@ public:
     // ---------------------------------------------------------------- level set-up
     engine::Ref<engine::Camera> mainCam;
     engine::Ref<engine::Node> weaponsPoint;  // child 0 knives, 1 rocket launcher, 2 super weapons
-    engine::Ref<engine::Node> mapLevelCurrent;
     // Why this level's own map was not played ("Map 7 could not be built"); empty when it was.
     std::string levelBuildError;
     engine::Ref<engine::Node> mapPos;
-    engine::Ref<engine::Node> camFollowPos;
-    int chapterCurrent = 0;
     int levelCurrent = 0;
     StaticVar::TypeLevel typeLevel = StaticVar::TypeLevel::Normal;
-    int isPlaying = -2;
     std::vector<engine::Ref<Enemy>> enemyChapter;
-    std::vector<engine::Ref<Enemy>> enemyLevel;
-    std::vector<engine::Ref<MiniBossScript>> miniBossChapter;
     std::vector<engine::Ref<PeopleHelp>> peopleChapter;
     int countEnemyLevel = 0;
-    int countEnemyLevelDead = 0;
     GroundRandomIndex groundRandomIndex;
-    engine::Ref<engine::Node> blackBGFadeAds;
     engine::Ref<engine::Node> firstEnemySoulNode;
     engine::Ref<OutlinerObject> firstEnemyOutline;
-    DataHPEnemy DataHPEnemyLv;
     int countTimePlayLevel = 0;
     bool isStartBoss = false;
     engine::RoutineHandle jumpChapterRoutine;  // set while a chapter change is under way
@@ -117,23 +100,13 @@ public:
     engine::Ref<engine::Node> rocket;
     engine::RoutineHandle countTimePlayLevelHandle;  // the running countTimePlayLevelRoutine
 
-    // Perspective cameras fitted to the screen by UIController::setupCamPer.
-    engine::Ref<engine::Camera> cameraInGame;
-    std::vector<engine::Ref<engine::Camera>> cameraAds;
-
     // ---------------------------------------------------------------- aiming and shooting
     engine::Ref<engine::Node> pointCreateKnife;
     uint32_t layerMaskKnife = 0xFFFFFFFFu;
-    bool isCanShoot = false;
     Template knifeCurrent;
     StaticVar::superWeapon isSuperWeapon = StaticVar::superWeapon::None;
-    int damageKnife = 1;
-    int damageHeadShotKnife = 3;
-    bool isShotKey = false;
-    int headShotCount = 0;
     engine::RoutineHandle moveShootRoutineHandle;
     engine::Ref<engine::Node> pointCreatBulletSuperWeapon;
-    engine::Ref<engine::Node> effectPool;
 
     // ---------------------------------------------------------------- win, lose, rewards
     engine::Ref<engine::Node> newWeaponPanel;
@@ -189,7 +162,7 @@ public:
     void startPlay();
     void startChapter(int chapter);
     engine::Routine instantiateMiniBossRoutine();
-    void setProcessLevel();
+    void setProcessLevel() override;
     engine::Routine countTimePlayLevelRoutine();
     void bossLevelSetup();
     // The enemy phase for a level: which entry of small_Enemy / big_Enemy replaces placeholders.
@@ -206,18 +179,18 @@ public:
 
     // Map addressing helpers (null when the map lacks the child).
     engine::Node* chaptersContainer() const;
-    engine::Node* chapterNode(int chapter) const;
+    engine::Node* chapterNode(int chapter) const override;
     engine::Node* chapterFlag(int chapter) const;
 
     // ---------------------------------------------------------------- aiming and shooting
-    void IsCanShoot(bool isCanShoot);
+    void IsCanShoot(bool isCanShoot) override;
     void checkShoot();
     void setKnifeCurrent();
     engine::Routine moveShootRoutine(engine::Ref<engine::Node> t_Point);
     void shootToBoss();
     engine::Routine shootToBossRoutine();
-    void gasBoxExplosion(engine::Node* collision);
-    engine::Node* setEffect(engine::Node* pool, const std::string& nameEffect, const engine::vec3& pos);
+    void gasBoxExplosion(engine::Node* collision) override;
+    engine::Node* setEffect(engine::Node* pool, const std::string& nameEffect, const engine::vec3& pos) override;
     // The throw toward `destination` of the weapon in hand (step 4 of a tap), from `spawn`.
     void throwWeapon(const engine::vec3& spawn, engine::vec3 destination);
     // Where the last tap aimed (the box-cast hit or 200 units along the ray).
@@ -227,7 +200,7 @@ public:
 
     // ---------------------------------------------------------------- win, lose, rewards
     void win();
-    void lose();
+    void lose() override;
     void setContinue();
     void clickContinue();
     int caculatorCoinWin(int level, int headshotCount);
@@ -288,7 +261,7 @@ public:
     void Even_SessionStart();
 
     // ---------------------------------------------------------------- chapter progression
-    void checkNonEnemyAlive();
+    void checkNonEnemyAlive() override;
     void nextJumpChapter();
     engine::Routine jumpNextChapterRoutine(int oldChapter, bool isCheckPointAds);
     engine::Routine jumpChapterFinishRoutine(int oldChapter, bool isCheckPointAds);
@@ -299,6 +272,13 @@ public:
     void replacePlaceholders(const std::function<Template(StaticVar::enemyType)>& modelFor);
 
 private:
+    // What only the actors call (ActorLevel).
+    void resumeChapterAfterPrank(engine::Component& runner, int chapter, bool finish) override;
+    void handLoop(const std::string& clip) override;
+    void blockShopTaps(bool blocked) override;
+    // What only the UI hub calls (UiLevel).
+    void hideBlackBGFadeAds() override;
+
     void placeFirstEnemyMarker();
     // Names the operations that the scene's buttons and panel events call (BoundCall); an
     // operation with an argument is bound once per value ("IsCanShootOff", "earnSpecialChess_3").

@@ -25,7 +25,7 @@
 #include "game/data/RealTime.h"
 #include "game/data/SaveGame.h"
 #include "game/level/GameplayController.h"
-#include "game/level/GameplayFlowLinks.h"
+#include "game/services/BridgeController.h"
 #include "game/ui/TweenScaleToNoneReset.h"
 #include "game/ui/UIController.h"
 
@@ -258,7 +258,7 @@ void requestUpgrade(GameplayController& g, const UpgradeKind& kind, bool isFree)
                 logReward(eventKey::UpgradeTalentMenuReward);
             }
         };
-        links::showRewardedAd(std::move(reward));
+        if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
         return;
     }
     if (changeDiamond(-kUpgradeStep, kind.source)) applyUpgradeStep(g, kind);
@@ -404,7 +404,7 @@ void GameplayController::earnBank10Percent() {
             logReward(eventKey::BankEarnReward);
         }
     };
-    links::showRewardedAd(std::move(reward));
+    if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
 }
 
 void GameplayController::earnBank30Percent(int i) {
@@ -426,7 +426,7 @@ void GameplayController::earnBank30Percent(int i) {
         }
         logReward(eventKey::BankEarnReward);
     };
-    links::showRewardedAd(std::move(reward));
+    if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
 }
 
 void GameplayController::earnBank50Percent() { doneEarnBank(); }
@@ -464,7 +464,7 @@ void GameplayController::earnOneTimeOffer() {
         setActive(g->oneTimePanel.get(), false);
         logReward(eventKey::OneTimeOfferReward);
     };
-    links::showRewardedAd(std::move(reward));
+    if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
 }
 
 void GameplayController::noOneTimeOffer() {
@@ -534,5 +534,5 @@ void GameplayController::watchKeySpecialChess() {
         sound(keySound::Receive);
         logReward(eventKey::SpecialChessReward);
     };
-    links::showRewardedAd(std::move(reward));
+    if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
 }

@@ -28,8 +28,11 @@
 #include "game/data/RealTime.h"
 #include "game/data/SaveGame.h"
 #include "game/level/GameplayController.h"
-#include "game/level/GameplayFlowLinks.h"
-#include "game/level/GameplayLinks.h"
+#include "game/level/HandControll.h"
+#include "game/level/LevelShop.h"
+#include "game/services/BridgeController.h"
+#include "game/services/CrossPromotionControllerScene.h"
+#include "game/services/EvenADS.h"
 #include "game/ui/UIController.h"
 
 using engine::Node;
@@ -193,12 +196,13 @@ void GameplayController::win() {
                                 Parameter("timeplayed", std::to_string(countTimePlayLevel))});
     logEvent("level_fail",
              {Parameter("level", std::to_string(levelCurrent)), Parameter("failcount", std::to_string(fails))});
-    links::userProperty("Level_Campaign", std::to_string(newLevel + 1));
+    if (BridgeController* bridge = BridgeController::instance)
+        bridge->UserPropertyData("Level_Campaign", std::to_string(newLevel + 1));
 
     startRoutine(setProcessGift(oldGift, newGift));
-    links::showVideoCrossPromotion();
+    if (auto* promotion = CrossPromotionControllerScene::instance) promotion->showVideoCrossPromotion();
     showBanner();
-    links::evenPlayGameWin();
+    if (EvenADS* even = EvenADS::instance) even->Even_PlayGameWin({2, 5}, {5, 10});
 
     countTimePlayLevel = 0;
     stopRoutine(countTimePlayLevelHandle);
@@ -259,7 +263,7 @@ Routine GameplayController::setProcessGift(int oldGift, int newGift) {
 
     if (prefInt(keySaveGame::CountKeyChess) == 3) {
         setSpecialChessPanel();
-        links::hideVideoCrossPromotion();
+        if (auto* promotion = CrossPromotionControllerScene::instance) promotion->hideVideoCrossPromotion();
     }
 
     co_await engine::waitSeconds(0.1);
@@ -364,7 +368,7 @@ Routine GameplayController::earnPlusCoinEndRoutine() {
         g->startRoutine(g->plusCointRoutine(amount, Ref<engine::Text>(textOf(coinsText()))));
         logReward(eventKey::PlusCoinReward);
     };
-    links::showRewardedAd(std::move(reward));
+    if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
 }
 
 Routine GameplayController::plusCointRoutine(int coinPlus, Ref<engine::Text> coinText) {
@@ -387,7 +391,8 @@ Routine GameplayController::plusCointRoutine(int coinPlus, Ref<engine::Text> coi
 KnifeGift GameplayController::randomGift(bool isOverRare) {
     const std::array<int, 3> order = isOverRare ? std::array<int, 3>{2, 1, 0} : std::array<int, 3>{0, 1, 2};
     for (int rarity : order) {
-        const auto locked = links::checkKnifeUnlock(rarity);
+        const auto locked = LevelShop::instance ? LevelShop::instance->checkKnifeUnlock(rarity)
+                                                : std::vector<std::pair<int, std::string>>{};
         if (locked.empty()) continue;
         const auto& pick = locked[static_cast<size_t>(engine::Random::Range(0, 1000)) % locked.size()];
         return {rarity, pick.first, pick.second};
@@ -419,10 +424,10 @@ void GameplayController::earnProcessGift() {
         record["KnifeChoose"] = key;
         SaveGame::writeRecord(record);
         g->setKnifeCurrent();
-        links::loadSkin();
+        if (LevelShop* shop = LevelShop::instance) shop->loadSkin();
         logReward(eventKey::NewWeaponReward);
     };
-    links::showRewardedAd(std::move(reward));
+    if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
 }
 
 // ---------------------------------------------------------------- lose and continue
@@ -440,7 +445,7 @@ void GameplayController::lose() {
     if (jumpChapterRoutine) {
         stopRoutine(jumpChapterRoutine);
         jumpChapterRoutine = {};
-        links::setAnimHand("Idle", true, 0.f, false, "", false, 0.f);
+        if (HandControll* hand = HandControll::instance) hand->play("Idle", true, 0.f);
     }
     sound(keySound::Lose);
     startRoutine(loseRoutine());
@@ -452,7 +457,7 @@ Routine GameplayController::loseRoutine() {
         setText(childPath(ui->losePanel.get(), {0, 0, 0}), std::to_string(levelCurrent + 1));
         setActive(ui->losePanel.get(), true);
     }
-    links::showVideoCrossPromotion();
+    if (auto* promotion = CrossPromotionControllerScene::instance) promotion->showVideoCrossPromotion();
     showBanner();
     logEvent(eventKey::LoseEvent);
     auto record = SaveGame::readRecord();
@@ -518,7 +523,7 @@ void GameplayController::clickContinue() {
         g->checkNonEnemyAlive();
         logReward(eventKey::ContinueReward);
     };
-    links::showRewardedAd(std::move(reward));
+    if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
 }
 
 // ---------------------------------------------------------------- next level and replay
@@ -544,7 +549,7 @@ void GameplayController::replay(bool isShowInter) {
         showInter(std::move(rebuild));
     else
         rebuild.invoke();
-    links::evenPlayGame();
+    if (EvenADS* even = EvenADS::instance) even->Even_PlayGame(5, 10, 15);
 }
 
 void GameplayController::nextLevel(bool isShowInter) {
@@ -571,7 +576,7 @@ void GameplayController::nextLevel(bool isShowInter) {
         showInter(std::move(rebuild));
     else
         rebuild.invoke();
-    links::evenPlayGame();
+    if (EvenADS* even = EvenADS::instance) even->Even_PlayGame(5, 10, 15);
 }
 
 // ---------------------------------------------------------------- interstitials and banner
@@ -582,7 +587,7 @@ void GameplayController::showInter(float delayTime) { invoke("showInter", delayT
 
 void GameplayController::showInter(engine::ActionList e) {
     Ref<Node> adsBreak = AdsBreak;
-    if (links::checkShowInter() && adsBreak) {
+    if ((BridgeController::instance && BridgeController::instance->CheckShowInter()) && adsBreak) {
         // The notice never outstays its welcome, whatever the ad does.
         adsBreak->setActive(true);
         engine::Tween::value(&node(), 0.f, 1.f, 3.f).onComplete([adsBreak] {
@@ -595,7 +600,7 @@ void GameplayController::showInter(engine::ActionList e) {
     };
     if (adsBreak && adsBreak->activeSelf()) {
         engine::Tween::value(&node(), 0.f, 1.f, 1.f).onComplete([close] {
-            if (!links::showIntersitialAd(close)) close.invoke();
+            if (!BridgeController::instance || !BridgeController::instance->ShowIntersitialAd(close)) close.invoke();
         });
     } else {
         close.invoke();
@@ -610,5 +615,9 @@ void GameplayController::showInterSpendCoin() {
     if (prefInt(keySaveGame::Diamond) == lastCoin) showInter();
 }
 
-void GameplayController::showBanner() { links::showBannerAd(); }
-void GameplayController::hideBanner() { links::hideBannerAd(); }
+void GameplayController::showBanner() {
+    if (BridgeController* bridge = BridgeController::instance) bridge->ShowBannerAd();
+}
+void GameplayController::hideBanner() {
+    if (BridgeController* bridge = BridgeController::instance) bridge->HideBannerAD();
+}

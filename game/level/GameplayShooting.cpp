@@ -16,14 +16,16 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "game/actors/Enemy.h"
+#include "game/actors/GloveBulletController.h"
 #include "game/actors/KnifeController.h"
 #include "game/actors/MiniBossScript.h"
+#include "game/actors/TNTBulletController.h"
 #include "game/data/DevKeys.h"
 #include "game/data/JsonRead.h"
 #include "game/data/SaveGame.h"
 #include "game/data/TemplateList.h"
 #include "game/level/GameplayController.h"
-#include "game/level/GameplayLinks.h"
+#include "game/level/HandControll.h"
 #include "game/ui/UIController.h"
 
 using engine::Node;
@@ -63,7 +65,9 @@ void vibrate(int ms) {
 }
 
 // A throw clip once, then back to idle.
-void handThrow(const char* clip) { links::setAnimHand(clip, false, 0.f, true, "Idle", true, 0.f); }
+void handThrow(const char* clip) {
+    if (HandControll* hand = HandControll::instance) hand->play(clip, false, 0.f, true, "Idle", true, 0.f);
+}
 
 bool boxColliderEnabled(Node& n) {
     auto* box = n.getComponent<engine::BoxCollider>();
@@ -203,7 +207,11 @@ void GameplayController::throwSuperWeaponBullet(const Template& bullet, const ve
     if (!n) return;
     ++knivesThrown;
     n->setPosition(from->position());
-    links::shootSuperWeaponBullet(*n, safeNormalize(destination - from->position()) * kBulletSpeed);
+    const engine::vec3 velocity = safeNormalize(destination - from->position()) * kBulletSpeed;
+    if (auto* glove = n->getComponent<GloveBulletController>())
+        glove->shoot(velocity);
+    else if (auto* tnt = n->getComponent<TNTBulletController>())
+        tnt->shoot(velocity);
 }
 
 // ---------------------------------------------------------------- the weapon in hand
@@ -282,7 +290,7 @@ void GameplayController::shootToBoss() {
 
 Routine GameplayController::shootToBossRoutine() {
     co_await engine::waitSeconds(0.1);
-    links::setAnimHand("ShootRocket", false, 0.1f, true, "Idle", true, 0.f);
+    if (HandControll* hand = HandControll::instance) hand->play("ShootRocket", false, 0.1f, true, "Idle", true, 0.f);
     co_await engine::waitSeconds(0.5);
 
     Node* map = mapLevelCurrent.get();
@@ -308,7 +316,7 @@ Routine GameplayController::shootToBossRoutine() {
     sound(keySound::Bomb);
     co_await engine::waitSeconds(0.35);
 
-    links::setAnimHand("Win", false, 0.1f, true, "Idle", true, 2.f);
+    if (HandControll* hand = HandControll::instance) hand->play("Win", false, 0.1f, true, "Idle", true, 2.f);
     if (Node* boss = childAt(mapLevelCurrent.get(), 2))
         engine::Tween::move(*boss, boss->position() + vec3(0, -50, 0), 3.f).ease(engine::Ease::OutQuad);
     co_await engine::waitSeconds(0.75);

@@ -8,7 +8,7 @@
 #include "engine/core/World.h"
 #include "game/data/StaticVar.h"
 #include "game/level/GameplayController.h"
-#include "game/level/GameplayFlowLinks.h"
+#include "game/services/BridgeController.h"
 #include "game/ui/UIController.h"
 
 using engine::Node;
@@ -81,7 +81,7 @@ void GameplayController::watchGetSuperWeapon() {
             ui->logEvent(eventKey::TotalRewardEvent);
         }
     };
-    links::showRewardedAd(std::move(reward));
+    if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
 }
 
 Routine GameplayController::spinGetSuperWeapon() {

@@ -22,8 +22,11 @@
 #include "game/data/Preferences.h"
 #include "game/data/SaveGame.h"
 #include "game/data/Settings.h"
-#include "game/level/GameplayController.h"
+#include "game/services/ServicesUi.h"
+#include "game/ui/BirthYearQuestion.h"
 #include "game/ui/SoundController.h"
+#include "game/ui/UiLevel.h"
+#include "game/ui/UiShop.h"
 #include "game/ui/Vibration.h"
 
 #include "engine/ui/Button.h"
@@ -31,8 +34,6 @@
 #include "game/services/CommunityController.h"
 #include "game/services/CrossPromotionControllerScene.h"
 #include "game/services/HouseAdOverlay.h"
-#include "game/shop/FaceCustomController.h"
-#include "game/shop/ShopController.h"
 #include "game/ui/BackButton.h"
 
 using engine::Node;
@@ -63,12 +64,31 @@ void setActiveIfDifferent(Node* g, bool b) {
 
 // The shop panel belongs to the shop controller; the hub's buttons only open and close it.
 void showShop(bool shown) {
-    if (ShopController::instance) setActiveIfDifferent(ShopController::instance->skinPanel.get(), shown);
+    if (UiShop* shop = UiShop::instance) shop->showShop(shown);
 }
+
+// What the services ask of the UI (ServicesUi); the hub may be missing (the loading scene).
+class UiForServices final : public ServicesUi {
+public:
+    void showNotice(const std::string& text, float seconds) override {
+        if (UIController::instance) UIController::instance->setNoticationText(text, seconds);
+    }
+    void buttonMusic() override {
+        if (UIController::instance) UIController::instance->buttonMusic();
+    }
+    bool firstStartQuestionsDone() override {
+        return BirthYearQuestion::answered() || (UIController::instance && !BirthYearQuestion::instance);
+    }
+    void markBackButton(Node& button) override { button.addComponent<BackButton>(); }
+};
 
 }  // namespace
 
-void registerUIComponents() { engine::ComponentRegistry::instance().add<UIController>(); }
+void registerUIComponents() {
+    engine::ComponentRegistry::instance().add<UIController>();
+    static UiForServices forServices;
+    ServicesUi::instance = &forServices;
+}
 
 UIController::UIController() = default;
 UIController::~UIController() = default;
@@ -162,13 +182,12 @@ void UIController::bindSceneControls() {
     // swallowing touches.
     bindInvoke("hideBlackBG", [this] { setActiveIfDifferent(blackBG.get(), false); });
     bindInvoke("hideBlackBGFadeAds", [] {
-        if (GameplayController::instance)
-            setActiveIfDifferent(GameplayController::instance->blackBGFadeAds.get(), false);
+        if (UiLevel* level = UiLevel::instance) level->hideBlackBGFadeAds();
     });
     bindInvoke("openShop", [] { showShop(true); });
     // through the hub, as the shop is: a menu built without the face screen still loads
     bindInvoke("openFaceCustom", [] {
-        if (FaceCustomController::instance) FaceCustomController::instance->openFaceCustom();
+        if (UiShop* shop = UiShop::instance) shop->openFaceCustom();
     });
     bindInvoke("closeShop", [] { showShop(false); });
 }
@@ -299,7 +318,7 @@ void UIController::setOrthographicSize(float size) {
 }
 
 void UIController::setupCamPer() {
-    GameplayController* level = GameplayController::instance;
+    UiLevel* level = UiLevel::instance;
     if (!level) return;
     const engine::vec2 s = screenSize();
     if (s.x <= 0.f || s.y <= 0.f) return;
