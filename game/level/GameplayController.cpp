@@ -23,7 +23,6 @@
 #include "game/actors/Enemy.h"
 #include "game/actors/MiniBossScript.h"
 #include "game/actors/PeopleHelp.h"
-#include "game/data/DataHooks.h"
 #include "game/data/JsonRead.h"
 #include "game/data/NumberListController.h"
 #include "game/data/PersistentState.h"
@@ -114,9 +113,6 @@ void GameplayController::awake() {
     instance = this;
     ActorLevel::instance = this;
     UiLevel::instance = this;
-    dataHooks().refreshUpgrades = [] {
-        if (instance) instance->setUIUpgrade();
-    };
     bindInvoke("init", [this] { init(); });
     bindInvoke("delayIsPlaying", [this] { delayIsPlaying(); });
     bindInvoke("openSuperWeapon", [this] { openSuperWeapon(); });
@@ -177,7 +173,6 @@ void GameplayController::onDestroy() {
     instance = nullptr;
     ActorLevel::instance = nullptr;
     UiLevel::instance = nullptr;
-    dataHooks().refreshUpgrades = nullptr;
 }
 
 void GameplayController::hideBlackBGFadeAds() {

@@ -17,7 +17,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
-#include "game/data/DataHooks.h"
 #include "game/data/DevKeys.h"
 #include "game/data/Preferences.h"
 #include "game/data/SaveGame.h"
@@ -129,20 +128,6 @@ void UIController::awake() {
         return;
     }
     instance = this;
-    DataHooks& hooks = dataHooks();
-    hooks.showNotice = [](const std::string& s) {
-        if (instance) instance->setNoticationText(s);
-    };
-    hooks.refreshDiamond = [] {
-        if (instance) instance->setDiamond();
-    };
-    hooks.logEvent = [](const std::string& name, const std::vector<Parameter>& parameters) {
-        if (!instance) return;
-        if (parameters.empty())
-            instance->logEvent(name);
-        else
-            instance->logEvent(name, parameters);
-    };
     bindInvoke("setKey", [this] { setKey(); });
     bindSceneControls();
 }
@@ -261,10 +246,6 @@ void UIController::backOrPause() {
 void UIController::onDestroy() {
     if (instance != this) return;
     instance = nullptr;
-    DataHooks& hooks = dataHooks();
-    hooks.showNotice = nullptr;
-    hooks.refreshDiamond = nullptr;
-    hooks.logEvent = nullptr;
 }
 
 // ---------------------------------------------------------------- counters
