@@ -142,7 +142,7 @@ void ensureTable(std::shared_ptr<Json>& slot, const char* path) {
     slot = std::make_shared<Json>(std::move(table));
 }
 
-void ensureTables(GameplayController& g) {
+void ensureTables(GameplayState& g) {
     ensureTable(g.dataLevelKnife, "Data/DataLevelUpgradeKnife");
     ensureTable(g.dataLevelbonusCoin, "Data/DataUpgradeLevelBonusCoin");
 }
@@ -188,7 +188,7 @@ constexpr UpgradeKind kCoinBonus{1, "CoinBonusLevel", "CoinBonusEXP", "upgrade_b
 
 const Json& tableOf(const GameplayController& g, const UpgradeKind& kind) {
     static const Json empty = Json::array();
-    const auto& slot = kind.card == 0 ? g.dataLevelKnife : g.dataLevelbonusCoin;
+    const auto& slot = kind.card == 0 ? g.state().dataLevelKnife : g.state().dataLevelbonusCoin;
     return slot ? *slot : empty;
 }
 
@@ -239,8 +239,8 @@ void applyUpgradeStep(GameplayController& g, const UpgradeKind& kind) {
     g.setUIUpgrade();
 }
 
+// The tables are loaded (ensureTables) before.
 void requestUpgrade(GameplayController& g, const UpgradeKind& kind, bool isFree) {
-    ensureTables(g);
     const Json& table = tableOf(g, kind);
     const int level = recordInt(SaveGame::readRecord(), kind.levelKey);
     // The card hides its buttons at the top level; a call that still arrives must not take
@@ -350,9 +350,15 @@ void GameplayController::setUIUpgrade() {
              recordInt(record, "CoinBonusEXP"));
 }
 
-void GameplayController::upgradeLevelKnifeDamage(bool isFree) { requestUpgrade(*this, kKnife, isFree); }
+void GameplayController::upgradeLevelKnifeDamage(bool isFree) {
+    ensureTables(*this);
+    requestUpgrade(*this, kKnife, isFree);
+}
 
-void GameplayController::upgradeLevelCoinBonus(bool isFree) { requestUpgrade(*this, kCoinBonus, isFree); }
+void GameplayController::upgradeLevelCoinBonus(bool isFree) {
+    ensureTables(*this);
+    requestUpgrade(*this, kCoinBonus, isFree);
+}
 
 // ---------------------------------------------------------------- bank
 
