@@ -21,7 +21,9 @@
 // The upper layer fills the slot: a controller that implements the interface sets it beside
 // its own `instance` in awake and clears it in onDestroy (GameplayController for ActorLevel);
 // a layer whose answer does not hang on one controller sets it to a static adapter when it
-// registers its components (the UI hub's answers for the services). Grep for "Upward<" to see
+// registers its components (the UI's answers for the services, in UIController.cpp; the
+// shop's screens for the UI hub). DataHooks, whose answers go to three layers at once, is
+// filled by registerGameComponents (GameModule.cpp), above them all. Grep for "Upward<" to see
 // every call that goes up.
 //
 // Happenings that any number of listeners follow are engine::ActionList members of the class

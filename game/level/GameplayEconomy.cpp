@@ -3,8 +3,9 @@
 // win and pays out after ads, the one-time coin offer for players short of coins, and the
 // special chest opened with three keys.
 //
-// Every rewarded grant goes through links::showRewardedAd, so a missing or skipped ad grants
-// nothing and leaves its panel as it was. Coins only ever move through SaveGame::changeDiamond.
+// Every rewarded grant goes through BridgeController::ShowRewardedAd, so a missing bridge or a
+// skipped ad grants nothing and leaves its panel as it was. Coins only ever move through
+// SaveGame::changeDiamond.
 #include <algorithm>
 #include <charconv>
 #include <cmath>

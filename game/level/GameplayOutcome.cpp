@@ -2,8 +2,9 @@
 // arrow), the one continue offer after the first loss, the loss itself, the rewards granted
 // after a rewarded ad, replay and next level, interstitials and the banner.
 //
-// A rewarded feature hands its grant to links::showRewardedAd; the grant runs only when the ad
-// network reports the reward, so a missing or skipped ad leaves the offering panel as it was.
+// A rewarded feature hands its grant to BridgeController::ShowRewardedAd; the grant runs only
+// when the ad network reports the reward, so a missing or skipped ad leaves the offering panel
+// as it was.
 #include <algorithm>
 #include <array>
 #include <charconv>
