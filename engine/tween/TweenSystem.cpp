@@ -40,10 +40,8 @@ uint64_t TweenSystem::add(TweenState state) {
     state.fresh = true;
     state.started = false;
     state.elapsed = 0;
-    if (state.loop == LoopType::None)
-        state.loopCount = 1;
-    else if (state.loopCount == 0 || state.loopCount < -1)
-        state.loopCount = 1;
+    // A tween without loops plays once; 0 or a count below -1 (forever) makes no sense either.
+    if (state.loop == LoopType::None || state.loopCount == 0 || state.loopCount < -1) state.loopCount = 1;
     uint64_t id = state.id;
     auto owned = std::make_unique<TweenState>(std::move(state));
     (updating_ ? added_ : running_).push_back(std::move(owned));
