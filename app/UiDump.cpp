@@ -14,6 +14,7 @@
 #include "game/actors/Enemy.h"
 #include "game/data/Preferences.h"
 #include "game/data/SaveGame.h"
+#include "game/data/TemplateList.h"
 #include "game/level/GameplayController.h"
 #include "game/ui/UIController.h"
 
@@ -77,6 +78,12 @@ std::string uiDumpLine(engine::World& world, int frame) {
                 enemies.push_back({round1(p.x), round1(p.y), round1(p.z)});
             }
     state["enemies"] = enemies;
+    // The sky theme drawn (its index in the theme list), so a script can find each one.
+    if (gc && gc->skyBoxCurrent && TemplateList::instance) {
+        const auto& themes = TemplateList::instance->skyBoxTheme;
+        for (size_t i = 0; i < themes.size(); ++i)
+            if (themes[i] == gc->skyBoxCurrent) state["sky"] = int(i);
+    }
     out["state"] = state;
     return out.dump();
 }

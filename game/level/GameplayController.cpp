@@ -456,10 +456,27 @@ void GameplayController::setSkyBoxRandom() {
     TemplateList* templates = TemplateList::instance;
     if (!templates || templates->skyBoxTheme.empty()) return;
     const int count = static_cast<int>(templates->skyBoxTheme.size());
-    skyBoxCurrent = templates->skyBoxTheme[engine::Random::Range(0, 10000) % count];
+    const int theme = engine::Random::Range(0, 10000) % count;
+    skyBoxCurrent = templates->skyBoxTheme[theme];
     // The theme's whole gradient becomes the scene's sky (cameras without a Skybox of their own
     // draw it).
     world().service<engine::RenderSettings>().skybox = skyBoxCurrent;
+    setDressingTheme(theme);
+}
+
+void GameplayController::setDressingTheme(int theme) {
+    Node* chapters = chaptersContainer();
+    if (!chapters) return;
+    for (int c = 0; c < chapters->childCount(); ++c) {
+        Node* scenery = childAt(chapters->child(c), 0);
+        if (!scenery) continue;
+        for (int i = 0; i < scenery->childCount(); ++i) {
+            Node* dressing = scenery->child(i);
+            if (dressing->name() != "Dressing" || dressing->childCount() == 0) continue;
+            const int shown = theme % dressing->childCount();
+            for (int v = 0; v < dressing->childCount(); ++v) dressing->child(v)->setActive(v == shown);
+        }
+    }
 }
 
 void GameplayController::countEnemy() {

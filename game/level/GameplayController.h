@@ -182,6 +182,9 @@ public:
     DataHPEnemy getDataHPEnemy(int level);
     void setGroundRandom(GroundRandomIndex index);
     void setSkyBoxRandom();
+    // Shows, in every chapter's scenery, the child of its "Dressing" node that belongs to sky
+    // theme `theme` (the themes' order), and hides the others.
+    void setDressingTheme(int theme);
     void countEnemy();
     void delayIsPlaying();
     // The first tap of a level (state −1): play starts; the same tap then throws.
