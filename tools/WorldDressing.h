@@ -639,12 +639,14 @@ inline void writeWorld(Output& out) {
                 out.json(dressingPath(t, l, floor) + ".json", DressingBuilder(t, l, floor).build().json());
 }
 
-// The chapter's "Dressing" node: one child per sky theme, in the themes' order; the level shows
-// the child of the theme it drew. `floor`: the dressing lays the chapter's ground (the
-// chapter's slabs hide their own); false where a pit breaks the ground.
+// The chapter's "Dressing" node: the dressing prefab of each sky theme, in the themes' order;
+// the level builds the one of the theme it drew. `floor`: the dressing lays the chapter's
+// ground (the chapter's slabs hide their own); false where a pit breaks the ground.
 inline Node chapterDressing(int layout, bool floor) {
+    Json themes = Json::array();
+    for (int t = 0; t < kThemes; ++t) themes.push_back(dressingPath(t, layout % kLayouts, floor));
     Node d("Dressing");
-    for (int t = 0; t < kThemes; ++t) d.add(Node::nest(dressingPath(t, layout % kLayouts, floor)).active(t == 0));
+    d.comp("SceneryDressing", {{"themes", themes}});
     return d;
 }
 

@@ -30,6 +30,7 @@
 #include "game/data/Preferences.h"
 #include "game/data/TemplateList.h"
 #include "game/level/GameplayLinks.h"
+#include "game/level/SceneryDressing.h"
 #include "game/ui/Outliner.h"
 #include "game/ui/UIController.h"
 
@@ -55,7 +56,10 @@ vec3 safeNormalize(const vec3& v) {
 
 }  // namespace
 
-void registerLevelComponents() { engine::ComponentRegistry::instance().add<GameplayController>(); }
+void registerLevelComponents() {
+    engine::ComponentRegistry::instance().add<GameplayController>();
+    engine::ComponentRegistry::instance().add<SceneryDressing>();
+}
 
 GameplayController::GameplayController() = default;
 GameplayController::~GameplayController() = default;
@@ -470,12 +474,8 @@ void GameplayController::setDressingTheme(int theme) {
     for (int c = 0; c < chapters->childCount(); ++c) {
         Node* scenery = childAt(chapters->child(c), 0);
         if (!scenery) continue;
-        for (int i = 0; i < scenery->childCount(); ++i) {
-            Node* dressing = scenery->child(i);
-            if (dressing->name() != "Dressing" || dressing->childCount() == 0) continue;
-            const int shown = theme % dressing->childCount();
-            for (int v = 0; v < dressing->childCount(); ++v) dressing->child(v)->setActive(v == shown);
-        }
+        for (int i = 0; i < scenery->childCount(); ++i)
+            if (auto* dressing = scenery->child(i)->getComponent<SceneryDressing>()) dressing->show(theme);
     }
 }
 

@@ -182,8 +182,7 @@ public:
     DataHPEnemy getDataHPEnemy(int level);
     void setGroundRandom(GroundRandomIndex index);
     void setSkyBoxRandom();
-    // Shows, in every chapter's scenery, the child of its "Dressing" node that belongs to sky
-    // theme `theme` (the themes' order), and hides the others.
+    // Builds, in every chapter's scenery, the dressing (SceneryDressing) of sky theme `theme`.
     void setDressingTheme(int theme);
     void countEnemy();
     void delayIsPlaying();

@@ -4,10 +4,12 @@
 
 #include <set>
 
+#include "engine/content/Prefab.h"
 #include "engine/core/Node.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/data/TemplateList.h"
 #include "game/level/GameplayController.h"
+#include "game/level/SceneryDressing.h"
 #include "tests/support/GameHarness.h"
 
 namespace {
@@ -49,12 +51,14 @@ TEST(WorldLook, EachLevelShowsTheDressingOfItsSkyAndARoadInEveryChapter) {
         for (auto& chapter : chapters->children()) {
             SCOPED_TRACE(chapter->name());
             Node* scenery = chapter->child(0);
-            Node* dressing = scenery->find("Dressing");
+            Node* node = scenery->find("Dressing");
+            ASSERT_NE(node, nullptr);
+            auto* dressing = node->getComponent<SceneryDressing>();
             ASSERT_NE(dressing, nullptr);
-            ASSERT_EQ(dressing->childCount(), int(TemplateList::instance->skyBoxTheme.size()))
+            ASSERT_EQ(dressing->themes.size(), TemplateList::instance->skyBoxTheme.size())
                 << "one dressing per sky theme";
-            for (int t = 0; t < dressing->childCount(); ++t)
-                EXPECT_EQ(dressing->child(t)->activeSelf(), t == theme) << "dressing " << t;
+            ASSERT_EQ(node->childCount(), 1) << "only the dressing in view is built";
+            EXPECT_EQ(node->child(0)->name(), dressing->themes[size_t(theme)]->rootName());
             bool road = false;
             for (auto& s : scenery->children())
                 if (s->name().find("RoadRandom") != std::string::npos) road = road || showsMesh(*s, "Surface");
