@@ -242,13 +242,14 @@ inline RGBA shade(vec3 c, float k) {
 
 // A ground image: a base colour broken up by soft patches and fine grain, tiling.
 inline Image groundImage(vec3 base, vec3 patch, uint32_t seed, float grain) {
-    const int n = 128;
+    const int n = 256;
     Image img(n, n);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             float u = float(x) / n, v = float(y) / n;
             float big = fbm(u, v, seed, 3);
-            float fine = tileNoise(u * 64, v * 64, 64, seed + 17);
+            float fine =
+                tileNoise(u * 128, v * 128, 128, seed + 17) * 0.6f + tileNoise(u * 32, v * 32, 32, seed + 5) * 0.4f;
             vec3 c = glm::mix(base, patch, glm::smoothstep(0.45f, 0.7f, big));
             img.set(x, y, shade(c, 1.f + (fine - 0.5f) * grain));
         }
@@ -257,12 +258,12 @@ inline Image groundImage(vec3 base, vec3 patch, uint32_t seed, float grain) {
 
 // Path images, laid across the road's width (u) and along it (v, repeating).
 inline Image roadImage(int kind) {
-    const int n = 128;
+    const int n = 256;
     Image img(n, n);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             float u = float(x) / n, v = float(y) / n;
-            float fine = tileNoise(u * 64, v * 64, 64, 91u + uint32_t(kind));
+            float fine = tileNoise(u * 128, v * 128, 128, 91u + uint32_t(kind));
             float big = fbm(u, v, 40u + uint32_t(kind), 3);
             vec3 c;
             if (kind == 0) {  // asphalt with edge lines and a dashed centre line
@@ -287,7 +288,7 @@ inline Image roadImage(int kind) {
                 c *= 1.f + (fine - 0.5f) * 0.2f;
             } else {  // gravel, paler in the middle where it is walked
                 c = glm::mix(vec3(0.5f, 0.48f, 0.44f), vec3(0.64f, 0.62f, 0.57f), 1.f - std::abs(u - 0.5f) * 2.f);
-                c *= 1.f + (fine - 0.5f) * 0.5f;
+                c *= 1.f + (fine - 0.5f) * 0.22f + (big - 0.5f) * 0.2f;
             }
             img.set(x, y, shade(c, 1.f));
         }
@@ -363,7 +364,7 @@ struct Theme {
 // The theme order is the sky order of the level's theme list.
 inline const Theme kThemeLooks[kThemes] = {
     {"Town", {0.4f, 0.54f, 0.3f}, {0.46f, 0.58f, 0.32f}, "#6d5a40", {"#2f6fb0", "#cfe6f7", "#7a8a6a"}},
-    {"Canyon", {0.78f, 0.6f, 0.42f}, {0.7f, 0.5f, 0.36f}, "#8a5a3a", {"#7040a0", "#f4b98a", "#8a6a5a"}},
+    {"Canyon", {0.8f, 0.65f, 0.42f}, {0.74f, 0.56f, 0.36f}, "#8a5a3a", {"#7040a0", "#f4b98a", "#8a6a5a"}},
     {"Woods", {0.3f, 0.45f, 0.27f}, {0.36f, 0.43f, 0.24f}, "#5a4a34", {"#307060", "#cfe8d6", "#5a6a52"}},
     {"Docks", {0.45f, 0.46f, 0.44f}, {0.4f, 0.42f, 0.41f}, "#4a4a4a", {"#404870", "#d6d6e6", "#5a5a66"}},
 };
@@ -486,6 +487,57 @@ public:
                 break;
         }
         patches(d, theme_ == 1 ? "DryGrassPatch" : "GrassPatch", theme_ == 3 ? 6 : 14);
+        return d;
+    }
+
+    // What closes the view beyond the last chapter: the land going on past the end of the
+    // road and a skyline across it that the fog melts into the horizon.
+    Node backdrop() {
+        const Theme& th = kThemeLooks[theme_];
+        Node d(std::string("Backdrop_") + th.name);
+        std::string ground = std::string("Ground_") + th.name;
+        d.add(prop("Land", "Primitives/Cube", ground, {0, kFieldY - 0.05f, 560}, {900, 0.1f, 680}));
+        d.add(prop("Ledge", "Primitives/Cube", std::string("Bank_") + th.name, {0, kFieldY / 2, 220.25f},
+                   {2 * kEdge, -kFieldY, 0.5f}));
+        auto across = [&](const std::vector<int>& shapes, const std::vector<std::string>& materials, float z0,
+                          bool roofs) {
+            float x = -330;
+            while (x < 330) {
+                const BlockShape& b = kBlocks[size_t(shapes[size_t(rng_.range(0, int(shapes.size())))])];
+                float k = float(rng_.real(1.0, 1.4));
+                vec3 size = b.size * k;
+                float z = z0 + float(rng_.real(0, 40));
+                const std::string& m = materials[size_t(rng_.range(0, int(materials.size())))];
+                d.add(prop("Block", meshPath(b.name), m, {x + size.x / 2, kFieldY, z}, {k, k, k}));
+                if (roofs)
+                    d.add(prop("Roof", meshPath("Block"), "Roof", {x + size.x / 2, kFieldY + size.y, z},
+                               {size.x + 0.6f, 0.8f, size.z + 0.6f}));
+                x += size.x + float(rng_.real(2, 10));
+            }
+        };
+        switch (theme_) {
+            case 0:
+                across({0, 1, 2, 3}, {"FacadeBrick", "FacadeStone", "FacadeBlue"}, 330, true);
+                across({1, 3}, {"FacadeStone", "FacadeBlue"}, 420, true);
+                break;
+            case 1:
+                across({4, 5, 6}, {"CliffRed", "CliffRed", "CliffGrey"}, 300, false);
+                across({5}, {"CliffRed"}, 400, false);
+                break;
+            case 2:
+                for (int row = 0; row < 5; ++row)
+                    for (float x = -300; x < 300; x += float(rng_.real(8, 14))) {
+                        float h = float(rng_.real(16, 26)) + float(row) * 3;
+                        d.add(prop("Pine", meshPath("Pine"), "Pine", {x, kFieldY, 270.f + float(row) * 14}, {h, h, h},
+                                   rng_.real(0, 360)));
+                    }
+                across({4, 6}, {"CliffGrey"}, 380, false);
+                break;
+            default:
+                across({7, 8}, {"ShedGrey"}, 320, true);
+                across({7}, {"ShedGrey"}, 400, true);
+                break;
+        }
         return d;
     }
 
@@ -630,13 +682,19 @@ inline std::string dressingPath(int theme, int layout, bool floor) {
            (floor ? "" : "_Open");
 }
 
+inline std::string backdropPath(int theme) {
+    return "Prefabs/Scenery/Backdrop_" + std::string(kThemeLooks[theme].name);
+}
+
 inline void writeWorld(Output& out) {
     writeMeshes(out);
     writeMaterials(out);
-    for (int t = 0; t < kThemes; ++t)
+    for (int t = 0; t < kThemes; ++t) {
         for (int l = 0; l < kLayouts; ++l)
             for (bool floor : {true, false})
                 out.json(dressingPath(t, l, floor) + ".json", DressingBuilder(t, l, floor).build().json());
+        out.json(backdropPath(t) + ".json", DressingBuilder(t, 0, false).backdrop().json());
+    }
 }
 
 // The chapter's "Dressing" node: the dressing prefab of each sky theme, in the themes' order;
@@ -646,6 +704,15 @@ inline Node chapterDressing(int layout, bool floor) {
     Json themes = Json::array();
     for (int t = 0; t < kThemes; ++t) themes.push_back(dressingPath(t, layout % kLayouts, floor));
     Node d("Dressing");
+    d.comp("SceneryDressing", {{"themes", themes}});
+    return d;
+}
+
+// Beyond the last chapter of a map: the land and skyline of each theme.
+inline Node mapBackdrop() {
+    Json themes = Json::array();
+    for (int t = 0; t < kThemes; ++t) themes.push_back(backdropPath(t));
+    Node d("Backdrop");
     d.comp("SceneryDressing", {{"themes", themes}});
     return d;
 }

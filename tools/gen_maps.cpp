@@ -673,11 +673,12 @@ private:
         return g;
     }
 
-    Node scenery(const ChapterPlan& plan, bool finishArea, int chapter) {
+    Node scenery(const ChapterPlan& plan, bool finishArea, int chapter, bool last) {
         Node s("Scenery");
         s.add(ground(plan));
         s.add(Node::nest(kRoadRandom, "RoadRandom"));
         s.add(world::chapterDressing(level_ + chapter, !plan.pit));
+        if (last) s.add(world::mapBackdrop());
         // A knife that misses ends here instead of flying on into the next chapter, where it
         // could strike a hostage the player cannot even see yet.
         if (!finishArea) s.add(Node::nest(kBorderMap, "ChapterStop").pos(0, -10, 220).scale(vec3(240, 160, 4)));
@@ -689,7 +690,7 @@ private:
         ChapterPlan plan = planChapter(c, prank != 0);
         Node ch("Chapter_" + std::to_string(c));
         ch.pos(chapterOrigin(c));
-        ch.add(scenery(plan, false, c));
+        ch.add(scenery(plan, false, c, last && boss_));
 
         // The level code swaps placeholders for the level's models in every chapter but the
         // last child of the chapters container; on a boss map that child is a playable chapter,
@@ -834,7 +835,7 @@ private:
         ChapterPlan plan;
         Node ch("Finish");
         ch.pos(chapterOrigin(index));
-        ch.add(scenery(plan, true, index));
+        ch.add(scenery(plan, true, index, true));
         ch.add(Node("Enemies"));
         Node starts("Hostages");  // start points of the rescued hostages' run
         starts.add(Node("Start_0").pos(-6, 0, 36));
