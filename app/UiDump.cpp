@@ -14,7 +14,6 @@
 #include "game/actors/Enemy.h"
 #include "game/data/Preferences.h"
 #include "game/data/SaveGame.h"
-#include "game/data/TemplateList.h"
 #include "game/level/GameplayController.h"
 #include "game/ui/UIController.h"
 
@@ -69,7 +68,7 @@ std::string uiDumpLine(engine::World& world, int frame) {
     GameplayController* gc = GameplayController::instance;
     state["isPlaying"] = gc ? gc->isPlaying : -2;
     state["coins"] = Preferences::store().getInt("Diamond", 0);
-    state["knivesThrown"] = GameplayController::knivesThrown;
+    state["knivesThrown"] = GameplayController::knivesThrownSoFar();
     Json enemies = Json::array();
     if (gc)
         for (auto& e : gc->enemyLevel)
@@ -79,11 +78,7 @@ std::string uiDumpLine(engine::World& world, int frame) {
             }
     state["enemies"] = enemies;
     // The sky theme drawn (its index in the theme list), so a script can find each one.
-    if (gc && gc->skyBoxCurrent && TemplateList::instance) {
-        const auto& themes = TemplateList::instance->skyBoxTheme;
-        for (size_t i = 0; i < themes.size(); ++i)
-            if (themes[i] == gc->skyBoxCurrent) state["sky"] = int(i);
-    }
+    if (gc && gc->state().skyTheme >= 0) state["sky"] = gc->state().skyTheme;
     out["state"] = state;
     return out.dump();
 }

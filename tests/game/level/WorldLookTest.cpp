@@ -7,6 +7,7 @@
 #include "engine/content/Prefab.h"
 #include "engine/core/Node.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "game/data/TemplateList.h"
 #include "game/level/GameplayController.h"
 #include "game/level/SceneryDressing.h"
@@ -15,13 +16,6 @@
 namespace {
 
 using engine::Node;
-
-int themeOf(const GameplayController& gc) {
-    const auto& themes = TemplateList::instance->skyBoxTheme;
-    for (size_t i = 0; i < themes.size(); ++i)
-        if (themes[i] == gc.skyBoxCurrent) return int(i);
-    return -1;
-}
 
 // An active mesh named `name` somewhere under `n`, itself shown.
 bool showsMesh(const Node& n, const std::string& name) {
@@ -44,8 +38,10 @@ TEST(WorldLook, EachLevelShowsTheDressingOfItsSkyAndARoadInEveryChapter) {
         GameplayController* gc = GameplayController::instance;
         ASSERT_NE(gc, nullptr);
         ASSERT_TRUE(gc->mapLevelCurrent);
-        const int theme = themeOf(*gc);
-        ASSERT_GE(theme, 0) << "the sky is one of the themes";
+        const int theme = gc->state().skyTheme;
+        ASSERT_GE(theme, 0) << "a sky theme was drawn";
+        EXPECT_EQ(TemplateList::instance->skyBoxTheme[size_t(theme)],
+                  h.world().service<engine::RenderSettings>().skybox);
         seen.insert(theme);
         Node* chapters = gc->mapLevelCurrent->child(1);
         for (auto& chapter : chapters->children()) {
