@@ -3,6 +3,7 @@
 be set side by side.
 
     scripts/shots.py BINARY OUTDIR [--sizes 540x960,1080x1920] [--only menu,boss,...] [--jobs 2]
+    scripts/shots.py compare BEFORE_DIR AFTER_DIR OUT_DIR     (side by side, same file names)
 
 Every moment is reached the way a player reaches it: a prepared save (played headless with
 --autoplay or tapped through with --input), then the real game drawn offscreen with
@@ -23,6 +24,7 @@ import tempfile
 # Top colours of the sky themes, in theme order; a build whose UI dump does not say which theme
 # it drew is classified by the sky's colour at the top of the picture.
 SKY_TOPS = [(0x2F, 0x6F, 0xB0), (0x70, 0x40, 0xA0), (0x30, 0x70, 0x60), (0x40, 0x48, 0x70)]
+LABEL_FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"  # the game's own font family
 SHOWCASES = [  # scene, size at 540 x 960 (the landscape ones are turned)
     ("Showcase_Map", False), ("Showcase_Enemies", True), ("Showcase_Hand", False),
     ("Showcase_HandRocket", False), ("Showcase_HandGlove", False), ("Showcase_HandTNT", False),
@@ -292,7 +294,37 @@ def classify_sky(png):
     return min(range(len(SKY_TOPS)), key=lambda i: sum((a - b) ** 2 for a, b in zip(c, SKY_TOPS[i])))
 
 
+def compare(before, after, out):
+    """Each picture of `after` beside the one of the same name in `before`, labelled, into
+    `out` (ImageMagick's montage). Returns the number of pairs that could not be made."""
+    os.makedirs(out, exist_ok=True)
+    names = sorted(f for f in os.listdir(after) if f.endswith(".png"))
+    failed = 0
+    for name in names:
+        b = os.path.join(before, name)
+        if not os.path.exists(b):
+            print(f"shots compare: {name} has no 'before' picture; shown alone", file=sys.stderr)
+        tiles = [b, os.path.join(after, name)] if os.path.exists(b) else [os.path.join(after, name)]
+        labels = ["before", "after"] if len(tiles) == 2 else ["after"]
+        cmd = ["montage"]
+        for t, l in zip(tiles, labels):
+            cmd += ["-label", f"{l}: {name[:-4]}", t]
+        cmd += ["-tile", f"{len(tiles)}x1", "-geometry", "+8+8", "-pointsize", "22", "-background", "#202020",
+                "-fill", "white"]
+        if os.path.exists(LABEL_FONT):
+            cmd += ["-font", LABEL_FONT]
+        cmd.append(os.path.join(out, name))
+        p = subprocess.run(cmd, capture_output=True, text=True)
+        if p.returncode != 0:
+            failed += 1
+            print(f"shots compare: {name}: {p.stderr.strip()}", file=sys.stderr)
+    print(f"shots compare: {len(names) - failed} pairs in {out}", file=sys.stderr)
+    return failed
+
+
 def main():
+    if len(sys.argv) == 5 and sys.argv[1] == "compare":
+        return 1 if compare(sys.argv[2], sys.argv[3], sys.argv[4]) else 0
     ap = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     ap.add_argument("binary")
     ap.add_argument("outdir")
