@@ -161,6 +161,10 @@ struct Renderer::Impl {
         GLint viewProj, lightViewProj, uvTransform, color, texture, shadowMap, lightDir, lightColor, ambient, lit, dead,
             alphaCutoff, shadowStrength, receiveShadows;
     } mu{};
+    // The world's light in the mesh program: hemisphere ambient, fog, ground laid in world space.
+    struct {
+        GLint ambientGround, hemisphere, fogColor, fogRange, worldUV;
+    } wl{};
     GLint shadowViewProj = -1;
     struct {
         GLint invViewProj, orthographic, top, horizon, bottom, exponent;
@@ -235,6 +239,8 @@ struct Renderer::Impl {
               mesh.loc("u_ambient"),        mesh.loc("u_lit"),
               mesh.loc("u_dead"),           mesh.loc("u_alphaCutoff"),
               mesh.loc("u_shadowStrength"), mesh.loc("u_receiveShadows")};
+        wl = {mesh.loc("u_ambientGround"), mesh.loc("u_hemisphere"), mesh.loc("u_fogColor"), mesh.loc("u_fogRange"),
+              mesh.loc("u_worldUV")};
         shadowViewProj = shadow.loc("u_viewProj");
         su = {sky.loc("u_invViewProj"), sky.loc("u_orthographic"), sky.loc("u_top"),
               sky.loc("u_horizon"),     sky.loc("u_bottom"),       sky.loc("u_exponent")};
@@ -540,6 +546,7 @@ struct Renderer::Impl {
         glUniform1f(mu.dead, m.dead ? 1.f : 0.f);
         glUniform1f(mu.alphaCutoff, m.blend == BlendMode::Opaque ? m.alphaCutoff : 0.f);
         glUniform1f(mu.receiveShadows, receiveShadows ? 1.f : 0.f);
+        glUniform1f(wl.worldUV, m.worldUV);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, textureId(m.texture.get()));
         if (m.doubleSided)
@@ -552,9 +559,36 @@ struct Renderer::Impl {
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
 
+    SkyGradient skyOf(const Camera& cam) const {
+        if (const Skybox* s = cam.getComponent<Skybox>(); s && s->isActiveAndEnabled()) return s->current();
+        return world.service<RenderSettings>().currentSky();
+    }
+
+    // Hemisphere ambient and fog for the mesh program, both taken from the sky this camera
+    // draws, so the light and the haze always match the theme in view.
+    void setWorldLight(const Camera& cam, const RenderSettings& settings) {
+        const SkyGradient sky = skyOf(cam);
+        const Color& a = settings.ambient;
+        vec3 up(a.r, a.g, a.b);
+        if (settings.hemisphere > 0) {
+            // The sky's own colour at the ambient's brightness: blue skies light blue.
+            const vec3 tint = glm::mix(vec3(sky.top.r, sky.top.g, sky.top.b),
+                                       vec3(sky.horizon.r, sky.horizon.g, sky.horizon.b), 0.5f);
+            const float lum = std::max(glm::dot(tint, vec3(0.299f, 0.587f, 0.114f)), 0.05f);
+            const float level = glm::dot(up, vec3(0.299f, 0.587f, 0.114f));
+            up = glm::mix(up, tint / lum * level, 0.6f);
+        }
+        glUniform3f(mu.ambient, up.x, up.y, up.z);
+        const Color& g = settings.groundAmbient;
+        glUniform3f(wl.ambientGround, g.r, g.g, g.b);
+        glUniform1f(wl.hemisphere, settings.hemisphere);
+        const bool fog = settings.fog() && !cam.orthographic;
+        glUniform4f(wl.fogColor, sky.horizon.r, sky.horizon.g, sky.horizon.b, fog ? settings.fogStrength : 0.f);
+        glUniform2f(wl.fogRange, settings.fogStart, settings.fogEnd);
+    }
+
     void drawSky(const Camera& cam, const mat4& viewProj) {
-        SkyGradient gradient = world.service<RenderSettings>().currentSky();
-        if (const Skybox* s = cam.getComponent<Skybox>(); s && s->isActiveAndEnabled()) gradient = s->current();
+        const SkyGradient gradient = skyOf(cam);
         const SkyGradient* g = &gradient;
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
@@ -707,8 +741,8 @@ struct Renderer::Impl {
         const float li = light ? light->intensity : 0.f;
         glUniform3f(mu.lightDir, ldir.x, ldir.y, ldir.z);
         glUniform3f(mu.lightColor, lc.r * li, lc.g * li, lc.b * li);
-        glUniform3f(mu.ambient, settings.ambient.r, settings.ambient.g, settings.ambient.b);
         glUniform1f(mu.shadowStrength, shadowReady ? light->shadowStrength : 0.f);
+        setWorldLight(cam, settings);
         glActiveTexture(GL_TEXTURE1);
         if (!shadowTex) ensureShadowMap(256);  // the sampler must point at a depth texture
         glBindTexture(GL_TEXTURE_2D, shadowTex);

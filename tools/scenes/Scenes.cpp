@@ -189,7 +189,15 @@ Json gameplayScene(Output& out) {
 
     Node light("Sun");
     light.rot(50, -30, 0)
-        .comp("Light", {{"color", "#fff4e0"}, {"intensity", 1.1}, {"shadows", true}, {"shadowStrength", 0.6}});
+        .comp("Light", {{"color", "#fff4e0"}, {"intensity", 1.1}, {"shadows", true}, {"shadowStrength", 0.6}})
+        // sky light from above, warm bounce from below, and a haze that fades the far
+        // chapters into the theme's horizon
+        .comp("Environment", {{"ambient", "#7c8496"},
+                              {"hemisphere", 1.0},
+                              {"groundAmbient", "#5a5040"},
+                              {"fogStart", 160},
+                              {"fogEnd", 720},
+                              {"fogStrength", 0.85}});
     nodes.push_back(light.json());
     nodes.push_back(cameraRig().json());
     nodes.push_back(Node("MapPos").json());
