@@ -1384,6 +1384,13 @@ Node pool(const std::string& name, const std::vector<std::pair<std::string, int>
     return p;
 }
 
+// Pooled texts that pop over the level ("HEADSHOT!"): a full-screen rect that catches nothing.
+Node popPool(const std::string& name, const std::string& prefab, int count) {
+    Node p = full(name);
+    for (int i = 0; i < count; ++i) p.add(Node::nest(prefab, name + "_" + std::to_string(i)).active(false));
+    return p;
+}
+
 // The UI hub's effects (build, turn win, progress, egg open), by group position: bursts of
 // confetti-coloured particles drawn by the world's camera at the spot they are sent to.
 Node uiEffectPool() {
@@ -1551,6 +1558,7 @@ Json gameplayScene(Output& out) {
     canvas.add(put(blackCover("BlackBG", true, "hideBlackBG")));
     canvas.add(put(menuPanel()));
     canvas.add(put(inGamePanel()));
+    canvas.add(popPool("HeadShotPops", "Prefabs/Effects/HeadShotPop", 3));
     canvas.add(put(shootBossPanel()));
     Node troll = full("TrollPanels");
     for (int s = 1; s <= 3; ++s) {
@@ -1612,7 +1620,14 @@ Json gameplayScene(Output& out) {
     nodes.push_back(light.json());
     nodes.push_back(cameraRig().json());
     nodes.push_back(Node("MapPos").json());
-    nodes.push_back(pool("EffectPool", {{"BloodHitExplosion", 6}, {"HeadShotEffect", 4}}).json());
+    nodes.push_back(pool("EffectPool", {{"BloodHitExplosion", 6},
+                                        {"HeadShotEffect", 4},
+                                        {"BloodSpurt", 6},
+                                        {"BloodDecal", 8},
+                                        {"BloodPool", 8},
+                                        {"KnifeTrail", 4},
+                                        {"GlassGlint", 3}})
+                        .json());
     nodes.push_back(uiEffectPool().json());
     nodes.push_back(canvas.json());
 
@@ -1640,6 +1655,12 @@ Json gameplayScene(Output& out) {
                                                 {"rubyPos", {"/Canvas/Counters/Coins"}},
                                                 {"keyPos", {"/Canvas/Counters/Keys"}}})
                         .json());
+
+    Node hits = controller(
+        "HitEffects",
+        {{"effectPool", "/EffectPool"}, {"popPool", "/Canvas/HeadShotPops"}, {"groundMask", int(1u << kLayerGround)}});
+    hits.comp("SlowMotion", {{"slowScale", 0.3}, {"rampIn", 0.08}, {"hold", 0.45}, {"rampOut", 0.35}});
+    nodes.push_back(hits.json());
 
     nodes.push_back(controller("CrossPromotionControllerScene", {{"videoStart", "/Canvas/CrossPromotion/VideoStart"},
                                                                  {"video", "/Canvas/CrossPromotion/VideoEnd"},

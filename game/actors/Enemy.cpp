@@ -11,6 +11,7 @@
 #include "game/actors/RagdollHelper.h"
 #include "game/data/TemplateList.h"
 #include "game/level/GameplayController.h"
+#include "game/ui/HitEffects.h"
 #include "game/ui/UIController.h"
 
 using namespace engine;
@@ -174,6 +175,7 @@ void Enemy::dead() {
     if (auto* gc = GameplayController::instance) {
         gc->countEnemyLevelDead += 1;
         gc->setProcessLevel();
+        if (auto* fx = HitEffects::instance) fx->killed(gc->countEnemyLevelDead, gc->countEnemyLevel);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "game/data/StaticVar.h"
 #include "game/data/TemplateList.h"
 #include "game/level/GameplayController.h"
+#include "game/ui/HitEffects.h"
 #include "game/ui/TweenComponent.h"
 #include "game/ui/UIController.h"
 
@@ -163,6 +164,7 @@ void KnifeController::hitEnemy(const Collision& collision, int code) {
     auto* gc = GameplayController::instance;
     if (auto* templates = TemplateList::instance) spawnEffect(templates->hitEffect, point, levelMap());
     if (code == kHeadPart && gc) gc->setEffect(gc->effectPool.get(), "BloodHitExplosion", point);
+    if (auto* fx = HitEffects::instance) fx->bloodAt(point, tempDirection, &touched);
     stopKnife();
     stickKnife(touched);
 
@@ -178,6 +180,7 @@ void KnifeController::hitEnemy(const Collision& collision, int code) {
             if (gc) gc->setEffect(gc->effectPool.get(), "HeadShotEffect", point + vec3(float(r), 7.f, 0.f));
             sound(keySound::HeadShot);
             if (gc) gc->headShotCount += 1;
+            if (auto* fx = HitEffects::instance) fx->headShot(point);
         }
     } else {
         enemy->HP = std::max(enemy->HP - damageKnife, 0);

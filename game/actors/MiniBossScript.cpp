@@ -6,6 +6,7 @@
 #include "engine/tween/Tween.h"
 #include "game/data/TemplateList.h"
 #include "game/level/GameplayController.h"
+#include "game/ui/HitEffects.h"
 
 using namespace engine;
 
@@ -47,5 +48,6 @@ void MiniBossScript::dead() {
     if (auto* gc = GameplayController::instance) {
         gc->countEnemyLevelDead += 1;
         gc->setProcessLevel();
+        if (auto* fx = HitEffects::instance) fx->killed(gc->countEnemyLevelDead, gc->countEnemyLevel);
     }
 }

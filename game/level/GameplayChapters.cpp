@@ -14,6 +14,7 @@
 #include "game/actors/MiniBossScript.h"
 #include "game/actors/PeopleHelp.h"
 #include "game/data/TemplateList.h"
+#include "game/level/BossFraming.h"
 #include "game/level/GameplayController.h"
 #include "game/level/GameplayLinks.h"
 #include "game/ui/UIController.h"
@@ -85,6 +86,9 @@ void jumpCamera(Node* cam, const vec3& nextPos) {
         ui->Jump(cam, nextPos, std::abs(nextPos.y - cam->position().y) + 50.f, 1.5f, 0, {}, 0.f, true, false);
     lookAtOver(cam, nextPos, 0.5f);
 }
+
+// How long the camera takes to turn to the boss before the rocket is handed over.
+constexpr float kBossTurnSeconds = 0.8f;
 
 float legTime(Node* cam, const vec3& to) { return glm::distance(cam->position(), to) / StaticVar::speedMoveCam; }
 
@@ -294,6 +298,13 @@ Routine GameplayController::jumpChapterFinishBossRoutine(int oldChapter) {
 
     handLoop("Idle");
     co_await engine::endOfFrame();
+
+    // The boss hangs where it let out its last mini-bosses, often behind the exit point: face
+    // it, so the rocket flies at something the player sees.
+    if (Node* boss = childAt(mapLevelCurrent.get(), 2); boss && boss->activeInHierarchy() && camFollowPos) {
+        bossframing::turnToward(*camFollowPos, *boss, kBossTurnSeconds);
+        co_await engine::waitSeconds(kBossTurnSeconds);
+    }
 
     setActive(childAt(weaponsPoint.get(), 0), false);
     setActive(childAt(weaponsPoint.get(), 2), false);

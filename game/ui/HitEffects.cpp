@@ -1,0 +1,154 @@
+#include "game/ui/HitEffects.h"
+
+#include <algorithm>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Fields.h"
+#include "engine/core/World.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleSystem.h"
+#include "game/ui/FadingDecal.h"
+#include "game/ui/GlassGlint.h"
+#include "game/ui/KnifeTrail.h"
+#include "game/ui/PopText.h"
+#include "game/ui/SlowMotion.h"
+#include "game/ui/UIController.h"
+
+using engine::Node;
+using engine::quat;
+using engine::vec3;
+
+namespace {
+
+vec3 unitOr(const vec3& v, const vec3& fallback) {
+    const float len = glm::length(v);
+    return len > 1e-6f ? v / len : fallback;
+}
+
+Node* firstIdle(Node* group) {
+    if (!group) return nullptr;
+    for (auto& c : group->children())
+        if (!c->activeSelf()) return c.get();
+    return nullptr;
+}
+
+}  // namespace
+
+void registerHitEffectsComponents() {
+    auto& r = engine::ComponentRegistry::instance();
+    r.add<HitEffects>();
+    r.add<FadingDecal>();
+    r.add<KnifeTrail>();
+    r.add<GlassGlint>();
+    r.add<PopText>();
+    r.add<SlowMotion>();
+}
+
+void HitEffects::fields(engine::Fields& f) {
+    f("effectPool", effectPool);
+    f("popPool", popPool);
+    f("shakeAmount", shakeAmount);
+    f("shakeTime", shakeTime);
+    f("popLift", popLift);
+    int mask = static_cast<int>(groundMask);
+    f("groundMask", mask);
+    groundMask = static_cast<uint32_t>(mask);
+}
+
+void HitEffects::awake() {
+    if (instance && instance != this) {
+        world().destroy(&node());
+        return;
+    }
+    instance = this;
+}
+
+void HitEffects::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+float HitEffects::uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
+
+SlowMotion* HitEffects::slowMotion() { return getComponent<SlowMotion>(); }
+
+Node* HitEffects::take(const std::string& name, bool oldestWhenBusy) {
+    Node* pool = effectPool.get();
+    Node* group = pool ? pool->find(name) : nullptr;
+    if (!group) return nullptr;
+    if (Node* idle = firstIdle(group)) return idle;
+    if (!oldestWhenBusy) return nullptr;
+    Node* oldest = nullptr;
+    float age = -1.f;
+    for (auto& c : group->children())
+        if (auto* d = c->getComponent<FadingDecal>(); d && d->age() > age) {
+            age = d->age();
+            oldest = c.get();
+        }
+    return oldest;
+}
+
+void HitEffects::bloodAt(const vec3& point, const vec3& direction, Node* bone) {
+    const vec3 dir = unitOr(direction, vec3(0, 0, 1));
+    if (Node* spurt = take(kBloodSpurt)) {
+        // Out of the wound, back toward the thrower.
+        spurt->setPosition(point);
+        spurt->setRotation(engine::lookRotation(-dir));
+        spurt->setActive(true);
+    }
+    if (Node* splat = take(kBloodDecal, true))
+        if (auto* d = splat->getComponent<FadingDecal>()) {
+            // Just in front of the surface, facing back along the throw; a random turn about
+            // its own axis so two splats never look alike.
+            const quat face =
+                engine::lookRotation(dir) * glm::angleAxis(glm::radians(uniform(0.f, 360.f)), vec3(0, 0, 1));
+            d->place(bone, point - dir * 0.2f, face, uniform(1.8f, 2.6f));
+        }
+    groundPool(point);
+}
+
+void HitEffects::groundPool(const vec3& point) {
+    engine::RaycastHit hit;
+    if (!engine::Physics::raycast(point + vec3(0, 1, 0), vec3(0, -1, 0), 60.f, hit, groundMask)) return;
+    Node* n = take(kBloodPool, true);
+    auto* d = n ? n->getComponent<FadingDecal>() : nullptr;
+    if (!d) return;
+    const quat flat = engine::lookRotation(vec3(0, -1, 0), vec3(0, 0, 1)) *
+                      glm::angleAxis(glm::radians(uniform(0.f, 360.f)), vec3(0, 0, 1));
+    d->place(hit.node(), hit.point + vec3(0, 0.08f, 0), flat, uniform(4.5f, 6.5f));
+}
+
+void HitEffects::headShot(const vec3& point) {
+    if (UIController* ui = UIController::instance) ui->shakeCamera(shakeAmount, shakeTime, 0.f);
+    Node* pool = popPool.get();
+    Node* n = firstIdle(pool);
+    auto* pop = n ? n->getComponent<PopText>() : nullptr;
+    engine::Camera* cam = engine::Camera::main();
+    if (!pop || !cam) return;
+    const vec3 s = cam->worldToScreenPoint(point + vec3(0, popLift, 0));
+    if (s.z <= 0) return;  // behind the camera
+    // Kept well inside the screen: a word cut by the edge reads as a glitch.
+    const engine::vec4 px = cam->pixelRect();
+    const float x = std::clamp(s.x, px.x + px.z * 0.25f, px.x + px.z * 0.75f);
+    const float y = std::clamp(s.y, px.y + px.w * 0.3f, px.y + px.w * 0.8f);
+    pop->show({x, y});
+}
+
+void HitEffects::trail(Node& projectile) {
+    Node* n = take(kKnifeTrail);
+    if (auto* t = n ? n->getComponent<KnifeTrail>() : nullptr) t->follow(projectile);
+}
+
+void HitEffects::glassBroken(Node& glass) {
+    Node* pane = glass.childCount() > 0 ? glass.child(0) : nullptr;
+    if (Node* sparkle = take(kGlassGlint)) {
+        sparkle->setPosition(pane ? pane->position() : glass.position());
+        sparkle->setActive(true);
+    }
+    if (!glass.getComponent<GlassGlint>()) glass.addComponent<GlassGlint>();
+}
+
+void HitEffects::killed(int deadCount, int levelCount) {
+    if (levelCount <= 0 || deadCount != levelCount) return;
+    if (SlowMotion* slow = slowMotion()) slow->play();
+}
