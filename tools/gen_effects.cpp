@@ -75,11 +75,11 @@ Node decal(const std::string& name, const std::string& material, double lifetime
 // "HEADSHOT!" over a dark copy of itself: reads on sky and on grass alike.
 Node headShotPop() {
     using namespace gen::ui;
-    Node pop = at("HeadShotPop", {0, 0}, {900, 200});
+    Node pop = at("HeadShotPop", {0, 0}, {760, 180});
     pop.comp("CanvasGroup", {{"alpha", 1}, {"interactable", false}, {"blocksRaycasts", false}});
     pop.comp("PopText", {{"lifetime", 0.9}, {"popTime", 0.18}, {"fadeTime", 0.3}, {"rise", 120}});
-    pop.add(text("Shadow", "HEADSHOT!", {7, -7}, {900, 200}, 118, "#3a0a0acc"));
-    pop.add(text("Text", "HEADSHOT!", {0, 0}, {900, 200}, 118, "#ffd23c"));
+    pop.add(text("Shadow", "HEADSHOT!", {6, -6}, {760, 180}, 104, "#3a0a0acc"));
+    pop.add(text("Text", "HEADSHOT!", {0, 0}, {760, 180}, 104, "#ffd23c"));
     return pop;
 }
 
@@ -109,10 +109,11 @@ int main(int argc, char** argv) {
                   {"startSize", 0.7}, {"endSize", 0.12},  {"playOnAwake", false},      {"maxParticles", 64}};
     out.json(fx + "KnifeTrail.json", Node("KnifeTrail")
                                          .comp("ParticleSystem", trail)
-                                         .comp("KnifeTrail", {{"spacing", 1.2}, {"nearCamera", 6}})
+                                         .comp("KnifeTrail", {{"spacing", 1.2}, {"nearCamera", 10}})
                                          .json());
 
-    Json glint = burst(18, 0.6, 16, 40, 180, "#ffffff", "#ffffff00", 0.9, 0.1);
+    // Thrown upward (the effect faces up), bigger than a spark: it has to read over a blast.
+    Json glint = burst(24, 0.7, 20, 35, 70, "#ffffff", "#ffffff00", 1.4, 0.2);
     glint["lifetimeRandom"] = 0.2;
     glint["spin"] = 400;
     glint["blend"] = 2;  // additive: sparks brighten what is behind them

@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "game/ui/FadingDecal.h"
 #include "game/ui/GlassGlint.h"
 #include "game/ui/KnifeTrail.h"
@@ -115,7 +116,7 @@ void HitEffects::groundPool(const vec3& point) {
     if (!d) return;
     const quat flat = engine::lookRotation(vec3(0, -1, 0), vec3(0, 0, 1)) *
                       glm::angleAxis(glm::radians(uniform(0.f, 360.f)), vec3(0, 0, 1));
-    d->place(hit.node(), hit.point + vec3(0, 0.08f, 0), flat, uniform(4.5f, 6.5f));
+    d->place(hit.node(), hit.point + vec3(0, 0.08f, 0), flat, uniform(7.f, 10.f));
 }
 
 void HitEffects::headShot(const vec3& point) {
@@ -127,9 +128,12 @@ void HitEffects::headShot(const vec3& point) {
     if (!pop || !cam) return;
     const vec3 s = cam->worldToScreenPoint(point + vec3(0, popLift, 0));
     if (s.z <= 0) return;  // behind the camera
-    // Kept well inside the screen: a word cut by the edge reads as a glitch.
+    // The whole word inside the screen: one cut by the edge reads as a glitch.
     const engine::vec4 px = cam->pixelRect();
-    const float x = std::clamp(s.x, px.x + px.z * 0.25f, px.x + px.z * 0.75f);
+    float half = px.z * 0.25f;
+    if (auto* rect = n->getComponent<engine::RectTransform>(); rect && n->parent())
+        half = std::min(px.z * 0.5f, rect->sizeDelta().x * 0.5f * n->parent()->lossyScale().x);
+    const float x = std::clamp(s.x, px.x + half, px.x + px.z - half);
     const float y = std::clamp(s.y, px.y + px.w * 0.3f, px.y + px.w * 0.8f);
     pop->show({x, y});
 }
@@ -143,8 +147,14 @@ void HitEffects::glassBroken(Node& glass) {
     Node* pane = glass.childCount() > 0 ? glass.child(0) : nullptr;
     if (Node* sparkle = take(kGlassGlint)) {
         sparkle->setPosition(pane ? pane->position() : glass.position());
+        sparkle->setRotation(engine::lookRotation(vec3(0, 1, 0), vec3(0, 0, 1)));
         sparkle->setActive(true);
     }
+    // Blood that pooled on a glass floor falls with it.
+    if (Node* pools = effectPool ? effectPool->find(kBloodPool) : nullptr)
+        for (auto& c : pools->children())
+            if (auto* d = c->getComponent<FadingDecal>(); d && c->activeSelf() && d->target() == &glass)
+                c->setActive(false);
     if (!glass.getComponent<GlassGlint>()) glass.addComponent<GlassGlint>();
 }
 

@@ -19,7 +19,7 @@ public:
     ENGINE_COMPONENT(KnifeTrail)
 
     float spacing = 1.2f;      // world units between two dots
-    float nearCamera = 6.f;    // no dots closer to the camera than this
+    float nearCamera = 10.f;   // no dots closer to the camera than this
     int maxDotsPerFrame = 12;  // a long stall does not flood the system
 
     void fields(engine::Fields& f) override;

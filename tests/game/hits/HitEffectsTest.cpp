@@ -12,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -316,4 +318,32 @@ TEST_F(HitEffectsTest, TheBossIsInThePictureBeforeTheRocketFlies) {
     ASSERT_TRUE(panelChecked && launchChecked);
     EXPECT_TRUE(inAtPanel) << "the boss is in view when the rocket button shows";
     EXPECT_TRUE(inAtLaunch) << "the boss is in view when the rocket is fired";
+}
+
+// Blood pooled on a glass floor goes when a falling dumbbell breaks the floor under it.
+TEST_F(HitEffectsTest, BloodOnAGlassFloorFallsWithIt) {
+    ASSERT_TRUE(scenario::openLevel(h, 2));
+    GameplayController& gc = *GameplayController::instance;
+    HitEffects& fx = *HitEffects::instance;
+    auto glassPrefab = engine::Assets::load<engine::Prefab>("Prefabs/Hazards/GlassGround");
+    auto dumbbellPrefab = engine::Assets::load<engine::Prefab>("Prefabs/Hazards/Dumbbell");
+    ASSERT_TRUE(glassPrefab && dumbbellPrefab);
+    const vec3 at = gc.camFollowPos->position() + vec3(0, 40, 30);  // clear of the map's own ground
+    Node* glass = engine::instantiate(glassPrefab, at, engine::quat(1, 0, 0, 0), gc.mapLevelCurrent.get());
+    ASSERT_TRUE(glass);
+    h.step();
+    fx.bloodAt(at + vec3(0, 8, 0), vec3(0, 0, 1), nullptr);
+    h.step();
+    ASSERT_EQ(showing(HitEffects::kBloodPool), 1) << "the blood found the glass floor";
+
+    Node* dumbbell =
+        engine::instantiate(dumbbellPrefab, at + vec3(0, 6, 0), engine::quat(1, 0, 0, 0), gc.mapLevelCurrent.get());
+    ASSERT_TRUE(dumbbell);
+    // As a column lets it go: its collider on, a body of its own.
+    dumbbell->getComponent<engine::MeshCollider>()->setEnabled(true);
+    dumbbell->addComponent<engine::Rigidbody>();
+    ASSERT_TRUE(h.stepUntil([&] { return glass->child(1)->activeSelf(); }, 2)) << "the dumbbell broke the glass";
+    h.step();
+    EXPECT_EQ(showing(HitEffects::kBloodPool), 0);
+    EXPECT_TRUE(glass->getComponent<GlassGlint>());
 }
