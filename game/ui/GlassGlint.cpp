@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/contracts/Hazards.h"
 
 using engine::vec3;
 
@@ -42,7 +43,7 @@ void GlassGlint::fields(engine::Fields& f) {
 
 void GlassGlint::collect() {
     collected_ = true;
-    engine::Node* shards = node().childCount() > 1 ? node().child(1) : nullptr;
+    engine::Node* shards = contracts::glass::shards(&node());
     if (!shards) return;
     for (auto& c : shards->children()) {
         auto* r = c->getComponent<engine::MeshRenderer>();

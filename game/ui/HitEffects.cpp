@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
+#include "game/contracts/Hazards.h"
 #include "game/ui/FadingDecal.h"
 #include "game/ui/GlassGlint.h"
 #include "game/ui/KnifeTrail.h"
@@ -144,7 +145,7 @@ void HitEffects::trail(Node& projectile) {
 }
 
 void HitEffects::glassBroken(Node& glass) {
-    Node* pane = glass.childCount() > 0 ? glass.child(0) : nullptr;
+    Node* pane = contracts::glass::whole(&glass);
     if (Node* sparkle = take(kGlassGlint)) {
         sparkle->setPosition(pane ? pane->position() : glass.position());
         sparkle->setRotation(engine::lookRotation(vec3(0, 1, 0), vec3(0, 0, 1)));
