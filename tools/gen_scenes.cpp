@@ -1656,9 +1656,7 @@ Json gameplayScene(Output& out) {
                                                 {"keyPos", {"/Canvas/Counters/Keys"}}})
                         .json());
 
-    Node hits = controller(
-        "HitEffects",
-        {{"effectPool", "/EffectPool"}, {"popPool", "/Canvas/HeadShotPops"}, {"groundMask", int(1u << kLayerGround)}});
+    Node hits = controller("HitEffects", {{"effectPool", "/EffectPool"}, {"popPool", "/Canvas/HeadShotPops"}});
     hits.comp("SlowMotion", {{"slowScale", 0.3}, {"rampIn", 0.08}, {"hold", 0.45}, {"rampOut", 0.35}});
     nodes.push_back(hits.json());
 

@@ -160,7 +160,10 @@ void KnifeController::hitEnemy(const Collision& collision, int code) {
     auto* gc = GameplayController::instance;
     if (auto* templates = TemplateList::instance) spawnEffect(templates->hitEffect, point, levelMap());
     if (code == kHeadPart && gc) gc->setEffect(gc->effectPool.get(), "BloodHitExplosion", point);
-    if (auto* fx = HitEffects::instance) fx->bloodAt(point, tempDirection, &touched);
+    if (auto* fx = HitEffects::instance) {
+        const Enemy* who = touched.getComponentInParent<Enemy>();
+        fx->bloodAt(point, tempDirection, &touched, levelMap(), who ? &who->node() : nullptr);
+    }
     stopKnife();
     stickKnife(touched);
 

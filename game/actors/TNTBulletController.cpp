@@ -120,7 +120,10 @@ void TNTBulletController::hitEnemy(const Collision& collision, int code) {
     } else if (auto* templates = TemplateList::instance) {
         spawn(templates->hitEffect, point, levelMap());
     }
-    if (auto* fx = HitEffects::instance) fx->bloodAt(point, tempDirection, &touched);
+    if (auto* fx = HitEffects::instance) {
+        const Enemy* who = touched.getComponentInParent<Enemy>();
+        fx->bloodAt(point, tempDirection, &touched, levelMap(), who ? &who->node() : nullptr);
+    }
     stopBullet();
     stickBullet(touched);
 

@@ -24,7 +24,6 @@ public:
     // Shows the decal at a world pose, `size` across, moving with `target` (null: stays put).
     void place(engine::Node* target, const engine::vec3& position, const engine::quat& rotation, float size);
     float age() const { return age_; }
-    engine::Node* target() const { return target_.get(); }
     float alpha() const { return alpha_; }
 
 private:

@@ -1,11 +1,12 @@
 #include "game/ui/HitEffects.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Fields.h"
 #include "engine/core/World.h"
-#include "engine/physics/Physics.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -53,9 +54,6 @@ void HitEffects::fields(engine::Fields& f) {
     f("shakeAmount", shakeAmount);
     f("shakeTime", shakeTime);
     f("popLift", popLift);
-    int mask = static_cast<int>(groundMask);
-    f("groundMask", mask);
-    groundMask = static_cast<uint32_t>(mask);
 }
 
 void HitEffects::awake() {
@@ -90,7 +88,7 @@ Node* HitEffects::take(const std::string& name, bool oldestWhenBusy) {
     return oldest;
 }
 
-void HitEffects::bloodAt(const vec3& point, const vec3& direction, Node* bone) {
+void HitEffects::bloodAt(const vec3& point, const vec3& direction, Node* bone, Node* map, const Node* standing) {
     const vec3 dir = unitOr(direction, vec3(0, 0, 1));
     if (Node* spurt = take(kBloodSpurt)) {
         // Out of the wound, back toward the thrower.
@@ -106,18 +104,16 @@ void HitEffects::bloodAt(const vec3& point, const vec3& direction, Node* bone) {
                 engine::lookRotation(dir) * glm::angleAxis(glm::radians(uniform(0.f, 360.f)), vec3(0, 0, 1));
             d->place(bone, point - dir * 0.2f, face, uniform(1.8f, 2.6f));
         }
-    groundPool(point);
+    if (map && standing) groundPool(vec3(point.x, standing->position().y, point.z), map);
 }
 
-void HitEffects::groundPool(const vec3& point) {
-    engine::RaycastHit hit;
-    if (!engine::Physics::raycast(point + vec3(0, 1, 0), vec3(0, -1, 0), 60.f, hit, groundMask)) return;
+void HitEffects::groundPool(const vec3& at, Node* map) {
     Node* n = take(kBloodPool, true);
     auto* d = n ? n->getComponent<FadingDecal>() : nullptr;
     if (!d) return;
     const quat flat = engine::lookRotation(vec3(0, -1, 0), vec3(0, 0, 1)) *
                       glm::angleAxis(glm::radians(uniform(0.f, 360.f)), vec3(0, 0, 1));
-    d->place(hit.node(), hit.point + vec3(0, 0.08f, 0), flat, uniform(7.f, 10.f));
+    d->place(map, at + vec3(0, 0.08f, 0), flat, uniform(7.f, 10.f));
 }
 
 void HitEffects::headShot(const vec3& point) {
@@ -151,11 +147,16 @@ void HitEffects::glassBroken(Node& glass) {
         sparkle->setRotation(engine::lookRotation(vec3(0, 1, 0), vec3(0, 0, 1)));
         sparkle->setActive(true);
     }
-    // Blood that pooled on a glass floor falls with it.
-    if (Node* pools = effectPool ? effectPool->find(kBloodPool) : nullptr)
-        for (auto& c : pools->children())
-            if (auto* d = c->getComponent<FadingDecal>(); d && c->activeSelf() && d->target() == &glass)
+    // Blood that pooled on a glass floor falls with it: any pool on the pane's top.
+    const auto* box = glass.getComponent<engine::BoxCollider>();
+    const vec3 half = box ? box->size() * glass.lossyScale() * 0.5f : vec3(0.f);
+    if (Node* pools = effectPool && box ? effectPool->find(kBloodPool) : nullptr)
+        for (auto& c : pools->children()) {
+            if (!c->activeSelf()) continue;
+            const vec3 local = glass.inverseTransformPoint(c->position()) * glass.lossyScale();
+            if (std::abs(local.x) <= half.x && std::abs(local.z) <= half.z && std::abs(local.y) <= 1.5f)
                 c->setActive(false);
+        }
     if (!glass.getComponent<GlassGlint>()) glass.addComponent<GlassGlint>();
 }
 

@@ -14,7 +14,6 @@
 //
 // Nothing here changes what a hit does: the game's seeded random numbers are never drawn, and
 // the slow motion only stretches the frames around the last kill (see SlowMotion).
-#include <cstdint>
 #include <random>
 #include <string>
 
@@ -34,16 +33,20 @@ public:
     float shakeTime = 0.3f;
     // The pop shows this far above the hit point (world units), kept inside the screen.
     float popLift = 6.f;
-    // Layers the blood pool looks for below a hit (the ground's).
-    uint32_t groundMask = 1u << 9;
 
     void fields(engine::Fields& f) override;
     void awake() override;
     void onDestroy() override;
 
     // A projectile landed in a person at `point`, flying along `direction`, in `bone` (the
-    // touched body part; the splat moves with it).
-    void bloodAt(const engine::vec3& point, const engine::vec3& direction, engine::Node* bone);
+    // touched body part; the splat moves with it). The pool spreads on the ground `standing`
+    // stands on (its node is at its feet) and stays with `map`; with either null, no pool.
+    //
+    // The ground is read off the person, not found with a ray: a physics query from inside a
+    // contact callback settles the world's pending changes early, and the simulation would
+    // then play differently from a game without blood.
+    void bloodAt(const engine::vec3& point, const engine::vec3& direction, engine::Node* bone, engine::Node* map,
+                 const engine::Node* standing);
     // A head-shot on a living enemy: the pop text and the camera shake.
     void headShot(const engine::vec3& point);
     // A knife is on its way: a trail follows it until it lands.
@@ -65,7 +68,7 @@ public:
 
 private:
     SlowMotion* slowMotion();
-    void groundPool(const engine::vec3& point);
+    void groundPool(const engine::vec3& at, engine::Node* map);
     float uniform(float lo, float hi);
     // Its own generator: the look of a splat must never move the game's seeded draws.
     std::minstd_rand rng_{20261225u};

@@ -150,7 +150,7 @@ TEST_F(HitEffectsTest, ManyHitsUseThePoolsAndGiveEverythingBack) {
     ASSERT_TRUE(e && e->headPart);
     Node* bone = e->headPart.get();
     for (int i = 0; i < 40; ++i) {
-        fx.bloodAt(bone->position(), vec3(0, 0, 1), bone);
+        fx.bloodAt(bone->position(), vec3(0, 0, 1), bone, gc.mapLevelCurrent.get(), &e->node());
         h.step();
     }
     EXPECT_EQ(showing(HitEffects::kBloodDecal), groupSize(HitEffects::kBloodDecal)) << "decals are recycled";
@@ -187,8 +187,9 @@ TEST_F(HitEffectsTest, ASplatFollowsItsBoneAndGoesWithTheMap) {
     ASSERT_TRUE(scenario::openLevel(h, 2));
     HitEffects& fx = *HitEffects::instance;
     GameplayController& gc = *GameplayController::instance;
-    Node* bone = gc.enemyLevel.front()->headPart.get();
-    fx.bloodAt(bone->position(), vec3(0, 0, 1), bone);
+    Enemy& e = *gc.enemyLevel.front();
+    Node* bone = e.headPart.get();
+    fx.bloodAt(bone->position(), vec3(0, 0, 1), bone, gc.mapLevelCurrent.get(), &e.node());
     h.step();
     Node* splat = nullptr;
     for (auto& c : fx.effectPool->find(HitEffects::kBloodDecal)->children())
@@ -332,9 +333,12 @@ TEST_F(HitEffectsTest, BloodOnAGlassFloorFallsWithIt) {
     Node* glass = engine::instantiate(glassPrefab, at, engine::quat(1, 0, 0, 0), gc.mapLevelCurrent.get());
     ASSERT_TRUE(glass);
     h.step();
-    fx.bloodAt(at + vec3(0, 8, 0), vec3(0, 0, 1), nullptr);
+    // Someone standing on the glass is hit.
+    Node& standing = h.world().create("Standing", gc.mapLevelCurrent.get());
+    standing.setPosition(at);
+    fx.bloodAt(at + vec3(0, 8, 0), vec3(0, 0, 1), nullptr, gc.mapLevelCurrent.get(), &standing);
     h.step();
-    ASSERT_EQ(showing(HitEffects::kBloodPool), 1) << "the blood found the glass floor";
+    ASSERT_EQ(showing(HitEffects::kBloodPool), 1);
 
     Node* dumbbell =
         engine::instantiate(dumbbellPrefab, at + vec3(0, 6, 0), engine::quat(1, 0, 0, 0), gc.mapLevelCurrent.get());
