@@ -1,10 +1,10 @@
 // Writes the pooled hit effects of the level: the blood spurt, the splat that sticks to a body,
 // the pool that spreads on the ground, the knife trail, the glint of breaking glass, the
-// "HEADSHOT!" pop text, and the one small texture and two materials they draw with.
+// "HEADSHOT!" pop text, and the two small textures and two materials they draw with.
 //
 //   tool_gen_effects [content-dir]
 //
-// Cheap on purpose (software GL draws them): a dozen particles a burst, one 64 x 64 texture,
+// Cheap on purpose (software GL draws them): a dozen particles a burst, two small textures,
 // one quad a decal.
 #include <cmath>
 
@@ -54,6 +54,23 @@ std::vector<unsigned char> bloodSplat() {
     return img.png();
 }
 
+// A glint: a four-pointed star with a hot core, white (the particle colour tints it).
+std::vector<unsigned char> glintStar() {
+    const int n = 32;
+    Image img(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const double dx = std::abs(x + 0.5 - n / 2.0) / (n / 2.0), dy = std::abs(y + 0.5 - n / 2.0) / (n / 2.0);
+            // Two thin rays across, and a round core.
+            const double rays = std::max(std::clamp(1.0 - dx, 0.0, 1.0) * std::clamp(1.0 - dy * 9, 0.0, 1.0),
+                                         std::clamp(1.0 - dy, 0.0, 1.0) * std::clamp(1.0 - dx * 9, 0.0, 1.0));
+            const double core = std::clamp(1.0 - std::hypot(dx, dy) * 3.5, 0.0, 1.0);
+            const double a = std::clamp(std::max(rays, core), 0.0, 1.0);
+            if (a > 0) img.set(x, y, RGBA{255, 255, 255, uint8_t(std::lround(255 * a))});
+        }
+    return img.png();
+}
+
 Json burst(int count, double life, double speed, double gravity, double spread, const std::string& start,
            const std::string& end, double startSize, double endSize) {
     return {{"burstCount", count}, {"lifetime", life},    {"speed", speed},         {"gravity", gravity},
@@ -88,6 +105,7 @@ Node headShotPop() {
 int main(int argc, char** argv) {
     Output out(contentRoot(argc, argv));
     out.bytes("Textures/Effects/BloodSplat.png", bloodSplat());
+    out.bytes("Textures/Effects/Glint.png", glintStar());
     // Lit, so a splat in the shade is darker; no shadows either way, it lies on the surface.
     for (auto [name, color] : {std::pair{"BloodDecal", "#a00c0ce6"}, std::pair{"BloodPool", "#6e0606d9"}})
         out.json(std::string("Materials/") + name + ".json", {{"color", color},
@@ -113,7 +131,8 @@ int main(int argc, char** argv) {
                                          .json());
 
     // Thrown upward (the effect faces up), bigger than a spark: it has to read over a blast.
-    Json glint = burst(24, 0.7, 20, 35, 70, "#ffffff", "#ffffff00", 1.4, 0.2);
+    Json glint = burst(30, 0.7, 20, 35, 70, "#ffffff", "#ffffff00", 1.6, 0.3);
+    glint["texture"] = "Textures/Effects/Glint";
     glint["lifetimeRandom"] = 0.2;
     glint["spin"] = 400;
     glint["blend"] = 2;  // additive: sparks brighten what is behind them

@@ -8,6 +8,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "game/contracts/Hazards.h"
@@ -104,7 +105,21 @@ void HitEffects::bloodAt(const vec3& point, const vec3& direction, Node* bone, N
                 engine::lookRotation(dir) * glm::angleAxis(glm::radians(uniform(0.f, 360.f)), vec3(0, 0, 1));
             d->place(bone, point - dir * 0.2f, face, uniform(1.8f, 2.6f));
         }
-    if (map && standing) groundPool(vec3(point.x, standing->position().y, point.z), map);
+    if (!map || !standing) return;
+    // The soles of someone on their feet (or the lowest point of someone lying) are on the
+    // ground, or a little in it, as walkers sink a touch; never below the map's own floor
+    // level. Someone in the air gets no pool.
+    constexpr float kSink = 0.25f;
+    const float root = standing->position().y;
+    float lowest = root;
+    bool any = false;
+    for (const engine::MeshRenderer* r : standing->getComponentsInChildren<engine::MeshRenderer>()) {
+        const float y = r->worldBounds().min.y;
+        lowest = any ? std::min(lowest, y) : y;
+        any = true;
+    }
+    if (lowest - root > 0.6f) return;
+    groundPool(vec3(point.x, std::max(lowest + kSink, map->position().y), point.z), map);
 }
 
 void HitEffects::groundPool(const vec3& at, Node* map) {

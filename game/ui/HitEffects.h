@@ -40,7 +40,8 @@ public:
 
     // A projectile landed in a person at `point`, flying along `direction`, in `bone` (the
     // touched body part; the splat moves with it). The pool spreads on the ground `standing`
-    // stands on (its node is at its feet) and stays with `map`; with either null, no pool.
+    // (the person's root, at their feet) stands or lies on, and stays with `map`; with either
+    // null, or with the person in the air, no pool.
     //
     // The ground is read off the person, not found with a ray: a physics query from inside a
     // contact callback settles the world's pending changes early, and the simulation would

@@ -99,6 +99,13 @@ TEST_F(HitEffectsTest, AHeadShotPopsTheWordShakesTheCameraAndBleeds) {
             if (headShots == 1) {
                 EXPECT_GE(showing(HitEffects::kBloodDecal), 1) << "a splat sticks where the knife went in";
                 EXPECT_GE(showing(HitEffects::kBloodPool), 1) << "blood pools on the ground below";
+                for (auto& c : HitEffects::instance->effectPool->find(HitEffects::kBloodPool)->children())
+                    if (c->activeSelf()) {
+                        // On the floor (its top is the map's level), not in it or over it.
+                        const float above = c->position().y - gc.mapLevelCurrent->position().y;
+                        EXPECT_GT(above, 0.f);
+                        EXPECT_LT(above, 0.5f);
+                    }
             }
         }
         shaken = shaken || glm::distance(cam.node().localPosition(), rest) > 1e-3f;
