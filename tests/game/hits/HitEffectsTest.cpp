@@ -166,7 +166,7 @@ TEST_F(HitEffectsTest, ManyHitsUseThePoolsAndGiveEverythingBack) {
     // Knives that fly off and land: each trail ends when its knife has no body any more.
     std::vector<Node*> knives;
     for (int i = 0; i < 6; ++i) {
-        Node* k = engine::instantiate(gc.knifeCurrent, vec3(0, 9, 20.f + i), engine::quat(1, 0, 0, 0),
+        Node* k = engine::instantiate(gc.state().knifeCurrent, vec3(0, 9, 20.f + i), engine::quat(1, 0, 0, 0),
                                       gc.mapLevelCurrent.get());
         ASSERT_TRUE(k);
         fx.trail(*k);
@@ -261,7 +261,8 @@ TEST_F(HitEffectsTest, TheLastKillSlowsTheMomentAndTheLevelIsWonAsEver) {
     scenario::LevelResult r = scenario::playLevel(h, 2, 90, [&] {
         if (!gc) gc = GameplayController::instance;
         const float scale = h.world().time().timeScale;
-        const bool allDead = gc->countEnemyLevel > 0 && gc->countEnemyLevelDead == gc->countEnemyLevel;
+        const int count = gc->state().countEnemyLevel;
+        const bool allDead = count > 0 && gc->countEnemyLevelDead == count;
         if (allDead && lastKillFrame < 0) lastKillFrame = frame;
         if (!allDead && scale < 1.f) ++slowBeforeLast;
         if (scale < 1.f) ++framesSlow;
@@ -317,7 +318,8 @@ TEST_F(HitEffectsTest, TheBossIsInThePictureBeforeTheRocketFlies) {
             inAtPanel = inFrame(*gc->mainCam, centre);
         }
         // The rocket leaves the launcher for the map when it is fired.
-        if (panelChecked && !launchChecked && gc->rocket && gc->rocket->parent() == gc->mapLevelCurrent.get()) {
+        const engine::Ref<Node>& rocket = gc->state().rocket;
+        if (panelChecked && !launchChecked && rocket && rocket->parent() == gc->mapLevelCurrent.get()) {
             launchChecked = true;
             inAtLaunch = inFrame(*gc->mainCam, centre);
         }
