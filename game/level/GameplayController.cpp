@@ -41,6 +41,7 @@
 #include "game/services/BridgeController.h"
 #include "game/services/CrossPromotionControllerScene.h"
 #include "game/services/EvenADS.h"
+#include "game/ui/HitEffects.h"
 #include "game/ui/Outliner.h"
 #include "game/ui/UIController.h"
 
@@ -642,6 +643,8 @@ Routine GameplayController::instantiateMiniBossRoutine() {
 }
 
 void GameplayController::setProcessLevel() {
+    // Called as each one of the level dies: the last one is played in slow motion.
+    if (auto* fx = HitEffects::instance) fx->killed(countEnemyLevelDead, countEnemyLevel);
     UIController* ui = UIController::instance;
     if (!ui) return;
     Node* fill = contracts::inGamePanel::progressFill(ui->inGamePanel.get());
