@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
@@ -95,6 +96,12 @@ struct Frustum {
         planes[4] = t[3] + t[2];
         planes[5] = t[3] - t[2];
     }
+    // Sees nothing at all.
+    static Frustum nothing() {
+        Frustum f(mat4(1.f));
+        f.planes[0] = vec4(0, 0, 0, -1);
+        return f;
+    }
     bool visible(const Bounds& b) const {
         const vec3 c = b.center(), e = b.extents();
         for (const vec4& p : planes) {
@@ -112,6 +119,12 @@ struct DrawItem {
     bool receiveShadows;
     mat4 model;
     float distance;  // from the camera, for blended draws
+    Bounds bounds;   // world space
+};
+
+// A run of list items drawn as one instanced call.
+struct Batch {
+    size_t first, count;
 };
 
 struct ColorVertex {
@@ -403,13 +416,15 @@ struct Renderer::Impl {
         for (MeshRenderer* r : MeshRenderer::all()) {
             if (&r->world() != &world || !r->isActiveAndEnabled() || !r->mesh || r->mesh->indices().empty()) continue;
             if (!(cam.cullingMask & (1u << (r->node().layer() & 31)))) continue;
-            if (!frustum.visible(r->worldBounds())) continue;
+            const Bounds bounds = r->worldBounds();
+            if (!frustum.visible(bounds)) continue;
             const mat4& model = r->node().localToWorld();
             const float dist = glm::length(vec3(model[3]) - camPos);
             const auto& subs = r->mesh->subMeshes();
             for (uint32_t i = 0; i < subs.size(); ++i) {
                 const Material* mat = r->materialFor(i);
-                items.push_back({mat ? mat : &fallbackMaterial(), r->mesh.get(), i, r->receiveShadows, model, dist});
+                items.push_back(
+                    {mat ? mat : &fallbackMaterial(), r->mesh.get(), i, r->receiveShadows, model, dist, bounds});
             }
         }
     }
@@ -478,28 +493,57 @@ struct Renderer::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
-    // Groups opaque items by material, mesh and sub-mesh into instanced draws. Returns the
-    // batches as (first item, count) with instanceData filled in the same order.
-    std::vector<std::pair<size_t, size_t>> batchOpaque(std::vector<DrawItem>& list) {
+    // Groups opaque items that draw alike (same look, mesh, sub-mesh and shadow receipt) into
+    // instanced batches, and uploads their model matrices in list order from `base` on.
+    // Every pass (colour, shadow, effect depth) submits its meshes through drawBatches.
+    static bool drawsAlike(const DrawItem& a, const DrawItem& b) {
+        return a.mesh == b.mesh && a.subMesh == b.subMesh && a.receiveShadows == b.receiveShadows &&
+               Material::sameLook(*a.material, *b.material);
+    }
+    std::vector<Batch> batchOpaque(std::vector<DrawItem>& list) {
         std::sort(list.begin(), list.end(), [](const DrawItem& a, const DrawItem& b) {
-            if (a.material->id() != b.material->id()) return a.material->id() < b.material->id();
+            if (a.material != b.material && !Material::sameLook(*a.material, *b.material))
+                return Material::lookBefore(*a.material, *b.material);
             if (a.mesh != b.mesh) return a.mesh < b.mesh;
             if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
             return a.receiveShadows < b.receiveShadows;
         });
-        std::vector<std::pair<size_t, size_t>> batches;
+        std::vector<Batch> batches;
         for (size_t i = 0; i < list.size();) {
             size_t j = i + 1;
-            while (j < list.size() && list[j].material == list[i].material && list[j].mesh == list[i].mesh &&
-                   list[j].subMesh == list[i].subMesh && list[j].receiveShadows == list[i].receiveShadows)
-                ++j;
+            while (j < list.size() && drawsAlike(list[j], list[i])) ++j;
             batches.push_back({i, j - i});
             i = j;
         }
         return batches;
     }
 
-    void renderShadowMap(const std::vector<DrawItem>& casters, const mat4& lightVP, int size) {
+    void uploadModels(const std::vector<DrawItem>& list) {
+        instanceData.clear();
+        for (const DrawItem& d : list) instanceData.push_back(d.model);
+        uploadInstances();
+    }
+
+    // Draws each batch of `list` (whose matrices were uploaded) as one instanced call. With
+    // `colour` a batch first sets its material (skipped when the last batch's looked alike);
+    // `triangles` counts what was submitted.
+    void drawBatches(const std::vector<DrawItem>& list, const std::vector<Batch>& batches, bool colour,
+                     int& triangles) {
+        const DrawItem* last = nullptr;
+        for (const Batch& b : batches) {
+            const DrawItem& d = list[b.first];
+            if (colour && (!last || d.receiveShadows != last->receiveShadows ||
+                           !Material::sameLook(*d.material, *last->material)))
+                setMaterial(*d.material, d.receiveShadows);
+            last = &d;
+            ensureMesh(*d.mesh);
+            bindMesh(*d.mesh, b.first);
+            drawSubMesh(*d.mesh, d.subMesh, GLsizei(b.count));
+            triangles += int(d.mesh->subMeshes()[d.subMesh].indexCount / 3 * b.count);
+        }
+    }
+
+    void renderShadowMap(std::vector<DrawItem>& casters, const mat4& lightVP, int size) {
         ensureShadowMap(size);
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, size, size);
@@ -513,17 +557,9 @@ struct Renderer::Impl {
         glPolygonOffset(2.f, 4.f);
         glUseProgram(shadow.id);
         glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, glm::value_ptr(lightVP));
-        std::vector<DrawItem> list = casters;
-        auto batches = batchOpaque(list);
-        instanceData.clear();
-        for (const DrawItem& d : list) instanceData.push_back(d.model);
-        uploadInstances();
-        for (auto [first, count] : batches) {
-            const DrawItem& d = list[first];
-            ensureMesh(*d.mesh);
-            bindMesh(*d.mesh, first);
-            drawSubMesh(*d.mesh, d.subMesh, GLsizei(count));
-        }
+        auto batches = batchOpaque(casters);
+        uploadModels(casters);
+        drawBatches(casters, batches, false, current.shadowTriangles);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
@@ -646,13 +682,14 @@ struct Renderer::Impl {
                 if (&mr->world() != &world || !mr->isActiveAndEnabled() || !mr->castShadows || !mr->mesh ||
                     mr->mesh->indices().empty())
                     continue;
-                if (!lightFrustum.visible(mr->worldBounds())) continue;
+                const Bounds bounds = mr->worldBounds();
+                if (!lightFrustum.visible(bounds)) continue;
                 const auto& subs = mr->mesh->subMeshes();
                 for (uint32_t i = 0; i < subs.size(); ++i) {
                     const Material* m = mr->materialFor(i);
                     if (m && (!m->castShadows || m->transparent())) continue;
                     casters.push_back(
-                        {m ? m : &fallbackMaterial(), mr->mesh.get(), i, true, mr->node().localToWorld(), 0});
+                        {m ? m : &fallbackMaterial(), mr->mesh.get(), i, true, mr->node().localToWorld(), 0, bounds});
                 }
             }
             renderShadowMap(casters, lightVP, size);
@@ -714,22 +751,9 @@ struct Renderer::Impl {
         glCullFace(GL_BACK);
         glDisable(GL_BLEND);
 
-        const Material* lastMat = nullptr;
-        bool lastReceive = false;
-        for (auto [first, count] : batches) {
-            const DrawItem& d = opaque[first];
-            if (d.material != lastMat || d.receiveShadows != lastReceive) {
-                setMaterial(*d.material, d.receiveShadows);
-                lastMat = d.material;
-                lastReceive = d.receiveShadows;
-            }
-            ensureMesh(*d.mesh);
-            bindMesh(*d.mesh, first);
-            drawSubMesh(*d.mesh, d.subMesh, GLsizei(count));
-            ++current.meshDraws;
-            current.instances += int(count);
-            current.triangles += int(d.mesh->subMeshes()[d.subMesh].indexCount / 3 * count);
-        }
+        drawBatches(opaque, batches, true, current.triangles);
+        current.meshDraws += int(batches.size());
+        current.instances += int(opaque.size());
 
         if (!blended.empty()) {
             glEnable(GL_BLEND);
@@ -791,6 +815,43 @@ struct Renderer::Impl {
         return int(rtPool.size() - 1);
     }
 
+    // The part of the view that a buffer's own renderers cover, out to their far side: only
+    // what lies inside it can hide any of them, so the camera depth an image takes for them
+    // needs nothing else (a buffer that draws no renderer needs none at all). Empty (keep
+    // everything) when a renderer reaches behind the eye.
+    static std::optional<Frustum> coverOf(const CommandBuffer& buf, const mat4& viewProj) {
+        vec3 lo(1.f), hi(-1.f);
+        bool any = false;
+        for (const RenderCommand& c : buf.commands()) {
+            const MeshRenderer* r = c.kind == RenderCommand::Kind::DrawRenderer ? c.renderer.get() : nullptr;
+            if (!r) continue;
+            const Bounds b = r->worldBounds();
+            for (int i = 0; i < 8; ++i) {
+                const vec4 p = viewProj * vec4((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y,
+                                               (i & 4) ? b.max.z : b.min.z, 1.f);
+                if (p.w <= 1e-4f) return std::nullopt;
+                const vec3 ndc = vec3(p) / p.w;
+                lo = any ? glm::min(lo, ndc) : ndc;
+                hi = any ? glm::max(hi, ndc) : ndc;
+                any = true;
+            }
+        }
+        if (!any) return Frustum::nothing();
+        // A little margin for the rasteriser's rounding at the edges of the small image.
+        // (Not in depth: there the box's far side is exact, and NDC depth is tightly packed.)
+        lo = glm::max(lo - vec3(0.02f, 0.02f, 0.f), vec3(-1.f));
+        hi = glm::min(hi + vec3(0.02f, 0.02f, 0.f), vec3(1.f));
+        if (hi.x <= lo.x || hi.y <= lo.y || hi.z <= -1.f) return std::nullopt;
+        mat4 crop(1.f);  // maps the covered rectangle, and depth out to hi.z, onto the clip box
+        crop[0][0] = 2.f / (hi.x - lo.x);
+        crop[3][0] = -(hi.x + lo.x) / (hi.x - lo.x);
+        crop[1][1] = 2.f / (hi.y - lo.y);
+        crop[3][1] = -(hi.y + lo.y) / (hi.y - lo.y);
+        crop[2][2] = 2.f / (hi.z + 1.f);
+        crop[3][2] = crop[2][2] - 1.f;
+        return Frustum(crop * viewProj);
+    }
+
     void warnEffect(const std::string& what) {
         if (!warnedEffect) log::warn("renderer: command buffer: {}; skipped (logged once)", what);
         warnedEffect = true;
@@ -834,6 +895,7 @@ struct Renderer::Impl {
             return vec4(0.f);
         };
         int target = -1;
+        const std::optional<Frustum> cover = coverOf(buf, viewProj);
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_CULL_FACE);
         for (const RenderCommand& c : buf.commands()) {
@@ -869,16 +931,12 @@ struct Renderer::Impl {
                         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
                         glUseProgram(shadow.id);
                         glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-                        std::vector<DrawItem> list = opaque;
+                        std::vector<DrawItem> list;
+                        for (const DrawItem& d : opaque)
+                            if (!cover || cover->visible(d.bounds)) list.push_back(d);
                         auto batches = batchOpaque(list);
-                        instanceData.clear();
-                        for (const DrawItem& d : list) instanceData.push_back(d.model);
-                        uploadInstances();
-                        for (auto [first, count] : batches) {
-                            ensureMesh(*list[first].mesh);
-                            bindMesh(*list[first].mesh, first);
-                            drawSubMesh(*list[first].mesh, list[first].subMesh, GLsizei(count));
-                        }
+                        uploadModels(list);
+                        drawBatches(list, batches, false, current.effectDepthTriangles);
                         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
                     }
                     break;

@@ -136,3 +136,39 @@ TEST(CommandBuffer, OutlineShowsAroundTheObjectAndFainterWhereItIsHidden) {
     world.step(1 / 60.0);
     EXPECT_EQ(renderer.readPixels()->pixels(), plain->pixels());
 }
+
+TEST(CommandBuffer, TheCameraDepthOfAnImageHoldsOnlyWhatCouldHideItsObjects) {
+    Window window;
+    WindowOptions o;
+    o.offscreen = true;
+    o.width = 270;
+    o.height = 480;
+    ASSERT_TRUE(window.open(o));
+    World world;
+    auto& renderer = world.service<Renderer>();
+    SampleScene s = buildSampleScene(world);
+    // The sphere's outline: the ground under it counts, the cube and the capsule beside it and
+    // the cylinder behind it cannot hide any of it.
+    s.camera->addCommandBuffer(
+        CameraEvent::BeforeImageEffects,
+        recordOutline(*s.camera, {s.greenSphere->getComponent<MeshRenderer>()}, Color(1, 0, 1), 4.f));
+    world.step(1 / 60.0);
+    const auto triangles = [&](Node* n) { return int(n->getComponent<MeshRenderer>()->mesh->triangleCount()); };
+    EXPECT_EQ(renderer.stats().effectDepthTriangles, triangles(s.ground) + triangles(s.greenSphere));
+
+    // The cylinder behind the sphere: everything in front of it in its part of the view.
+    s.camera->removeCommandBuffers(CameraEvent::BeforeImageEffects);
+    s.camera->addCommandBuffer(
+        CameraEvent::BeforeImageEffects,
+        recordOutline(*s.camera, {s.yellowCylinder->getComponent<MeshRenderer>()}, Color(1, 0, 1), 4.f));
+    world.step(1 / 60.0);
+    EXPECT_EQ(renderer.stats().effectDepthTriangles,
+              triangles(s.ground) + triangles(s.greenSphere) + triangles(s.yellowCylinder));
+
+    // Outlining nothing (its objects gone) needs no depth at all.
+    s.camera->removeCommandBuffers(CameraEvent::BeforeImageEffects);
+    s.camera->addCommandBuffer(CameraEvent::BeforeImageEffects, recordOutline(*s.camera, {}, Color(1, 0, 1), 4.f));
+    world.step(1 / 60.0);
+    EXPECT_EQ(renderer.stats().effectDepthTriangles, 0);
+    EXPECT_GT(renderer.stats().triangles, 0);
+}

@@ -210,11 +210,52 @@ TEST_F(RenderOffscreen, ManyObjectsOfOneMaterialAreOneInstancedDraw) {
     auto& br = behind.addComponent<MeshRenderer>();
     br.mesh = cube;
     br.materials = {Material::create({1, 1, 1, 1})};
-    frame();
+    // Half out of the picture at its left edge: kept, and its inner half shows.
+    Node& edge = world_->create("edge");
+    const Ray ray = s.camera->screenPointToRay({0, 240});
+    edge.setLocalPosition(ray.origin + ray.direction * 12.f);
+    auto& er = edge.addComponent<MeshRenderer>();
+    er.mesh = cube;
+    er.materials = {Material::create({0, 0, 1, 1})};
+    er.materials[0]->lit = false;
+    auto img = frame();
     const RenderStats& st = renderer_->stats();
-    EXPECT_EQ(st.instances, 205);
-    EXPECT_EQ(st.meshDraws, 6);  // 5 sample objects + one batch of 200 crates
-    (void)s;
+    EXPECT_EQ(st.instances, 206);
+    EXPECT_EQ(st.meshDraws, 7);  // 5 sample objects + one batch of 200 crates + the edge cube
+    EXPECT_EQ(at(*img, {1, 240}), Color(0, 0, 1, 1));
+}
+
+TEST_F(RenderOffscreen, AlikeMaterialsShareADrawAndThePictureStaysTheSame) {
+    SampleScene s = buildSampleScene(*world_);
+    auto cube = Mesh::box();
+    std::vector<MeshRenderer*> crates;
+    for (int i = 0; i < 40; ++i) {
+        Node& n = world_->create("crate");
+        n.setLocalPosition({float(i % 8) * 0.9f - 3.5f, 0.4f, -6 + float(i / 8)});
+        n.setLocalScale(vec3(0.6f));
+        auto& r = n.addComponent<MeshRenderer>();
+        r.mesh = cube;
+        r.materials = {Material::create({0.9f, 0.5f, 0.1f, 1})};  // a material each, all alike
+        crates.push_back(&r);
+    }
+    auto own = frame();
+    EXPECT_EQ(renderer_->stats().meshDraws, 6);  // 5 sample objects + one batch of 40 crates
+    EXPECT_EQ(renderer_->stats().instances, 45);
+
+    // One shared material: the same picture, pixel for pixel.
+    auto shared = Material::create({0.9f, 0.5f, 0.1f, 1});
+    for (MeshRenderer* r : crates) r->materials = {shared};
+    EXPECT_EQ(frame()->pixels(), own->pixels());
+
+    // A crate that looks different is drawn on its own, in its own colour.
+    crates[3]->materialInstance()->color = {0.1f, 0.2f, 0.9f, 1};
+    crates[3]->materialInstance()->lit = false;
+    auto img = frame();
+    EXPECT_EQ(renderer_->stats().meshDraws, 7);
+    const Color blue = at(*img, *s.camera, crates[3]->node().position() + vec3(0, 0, -0.31f));
+    EXPECT_NEAR(blue.r, 0.1f, 0.01f);
+    EXPECT_NEAR(blue.b, 0.9f, 0.01f);
+    EXPECT_TRUE(dominant(at(*img, *s.camera, crates[4]->node().position() + vec3(0, 0, -0.31f)), 0, 0.2f));
 }
 
 TEST_F(RenderOffscreen, ParticlesShowInFrontOfTheCamera) {
