@@ -21,7 +21,9 @@ public:
     SkyGradient currentSky() const { return skybox ? skybox->skyGradient() : sky; }
     bool shadows = true;           // master switch (a Light still needs its own flag)
     float shadowDistance = 120.f;  // world units in front of the camera that receive shadows
-    int shadowResolution = 2048;
+    // Texels a side. The map is fitted to what the camera sees up to shadowDistance, so
+    // 1024 keeps a person's shadow crisp at a quarter of 2048's memory and fill.
+    int shadowResolution = 1024;
 };
 
 }  // namespace engine

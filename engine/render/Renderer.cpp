@@ -301,18 +301,31 @@ struct Renderer::Impl {
     }
 
     // ---------------------------------------------------------------- uploads
-    GLuint textureId(const Texture* t) {
+    // The GL name of `t`, uploaded first when the GPU has no copy of this version. UI images
+    // go without mipmaps (drawn at about their size: a quarter more memory for nothing);
+    // a mesh asking for them later gets them made from what the GPU holds.
+    GLuint textureId(const Texture* t, bool wantMipmaps = true) {
         if (!t) t = Texture::white().get();
         GLuint id = t->gpuGeneration() == generation ? t->gpuHandle() : 0;
-        if (id && t->gpuVersion() == t->version()) return id;
+        if (id && t->gpuVersion() == t->version()) {
+            if (wantMipmaps && !t->gpuMipmapped() && t->filter() == TextureFilter::Linear &&
+                t->format() != TextureFormat::Alpha8) {
+                glBindTexture(GL_TEXTURE_2D, id);
+                glGenerateMipmap(GL_TEXTURE_2D);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+                t->setGpu(id, t->version(), generation, true);
+            }
+            return id;
+        }
         if (!id) glGenTextures(1, &id);
         glBindTexture(GL_TEXTURE_2D, id);
         // Stored top row first; GL wants the bottom row first so uv (0, 0) is bottom-left.
         const int w = t->width(), h = t->height();
         const bool mask = t->format() == TextureFormat::Alpha8;
-        std::vector<uint8_t> flipped(t->pixels().size());
+        const std::vector<uint8_t>& pixels = t->pixels();
+        std::vector<uint8_t> flipped(pixels.size());
         const size_t row = size_t(w) * (mask ? 1 : 4);
-        for (int y = 0; y < h; ++y) std::memcpy(&flipped[size_t(h - 1 - y) * row], &t->pixels()[size_t(y) * row], row);
+        for (int y = 0; y < h; ++y) std::memcpy(&flipped[size_t(h - 1 - y) * row], &pixels[size_t(y) * row], row);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         if (mask) {
             // One channel in the driver too; the swizzle makes shaders see white with that alpha.
@@ -329,7 +342,7 @@ struct Renderer::Impl {
         const GLint wrap = t->wrap() == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         // Mipmaps keep far-off textured meshes (skins, faces) from sparkling as they shrink;
         // masks are glyphs drawn at the size they were rasterised for and need none.
-        const bool mipmaps = linear && !mask;
+        const bool mipmaps = wantMipmaps && linear && !mask;
         if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                         mipmaps  ? GL_LINEAR_MIPMAP_LINEAR
@@ -338,7 +351,8 @@ struct Renderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        t->setGpu(id, t->version(), generation);
+        t->setGpu(id, t->version(), generation, mipmaps);
+        t->dropCpuCopy();
         return id;
     }
 
@@ -1108,7 +1122,7 @@ struct Renderer::Impl {
             } else {
                 glDisable(GL_SCISSOR_TEST);
             }
-            glBindTexture(GL_TEXTURE_2D, textureId(c.texture));
+            glBindTexture(GL_TEXTURE_2D, textureId(c.texture, false));
             glDrawArrays(GL_TRIANGLES, GLint(c.firstVertex), GLsizei(c.vertexCount));
             ++current.drawCalls;
             ++current.uiCommands;
