@@ -11,7 +11,9 @@
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
 #include <optional>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
@@ -198,6 +200,17 @@ struct Renderer::Impl {
     size_t particleCapacity = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
+    // Casters that keep still are drawn into stillTex once and copied into the shadow map
+    // each frame while the light's box and they stay the same (stillSignature says which).
+    GLuint stillFbo = 0, stillTex = 0;
+    uint64_t stillSignature = 0, lastStillSignature = 0;
+    struct Still {
+        uint64_t look = 0;  // transform version, mesh and materials, hashed
+        int frames = 0;     // frames it has looked so
+        uint64_t seen = 0;  // frame number of the last look
+    };
+    std::unordered_map<uint64_t, Still> still;  // by object id
+    uint64_t frameNumber = 0;
     std::vector<DrawItem> items;
     std::vector<mat4> instanceData;
     std::vector<ColorVertex> particleVerts;
@@ -296,8 +309,10 @@ struct Renderer::Impl {
         glDeleteBuffers(3, buffers);
         GLuint vaos[] = {emptyVao, uiVao, particleVao};
         glDeleteVertexArrays(3, vaos);
-        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
-        if (shadowTex) glDeleteTextures(1, &shadowTex);
+        for (GLuint fbo : {shadowFbo, stillFbo})
+            if (fbo) glDeleteFramebuffers(1, &fbo);
+        for (GLuint tex : {shadowTex, stillTex})
+            if (tex) glDeleteTextures(1, &tex);
     }
 
     // ---------------------------------------------------------------- uploads
@@ -450,45 +465,67 @@ struct Renderer::Impl {
     }
 
     // Fits an orthographic box from the light around the part of the camera's view that
-    // receives shadows; snapped to whole shadow texels so the edges do not crawl as the
-    // camera moves.
-    mat4 shadowMatrix(const Camera& cam, const Light& light, float distance, int size) const {
+    // receives shadows (up to `distance`, and only across what can receive one there:
+    // `receivers`, the box of the lit things the camera sees), reaching toward the light far
+    // enough for what stands above them. Its side and corner sit on a grid, so the box holds
+    // still while the view changes a little (and the static casters' depth can be kept), and
+    // shadow edges do not crawl as the camera moves.
+    mat4 shadowMatrix(const Camera& cam, const Light& light, float distance, int size, const Bounds* receivers) const {
         const float farD = std::min(cam.farClip, distance);
         mat4 proj = cam.orthographic
                         ? glm::ortho(-cam.orthographicSize * cam.aspect(), cam.orthographicSize * cam.aspect(),
                                      -cam.orthographicSize, cam.orthographicSize, cam.nearClip, farD)
                         : glm::perspective(glm::radians(cam.fieldOfView), cam.aspect(), cam.nearClip, farD);
         const mat4 inv = glm::inverse(proj * cam.viewMatrix());
-        vec3 corners[8];
-        vec3 centre(0.f);
-        for (int i = 0; i < 8; ++i) {
-            vec4 p = inv * vec4((i & 1) ? 1.f : -1.f, (i & 2) ? 1.f : -1.f, (i & 4) ? 1.f : -1.f, 1.f);
-            corners[i] = vec3(p) / p.w;
-            centre += corners[i] / 8.f;
-        }
-        float radius = 0;
-        for (const vec3& c : corners) radius = std::max(radius, glm::length(c - centre));
-        radius = std::ceil(radius);
         const vec3 dir = light.direction();
         const vec3 up = std::abs(dir.y) > 0.99f ? vec3(0, 0, 1) : vec3(0, 1, 0);
-        mat4 view = glm::lookAt(centre - dir * radius * 2.f, centre, up);
-        // Texel snapping of the centre in light space.
-        const float texel = 2.f * radius / float(size);
-        vec4 origin = view * vec4(centre, 1.f);
-        const vec2 snapped = glm::floor(vec2(origin) / texel) * texel;
-        view = glm::translate(mat4(1.f), vec3(snapped - vec2(origin), 0.f)) * view;
-        const mat4 ortho = glm::ortho(-radius, radius, -radius, radius, 0.f, radius * 4.f);
-        return ortho * view;
+        const mat4 toLight = glm::lookAt(vec3(0.f), dir, up);  // a turn only: light space
+        vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+        for (int i = 0; i < 8; ++i) {
+            const vec4 p = inv * vec4((i & 1) ? 1.f : -1.f, (i & 2) ? 1.f : -1.f, (i & 4) ? 1.f : -1.f, 1.f);
+            const vec3 l = vec3(toLight * vec4(vec3(p) / p.w, 1.f));
+            lo = glm::min(lo, l);
+            hi = glm::max(hi, l);
+        }
+        if (receivers) {
+            vec3 rlo(std::numeric_limits<float>::max()), rhi(-std::numeric_limits<float>::max());
+            for (int i = 0; i < 8; ++i) {
+                const vec3 c((i & 1) ? receivers->max.x : receivers->min.x,
+                             (i & 2) ? receivers->max.y : receivers->min.y,
+                             (i & 4) ? receivers->max.z : receivers->min.z);
+                const vec3 l = vec3(toLight * vec4(c, 1.f));
+                rlo = glm::min(rlo, l);
+                rhi = glm::max(rhi, l);
+            }
+            const vec3 clo = glm::max(lo, rlo), chi = glm::min(hi, rhi);
+            if (chi.x > clo.x && chi.y > clo.y && chi.z > clo.z) lo = clo, hi = chi;
+        }
+        constexpr float kGrid = 8.f;  // world units
+        // A ninth to spare covers the corner's move onto its grid (a sixteenth at most).
+        const float side = std::ceil(std::max({hi.x - lo.x, hi.y - lo.y, 1.f}) / kGrid) * kGrid * 9.f / 8.f;
+        const float texel = side / float(size);
+        const float step = std::max(texel, std::floor(side / 16.f / texel) * texel);  // whole texels
+        const vec2 corner = glm::floor(vec2(lo) / step) * step;
+        // Casters above the receivers, up to a side's length (and at least 50 units) toward the light.
+        const float nearZ = std::ceil((hi.z + std::max(side, 50.f)) / kGrid) * kGrid;
+        const float farZ = std::floor(lo.z / kGrid) * kGrid - kGrid;
+        return glm::ortho(corner.x, corner.x + side, corner.y, corner.y + side, -nearZ, -farZ) * toLight;
     }
 
     void ensureShadowMap(int size) {
         if (shadowTex && shadowSize == size) return;
-        if (!shadowTex) {
-            glGenTextures(1, &shadowTex);
-            glGenFramebuffers(1, &shadowFbo);
-        }
         shadowSize = size;
-        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        makeDepthTarget(shadowTex, shadowFbo, size);
+        makeDepthTarget(stillTex, stillFbo, size);
+        stillSignature = 0;
+    }
+
+    static void makeDepthTarget(GLuint& tex, GLuint& fbo, int size) {
+        if (!tex) {
+            glGenTextures(1, &tex);
+            glGenFramebuffers(1, &fbo);
+        }
+        glBindTexture(GL_TEXTURE_2D, tex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                      nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -497,8 +534,8 @@ struct Renderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
         const GLenum none = GL_NONE;
         glDrawBuffers(1, &none);
         glReadBuffer(GL_NONE);
@@ -557,13 +594,42 @@ struct Renderer::Impl {
         }
     }
 
-    void renderShadowMap(std::vector<DrawItem>& casters, const mat4& lightVP, int size) {
+    // A renderer counts as still once its node, mesh and materials have stayed the same for
+    // kStillFrames frames (scenery: nothing to mark in content).
+    static constexpr int kStillFrames = 30;
+    static uint64_t mix(uint64_t h, uint64_t v) { return (h ^ v) * 0x100000001b3ull + (h >> 29); }
+    bool keepsStill(const MeshRenderer& r, uint64_t& look) {
+        look = mix(mix(r.node().transformVersion(), uint64_t(uintptr_t(r.mesh.get()))), r.mesh->version());
+        for (const auto& m : r.materials) look = mix(look, uint64_t(uintptr_t(m.get())));
+        const ObjectId id = r.objectId();
+        Still& st = still[(uint64_t(id.index) << 32) | id.generation];
+        if (st.seen != frameNumber) {
+            st.frames = st.look == look && st.seen + 1 == frameNumber ? st.frames + 1 : 0;
+            st.look = look;
+            st.seen = frameNumber;
+        }
+        return st.frames >= kStillFrames;
+    }
+    void forgetGone() {  // now and then: renderers not seen for a while
+        if (frameNumber % 600 != 0) return;
+        for (auto it = still.begin(); it != still.end();)
+            it = it->second.seen + 600 < frameNumber ? still.erase(it) : ++it;
+    }
+
+    void drawCasters(std::vector<DrawItem>& casters) {
+        auto batches = batchOpaque(casters);
+        uploadModels(casters);
+        drawBatches(casters, batches, false, current.shadowTriangles);
+    }
+
+    // Still casters come from their kept depth when the signature (the light's box and every
+    // still caster in it) matches the kept one; a signature seen two frames running is kept.
+    void renderShadowMap(std::vector<DrawItem>& moving, std::vector<DrawItem>& stillCasters, uint64_t signature,
+                         const mat4& lightVP, int size) {
         ensureShadowMap(size);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, size, size);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_CULL_FACE);  // thin and open meshes cast too
@@ -571,9 +637,25 @@ struct Renderer::Impl {
         glPolygonOffset(2.f, 4.f);
         glUseProgram(shadow.id);
         glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, glm::value_ptr(lightVP));
-        auto batches = batchOpaque(casters);
-        uploadModels(casters);
-        drawBatches(casters, batches, false, current.shadowTriangles);
+        const bool keep = !stillCasters.empty() && signature != stillSignature && signature == lastStillSignature;
+        lastStillSignature = signature;
+        if (keep) {
+            glBindFramebuffer(GL_FRAMEBUFFER, stillFbo);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            drawCasters(stillCasters);
+            stillSignature = signature;
+        }
+        if (!stillCasters.empty() && signature == stillSignature) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
+            glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            drawCasters(stillCasters);
+        }
+        drawCasters(moving);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
@@ -685,12 +767,25 @@ struct Renderer::Impl {
         const Frustum frustum(viewProj);
         RenderSettings& settings = world.service<RenderSettings>();
 
+        collect(cam, frustum);
         // One shadow map per frame, fitted to the first camera that draws a lit scene.
         const bool wantShadows = light && light->shadows && settings.shadows && light->shadowStrength > 0;
         if (wantShadows && !shadowReady) {
             const int size = std::clamp(settings.shadowResolution, 256, 4096);
-            lightVP = shadowMatrix(cam, *light, settings.shadowDistance, size);
-            std::vector<DrawItem> casters;
+            std::optional<Bounds> receivers;
+            for (const DrawItem& d : items)
+                if (d.receiveShadows && d.material->lit)
+                    receivers = receivers ? Bounds{glm::min(receivers->min, d.bounds.min),
+                                                   glm::max(receivers->max, d.bounds.max)}
+                                          : d.bounds;
+            lightVP = shadowMatrix(cam, *light, settings.shadowDistance, size, receivers ? &*receivers : nullptr);
+            std::vector<DrawItem> moving, stillCasters;
+            uint64_t signature = 0x9e3779b97f4a7c15ull;
+            for (int i = 0; i < 16; ++i) {
+                uint32_t bits;
+                std::memcpy(&bits, &glm::value_ptr(lightVP)[i], sizeof bits);
+                signature = mix(signature, bits);
+            }
             const Frustum lightFrustum(lightVP);
             for (MeshRenderer* mr : MeshRenderer::all()) {
                 if (&mr->world() != &world || !mr->isActiveAndEnabled() || !mr->castShadows || !mr->mesh ||
@@ -698,15 +793,20 @@ struct Renderer::Impl {
                     continue;
                 const Bounds bounds = mr->worldBounds();
                 if (!lightFrustum.visible(bounds)) continue;
+                uint64_t look = 0;
+                const bool isStill = keepsStill(*mr, look);
+                if (isStill) signature = mix(mix(signature, uint64_t(uintptr_t(mr))), look);
                 const auto& subs = mr->mesh->subMeshes();
                 for (uint32_t i = 0; i < subs.size(); ++i) {
                     const Material* m = mr->materialFor(i);
                     if (m && (!m->castShadows || m->transparent())) continue;
-                    casters.push_back(
-                        {m ? m : &fallbackMaterial(), mr->mesh.get(), i, true, mr->node().localToWorld(), 0, bounds});
+                    if (isStill && m) signature = mix(signature, uint64_t(m->castShadows) + 2 * uint64_t(m->blend));
+                    (isStill ? stillCasters : moving)
+                        .push_back({m ? m : &fallbackMaterial(), mr->mesh.get(), i, true, mr->node().localToWorld(), 0,
+                                    bounds});
                 }
             }
-            renderShadowMap(casters, lightVP, size);
+            renderShadowMap(moving, stillCasters, signature, lightVP, size);
             shadowReady = true;
         }
 
@@ -732,7 +832,6 @@ struct Renderer::Impl {
                 break;
         }
 
-        collect(cam, frustum);
         std::vector<DrawItem> opaque, blended;
         for (DrawItem& d : items) (d.material->transparent() ? blended : opaque).push_back(d);
         std::sort(blended.begin(), blended.end(),
@@ -1064,6 +1163,8 @@ struct Renderer::Impl {
 
     void drawCameras() {
         current = {};
+        ++frameNumber;
+        forgetGone();
         capturedThisFrame = false;
         if (!gpu) {
             ui.setScreenSize(Renderer::screenSizeOf(world));

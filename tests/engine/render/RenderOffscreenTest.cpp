@@ -258,6 +258,37 @@ TEST_F(RenderOffscreen, AlikeMaterialsShareADrawAndThePictureStaysTheSame) {
     EXPECT_TRUE(dominant(at(*img, *s.camera, crates[4]->node().position() + vec3(0, 0, -0.31f)), 0, 0.2f));
 }
 
+TEST_F(RenderOffscreen, StillCastersKeepTheirShadowDepthAndThePictureStaysTheSame) {
+    SampleScene s = buildSampleScene(*world_);
+    auto first = frame();
+    const int all = renderer_->stats().shadowTriangles;
+    ASSERT_GT(all, 0);
+    for (int i = 0; i < 40; ++i) frame();
+    EXPECT_EQ(renderer_->stats().shadowTriangles, 0) << "nothing moved: the kept depth is copied";
+    EXPECT_EQ(frame()->pixels(), first->pixels());
+
+    // The cube starts to move: the others' depth is kept again (from the second frame on),
+    // then the cube alone is drawn each frame over it, and the picture is the one a renderer
+    // that kept nothing draws.
+    const int cube = int(s.redCube->getComponent<MeshRenderer>()->mesh->triangleCount());
+    for (int i = 0; i < 5; ++i) {
+        s.redCube->setLocalPosition(s.redCube->localPosition() + vec3(0, 0, 0.3f));
+        frame();
+        if (i >= 2) {
+            EXPECT_EQ(renderer_->stats().shadowTriangles, cube) << i;
+        }
+    }
+    const vec3 at = s.redCube->localPosition();
+    auto kept = renderer_->readPixels();
+    world_.reset();
+    world_ = std::make_unique<World>();
+    renderer_ = &world_->service<Renderer>();
+    SampleScene fresh = buildSampleScene(*world_);
+    fresh.redCube->setLocalPosition(at);
+    EXPECT_EQ(frame()->pixels(), kept->pixels());
+    EXPECT_EQ(renderer_->stats().shadowTriangles, all);
+}
+
 TEST_F(RenderOffscreen, ParticlesShowInFrontOfTheCamera) {
     SampleScene s = buildSampleScene(*world_);
     Node& fx = world_->create("fx");
