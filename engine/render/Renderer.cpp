@@ -439,9 +439,38 @@ struct Renderer::Impl {
         return {float(w), float(h)};
     }
 
+    // What a camera makes of sizes: pixels on screen per world unit at distance 1 (or at any
+    // distance, for an orthographic camera).
+    struct Eye {
+        vec3 position;
+        float pixelsPerUnit;
+        bool orthographic;
+    };
+    static Eye eyeOf(const Camera& cam) {
+        const float half = cam.pixelRect().w * 0.5f;
+        return {cam.node().position(),
+                cam.orthographic ? half / std::max(cam.orthographicSize, 1e-4f)
+                                 : half / std::tan(glm::radians(std::max(cam.fieldOfView, 1.f)) * 0.5f),
+                cam.orthographic};
+    }
+    // The mesh to draw for `r` seen from `eye`: its coarsest stand-in that still looks the same.
+    static const Mesh* meshFor(const MeshRenderer& r, const Bounds& b, const Eye& eye) {
+        const Mesh* m = r.mesh.get();
+        if (m->lods.empty()) return m;
+        const float dist = glm::length(b.center() - eye.position);
+        const float radius = glm::length(b.extents());
+        if (!eye.orthographic && dist <= radius) return m;
+        const float px = radius * eye.pixelsPerUnit / (eye.orthographic ? 1.f : dist);
+        for (auto it = m->lods.rbegin(); it != m->lods.rend(); ++it)
+            if (px < it->screenRadius && it->mesh && it->mesh->subMeshes().size() == m->subMeshes().size())
+                return it->mesh.get();
+        return m;
+    }
+
     void collect(const Camera& cam, const Frustum& frustum) {
         items.clear();
-        const vec3 camPos = cam.node().position();
+        const Eye eye = eyeOf(cam);
+        const vec3 camPos = eye.position;
         for (MeshRenderer* r : MeshRenderer::all()) {
             if (&r->world() != &world || !r->isActiveAndEnabled() || !r->mesh || r->mesh->indices().empty()) continue;
             if (!(cam.cullingMask & (1u << (r->node().layer() & 31)))) continue;
@@ -449,11 +478,11 @@ struct Renderer::Impl {
             if (!frustum.visible(bounds)) continue;
             const mat4& model = r->node().localToWorld();
             const float dist = glm::length(vec3(model[3]) - camPos);
-            const auto& subs = r->mesh->subMeshes();
+            const Mesh* mesh = meshFor(*r, bounds, eye);
+            const auto& subs = mesh->subMeshes();
             for (uint32_t i = 0; i < subs.size(); ++i) {
                 const Material* mat = r->materialFor(i);
-                items.push_back(
-                    {mat ? mat : &fallbackMaterial(), r->mesh.get(), i, r->receiveShadows, model, dist, bounds});
+                items.push_back({mat ? mat : &fallbackMaterial(), mesh, i, r->receiveShadows, model, dist, bounds});
             }
         }
     }
@@ -787,6 +816,7 @@ struct Renderer::Impl {
                 signature = mix(signature, bits);
             }
             const Frustum lightFrustum(lightVP);
+            const Eye eye = eyeOf(cam);
             for (MeshRenderer* mr : MeshRenderer::all()) {
                 if (&mr->world() != &world || !mr->isActiveAndEnabled() || !mr->castShadows || !mr->mesh ||
                     mr->mesh->indices().empty())
@@ -795,15 +825,15 @@ struct Renderer::Impl {
                 if (!lightFrustum.visible(bounds)) continue;
                 uint64_t look = 0;
                 const bool isStill = keepsStill(*mr, look);
-                if (isStill) signature = mix(mix(signature, uint64_t(uintptr_t(mr))), look);
-                const auto& subs = mr->mesh->subMeshes();
+                const Mesh* mesh = meshFor(*mr, bounds, eye);  // a far shadow is as small as its caster
+                if (isStill) signature = mix(mix(mix(signature, uint64_t(uintptr_t(mr))), look), uintptr_t(mesh));
+                const auto& subs = mesh->subMeshes();
                 for (uint32_t i = 0; i < subs.size(); ++i) {
                     const Material* m = mr->materialFor(i);
                     if (m && (!m->castShadows || m->transparent())) continue;
                     if (isStill && m) signature = mix(signature, uint64_t(m->castShadows) + 2 * uint64_t(m->blend));
                     (isStill ? stillCasters : moving)
-                        .push_back({m ? m : &fallbackMaterial(), mr->mesh.get(), i, true, mr->node().localToWorld(), 0,
-                                    bounds});
+                        .push_back({m ? m : &fallbackMaterial(), mesh, i, true, mr->node().localToWorld(), 0, bounds});
                 }
             }
             renderShadowMap(moving, stillCasters, signature, lightVP, size);

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "RenderTestSupport.h"
+#include "engine/core/Assets.h"
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
@@ -287,6 +288,39 @@ TEST_F(RenderOffscreen, StillCastersKeepTheirShadowDepthAndThePictureStaysTheSam
     fresh.redCube->setLocalPosition(at);
     EXPECT_EQ(frame()->pixels(), kept->pixels());
     EXPECT_EQ(renderer_->stats().shadowTriangles, all);
+}
+
+TEST_F(RenderOffscreen, FarRoundShapesDrawCoarserStandInsThatLookTheSame) {
+    SampleScene s = buildSampleScene(*world_);
+    frame();
+    const int scene = renderer_->stats().triangles;
+    auto asset = Assets::load<Mesh>("Primitives/Sphere");
+    ASSERT_TRUE(asset);
+    ASSERT_EQ(asset->lods.size(), 2u);
+    Node& ball = world_->create("ball");
+    auto& r = ball.addComponent<MeshRenderer>();
+    r.mesh = asset;
+    r.materials = {Material::create({0.9f, 0.2f, 0.6f, 1})};
+    const vec3 eye = s.camera->node().position(), ahead = s.camera->node().forward();
+    // Near, farther, far: the full mesh, then each stand-in.
+    const std::pair<float, const Mesh*> cases[] = {
+        {15.f, asset.get()}, {30.f, asset->lods[0].mesh.get()}, {100.f, asset->lods[1].mesh.get()}};
+    for (auto [distance, expected] : cases) {
+        ball.setLocalPosition(eye + ahead * distance + vec3(3, 0, 0));
+        auto img = frame();
+        EXPECT_EQ(renderer_->stats().triangles, scene + int(expected->triangleCount())) << distance;
+        // Against the full mesh at the same place: at most a few edge pixels differ, slightly.
+        r.mesh = Mesh::sphere();
+        auto full = frame();
+        r.mesh = asset;
+        int differ = 0;
+        for (int y = 0; y < img->height(); ++y)
+            for (int x = 0; x < img->width(); ++x) {
+                const Color a = img->pixel(x, y), b = full->pixel(x, y);
+                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.3f) ++differ;
+            }
+        EXPECT_LE(differ, 3) << distance;
+    }
 }
 
 TEST_F(RenderOffscreen, ParticlesShowInFrontOfTheCamera) {
