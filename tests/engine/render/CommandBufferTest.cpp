@@ -49,6 +49,15 @@ std::shared_ptr<CommandBuffer> recordOutline(const Camera& cam, const std::vecto
     return buf;
 }
 
+// Small frames keep the software rasteriser quick.
+WindowOptions smallOffscreen() {
+    WindowOptions o;
+    o.offscreen = true;
+    o.width = 270;
+    o.height = 480;
+    return o;
+}
+
 Color at(const Texture& img, vec3 screen) { return img.pixel(int(screen.x), img.height() - 1 - int(screen.y)); }
 float distance(const Color& a, const Color& b) {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
@@ -75,11 +84,7 @@ TEST(CommandBuffer, RecordsWithoutAGpuAndAttachesToCameras) {
 
 TEST(CommandBuffer, OutlineShowsAroundTheObjectAndFainterWhereItIsHidden) {
     Window window;
-    WindowOptions o;
-    o.offscreen = true;
-    o.width = 270;
-    o.height = 480;
-    ASSERT_TRUE(window.open(o));
+    ASSERT_TRUE(window.open(smallOffscreen()));
     World world;
     auto& renderer = world.service<Renderer>();
     SampleScene s = buildSampleScene(world);
@@ -139,11 +144,7 @@ TEST(CommandBuffer, OutlineShowsAroundTheObjectAndFainterWhereItIsHidden) {
 
 TEST(CommandBuffer, TheCameraDepthOfAnImageHoldsOnlyWhatCouldHideItsObjects) {
     Window window;
-    WindowOptions o;
-    o.offscreen = true;
-    o.width = 270;
-    o.height = 480;
-    ASSERT_TRUE(window.open(o));
+    ASSERT_TRUE(window.open(smallOffscreen()));
     World world;
     auto& renderer = world.service<Renderer>();
     SampleScene s = buildSampleScene(world);
