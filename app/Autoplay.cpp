@@ -22,6 +22,8 @@
 #include "game/data/Preferences.h"
 #include "game/data/SaveGame.h"
 #include "game/level/GameplayController.h"
+#include "game/services/AnalyticsService.h"
+#include "game/services/AppTrackingTransparencyController.h"
 #include "game/services/HouseAdOverlay.h"
 #include "game/ui/BirthYearQuestion.h"
 #include "game/ui/UIController.h"
@@ -215,6 +217,15 @@ struct Autoplay::Impl {
             // The first start asks for a birth year: the year the list opens on will do.
             {BirthYearQuestion::instance ? BirthYearQuestion::instance->panel.get() : nullptr, {"confirmBirthYear"}},
         };
+        // A drawn first start then asks about play statistics (a headless one is not asked and
+        // keeps the setting): answer with the setting, so both runs play with the same switch.
+        if (auto* consent = AppTrackingTransparencyController::instance; consent && consent->asking()) {
+            const char* answer = AnalyticsService::enabled() ? "Blocker/Panel/Allow" : "Blocker/Panel/Deny";
+            for (auto& root : world.roots())
+                if (root->name() == "ConsentPrompt")
+                    if (engine::Node* n = root->find(answer)) pressButton(n->getComponent<engine::Button>());
+            return true;
+        }
         // A prank scene asks for a choice: a player taps one of the options on screen.
         if (engine::Button* b = sight::prankChoice(world)) {
             pressButton(b);

@@ -179,6 +179,9 @@ int runGame(const GameOptions& opt) {
     if (scene == "Sample") {
         world.beginScene("Sample");
         buildSampleWithUi(world);
+    } else if (scene == "Empty") {
+        world.beginScene("Empty");
+        buildEmptyScene(world);
     } else if (!world.service<SceneLoader>().loadScene(scene)) {
         log::error("scene '{}' could not be loaded", scene);
         return 1;

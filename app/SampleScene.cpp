@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/render/SampleScene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -59,4 +60,8 @@ void buildSampleWithUi(World& world) {
     button.onClick.add([barRef] {
         if (Image* b = barRef.get()) b->setFillAmount(std::min(1.f, b->fillAmount() + 0.1f));
     });
+}
+
+void buildEmptyScene(World& world) {
+    world.create("Camera").addComponent<Camera>().clearFlags = CameraClear::SolidColor;
 }

@@ -7,3 +7,6 @@ class World;
 }
 
 void buildSampleWithUi(engine::World& world);
+// `--scene Empty`: one camera clearing the screen and nothing else, what a bare window costs
+// (the benchmarks' baseline).
+void buildEmptyScene(engine::World& world);

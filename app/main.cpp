@@ -25,7 +25,8 @@ int main(int argc, char** argv) {
     cli.add_option("--data-dir", opt.dataDir, "Where saves live (default $XDG_DATA_HOME/throwline)");
     cli.add_option("--content", opt.contentDir, "The content folder");
     cli.add_option("--seed", opt.seed, "Seed the random generator");
-    cli.add_option("--scene", opt.scene, "The scene to open");
+    cli.add_option("--scene", opt.scene,
+                   "The scene to open (built in: Sample, a test scene; Empty, a camera clearing the screen)");
     cli.add_option("--screenshot", opt.screenshot,
                    "Write a PNG of the last frame, however the run ends (its folder is made; not with --headless)");
     cli.add_option("--screenshot-at", opt.screenshotFrames,

@@ -7,7 +7,8 @@ with its goal and the ratio to it (below 1 meets the goal), as min/median of sev
 Figures: resident memory headless and rendered, start-up (exec to the first frame, and the work
 until the first level is ready for a tap, with its longest frame), the heaviest level's frame
 cost headless and rendered (default and 2 llvmpipe threads), and autoplay speed. Beside the
-rendered memory runs the engine's sample scene for one frame (what the driver takes alone).
+rendered figures run their bare baselines: an empty GL window (`--scene Empty`, one camera
+clearing the screen) for the first frame and memory, and its bare clear and swap per frame.
 Frame and update figures are the time of World::step as the autoplay measures it.
 """
 import argparse
@@ -125,9 +126,13 @@ def main():
     t.add("autoplay speed, game s per wall s, 10 levels", speed, 80, "x", higher_is_better=True)
 
     if not a.skip_render:
+        # The bare baselines: an empty GL window (one camera clearing it), in the same run.
+        empty = ["--scene", "Empty", "--size", "540x960"]
+        first = [run(exe, ["--frames", "1", "--size", "540x960"], offscreen)[0] * 1000 for _ in range(n)]
+        bare_first = min(run(exe, empty + ["--frames", "1"], offscreen)[0] * 1000 for _ in range(n))
+        t.add("exec to exit after the first frame drawn, 540x960", first, 150, "ms", baseline=bare_first)
         for size, goal in (("540x960", 180), ("1080x1920", 250)):
-            # Beside it: the engine's small sample scene, one frame (the driver's own share).
-            bare_rss = min(run(exe, ["--frames", "1", "--size", size, "--scene", "Sample"], offscreen)[1]
+            bare_rss = min(run(exe, ["--frames", "1", "--size", size, "--scene", "Empty"], offscreen)[1]
                            for _ in range(n))
             rss = [run(exe, ["--autoplay", "1", "--seed", "1", "--size", size], offscreen)[1] for _ in range(n)]
             t.add(f"RSS rendering {size}, one level", rss, goal, "MB", baseline=bare_rss)
@@ -137,10 +142,13 @@ def main():
             if threads:
                 env["LP_NUM_THREADS"] = threads
                 label = f"{threads} llvmpipe threads"
+            # A bare clear and swap a frame: the wall time of 300 frames more of the empty window.
+            bare = min((run(exe, empty + ["--frames", "301"], env)[0] - run(exe, empty + ["--frames", "1"], env)[0])
+                       * 1000 / 300 for _ in range(n))
             runs = [summary(with_level(exe, HEAVIEST_LEVEL, ["--autoplay", "1", "--seed", "1", "--size", "540x960"],
                                        env)[2]) for _ in range(n)]
             t.add(f"level index {HEAVIEST_LEVEL} frame, 540x960, {label}, median",
-                  [s["update_ms_median"] for s in runs], goal, "ms")
+                  [s["update_ms_median"] for s in runs], goal, "ms", baseline=bare)
     missed = sum(1 for r in t.rows if r[5] > 1)
     print(f"{len(t.rows) - missed} of {len(t.rows)} figures meet their goal", flush=True)
 

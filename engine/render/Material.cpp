@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <nlohmann/json.hpp>
+#include <tuple>
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
@@ -146,5 +147,18 @@ void Material::registerLoader() {
         return text ? fromJson(*text, path) : nullptr;
     });
 }
+
+namespace {
+
+auto lookKey(const Material& m) {
+    return std::make_tuple(m.color.r, m.color.g, m.color.b, m.color.a, m.texture.get(), m.lit, m.blend, m.dead,
+                           m.doubleSided, m.castShadows, m.tiling.x, m.tiling.y, m.offset.x, m.offset.y, m.alphaCutoff,
+                           std::cref(m.shader));
+}
+
+}  // namespace
+
+bool Material::sameLook(const Material& a, const Material& b) { return &a == &b || lookKey(a) == lookKey(b); }
+bool Material::lookBefore(const Material& a, const Material& b) { return lookKey(a) < lookKey(b); }
 
 }  // namespace engine

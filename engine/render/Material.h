@@ -123,8 +123,15 @@ public:
     }
     bool hasTexture(const std::string& key) const { return key == "_MainTex" && texture != nullptr; }
 
-    // Unique per material object (copies get their own): the renderer sorts draws by it.
+    // Unique per material object (copies get their own).
     uint32_t id() const { return id_; }
+    // Whether two materials draw exactly alike: every field a mesh draw reads is equal. The
+    // renderer draws renderers of alike materials in one instanced batch even when each has
+    // its own object (a content "color" gives every renderer its own material). A new field
+    // that changes how a mesh is drawn must join lookKey() in Material.cpp.
+    static bool sameLook(const Material& a, const Material& b);
+    // A strict order in which alike materials sit together (ties: sameLook).
+    static bool lookBefore(const Material& a, const Material& b);
     bool transparent() const { return blend != BlendMode::Opaque; }
 
 private:

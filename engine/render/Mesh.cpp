@@ -277,10 +277,25 @@ void Mesh::registerLoader() {
     if (done) return;
     done = true;
     Assets::registerLoader<Mesh>([](const std::string& path) -> std::shared_ptr<Mesh> {
+        // A circle of n sides strays r * (1 - cos(pi / n)) from the true one: for 12 sides
+        // under half a pixel up to a radius of 16 pixels, for 8 sides up to 6.
         static const std::pair<const char*, std::shared_ptr<Mesh> (*)()> builtins[] = {
-            {"Primitives/Cube", [] { return box(); }},        {"Primitives/Sphere", [] { return sphere(); }},
-            {"Primitives/Capsule", [] { return capsule(); }}, {"Primitives/Cylinder", [] { return cylinder(); }},
-            {"Primitives/Plane", [] { return plane(); }},     {"Primitives/Quad", [] { return quad(); }},
+            {"Primitives/Cube", [] { return box(); }},
+            {"Primitives/Sphere",
+             [] {
+                 auto m = sphere();
+                 m->lods = {{16.f, sphere(0.5f, 12, 8)}, {6.f, sphere(0.5f, 8, 6)}};
+                 return m;
+             }},
+            {"Primitives/Capsule",
+             [] {
+                 auto m = capsule();
+                 m->lods = {{16.f, capsule(0.5f, 2.f, 12, 4)}, {6.f, capsule(0.5f, 2.f, 8, 2)}};
+                 return m;
+             }},
+            {"Primitives/Cylinder", [] { return cylinder(); }},
+            {"Primitives/Plane", [] { return plane(); }},
+            {"Primitives/Quad", [] { return quad(); }},
         };
         for (auto& [name, make] : builtins)
             if (path == name) return make();

@@ -69,6 +69,17 @@ public:
     void setData(std::vector<MeshVertex> vertices, std::vector<uint32_t> indices, std::vector<SubMesh> subMeshes = {});
     uint64_t version() const { return version_; }
 
+    // Coarser stand-ins for when the mesh covers few pixels: the renderer draws a stand-in
+    // while the radius of the mesh's bounds on screen is under its screenRadius (pixels; the
+    // smallest that still applies wins), chosen so the outline moves by half a pixel at most.
+    // The built-in round shapes loaded as assets ("Primitives/Sphere", "Primitives/Capsule")
+    // carry them; a stand-in has the same sub-meshes.
+    struct Lod {
+        float screenRadius;
+        std::shared_ptr<Mesh> mesh;
+    };
+    std::vector<Lod> lods;  // largest screenRadius first
+
     // ---- for the GL renderer only
     struct Gpu {
         unsigned vao = 0, vbo = 0, ibo = 0;

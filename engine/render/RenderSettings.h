@@ -32,7 +32,9 @@ public:
     bool fog() const { return fogEnd > fogStart && fogStrength > 0.f; }
     bool shadows = true;           // master switch (a Light still needs its own flag)
     float shadowDistance = 120.f;  // world units in front of the camera that receive shadows
-    int shadowResolution = 2048;
+    // Texels a side. The map is fitted to what the camera sees up to shadowDistance, so
+    // 1024 keeps a person's shadow crisp at a quarter of 2048's memory and fill.
+    int shadowResolution = 1024;
 };
 
 }  // namespace engine

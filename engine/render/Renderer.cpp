@@ -11,6 +11,9 @@
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
+#include <optional>
+#include <unordered_map>
 
 #include "engine/core/Log.h"
 #include "engine/platform/DataFolder.h"
@@ -100,6 +103,12 @@ struct Frustum {
         planes[4] = t[3] + t[2];
         planes[5] = t[3] - t[2];
     }
+    // Sees nothing at all.
+    static Frustum nothing() {
+        Frustum f(mat4(1.f));
+        f.planes[0] = vec4(0, 0, 0, -1);
+        return f;
+    }
     bool visible(const Bounds& b) const {
         const vec3 c = b.center(), e = b.extents();
         for (const vec4& p : planes) {
@@ -117,6 +126,12 @@ struct DrawItem {
     bool receiveShadows;
     mat4 model;
     float distance;  // from the camera, for blended draws
+    Bounds bounds;   // world space
+};
+
+// A run of list items drawn as one instanced call.
+struct Batch {
+    size_t first, count;
 };
 
 struct ColorVertex {
@@ -194,6 +209,17 @@ struct Renderer::Impl {
     size_t particleCapacity = 0;
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
+    // Casters that keep still are drawn into stillTex once and copied into the shadow map
+    // each frame while the light's box and they stay the same (stillSignature says which).
+    GLuint stillFbo = 0, stillTex = 0;
+    uint64_t stillSignature = 0, lastStillSignature = 0;
+    struct Still {
+        uint64_t look = 0;  // transform version, mesh and materials, hashed
+        int frames = 0;     // frames it has looked so
+        uint64_t seen = 0;  // frame number of the last look
+    };
+    std::unordered_map<uint64_t, Still> still;  // by object id
+    uint64_t frameNumber = 0;
     std::vector<DrawItem> items;
     std::vector<mat4> instanceData;
     std::vector<ColorVertex> particleVerts;
@@ -294,23 +320,38 @@ struct Renderer::Impl {
         glDeleteBuffers(3, buffers);
         GLuint vaos[] = {emptyVao, uiVao, particleVao};
         glDeleteVertexArrays(3, vaos);
-        if (shadowFbo) glDeleteFramebuffers(1, &shadowFbo);
-        if (shadowTex) glDeleteTextures(1, &shadowTex);
+        for (GLuint fbo : {shadowFbo, stillFbo})
+            if (fbo) glDeleteFramebuffers(1, &fbo);
+        for (GLuint tex : {shadowTex, stillTex})
+            if (tex) glDeleteTextures(1, &tex);
     }
 
     // ---------------------------------------------------------------- uploads
-    GLuint textureId(const Texture* t) {
+    // The GL name of `t`, uploaded first when the GPU has no copy of this version. UI images
+    // go without mipmaps (drawn at about their size: a quarter more memory for nothing);
+    // a mesh asking for them later gets them made from what the GPU holds.
+    GLuint textureId(const Texture* t, bool wantMipmaps = true) {
         if (!t) t = Texture::white().get();
         GLuint id = t->gpuGeneration() == generation ? t->gpuHandle() : 0;
-        if (id && t->gpuVersion() == t->version()) return id;
+        if (id && t->gpuVersion() == t->version()) {
+            if (wantMipmaps && !t->gpuMipmapped() && t->filter() == TextureFilter::Linear &&
+                t->format() != TextureFormat::Alpha8) {
+                glBindTexture(GL_TEXTURE_2D, id);
+                glGenerateMipmap(GL_TEXTURE_2D);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+                t->setGpu(id, t->version(), generation, true);
+            }
+            return id;
+        }
         if (!id) glGenTextures(1, &id);
         glBindTexture(GL_TEXTURE_2D, id);
         // Stored top row first; GL wants the bottom row first so uv (0, 0) is bottom-left.
         const int w = t->width(), h = t->height();
         const bool mask = t->format() == TextureFormat::Alpha8;
-        std::vector<uint8_t> flipped(t->pixels().size());
+        const std::vector<uint8_t>& pixels = t->pixels();
+        std::vector<uint8_t> flipped(pixels.size());
         const size_t row = size_t(w) * (mask ? 1 : 4);
-        for (int y = 0; y < h; ++y) std::memcpy(&flipped[size_t(h - 1 - y) * row], &t->pixels()[size_t(y) * row], row);
+        for (int y = 0; y < h; ++y) std::memcpy(&flipped[size_t(h - 1 - y) * row], &pixels[size_t(y) * row], row);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         if (mask) {
             // One channel in the driver too; the swizzle makes shaders see white with that alpha.
@@ -327,7 +368,7 @@ struct Renderer::Impl {
         const GLint wrap = t->wrap() == TextureWrap::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         // Mipmaps keep far-off textured meshes (skins, faces) from sparkling as they shrink;
         // masks are glyphs drawn at the size they were rasterised for and need none.
-        const bool mipmaps = linear && !mask;
+        const bool mipmaps = wantMipmaps && linear && !mask;
         if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                         mipmaps  ? GL_LINEAR_MIPMAP_LINEAR
@@ -336,7 +377,8 @@ struct Renderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, linear ? GL_LINEAR : GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
-        t->setGpu(id, t->version(), generation);
+        t->setGpu(id, t->version(), generation, mipmaps);
+        t->dropCpuCopy();
         return id;
     }
 
@@ -408,19 +450,50 @@ struct Renderer::Impl {
         return {float(w), float(h)};
     }
 
+    // What a camera makes of sizes: pixels on screen per world unit at distance 1 (or at any
+    // distance, for an orthographic camera).
+    struct Eye {
+        vec3 position;
+        float pixelsPerUnit;
+        bool orthographic;
+    };
+    static Eye eyeOf(const Camera& cam) {
+        const float half = cam.pixelRect().w * 0.5f;
+        return {cam.node().position(),
+                cam.orthographic ? half / std::max(cam.orthographicSize, 1e-4f)
+                                 : half / std::tan(glm::radians(std::max(cam.fieldOfView, 1.f)) * 0.5f),
+                cam.orthographic};
+    }
+    // The mesh to draw for `r` seen from `eye`: its coarsest stand-in that still looks the same.
+    static const Mesh* meshFor(const MeshRenderer& r, const Bounds& b, const Eye& eye) {
+        const Mesh* m = r.mesh.get();
+        if (m->lods.empty()) return m;
+        const float dist = glm::length(b.center() - eye.position);
+        const float radius = glm::length(b.extents());
+        if (!eye.orthographic && dist <= radius) return m;
+        const float px = radius * eye.pixelsPerUnit / (eye.orthographic ? 1.f : dist);
+        for (auto it = m->lods.rbegin(); it != m->lods.rend(); ++it)
+            if (px < it->screenRadius && it->mesh && it->mesh->subMeshes().size() == m->subMeshes().size())
+                return it->mesh.get();
+        return m;
+    }
+
     void collect(const Camera& cam, const Frustum& frustum) {
         items.clear();
-        const vec3 camPos = cam.node().position();
+        const Eye eye = eyeOf(cam);
+        const vec3 camPos = eye.position;
         for (MeshRenderer* r : MeshRenderer::all()) {
             if (&r->world() != &world || !r->isActiveAndEnabled() || !r->mesh || r->mesh->indices().empty()) continue;
             if (!(cam.cullingMask & (1u << (r->node().layer() & 31)))) continue;
-            if (!frustum.visible(r->worldBounds())) continue;
+            const Bounds bounds = r->worldBounds();
+            if (!frustum.visible(bounds)) continue;
             const mat4& model = r->node().localToWorld();
             const float dist = glm::length(vec3(model[3]) - camPos);
-            const auto& subs = r->mesh->subMeshes();
+            const Mesh* mesh = meshFor(*r, bounds, eye);
+            const auto& subs = mesh->subMeshes();
             for (uint32_t i = 0; i < subs.size(); ++i) {
                 const Material* mat = r->materialFor(i);
-                items.push_back({mat ? mat : &fallbackMaterial(), r->mesh.get(), i, r->receiveShadows, model, dist});
+                items.push_back({mat ? mat : &fallbackMaterial(), mesh, i, r->receiveShadows, model, dist, bounds});
             }
         }
     }
@@ -432,45 +505,67 @@ struct Renderer::Impl {
     }
 
     // Fits an orthographic box from the light around the part of the camera's view that
-    // receives shadows; snapped to whole shadow texels so the edges do not crawl as the
-    // camera moves.
-    mat4 shadowMatrix(const Camera& cam, const Light& light, float distance, int size) const {
+    // receives shadows (up to `distance`, and only across what can receive one there:
+    // `receivers`, the box of the lit things the camera sees), reaching toward the light far
+    // enough for what stands above them. Its side and corner sit on a grid, so the box holds
+    // still while the view changes a little (and the static casters' depth can be kept), and
+    // shadow edges do not crawl as the camera moves.
+    mat4 shadowMatrix(const Camera& cam, const Light& light, float distance, int size, const Bounds* receivers) const {
         const float farD = std::min(cam.farClip, distance);
         mat4 proj = cam.orthographic
                         ? glm::ortho(-cam.orthographicSize * cam.aspect(), cam.orthographicSize * cam.aspect(),
                                      -cam.orthographicSize, cam.orthographicSize, cam.nearClip, farD)
                         : glm::perspective(glm::radians(cam.fieldOfView), cam.aspect(), cam.nearClip, farD);
         const mat4 inv = glm::inverse(proj * cam.viewMatrix());
-        vec3 corners[8];
-        vec3 centre(0.f);
-        for (int i = 0; i < 8; ++i) {
-            vec4 p = inv * vec4((i & 1) ? 1.f : -1.f, (i & 2) ? 1.f : -1.f, (i & 4) ? 1.f : -1.f, 1.f);
-            corners[i] = vec3(p) / p.w;
-            centre += corners[i] / 8.f;
-        }
-        float radius = 0;
-        for (const vec3& c : corners) radius = std::max(radius, glm::length(c - centre));
-        radius = std::ceil(radius);
         const vec3 dir = light.direction();
         const vec3 up = std::abs(dir.y) > 0.99f ? vec3(0, 0, 1) : vec3(0, 1, 0);
-        mat4 view = glm::lookAt(centre - dir * radius * 2.f, centre, up);
-        // Texel snapping of the centre in light space.
-        const float texel = 2.f * radius / float(size);
-        vec4 origin = view * vec4(centre, 1.f);
-        const vec2 snapped = glm::floor(vec2(origin) / texel) * texel;
-        view = glm::translate(mat4(1.f), vec3(snapped - vec2(origin), 0.f)) * view;
-        const mat4 ortho = glm::ortho(-radius, radius, -radius, radius, 0.f, radius * 4.f);
-        return ortho * view;
+        const mat4 toLight = glm::lookAt(vec3(0.f), dir, up);  // a turn only: light space
+        vec3 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+        for (int i = 0; i < 8; ++i) {
+            const vec4 p = inv * vec4((i & 1) ? 1.f : -1.f, (i & 2) ? 1.f : -1.f, (i & 4) ? 1.f : -1.f, 1.f);
+            const vec3 l = vec3(toLight * vec4(vec3(p) / p.w, 1.f));
+            lo = glm::min(lo, l);
+            hi = glm::max(hi, l);
+        }
+        if (receivers) {
+            vec3 rlo(std::numeric_limits<float>::max()), rhi(-std::numeric_limits<float>::max());
+            for (int i = 0; i < 8; ++i) {
+                const vec3 c((i & 1) ? receivers->max.x : receivers->min.x,
+                             (i & 2) ? receivers->max.y : receivers->min.y,
+                             (i & 4) ? receivers->max.z : receivers->min.z);
+                const vec3 l = vec3(toLight * vec4(c, 1.f));
+                rlo = glm::min(rlo, l);
+                rhi = glm::max(rhi, l);
+            }
+            const vec3 clo = glm::max(lo, rlo), chi = glm::min(hi, rhi);
+            if (chi.x > clo.x && chi.y > clo.y && chi.z > clo.z) lo = clo, hi = chi;
+        }
+        constexpr float kGrid = 8.f;  // world units
+        // A ninth to spare covers the corner's move onto its grid (a sixteenth at most).
+        const float side = std::ceil(std::max({hi.x - lo.x, hi.y - lo.y, 1.f}) / kGrid) * kGrid * 9.f / 8.f;
+        const float texel = side / float(size);
+        const float step = std::max(texel, std::floor(side / 16.f / texel) * texel);  // whole texels
+        const vec2 corner = glm::floor(vec2(lo) / step) * step;
+        // Casters above the receivers, up to a side's length (and at least 50 units) toward the light.
+        const float nearZ = std::ceil((hi.z + std::max(side, 50.f)) / kGrid) * kGrid;
+        const float farZ = std::floor(lo.z / kGrid) * kGrid - kGrid;
+        return glm::ortho(corner.x, corner.x + side, corner.y, corner.y + side, -nearZ, -farZ) * toLight;
     }
 
     void ensureShadowMap(int size) {
         if (shadowTex && shadowSize == size) return;
-        if (!shadowTex) {
-            glGenTextures(1, &shadowTex);
-            glGenFramebuffers(1, &shadowFbo);
-        }
         shadowSize = size;
-        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        makeDepthTarget(shadowTex, shadowFbo, size);
+        makeDepthTarget(stillTex, stillFbo, size);
+        stillSignature = 0;
+    }
+
+    static void makeDepthTarget(GLuint& tex, GLuint& fbo, int size) {
+        if (!tex) {
+            glGenTextures(1, &tex);
+            glGenFramebuffers(1, &fbo);
+        }
+        glBindTexture(GL_TEXTURE_2D, tex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
                      nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
@@ -479,8 +574,8 @@ struct Renderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, tex, 0);
         const GLenum none = GL_NONE;
         glDrawBuffers(1, &none);
         glReadBuffer(GL_NONE);
@@ -489,34 +584,92 @@ struct Renderer::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
-    // Groups opaque items by material, mesh and sub-mesh into instanced draws. Returns the
-    // batches as (first item, count) with instanceData filled in the same order.
-    std::vector<std::pair<size_t, size_t>> batchOpaque(std::vector<DrawItem>& list) {
+    // Groups opaque items that draw alike (same look, mesh, sub-mesh and shadow receipt) into
+    // instanced batches, and uploads their model matrices in list order from `base` on.
+    // Every pass (colour, shadow, effect depth) submits its meshes through drawBatches.
+    static bool drawsAlike(const DrawItem& a, const DrawItem& b) {
+        return a.mesh == b.mesh && a.subMesh == b.subMesh && a.receiveShadows == b.receiveShadows &&
+               Material::sameLook(*a.material, *b.material);
+    }
+    std::vector<Batch> batchOpaque(std::vector<DrawItem>& list) {
         std::sort(list.begin(), list.end(), [](const DrawItem& a, const DrawItem& b) {
-            if (a.material->id() != b.material->id()) return a.material->id() < b.material->id();
+            if (a.material != b.material && !Material::sameLook(*a.material, *b.material))
+                return Material::lookBefore(*a.material, *b.material);
             if (a.mesh != b.mesh) return a.mesh < b.mesh;
             if (a.subMesh != b.subMesh) return a.subMesh < b.subMesh;
             return a.receiveShadows < b.receiveShadows;
         });
-        std::vector<std::pair<size_t, size_t>> batches;
+        std::vector<Batch> batches;
         for (size_t i = 0; i < list.size();) {
             size_t j = i + 1;
-            while (j < list.size() && list[j].material == list[i].material && list[j].mesh == list[i].mesh &&
-                   list[j].subMesh == list[i].subMesh && list[j].receiveShadows == list[i].receiveShadows)
-                ++j;
+            while (j < list.size() && drawsAlike(list[j], list[i])) ++j;
             batches.push_back({i, j - i});
             i = j;
         }
         return batches;
     }
 
-    void renderShadowMap(const std::vector<DrawItem>& casters, const mat4& lightVP, int size) {
+    void uploadModels(const std::vector<DrawItem>& list) {
+        instanceData.clear();
+        for (const DrawItem& d : list) instanceData.push_back(d.model);
+        uploadInstances();
+    }
+
+    // Draws each batch of `list` (whose matrices were uploaded) as one instanced call. With
+    // `colour` a batch first sets its material (skipped when the last batch's looked alike);
+    // `triangles` counts what was submitted.
+    void drawBatches(const std::vector<DrawItem>& list, const std::vector<Batch>& batches, bool colour,
+                     int& triangles) {
+        const DrawItem* last = nullptr;
+        for (const Batch& b : batches) {
+            const DrawItem& d = list[b.first];
+            if (colour && (!last || d.receiveShadows != last->receiveShadows ||
+                           !Material::sameLook(*d.material, *last->material)))
+                setMaterial(*d.material, d.receiveShadows);
+            last = &d;
+            ensureMesh(*d.mesh);
+            bindMesh(*d.mesh, b.first);
+            drawSubMesh(*d.mesh, d.subMesh, GLsizei(b.count));
+            triangles += int(d.mesh->subMeshes()[d.subMesh].indexCount / 3 * b.count);
+        }
+    }
+
+    // A renderer counts as still once its node, mesh and materials have stayed the same for
+    // kStillFrames frames (scenery: nothing to mark in content).
+    static constexpr int kStillFrames = 30;
+    static uint64_t mix(uint64_t h, uint64_t v) { return (h ^ v) * 0x100000001b3ull + (h >> 29); }
+    bool keepsStill(const MeshRenderer& r, uint64_t& look) {
+        look = mix(mix(r.node().transformVersion(), uint64_t(uintptr_t(r.mesh.get()))), r.mesh->version());
+        for (const auto& m : r.materials) look = mix(look, uint64_t(uintptr_t(m.get())));
+        const ObjectId id = r.objectId();
+        Still& st = still[(uint64_t(id.index) << 32) | id.generation];
+        if (st.seen != frameNumber) {
+            st.frames = st.look == look && st.seen + 1 == frameNumber ? st.frames + 1 : 0;
+            st.look = look;
+            st.seen = frameNumber;
+        }
+        return st.frames >= kStillFrames;
+    }
+    void forgetGone() {  // now and then: renderers not seen for a while
+        if (frameNumber % 600 != 0) return;
+        for (auto it = still.begin(); it != still.end();)
+            it = it->second.seen + 600 < frameNumber ? still.erase(it) : ++it;
+    }
+
+    void drawCasters(std::vector<DrawItem>& casters) {
+        auto batches = batchOpaque(casters);
+        uploadModels(casters);
+        drawBatches(casters, batches, false, current.shadowTriangles);
+    }
+
+    // Still casters come from their kept depth when the signature (the light's box and every
+    // still caster in it) matches the kept one; a signature seen two frames running is kept.
+    void renderShadowMap(std::vector<DrawItem>& moving, std::vector<DrawItem>& stillCasters, uint64_t signature,
+                         const mat4& lightVP, int size) {
         ensureShadowMap(size);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, size, size);
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
-        glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glDisable(GL_CULL_FACE);  // thin and open meshes cast too
@@ -524,17 +677,25 @@ struct Renderer::Impl {
         glPolygonOffset(2.f, 4.f);
         glUseProgram(shadow.id);
         glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, glm::value_ptr(lightVP));
-        std::vector<DrawItem> list = casters;
-        auto batches = batchOpaque(list);
-        instanceData.clear();
-        for (const DrawItem& d : list) instanceData.push_back(d.model);
-        uploadInstances();
-        for (auto [first, count] : batches) {
-            const DrawItem& d = list[first];
-            ensureMesh(*d.mesh);
-            bindMesh(*d.mesh, first);
-            drawSubMesh(*d.mesh, d.subMesh, GLsizei(count));
+        const bool keep = !stillCasters.empty() && signature != stillSignature && signature == lastStillSignature;
+        lastStillSignature = signature;
+        if (keep) {
+            glBindFramebuffer(GL_FRAMEBUFFER, stillFbo);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            drawCasters(stillCasters);
+            stillSignature = signature;
         }
+        if (!stillCasters.empty() && signature == stillSignature) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
+            glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        } else {
+            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            drawCasters(stillCasters);
+        }
+        drawCasters(moving);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
@@ -674,27 +835,47 @@ struct Renderer::Impl {
         const Frustum frustum(viewProj);
         RenderSettings& settings = world.service<RenderSettings>();
 
+        collect(cam, frustum);
         // One shadow map per frame, fitted to the first camera that draws a lit scene.
         const bool wantShadows = light && light->shadows && settings.shadows && light->shadowStrength > 0;
         if (wantShadows && !shadowReady) {
             const int size = std::clamp(settings.shadowResolution, 256, 4096);
-            lightVP = shadowMatrix(cam, *light, settings.shadowDistance, size);
-            std::vector<DrawItem> casters;
+            std::optional<Bounds> receivers;
+            for (const DrawItem& d : items)
+                if (d.receiveShadows && d.material->lit)
+                    receivers = receivers ? Bounds{glm::min(receivers->min, d.bounds.min),
+                                                   glm::max(receivers->max, d.bounds.max)}
+                                          : d.bounds;
+            lightVP = shadowMatrix(cam, *light, settings.shadowDistance, size, receivers ? &*receivers : nullptr);
+            std::vector<DrawItem> moving, stillCasters;
+            uint64_t signature = 0x9e3779b97f4a7c15ull;
+            for (int i = 0; i < 16; ++i) {
+                uint32_t bits;
+                std::memcpy(&bits, &glm::value_ptr(lightVP)[i], sizeof bits);
+                signature = mix(signature, bits);
+            }
             const Frustum lightFrustum(lightVP);
+            const Eye eye = eyeOf(cam);
             for (MeshRenderer* mr : MeshRenderer::all()) {
                 if (&mr->world() != &world || !mr->isActiveAndEnabled() || !mr->castShadows || !mr->mesh ||
                     mr->mesh->indices().empty())
                     continue;
-                if (!lightFrustum.visible(mr->worldBounds())) continue;
-                const auto& subs = mr->mesh->subMeshes();
+                const Bounds bounds = mr->worldBounds();
+                if (!lightFrustum.visible(bounds)) continue;
+                uint64_t look = 0;
+                const bool isStill = keepsStill(*mr, look);
+                const Mesh* mesh = meshFor(*mr, bounds, eye);  // a far shadow is as small as its caster
+                if (isStill) signature = mix(mix(mix(signature, uint64_t(uintptr_t(mr))), look), uintptr_t(mesh));
+                const auto& subs = mesh->subMeshes();
                 for (uint32_t i = 0; i < subs.size(); ++i) {
                     const Material* m = mr->materialFor(i);
                     if (m && (!m->castShadows || m->transparent())) continue;
-                    casters.push_back(
-                        {m ? m : &fallbackMaterial(), mr->mesh.get(), i, true, mr->node().localToWorld(), 0});
+                    if (isStill && m) signature = mix(signature, uint64_t(m->castShadows) + 2 * uint64_t(m->blend));
+                    (isStill ? stillCasters : moving)
+                        .push_back({m ? m : &fallbackMaterial(), mesh, i, true, mr->node().localToWorld(), 0, bounds});
                 }
             }
-            renderShadowMap(casters, lightVP, size);
+            renderShadowMap(moving, stillCasters, signature, lightVP, size);
             shadowReady = true;
         }
 
@@ -720,7 +901,6 @@ struct Renderer::Impl {
                 break;
         }
 
-        collect(cam, frustum);
         std::vector<DrawItem> opaque, blended;
         for (DrawItem& d : items) (d.material->transparent() ? blended : opaque).push_back(d);
         std::sort(blended.begin(), blended.end(),
@@ -753,22 +933,9 @@ struct Renderer::Impl {
         glCullFace(GL_BACK);
         glDisable(GL_BLEND);
 
-        const Material* lastMat = nullptr;
-        bool lastReceive = false;
-        for (auto [first, count] : batches) {
-            const DrawItem& d = opaque[first];
-            if (d.material != lastMat || d.receiveShadows != lastReceive) {
-                setMaterial(*d.material, d.receiveShadows);
-                lastMat = d.material;
-                lastReceive = d.receiveShadows;
-            }
-            ensureMesh(*d.mesh);
-            bindMesh(*d.mesh, first);
-            drawSubMesh(*d.mesh, d.subMesh, GLsizei(count));
-            ++current.meshDraws;
-            current.instances += int(count);
-            current.triangles += int(d.mesh->subMeshes()[d.subMesh].indexCount / 3 * count);
-        }
+        drawBatches(opaque, batches, true, current.triangles);
+        current.meshDraws += int(batches.size());
+        current.instances += int(opaque.size());
 
         if (!blended.empty()) {
             glEnable(GL_BLEND);
@@ -830,6 +997,43 @@ struct Renderer::Impl {
         return int(rtPool.size() - 1);
     }
 
+    // The part of the view that a buffer's own renderers cover, out to their far side: only
+    // what lies inside it can hide any of them, so the camera depth an image takes for them
+    // needs nothing else (a buffer that draws no renderer needs none at all). Empty (keep
+    // everything) when a renderer reaches behind the eye.
+    static std::optional<Frustum> coverOf(const CommandBuffer& buf, const mat4& viewProj) {
+        vec3 lo(1.f), hi(-1.f);
+        bool any = false;
+        for (const RenderCommand& c : buf.commands()) {
+            const MeshRenderer* r = c.kind == RenderCommand::Kind::DrawRenderer ? c.renderer.get() : nullptr;
+            if (!r) continue;
+            const Bounds b = r->worldBounds();
+            for (int i = 0; i < 8; ++i) {
+                const vec4 p = viewProj * vec4((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y,
+                                               (i & 4) ? b.max.z : b.min.z, 1.f);
+                if (p.w <= 1e-4f) return std::nullopt;
+                const vec3 ndc = vec3(p) / p.w;
+                lo = any ? glm::min(lo, ndc) : ndc;
+                hi = any ? glm::max(hi, ndc) : ndc;
+                any = true;
+            }
+        }
+        if (!any) return Frustum::nothing();
+        // A little margin for the rasteriser's rounding at the edges of the small image.
+        // (Not in depth: there the box's far side is exact, and NDC depth is tightly packed.)
+        lo = glm::max(lo - vec3(0.02f, 0.02f, 0.f), vec3(-1.f));
+        hi = glm::min(hi + vec3(0.02f, 0.02f, 0.f), vec3(1.f));
+        if (hi.x <= lo.x || hi.y <= lo.y || hi.z <= -1.f) return std::nullopt;
+        mat4 crop(1.f);  // maps the covered rectangle, and depth out to hi.z, onto the clip box
+        crop[0][0] = 2.f / (hi.x - lo.x);
+        crop[3][0] = -(hi.x + lo.x) / (hi.x - lo.x);
+        crop[1][1] = 2.f / (hi.y - lo.y);
+        crop[3][1] = -(hi.y + lo.y) / (hi.y - lo.y);
+        crop[2][2] = 2.f / (hi.z + 1.f);
+        crop[3][2] = crop[2][2] - 1.f;
+        return Frustum(crop * viewProj);
+    }
+
     void warnEffect(const std::string& what) {
         if (!warnedEffect) log::warn("renderer: command buffer: {}; skipped (logged once)", what);
         warnedEffect = true;
@@ -873,6 +1077,7 @@ struct Renderer::Impl {
             return vec4(0.f);
         };
         int target = -1;
+        const std::optional<Frustum> cover = coverOf(buf, viewProj);
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_CULL_FACE);
         for (const RenderCommand& c : buf.commands()) {
@@ -908,16 +1113,12 @@ struct Renderer::Impl {
                         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
                         glUseProgram(shadow.id);
                         glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-                        std::vector<DrawItem> list = opaque;
+                        std::vector<DrawItem> list;
+                        for (const DrawItem& d : opaque)
+                            if (!cover || cover->visible(d.bounds)) list.push_back(d);
                         auto batches = batchOpaque(list);
-                        instanceData.clear();
-                        for (const DrawItem& d : list) instanceData.push_back(d.model);
-                        uploadInstances();
-                        for (auto [first, count] : batches) {
-                            ensureMesh(*list[first].mesh);
-                            bindMesh(*list[first].mesh, first);
-                            drawSubMesh(*list[first].mesh, list[first].subMesh, GLsizei(count));
-                        }
+                        uploadModels(list);
+                        drawBatches(list, batches, false, current.effectDepthTriangles);
                         glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
                     }
                     break;
@@ -1031,6 +1232,8 @@ struct Renderer::Impl {
 
     void drawCameras() {
         current = {};
+        ++frameNumber;
+        forgetGone();
         capturedThisFrame = false;
         if (!gpu) {
             ui.setScreenSize(Renderer::screenSizeOf(world));
@@ -1089,7 +1292,7 @@ struct Renderer::Impl {
             } else {
                 glDisable(GL_SCISSOR_TEST);
             }
-            glBindTexture(GL_TEXTURE_2D, textureId(c.texture));
+            glBindTexture(GL_TEXTURE_2D, textureId(c.texture, false));
             glDrawArrays(GL_TRIANGLES, GLint(c.firstVertex), GLsizei(c.vertexCount));
             ++current.drawCalls;
             ++current.uiCommands;

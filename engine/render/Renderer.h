@@ -6,7 +6,8 @@
 // nothing is drawn, but cameras, screen maths, the UI batch and particles work the same.
 //
 // Each frame, in Stage::Render: at stageOrder::kCameras every active, enabled Camera draws
-// in depth order (sky, opaque meshes batched by material and mesh with instancing, then
+// in depth order (sky, opaque meshes batched with instancing — renderers of one mesh whose
+// materials draw alike (Material::sameLook) are one draw — then
 // particles and blended meshes back to front, then the camera's command buffers); UI
 // components push into the UiBatch; at stageOrder::kUiFlush the batch is drawn on top; at
 // stageOrder::kCapture queued screenshots are read back. F12 (from Input) queues a screenshot into the user's
@@ -29,6 +30,8 @@ struct RenderStats {
     int triangles = 0;
     int particles = 0;
     int uiCommands = 0;
+    int shadowTriangles = 0;       // submitted to the shadow map
+    int effectDepthTriangles = 0;  // camera depth drawn into command-buffer images
 };
 
 class Renderer : public Service {

@@ -51,6 +51,8 @@ void Texture::setPixels(int width, int height, std::vector<uint8_t> rgba) {
     width_ = width;
     height_ = height;
     pixels_ = std::move(rgba);
+    dropped_ = false;
+    file_.clear();
     format_ = TextureFormat::Rgba8;
     ++version_;
 }
@@ -72,6 +74,7 @@ std::shared_ptr<Texture> Texture::fromAlpha(int width, int height, std::vector<u
 }
 
 std::vector<uint8_t> Texture::rgba() const {
+    const auto& pixels_ = pixels();
     if (format_ == TextureFormat::Rgba8) return pixels_;
     std::vector<uint8_t> out(pixels_.size() * 4, 255);
     for (size_t i = 0; i < pixels_.size(); ++i) out[i * 4 + 3] = pixels_[i];
@@ -251,7 +254,7 @@ std::shared_ptr<Texture> Texture::resampled(const Texture& src, int x, int y, in
     if (x1 <= x0 || y1 <= y0 || width <= 0 || height <= 0 || width > kMaxImageSide || height > kMaxImageSide)
         return nullptr;
     std::vector<uint8_t> out(size_t(width) * size_t(height) * 4);
-    const uint8_t* from = src.pixels_.data() + (size_t(y0) * size_t(src.width_) + size_t(x0)) * 4;
+    const uint8_t* from = src.pixels().data() + (size_t(y0) * size_t(src.width_) + size_t(x0)) * 4;
     stbir_resize_uint8(from, x1 - x0, y1 - y0, src.width_ * 4, out.data(), width, height, width * 4, 4);
     return fromPixels(width, height, std::move(out), std::move(name));
 }
@@ -291,7 +294,10 @@ void Texture::registerLoader() {
             return nullptr;
         }
         auto t = fromFile(file->string());
-        if (t) t->name_ = path;
+        if (t) {
+            t->name_ = path;
+            t->file_ = file->string();
+        }
         return t;
     });
 }
@@ -303,8 +309,31 @@ Texture::~Texture() {
     }
 }
 
+const std::vector<uint8_t>& Texture::pixels() const {
+    if (!dropped_) return pixels_;
+    dropped_ = false;
+    auto again = fromFile(file_);
+    if (again && again->width_ == width_ && again->height_ == height_ && again->format_ == format_) {
+        pixels_ = std::move(again->pixels_);
+    } else {
+        // The file changed or went away under us: transparent, at the size everyone knows.
+        log::error("Texture '{}': its image could not be read again from '{}'", name_, file_);
+        pixels_.assign(size_t(width_) * size_t(height_) * (format_ == TextureFormat::Alpha8 ? 1 : 4), 0);
+    }
+    return pixels_;
+}
+
+bool Texture::dropCpuCopy() const {
+    if (file_.empty() || format_ != TextureFormat::Rgba8 || dropped_) return false;
+    pixels_.clear();
+    pixels_.shrink_to_fit();
+    dropped_ = true;
+    return true;
+}
+
 Color Texture::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width_ || y >= height_) return {0, 0, 0, 0};
+    const auto& pixels_ = pixels();
     if (format_ == TextureFormat::Alpha8)
         return {1.f, 1.f, 1.f, pixels_[size_t(y) * size_t(width_) + size_t(x)] / 255.f};
     const uint8_t* p = &pixels_[(size_t(y) * size_t(width_) + size_t(x)) * 4];

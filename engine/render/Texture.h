@@ -4,8 +4,12 @@
 //
 // Pixels are stored top row first (as image files are); texture coordinates put (0, 0) at the
 // image's bottom-left and (1, 1) at its top-right, matching the y-up screen the UI draws in.
-// The CPU copy is always there, so headless runs can read sizes and pixels (native size,
-// alpha tests) without a GPU. Changing pixels bumps version(); the renderer re-uploads.
+// The CPU copy is there whenever it is asked for, so headless runs can read sizes and pixels
+// (native size, alpha tests) without a GPU. Changing pixels bumps version(); the renderer
+// re-uploads. Content textures (loaded through Assets) let the GL renderer drop their CPU
+// copy once it has uploaded them (nothing in the game reads them back, and a phone has little
+// memory to spare); pixels() then decodes the file again (slow: never per frame). Textures
+// made from pixels or decoded from memory, and alpha masks, always keep theirs.
 //
 // Content loads textures through Assets: Assets::load<Texture>("Textures/Knife") finds
 // Textures/Knife.png under the content root (Texture::registerLoader() installs the loader;
@@ -73,9 +77,11 @@ public:
     const std::string& name() const { return name_; }
     TextureFormat format() const { return format_; }
     // The stored bytes: 4 a pixel (RGBA) or 1 (alpha), as format() says.
-    const std::vector<uint8_t>& pixels() const { return pixels_; }
+    const std::vector<uint8_t>& pixels() const;
     // The bytes for writing in place (an atlas adding glyphs); counts as a change.
     std::vector<uint8_t>& editPixels() {
+        pixels();
+        file_.clear();  // no longer what the file holds
         ++version_;
         return pixels_;
     }
@@ -109,17 +115,26 @@ public:
     unsigned gpuHandle() const { return gpuHandle_; }
     uint64_t gpuVersion() const { return gpuVersion_; }
     uint64_t gpuGeneration() const { return gpuGeneration_; }
-    void setGpu(unsigned handle, uint64_t version, uint64_t generation) const {
+    // `mipmapped`: the GPU copy has its mipmaps (UI images are drawn at about their size
+    // and go without; a mesh that samples the texture asks for them).
+    void setGpu(unsigned handle, uint64_t version, uint64_t generation, bool mipmapped) const {
         gpuHandle_ = handle;
         gpuVersion_ = version;
         gpuGeneration_ = generation;
+        gpuMipmapped_ = mipmapped;
     }
+    bool gpuMipmapped() const { return gpuMipmapped_; }
+    // Drops the CPU copy of a content texture the GPU now holds (see above); false, and
+    // nothing dropped, for any other texture.
+    bool dropCpuCopy() const;
 
 private:
     Texture() = default;
     int width_ = 0, height_ = 0;
     std::string name_;
-    std::vector<uint8_t> pixels_;
+    mutable std::vector<uint8_t> pixels_;  // empty after dropCpuCopy() until asked for again
+    std::string file_;                     // content textures: where to read them again
+    mutable bool dropped_ = false;
     TextureFormat format_ = TextureFormat::Rgba8;
     TextureFilter filter_ = TextureFilter::Linear;
     TextureWrap wrap_ = TextureWrap::Clamp;
@@ -127,6 +142,7 @@ private:
     mutable unsigned gpuHandle_ = 0;
     mutable uint64_t gpuVersion_ = 0;
     mutable uint64_t gpuGeneration_ = 0;
+    mutable bool gpuMipmapped_ = false;
 };
 
 }  // namespace engine

@@ -49,6 +49,15 @@ std::shared_ptr<CommandBuffer> recordOutline(const Camera& cam, const std::vecto
     return buf;
 }
 
+// Small frames keep the software rasteriser quick.
+WindowOptions smallOffscreen() {
+    WindowOptions o;
+    o.offscreen = true;
+    o.width = 270;
+    o.height = 480;
+    return o;
+}
+
 Color at(const Texture& img, vec3 screen) { return img.pixel(int(screen.x), img.height() - 1 - int(screen.y)); }
 float distance(const Color& a, const Color& b) {
     return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
@@ -75,11 +84,7 @@ TEST(CommandBuffer, RecordsWithoutAGpuAndAttachesToCameras) {
 
 TEST(CommandBuffer, OutlineShowsAroundTheObjectAndFainterWhereItIsHidden) {
     Window window;
-    WindowOptions o;
-    o.offscreen = true;
-    o.width = 270;
-    o.height = 480;
-    ASSERT_TRUE(window.open(o));
+    ASSERT_TRUE(window.open(smallOffscreen()));
     World world;
     auto& renderer = world.service<Renderer>();
     SampleScene s = buildSampleScene(world);
@@ -135,4 +140,36 @@ TEST(CommandBuffer, OutlineShowsAroundTheObjectAndFainterWhereItIsHidden) {
     s.camera->removeCommandBuffers(CameraEvent::AfterEverything);
     world.step(1 / 60.0);
     EXPECT_EQ(renderer.readPixels()->pixels(), plain->pixels());
+}
+
+TEST(CommandBuffer, TheCameraDepthOfAnImageHoldsOnlyWhatCouldHideItsObjects) {
+    Window window;
+    ASSERT_TRUE(window.open(smallOffscreen()));
+    World world;
+    auto& renderer = world.service<Renderer>();
+    SampleScene s = buildSampleScene(world);
+    // The sphere's outline: the ground under it counts, the cube and the capsule beside it and
+    // the cylinder behind it cannot hide any of it.
+    s.camera->addCommandBuffer(
+        CameraEvent::BeforeImageEffects,
+        recordOutline(*s.camera, {s.greenSphere->getComponent<MeshRenderer>()}, Color(1, 0, 1), 4.f));
+    world.step(1 / 60.0);
+    const auto triangles = [&](Node* n) { return int(n->getComponent<MeshRenderer>()->mesh->triangleCount()); };
+    EXPECT_EQ(renderer.stats().effectDepthTriangles, triangles(s.ground) + triangles(s.greenSphere));
+
+    // The cylinder behind the sphere: everything in front of it in its part of the view.
+    s.camera->removeCommandBuffers(CameraEvent::BeforeImageEffects);
+    s.camera->addCommandBuffer(
+        CameraEvent::BeforeImageEffects,
+        recordOutline(*s.camera, {s.yellowCylinder->getComponent<MeshRenderer>()}, Color(1, 0, 1), 4.f));
+    world.step(1 / 60.0);
+    EXPECT_EQ(renderer.stats().effectDepthTriangles,
+              triangles(s.ground) + triangles(s.greenSphere) + triangles(s.yellowCylinder));
+
+    // Outlining nothing (its objects gone) needs no depth at all.
+    s.camera->removeCommandBuffers(CameraEvent::BeforeImageEffects);
+    s.camera->addCommandBuffer(CameraEvent::BeforeImageEffects, recordOutline(*s.camera, {}, Color(1, 0, 1), 4.f));
+    world.step(1 / 60.0);
+    EXPECT_EQ(renderer.stats().effectDepthTriangles, 0);
+    EXPECT_GT(renderer.stats().triangles, 0);
 }

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "RenderTestSupport.h"
+#include "engine/core/Assets.h"
 #include "engine/core/World.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
@@ -211,11 +212,116 @@ TEST_F(RenderOffscreen, ManyObjectsOfOneMaterialAreOneInstancedDraw) {
     auto& br = behind.addComponent<MeshRenderer>();
     br.mesh = cube;
     br.materials = {Material::create({1, 1, 1, 1})};
-    frame();
+    // Half out of the picture at its left edge: kept, and its inner half shows.
+    Node& edge = world_->create("edge");
+    const Ray ray = s.camera->screenPointToRay({0, 240});
+    edge.setLocalPosition(ray.origin + ray.direction * 12.f);
+    auto& er = edge.addComponent<MeshRenderer>();
+    er.mesh = cube;
+    er.materials = {Material::create({0, 0, 1, 1})};
+    er.materials[0]->lit = false;
+    auto img = frame();
     const RenderStats& st = renderer_->stats();
-    EXPECT_EQ(st.instances, 205);
-    EXPECT_EQ(st.meshDraws, 6);  // 5 sample objects + one batch of 200 crates
-    (void)s;
+    EXPECT_EQ(st.instances, 206);
+    EXPECT_EQ(st.meshDraws, 7);  // 5 sample objects + one batch of 200 crates + the edge cube
+    EXPECT_EQ(at(*img, {1, 240}), Color(0, 0, 1, 1));
+}
+
+TEST_F(RenderOffscreen, AlikeMaterialsShareADrawAndThePictureStaysTheSame) {
+    SampleScene s = buildSampleScene(*world_);
+    auto cube = Mesh::box();
+    std::vector<MeshRenderer*> crates;
+    for (int i = 0; i < 40; ++i) {
+        Node& n = world_->create("crate");
+        n.setLocalPosition({float(i % 8) * 0.9f - 3.5f, 0.4f, -6 + float(i / 8)});
+        n.setLocalScale(vec3(0.6f));
+        auto& r = n.addComponent<MeshRenderer>();
+        r.mesh = cube;
+        r.materials = {Material::create({0.9f, 0.5f, 0.1f, 1})};  // a material each, all alike
+        crates.push_back(&r);
+    }
+    auto own = frame();
+    EXPECT_EQ(renderer_->stats().meshDraws, 6);  // 5 sample objects + one batch of 40 crates
+    EXPECT_EQ(renderer_->stats().instances, 45);
+
+    // One shared material: the same picture, pixel for pixel.
+    auto shared = Material::create({0.9f, 0.5f, 0.1f, 1});
+    for (MeshRenderer* r : crates) r->materials = {shared};
+    EXPECT_EQ(frame()->pixels(), own->pixels());
+
+    // A crate that looks different is drawn on its own, in its own colour.
+    crates[3]->materialInstance()->color = {0.1f, 0.2f, 0.9f, 1};
+    crates[3]->materialInstance()->lit = false;
+    auto img = frame();
+    EXPECT_EQ(renderer_->stats().meshDraws, 7);
+    const Color blue = at(*img, *s.camera, crates[3]->node().position() + vec3(0, 0, -0.31f));
+    EXPECT_NEAR(blue.r, 0.1f, 0.01f);
+    EXPECT_NEAR(blue.b, 0.9f, 0.01f);
+    EXPECT_TRUE(dominant(at(*img, *s.camera, crates[4]->node().position() + vec3(0, 0, -0.31f)), 0, 0.2f));
+}
+
+TEST_F(RenderOffscreen, StillCastersKeepTheirShadowDepthAndThePictureStaysTheSame) {
+    SampleScene s = buildSampleScene(*world_);
+    auto first = frame();
+    const int all = renderer_->stats().shadowTriangles;
+    ASSERT_GT(all, 0);
+    for (int i = 0; i < 40; ++i) frame();
+    EXPECT_EQ(renderer_->stats().shadowTriangles, 0) << "nothing moved: the kept depth is copied";
+    EXPECT_EQ(frame()->pixels(), first->pixels());
+
+    // The cube starts to move: the others' depth is kept again (from the second frame on),
+    // then the cube alone is drawn each frame over it, and the picture is the one a renderer
+    // that kept nothing draws.
+    const int cube = int(s.redCube->getComponent<MeshRenderer>()->mesh->triangleCount());
+    for (int i = 0; i < 5; ++i) {
+        s.redCube->setLocalPosition(s.redCube->localPosition() + vec3(0, 0, 0.3f));
+        frame();
+        if (i >= 2) {
+            EXPECT_EQ(renderer_->stats().shadowTriangles, cube) << i;
+        }
+    }
+    const vec3 at = s.redCube->localPosition();
+    auto kept = renderer_->readPixels();
+    world_.reset();
+    world_ = std::make_unique<World>();
+    renderer_ = &world_->service<Renderer>();
+    SampleScene fresh = buildSampleScene(*world_);
+    fresh.redCube->setLocalPosition(at);
+    EXPECT_EQ(frame()->pixels(), kept->pixels());
+    EXPECT_EQ(renderer_->stats().shadowTriangles, all);
+}
+
+TEST_F(RenderOffscreen, FarRoundShapesDrawCoarserStandInsThatLookTheSame) {
+    SampleScene s = buildSampleScene(*world_);
+    frame();
+    const int scene = renderer_->stats().triangles;
+    auto asset = Assets::load<Mesh>("Primitives/Sphere");
+    ASSERT_TRUE(asset);
+    ASSERT_EQ(asset->lods.size(), 2u);
+    Node& ball = world_->create("ball");
+    auto& r = ball.addComponent<MeshRenderer>();
+    r.mesh = asset;
+    r.materials = {Material::create({0.9f, 0.2f, 0.6f, 1})};
+    const vec3 eye = s.camera->node().position(), ahead = s.camera->node().forward();
+    // Near, farther, far: the full mesh, then each stand-in.
+    const std::pair<float, const Mesh*> cases[] = {
+        {15.f, asset.get()}, {30.f, asset->lods[0].mesh.get()}, {100.f, asset->lods[1].mesh.get()}};
+    for (auto [distance, expected] : cases) {
+        ball.setLocalPosition(eye + ahead * distance + vec3(3, 0, 0));
+        auto img = frame();
+        EXPECT_EQ(renderer_->stats().triangles, scene + int(expected->triangleCount())) << distance;
+        // Against the full mesh at the same place: at most a few edge pixels differ, slightly.
+        r.mesh = Mesh::sphere();
+        auto full = frame();
+        r.mesh = asset;
+        int differ = 0;
+        for (int y = 0; y < img->height(); ++y)
+            for (int x = 0; x < img->width(); ++x) {
+                const Color a = img->pixel(x, y), b = full->pixel(x, y);
+                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.3f) ++differ;
+            }
+        EXPECT_LE(differ, 3) << distance;
+    }
 }
 
 TEST_F(RenderOffscreen, ParticlesShowInFrontOfTheCamera) {

@@ -85,6 +85,25 @@ TEST(Texture, LoadsThroughAssetsByPathWithoutEnding) {
     EXPECT_FALSE(Assets::load<Texture>("Textures/Missing"));
     EXPECT_FALSE(Assets::load<Texture>("Textures/Broken"));
     EXPECT_TRUE(log.contains("Textures/Missing"));
+
+    // Once the GPU holds it, a content texture may let its CPU copy go; asking for pixels
+    // reads the file again. Made-from-pixels textures and edited ones keep theirs.
+    EXPECT_TRUE(t->dropCpuCopy());
+    EXPECT_EQ(t->width(), 3);
+    EXPECT_EQ(t->pixel(2, 0), Color(200 / 255.f, 200 / 255.f, 200 / 255.f, 200 / 255.f));
+    EXPECT_EQ(t->pixels().size(), 12u);
+    EXPECT_FALSE(src->dropCpuCopy());
+    t->editPixels()[0] = 7;
+    EXPECT_FALSE(t->dropCpuCopy());
+    EXPECT_EQ(t->pixels()[0], 7);
+    // The file gone by the time it is asked for again: a clear line and transparent pixels.
+    auto other = Texture::fromPixels(2, 2, std::vector<uint8_t>(16, 50));
+    ASSERT_TRUE(other->writePng((root / "Textures/Gone.png").string()));
+    auto gone = Assets::load<Texture>("Textures/Gone");
+    ASSERT_TRUE(gone && gone->dropCpuCopy());
+    fs::remove(root / "Textures/Gone.png");
+    EXPECT_EQ(gone->pixel(1, 1), Color(0, 0, 0, 0));
+    EXPECT_TRUE(log.contains("could not be read again"));
     Assets::setContentRoot("content");
     fs::remove_all(root);
 }
