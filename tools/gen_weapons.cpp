@@ -6,6 +6,7 @@
 //   tool_gen_weapons [content-dir]
 #include <array>
 
+#include "game/contracts/Weapons.h"
 #include "tools/ContentNames.h"
 #include "tools/GenCommon.h"
 #include "tools/Png.h"
@@ -428,25 +429,25 @@ void writeHand(Output& out) {
     Node knives("Knives");  // child 0: one model per knife key, named by the key
     for (auto& key : allKnifeKeys())
         knives.add(Node::nest(knifeModelPath(key), key).active(key == "Knife_Rare1_0").rot(-20, 0, 0).scale(0.45));
-    weapons.add(knives);
+    weapons.addAt(contracts::weapons::kKnives, knives);
     Node launcher("RocketLauncher");  // child 1
     launcher.active(false);
     launcher.add(meshNode("Tube", {0, 0.3f, 0.6f}, {0.6f, 1.4f, 0.6f}, "Primitives/Cylinder", {{"color", "#3a4a2a"}})
                      .rot(90, 0, 0));
     launcher.add(boxMesh("Grip", {0, -0.1f, 0.3f}, {0.2f, 0.5f, 0.25f}, "#202020"));
     launcher.add(Node("RocketPoint").pos(0, 0.3, 1.6));
-    weapons.add(launcher);
+    weapons.addAt(contracts::weapons::kLauncher, launcher);
     Node supers("SuperWeapons");  // child 2: 0 the glove holder, 1 the TNT holder
     supers.active(false);
     Node gloves("Gloves");
     for (size_t i = 0; i < gloveKeys().size(); ++i)
         gloves.add(Node::nest(gloveModelPath(gloveKeys()[i]), gloveKeys()[i]).active(i == 0).scale(0.55));
-    supers.add(gloves);
+    supers.addAt(contracts::weapons::kGloves, gloves);
     Node tnt("TNT");
     tnt.active(false);
     tnt.add(Node::nest("Prefabs/Weapons/TNTModel", "Model").scale(0.6));
-    supers.add(tnt);
-    weapons.add(supers);
+    supers.addAt(contracts::weapons::kTnt, tnt);
+    weapons.addAt(contracts::weapons::kSupers, supers);
     palm.add(weapons);
     palm.add(Node("PointCreateKnife").pos(0, 0.3, 0.8));
     fore.add(palm);
@@ -501,11 +502,11 @@ void writeProjectiles(Output& out) {
     body.add(meshNode("Nose", {0, 0, 1.2f}, {0.6f, 0.6f, 0.8f}, "Primitives/Sphere", {{"color", "#d02020"}}));
     body.add(boxMesh("FinA", {0, 0, -1.0f}, {1.4f, 0.08f, 0.5f}, "#d02020"));
     body.add(boxMesh("FinB", {0, 0, -1.0f}, {0.08f, 1.4f, 0.5f}, "#d02020"));
-    r.add(body);
+    r.addAt(contracts::rocket::kBody, body);
     Node flame("Flame");
     flame.active(false).pos(0, 0, -1.4);
     flame.add(meshNode("Core", {0, 0, 0}, {0.5f, 0.5f, 1.0f}, "Primitives/Sphere", {{"color", "#ffc040"}}));
-    r.add(flame);
+    r.addAt(contracts::rocket::kFlame, flame);
     Node trail("Trail");
     trail.active(false).pos(0, 0, -1.6).rot(180, 0, 0);
     trail.comp("ParticleSystem", {{"burstCount", 0},
@@ -519,7 +520,7 @@ void writeProjectiles(Output& out) {
                                   {"endColor", "#80808000"},
                                   {"startSize", 0.8},
                                   {"endSize", 2.5}});
-    r.add(trail);
+    r.addAt(contracts::rocket::kTrail, trail);
     out.json("Prefabs/Weapons/Rocket.json", r.json());
 }
 

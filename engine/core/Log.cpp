@@ -141,10 +141,9 @@ std::atomic<ContractCheck> contractCheck{ContractCheck::Strict};
 
 ContractCheck setContractCheck(ContractCheck check) { return contractCheck.exchange(check); }
 
-void contractBroken(std::string_view whatInstead, std::source_location where) {
-    if (contractCheck.load() == ContractCheck::Strict)
-        assertFailed("engine contract", whatInstead, where.file_name(), static_cast<int>(where.line()));
-    error("engine contract broken: {} (at {}:{}); going on the safe way", whatInstead, where.file_name(), where.line());
+void contractBroken(std::string_view whatInstead, const char* file, int line) {
+    if (contractCheck.load() == ContractCheck::Strict) assertFailed("engine contract", whatInstead, file, line);
+    error("engine contract broken: {} (at {}:{}); going on the safe way", whatInstead, file, line);
 }
 
 }  // namespace engine::log

@@ -12,7 +12,6 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -78,5 +77,7 @@ namespace engine::log {
 // returns, and the caller then does the safe thing its header names.
 enum class ContractCheck { Strict, Lenient };
 ContractCheck setContractCheck(ContractCheck check);  // returns the previous one
-void contractBroken(std::string_view whatInstead, std::source_location where = std::source_location::current());
+// The caller's place comes from the builtins rather than std::source_location, which clang
+// before 15 (clang-tidy's here) cannot compile against this standard library.
+void contractBroken(std::string_view whatInstead, const char* file = __builtin_FILE(), int line = __builtin_LINE());
 }  // namespace engine::log

@@ -5,8 +5,9 @@
 // one implementation: it sets `instance` when it becomes the scene's level controller and
 // clears it in onDestroy, so a null `instance` means "no level in this scene".
 //
-// The fields are the level's own (content binds them on GameplayController by these names);
-// they live here because actors write them during play.
+// The fields are the level's own; they live here because actors read or write them during play.
+// Content sets camFollowPos, blackBGFadeAds and effectPool on GameplayController by these names
+// (mapLevelCurrent is bound as well).
 #include <string>
 #include <vector>
 
