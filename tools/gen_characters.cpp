@@ -265,8 +265,10 @@ void writeAnimations(Output& out) {
 
 enum class Mouth { Flat, Frown, Grin, Smile, Tongue, Open };
 
-std::vector<unsigned char> faceImage(const std::string& skinHex, bool angryBrows, Mouth mouth, bool tears, bool ghost) {
-    Image img(64, 64, hexColor(ghost ? "#f4f4ff" : skinHex));
+// Drawn faces are features on a clear ground, so they sit on any skin; the ghost face covers
+// the whole face. (A player's photo is opaque and covers it too.)
+std::vector<unsigned char> faceImage(bool angryBrows, Mouth mouth, bool tears, bool ghost) {
+    Image img(64, 64, ghost ? hexColor("#f4f4ff") : RGBA{0, 0, 0, 0});
     RGBA dark = ghost ? RGBA{20, 20, 40, 255} : RGBA{30, 24, 20, 255};
     RGBA white{250, 250, 250, 255};
     img.ellipse(20, 26, 7, ghost ? 9 : 5, ghost ? dark : white);
@@ -314,22 +316,29 @@ std::vector<unsigned char> faceImage(const std::string& skinHex, bool angryBrows
 
 void writeFaces(Output& out) {
     // The three enemy face slots; a player's photo replaces a slot's texture at run time.
-    out.bytes("Textures/Faces/Face_0.png", faceImage("#e8b894", true, Mouth::Frown, false, false));
-    out.bytes("Textures/Faces/Face_1.png", faceImage("#c99468", false, Mouth::Grin, false, false));
-    out.bytes("Textures/Faces/Face_2.png", faceImage("#f0c8a8", true, Mouth::Flat, false, false));
+    out.bytes("Textures/Faces/Face_0.png", faceImage(true, Mouth::Frown, false, false));
+    out.bytes("Textures/Faces/Face_1.png", faceImage(false, Mouth::Grin, false, false));
+    out.bytes("Textures/Faces/Face_2.png", faceImage(true, Mouth::Flat, false, false));
     for (int i = 0; i < 3; ++i)
         out.json("Materials/Face_" + std::to_string(i) + ".json",
                  {{"texture", "Textures/Faces/Face_" + std::to_string(i)}, {"color", "#ffffff"}, {"alphaCutoff", 0.1}});
-    out.bytes("Textures/Faces/People.png", faceImage("#f0c8a8", false, Mouth::Open, false, false));
-    out.json("Materials/Face_People.json", {{"texture", "Textures/Faces/People"}, {"color", "#ffffff"}});
-    out.bytes("Textures/Faces/Man.png", faceImage("#d8a07a", false, Mouth::Grin, false, false));
-    out.json("Materials/Face_Man.json", {{"texture", "Textures/Faces/Man"}, {"color", "#ffffff"}});
+    out.bytes("Textures/Faces/People.png", faceImage(false, Mouth::Open, false, false));
+    out.json("Materials/Face_People.json",
+             {{"texture", "Textures/Faces/People"}, {"color", "#ffffff"}, {"alphaCutoff", 0.1}});
+    out.bytes("Textures/Faces/Man.png", faceImage(false, Mouth::Grin, false, false));
+    out.json("Materials/Face_Man.json",
+             {{"texture", "Textures/Faces/Man"}, {"color", "#ffffff"}, {"alphaCutoff", 0.1}});
     // The woman of the prank scenes: four faces swapped on one material.
-    out.bytes("Textures/Faces/Woman_Default.png", faceImage("#f6d2bc", false, Mouth::Smile, false, false));
-    out.bytes("Textures/Faces/Woman_Troll.png", faceImage("#f6d2bc", true, Mouth::Tongue, false, false));
-    out.bytes("Textures/Faces/Woman_Cry.png", faceImage("#f6d2bc", false, Mouth::Frown, true, false));
-    out.bytes("Textures/Faces/Woman_Ghost.png", faceImage("#f6d2bc", false, Mouth::Open, false, true));
-    out.json("Materials/Face_Woman.json", {{"texture", "Textures/Faces/Woman_Default"}, {"color", "#ffffff"}});
+    out.bytes("Textures/Faces/Woman_Default.png", faceImage(false, Mouth::Smile, false, false));
+    out.bytes("Textures/Faces/Woman_Troll.png", faceImage(true, Mouth::Tongue, false, false));
+    out.bytes("Textures/Faces/Woman_Cry.png", faceImage(false, Mouth::Frown, true, false));
+    out.bytes("Textures/Faces/Woman_Ghost.png", faceImage(false, Mouth::Open, false, true));
+    out.json("Materials/Face_Woman.json",
+             {{"texture", "Textures/Faces/Woman_Default"}, {"color", "#ffffff"}, {"alphaCutoff", 0.1}});
+    // the pieces every head is made of
+    out.json(std::string(kHeadMesh) + ".mesh.json", headMeshJson());
+    out.json(std::string(kFaceMesh) + ".mesh.json", faceMeshJson());
+    for (int h = 0; h < kHairStyles; ++h) out.json(hairMeshPath(h) + ".mesh.json", hairMeshJson(h));
 }
 
 // ---- enemies ---------------------------------------------------------------------------------
@@ -413,8 +422,16 @@ Phase phase(int p) {
     L.shirt = shirts[p % 23];
     L.pants = pants[(p * 3) % 8];
     L.skin = skins[(p * 5) % 7];
-    L.shoes = p % 4 == 0 ? "#6a3a1a" : "#1a1a1a";
-    L.sleeves = p % 3 == 0 ? L.skin : "";
+    L.shoes = p % 4 == 0 ? "#6a3a1a" : p % 4 == 2 ? "#e8e8e8" : "#1a1a1a";
+    // clothes and hair: what tells one phase from the next at a glance, hat or no hat
+    static const char* hairs[] = {"#2a1a10", "#5a3a1a", "#c89040", "#101010", "#803010", "#a0a0a0", "#e0c060"};
+    static const int hairStyles[] = {0, 4, 2, 0, 3, 5, 1, 4, 0, 2, 5, 3};
+    L.hair = hairs[(p * 3) % 7];
+    L.hairStyle = hairStyles[p % 12];
+    L.sleeveLength = p % 3 == 0 ? 2 : (p / 3) % 2 ? 1 : 0;
+    L.shorts = p % 5 == 2 || p % 7 == 4;
+    if (p % 6 == 5) L.gloves = "#181818";
+    if (p % 4 == 1) L.band = hats[(p + 3) % 7];
     // builds: slim, stocky, tall, huge, small-headed ...
     static const double widths[] = {1.0, 1.25, 0.9, 1.4, 1.1, 0.85, 1.2};
     static const double heads[] = {1.0, 0.9, 1.15, 0.85, 1.25, 1.0, 1.05};
@@ -423,6 +440,7 @@ Phase phase(int p) {
     L.bulk = 0.9 + 0.1 * (p % 4);
     L.head = heads[(p * 2) % 7];
     L.legs = legs[(p * 3) % 7];
+    L.belly = L.width >= 1.25 ? 1.3 : 1.0;
     L.faceMaterial = "Materials/Face_" + std::to_string(p % 3);
     ph.extras.push_back({bone::Head, hat(p % 7, hats[(p + 1) % 7], shirts[(p + 7) % 23])});
     if (p % 2 == 1 || p >= 15) ph.extras.push_back({bone::Head, mask((p / 2) % 4, p % 3 ? "#101010" : "#c03030")});
@@ -470,13 +488,22 @@ Node soulMarker() {
     return s;
 }
 
-Node enemy(int p, bool big) {
+// The model of a look, its body mesh written beside the prefabs.
+Node model(Output& out, Look& look, const std::string& name, const std::vector<Extra>& extras) {
+    look.bodyMesh = "Meshes/Characters/" + name;
+    HumanoidBuilder hb(look);
+    out.json(look.bodyMesh + ".mesh.json", hb.bodyMeshJson());
+    return hb.build(extras);
+}
+
+Node enemy(Output& out, int p, bool big) {
     Phase ph = phase(p);
     if (big) {  // big models are heavier set as well as scaled up
         ph.look.width *= 1.15;
         ph.look.bulk *= 1.15;
     }
-    Node root(std::string(big ? "big_" : "small_") + std::to_string(p));
+    const std::string name = std::string(big ? "big_" : "small_") + std::to_string(p);
+    Node root(name);
     root.tag("Enemy").layer(kLayerWalker).scale(big ? 180 : 140);
     root.comp("Enemy", {{"EnemyType", 2 + (p * 2 + (big ? 1 : 0)) % 26},
                         {"rootBody", "."},
@@ -495,11 +522,9 @@ Node enemy(int p, bool big) {
                                   {"radius", r3(0.0075)},
                                   {"height", r3(9.6 * kModelScale)},
                                   {"direction", 1}});
-    HumanoidBuilder hb(ph.look);
-    Node model = hb.build(ph.extras);
-    model.comp("Animator",
-               HumanoidBuilder::animatorFields(std::string("Animations/Enemy_") + ph.walkName + ".controller"));
-    root.add(model);
+    Node m = model(out, ph.look, name, ph.extras);
+    m.comp("Animator", HumanoidBuilder::animatorFields(std::string("Animations/Enemy_") + ph.walkName + ".controller"));
+    root.add(m);
     // On the root, not the model: getting up places the walking root under the fallen hips.
     root.comp("RagdollHelper");
     root.add(soulMarker());
@@ -523,7 +548,7 @@ Node sign(const std::string& name, const std::string& color, const std::string& 
     return s;
 }
 
-Node hostage(const std::string& name, const Look& base, int run) {
+Node hostage(Output& out, const std::string& name, const Look& base, int run) {
     Look L = base;
     L.bodyTag = L.headTag = L.footTag = L.handTag = "PeopleHelp";
     L.faceMaterial = "Materials/Face_People";
@@ -534,10 +559,10 @@ Node hostage(const std::string& name, const Look& base, int run) {
                              {"animationKeyHelp", 3},
                              {"animationKeyRun", run},
                              {"bodyPart", "Model/Hips/Spine"}});
-    Node model = HumanoidBuilder(L).build({});
-    model.comp("Animator", HumanoidBuilder::animatorFields("Animations/People.controller"));
-    model.comp("RagdollHelper");
-    root.add(model);
+    Node m = model(out, L, name, {});
+    m.comp("Animator", HumanoidBuilder::animatorFields("Animations/People.controller"));
+    m.comp("RagdollHelper");
+    root.add(m);
     root.add(Node("Marker").pos(0, 0.07, 0));
     // child 2: the signs. 0 asks for help, 1 thanks with two alternatives.
     Node signs("Signs");
@@ -590,47 +615,57 @@ Node bossCarrier() {
 
 // ---- prank-scene characters --------------------------------------------------------------------
 
-Node manTroll() {
+Node manTroll(Output& out) {
     Look L;
     L.shirt = "#ff8020";
     L.pants = "#2050a0";
     L.skin = "#d8a07a";
     L.faceMaterial = "Materials/Face_Man";
+    L.hair = "#4a2a10";
+    L.sleeveLength = 1;
+    L.shoes = "#f0f0f0";
+    L.belly = 1.2;
     L.ragdoll = false;
     Node root("ManTroll");
     root.scale(150);
     root.comp("ManAdsScript", {{"anim", "Model"}});
-    Node model = HumanoidBuilder(L).build({{bone::Head, hat(0, "#ff2020", "#ffffff")}});
-    model.comp("Animator", HumanoidBuilder::animatorFields("Animations/ManTroll.controller"));
-    root.add(model);
+    Node m = model(out, L, "ManTroll", {{bone::Head, hat(0, "#ff2020", "#ffffff")}});
+    m.comp("Animator", HumanoidBuilder::animatorFields("Animations/ManTroll.controller"));
+    root.add(m);
     return root;
 }
 
-Node womanTroll(bool skirt) {
+Node womanTroll(Output& out, bool skirt) {
     Look L;
-    L.shirt = "#f0f0f0";
-    L.sleeves = "#f6d2bc";
+    L.shirt = "#f0f0f0";  // under the T-shirt
+    L.hips = "#f0f0f0";
+    L.sleeveLength = 2;
     L.pants = "#f6d2bc";  // bare legs; the skirt is a garment of its own
     L.skin = "#f6d2bc";
     L.shoes = "#c02060";
+    L.hair = "#6a3a1a";
+    L.hairStyle = 1;
     L.width = 0.9;
     L.bulk = 0.85;
+    L.bodyMesh = "Meshes/Characters/Woman";
     L.faceMaterial = "Materials/Face_Woman";
     // Her body answers a stray knife like a barrier: the knife sticks, nothing else happens.
     L.bodyTag = L.headTag = L.footTag = L.handTag = "Barrie";
     std::vector<Extra> extras;
+    // The garments she can lose: skins of their own over the body's bones.
     Node shirt("T_Shirt");
-    shirt.add(boxMesh("Cloth", {0, 1.3f, 0}, {1.95f, 1.9f, 1.15f}, "#e03070"));
+    shirt.comp("SkinnedMeshRenderer",
+               {{"mesh", "Meshes/Characters/Woman_TShirt"}, {"color", "#e03070"}, {"root", "Model"}});
     extras.push_back({bone::Spine, shirt});
     if (skirt) {
         Node s("Skirt");
-        s.add(meshNode("Cloth", {0, -0.4f, 0}, {2.2f, 0.8f, 1.6f}, "Primitives/Cylinder", {{"color", "#3040a0"}}));
+        s.comp("SkinnedMeshRenderer",
+               {{"mesh", "Meshes/Characters/Woman_Skirt"}, {"color", "#3040a0"}, {"root", "Model"}});
         extras.push_back({bone::Hips, s});
     }
-    Node hair("Hair");
-    hair.add(meshNode("Bun", {0, 1.3f, -0.3f}, {1.7f, 1.3f, 1.6f}, "Primitives/Sphere", {{"color", "#6a3a1a"}}));
-    hair.add(meshNode("Tail", {0, 0.6f, -0.9f}, {0.6f, 1.0f, 0.6f}, "Primitives/Capsule", {{"color", "#6a3a1a"}}));
-    extras.push_back({bone::Head, hair});
+    Node bow("Bow");
+    bow.add(meshNode("Knot", {0, 1.0f, -0.86f}, {0.36f, 0.26f, 0.2f}, "Primitives/Sphere", {{"color", "#ff4080"}}));
+    extras.push_back({bone::Head, bow});
 
     Node root(skirt ? "WomanTroll" : "WomanTroll_NoSkirt");
     root.scale(150);
@@ -649,10 +684,14 @@ Node womanTroll(bool skirt) {
               {"cryFaceTexture", "Textures/Faces/Woman_Cry"},
               {"ghostFaceTexture", "Textures/Faces/Woman_Ghost"}};
     root.comp("WomanTroll", f);
-    Node model = HumanoidBuilder(L).build(extras);
-    model.comp("Animator", HumanoidBuilder::animatorFields("Animations/WomanTroll.controller"));
-    model.comp("RagdollHelper");
-    root.add(model);
+    HumanoidBuilder hb(L);
+    out.json(L.bodyMesh + ".mesh.json", hb.bodyMeshJson());
+    out.json("Meshes/Characters/Woman_TShirt.mesh.json", hb.shirtMeshJson());
+    out.json("Meshes/Characters/Woman_Skirt.mesh.json", hb.skirtMeshJson());
+    Node body = hb.build(extras);
+    body.comp("Animator", HumanoidBuilder::animatorFields("Animations/WomanTroll.controller"));
+    body.comp("RagdollHelper");
+    root.add(body);
     // Status marks over her head: child 1 holds the two marks the intro hides.
     Node marks("StatusMarks");
     marks.pos(0, 0.075, 0);
@@ -684,27 +723,34 @@ Node womanTroll(bool skirt) {
 
 int main(int argc, char** argv) {
     Output out(contentRoot(argc, argv));
+    out.clear("Meshes/Characters");
     writeAnimations(out);
     writeFaces(out);
     for (int p = 0; p < kEnemyPhases; ++p) {
-        out.json(smallEnemyPath(p) + ".json", enemy(p, false).json());
-        out.json(bigEnemyPath(p) + ".json", enemy(p, true).json());
+        out.json(smallEnemyPath(p) + ".json", enemy(out, p, false).json());
+        out.json(bigEnemyPath(p) + ".json", enemy(out, p, true).json());
     }
     Look a;
     a.shirt = "#f0e040";
     a.pants = "#404060";
-    out.json(std::string(kHostage) + ".json", hostage("Hostage", a, 0).json());
+    a.hairStyle = 5;
+    a.hair = "#c89040";
+    a.sleeveLength = 1;
+    out.json(std::string(kHostage) + ".json", hostage(out, "Hostage", a, 0).json());
     Look b;
     b.shirt = "#40d0f0";
     b.pants = "#603030";
     b.skin = "#a87050";
     b.width = 0.9;
-    out.json(std::string(kHostageB) + ".json", hostage("Hostage_B", b, 1).json());
+    b.hairStyle = 0;
+    b.hair = "#101010";
+    b.shorts = true;
+    out.json(std::string(kHostageB) + ".json", hostage(out, "Hostage_B", b, 1).json());
     out.json(std::string(kMiniBoss) + ".json", miniBoss().json());
     out.json(std::string(kBossCarrier) + ".json", bossCarrier().json());
-    out.json(std::string(kManTroll) + ".json", manTroll().json());
-    out.json(std::string(kWomanTroll) + ".json", womanTroll(true).json());
-    out.json(std::string(kWomanTrollNoSkirt) + ".json", womanTroll(false).json());
+    out.json(std::string(kManTroll) + ".json", manTroll(out).json());
+    out.json(std::string(kWomanTroll) + ".json", womanTroll(out, true).json());
+    out.json(std::string(kWomanTrollNoSkirt) + ".json", womanTroll(out, false).json());
     // The first-target marker is created as a child of an enemy (scale ~150), so it is
     // authored in the enemy's local units: ~2.7 world units across.
     // A glowing ball with a flat arrow over it that always shows its face to the camera; the

@@ -25,6 +25,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shaders.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Skybox.h"
 #include "engine/render/UiBatch.h"
 
@@ -152,7 +153,7 @@ struct Renderer::Impl {
     bool warnedNullShot = false;
 
     Program mesh, shadow, sky, uiProg, particle;
-    struct {
+    struct MeshUniforms {
         GLint viewProj, lightViewProj, uvTransform, color, texture, shadowMap, lightDir, lightColor, ambient, lit, dead,
             alphaCutoff, shadowStrength, receiveShadows;
     } mu{};
@@ -223,13 +224,8 @@ struct Renderer::Impl {
         compColor = outlineComposite.loc("u_outlineColor");
         compFront = outlineComposite.loc("u_inFrontOpacity");
 
-        mu = {mesh.loc("u_viewProj"),       mesh.loc("u_lightViewProj"),
-              mesh.loc("u_uvTransform"),    mesh.loc("u_color"),
-              mesh.loc("u_texture"),        mesh.loc("u_shadowMap"),
-              mesh.loc("u_lightDir"),       mesh.loc("u_lightColor"),
-              mesh.loc("u_ambient"),        mesh.loc("u_lit"),
-              mesh.loc("u_dead"),           mesh.loc("u_alphaCutoff"),
-              mesh.loc("u_shadowStrength"), mesh.loc("u_receiveShadows")};
+        mu = meshUniforms(mesh);
+        if (!initSkinned(prefix)) return false;
         shadowViewProj = shadow.loc("u_viewProj");
         su = {sky.loc("u_invViewProj"), sky.loc("u_orthographic"), sky.loc("u_top"),
               sky.loc("u_horizon"),     sky.loc("u_bottom"),       sky.loc("u_exponent")};
@@ -243,6 +239,13 @@ struct Renderer::Impl {
         makeColorVao(uiVao, uiVbo, true);
         makeColorVao(particleVao, particleVbo, false);
         return true;
+    }
+
+    static MeshUniforms meshUniforms(const Program& p) {
+        return {p.loc("u_viewProj"),       p.loc("u_lightViewProj"), p.loc("u_uvTransform"), p.loc("u_color"),
+                p.loc("u_texture"),        p.loc("u_shadowMap"),     p.loc("u_lightDir"),    p.loc("u_lightColor"),
+                p.loc("u_ambient"),        p.loc("u_lit"),           p.loc("u_dead"),        p.loc("u_alphaCutoff"),
+                p.loc("u_shadowStrength"), p.loc("u_receiveShadows")};
     }
 
     static void makeColorVao(GLuint& vao, GLuint& vbo, bool flat) {
@@ -271,8 +274,8 @@ struct Renderer::Impl {
     }
 
     void releaseGl() {
-        for (Program* p :
-             {&mesh, &shadow, &sky, &uiProg, &particle, &silhouette, &outlinePrepare, &outlineBlur, &outlineComposite})
+        for (Program* p : {&mesh, &shadow, &sky, &uiProg, &particle, &silhouette, &outlinePrepare, &outlineBlur,
+                           &outlineComposite, &skinned, &skinnedShadow})
             if (p->id) glDeleteProgram(p->id);
         for (RenderTexture& rt : rtPool) {
             glDeleteFramebuffers(1, &rt.fbo);
@@ -356,6 +359,7 @@ struct Renderer::Impl {
             glEnableVertexAttribArray(3 + i);
             glVertexAttribDivisor(3 + i, 1);
         }
+        if (m.skin()) uploadSkin(m);
         glBindVertexArray(0);
         g.version = m.version();
         g.generation = generation;
@@ -399,11 +403,16 @@ struct Renderer::Impl {
 
     void collect(const Camera& cam, const Frustum& frustum) {
         items.clear();
+        skinnedItems.clear();
         const vec3 camPos = cam.node().position();
         for (MeshRenderer* r : MeshRenderer::all()) {
             if (&r->world() != &world || !r->isActiveAndEnabled() || !r->mesh || r->mesh->indices().empty()) continue;
             if (!(cam.cullingMask & (1u << (r->node().layer() & 31)))) continue;
             if (!frustum.visible(r->worldBounds())) continue;
+            if (r->skinned()) {
+                skinnedItems.push_back(static_cast<const SkinnedMeshRenderer*>(r));
+                continue;
+            }
             const mat4& model = r->node().localToWorld();
             const float dist = glm::length(vec3(model[3]) - camPos);
             const auto& subs = r->mesh->subMeshes();
@@ -528,13 +537,14 @@ struct Renderer::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
-    void setMaterial(const Material& m, bool receiveShadows) {
-        glUniform4f(mu.color, m.color.r, m.color.g, m.color.b, m.color.a);
-        glUniform4f(mu.uvTransform, m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
-        glUniform1f(mu.lit, m.lit ? 1.f : 0.f);
-        glUniform1f(mu.dead, m.dead ? 1.f : 0.f);
-        glUniform1f(mu.alphaCutoff, m.blend == BlendMode::Opaque ? m.alphaCutoff : 0.f);
-        glUniform1f(mu.receiveShadows, receiveShadows ? 1.f : 0.f);
+    void setMaterial(const Material& m, bool receiveShadows, const MeshUniforms* program = nullptr) {
+        const MeshUniforms& u = program ? *program : mu;
+        glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
+        glUniform4f(u.uvTransform, m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
+        glUniform1f(u.lit, m.lit ? 1.f : 0.f);
+        glUniform1f(u.dead, m.dead ? 1.f : 0.f);
+        glUniform1f(u.alphaCutoff, m.blend == BlendMode::Opaque ? m.alphaCutoff : 0.f);
+        glUniform1f(u.receiveShadows, receiveShadows ? 1.f : 0.f);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, textureId(m.texture.get()));
         if (m.doubleSided)
@@ -642,11 +652,16 @@ struct Renderer::Impl {
             lightVP = shadowMatrix(cam, *light, settings.shadowDistance, size);
             std::vector<DrawItem> casters;
             const Frustum lightFrustum(lightVP);
+            std::vector<const SkinnedMeshRenderer*> skinnedCasters;
             for (MeshRenderer* mr : MeshRenderer::all()) {
                 if (&mr->world() != &world || !mr->isActiveAndEnabled() || !mr->castShadows || !mr->mesh ||
                     mr->mesh->indices().empty())
                     continue;
                 if (!lightFrustum.visible(mr->worldBounds())) continue;
+                if (mr->skinned()) {
+                    skinnedCasters.push_back(static_cast<const SkinnedMeshRenderer*>(mr));
+                    continue;
+                }
                 const auto& subs = mr->mesh->subMeshes();
                 for (uint32_t i = 0; i < subs.size(); ++i) {
                     const Material* m = mr->materialFor(i);
@@ -656,6 +671,7 @@ struct Renderer::Impl {
                 }
             }
             renderShadowMap(casters, lightVP, size);
+            renderSkinnedShadows(skinnedCasters, lightVP, size);
             shadowReady = true;
         }
 
@@ -731,7 +747,10 @@ struct Renderer::Impl {
             current.triangles += int(d.mesh->subMeshes()[d.subMesh].indexCount / 3 * count);
         }
 
+        drawSkinned(viewProj, lightVP, light, shadowReady);
+
         if (!blended.empty()) {
+            glUseProgram(mesh.id);
             glEnable(GL_BLEND);
             glDepthMask(GL_FALSE);
             for (size_t i = 0; i < blended.size(); ++i) {
@@ -752,6 +771,105 @@ struct Renderer::Impl {
         if (cam.commandBufferCount() > 0) runCommandBuffers(cam, viewProj, opaque, {x, y, w, h});
         glBindVertexArray(0);
         ++current.cameras;
+    }
+
+    // ---------------------------------------------------------------- skinned meshes
+    // Drawn one renderer at a time (their joints differ), after the opaque batches, with the
+    // same fragment shading and shadow map as every other mesh.
+    Program skinned, skinnedShadow;
+    MeshUniforms smu{};
+    GLint skinJoints = -1, skinShadowJoints = -1, skinShadowViewProj = -1;
+    std::vector<const SkinnedMeshRenderer*> skinnedItems;
+
+    bool initSkinned(const std::string& prefix) {
+        skinned = linkProgram(prefix, shaders::kSkinnedVertex, shaders::kMeshFragment, "skinned mesh");
+        skinnedShadow = linkProgram(prefix, shaders::kSkinnedVertex, shaders::kShadowFragment, "skinned shadow");
+        if (!skinned.ok() || !skinnedShadow.ok()) return false;
+        smu = meshUniforms(skinned);
+        skinJoints = skinned.loc("u_joints");
+        skinShadowJoints = skinnedShadow.loc("u_joints");
+        skinShadowViewProj = skinnedShadow.loc("u_viewProj");
+        return true;
+    }
+
+    // Joints and weights in a buffer of their own beside the vertices, in the mesh's VAO (bound).
+    void uploadSkin(const Mesh& m) {
+        Mesh::Gpu& g = m.gpu();
+        if (!g.skinVbo) glGenBuffers(1, &g.skinVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g.skinVbo);
+        const auto& w = m.skin()->weights;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(w.size() * sizeof(SkinWeights)), w.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(7);
+        glVertexAttribIPointer(7, 4, GL_UNSIGNED_SHORT, sizeof(SkinWeights), (void*)offsetof(SkinWeights, joints));
+        glEnableVertexAttribArray(8);
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(SkinWeights), (void*)offsetof(SkinWeights, weights));
+    }
+
+    // The joints of `r` into `location`; false when it has none to draw with.
+    bool bindSkin(const SkinnedMeshRenderer& r, GLint location) {
+        const std::vector<mat4>& joints = r.jointMatrices();
+        if (joints.empty()) return false;
+        glUniformMatrix4fv(location, GLsizei(joints.size()), GL_FALSE, glm::value_ptr(joints[0]));
+        ensureMesh(*r.mesh);
+        glBindVertexArray(r.mesh->gpu().vao);
+        return true;
+    }
+
+    void renderSkinnedShadows(const std::vector<const SkinnedMeshRenderer*>& casters, const mat4& lightVP, int size) {
+        if (casters.empty()) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, size, size);
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.f, 4.f);
+        glUseProgram(skinnedShadow.id);
+        glUniformMatrix4fv(skinShadowViewProj, 1, GL_FALSE, glm::value_ptr(lightVP));
+        for (const SkinnedMeshRenderer* r : casters) {
+            if (!bindSkin(*r, skinShadowJoints)) continue;
+            for (uint32_t i = 0; i < r->mesh->subMeshes().size(); ++i) {
+                const Material* m = r->materialFor(i);
+                if (m && (!m->castShadows || m->transparent())) continue;
+                drawSubMesh(*r->mesh, i, 1);
+            }
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    void drawSkinned(const mat4& viewProj, const mat4& lightVP, const Light* light, bool shadowReady) {
+        if (skinnedItems.empty()) return;
+        glUseProgram(skinned.id);
+        glUniformMatrix4fv(smu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(smu.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightVP));
+        glUniform1i(smu.texture, 0);
+        glUniform1i(smu.shadowMap, 1);
+        const RenderSettings& settings = world.service<RenderSettings>();
+        const vec3 ldir = light ? light->direction() : vec3(0, -1, 0);
+        const Color lc = light ? light->color : Color(0, 0, 0, 1);
+        const float li = light ? light->intensity : 0.f;
+        glUniform3f(smu.lightDir, ldir.x, ldir.y, ldir.z);
+        glUniform3f(smu.lightColor, lc.r * li, lc.g * li, lc.b * li);
+        glUniform3f(smu.ambient, settings.ambient.r, settings.ambient.g, settings.ambient.b);
+        glUniform1f(smu.shadowStrength, shadowReady && light ? light->shadowStrength : 0.f);
+        for (const SkinnedMeshRenderer* r : skinnedItems) {
+            if (!bindSkin(*r, skinJoints)) continue;
+            for (uint32_t i = 0; i < r->mesh->subMeshes().size(); ++i) {
+                const Material* m = r->materialFor(i);
+                const Material& mat = m ? *m : fallbackMaterial();
+                setMaterial(mat, r->receiveShadows, &smu);
+                if (mat.transparent()) {
+                    glEnable(GL_BLEND);
+                    glDepthMask(GL_FALSE);
+                }
+                drawSubMesh(*r->mesh, i, 1);
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+                ++current.meshDraws;
+                ++current.instances;
+                current.triangles += int(r->mesh->subMeshes()[i].indexCount / 3);
+            }
+        }
     }
 
     // ---------------------------------------------------------------- command buffers
