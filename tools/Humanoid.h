@@ -54,8 +54,8 @@ struct Look {
     double legs = 1.0;   // leg length
     double belly = 1.0;  // depth of the waist
     std::string faceMaterial = "Materials/Face_0";
-    std::string bodyMesh = "Meshes/Characters/Body";  // where the caller writes bodyMeshJson()
-    std::string bodyTag = "BodyPart";                 // per-zone tags; people who are not enemies override them
+    std::string bodyMesh = "Primitives/Characters/Body";  // where the caller writes bodyMeshJson()
+    std::string bodyTag = "BodyPart";                     // per-zone tags; people who are not enemies override them
     std::string headTag = "HeadPart";
     std::string footTag = "FootPart";
     std::string handTag = "HandPart";
@@ -95,9 +95,9 @@ enum SkinBone {
 
 // The shared pieces every head is made of, in Head-bone units for a head of size 1 (nodes
 // scale them by the look's head size).
-inline const char* kHeadMesh = "Meshes/Characters/Head";
-inline const char* kFaceMesh = "Meshes/Characters/Face";
-inline std::string hairMeshPath(int style) { return "Meshes/Characters/Hair_" + std::to_string(style); }
+inline const char* kHeadMesh = "Primitives/Characters/Head";
+inline const char* kFaceMesh = "Primitives/Characters/Face";
+inline std::string hairMeshPath(int style) { return "Primitives/Characters/Hair_" + std::to_string(style); }
 constexpr int kHairStyles = 6;
 constexpr float kHeadCentreY = 0.75f;
 inline const vec3 kHeadRadii{0.7f, 0.8f, 0.74f};

@@ -41,9 +41,13 @@ public:
 
     int vertexCount() const { return int(v_.size()); }
 
+    // Every point made from now on goes through `m` first (a part built in a frame of its own).
+    void transform(const glm::mat4& m) { xform_ = m; }
+    void resetTransform() { xform_ = glm::mat4(1.f); }
+
     uint32_t vert(vec3 p, glm::vec2 uv = glm::vec2(0)) {
         Vert x;
-        x.p = p;
+        x.p = vec3(xform_ * glm::vec4(p, 1.f));
         x.uv = uv;
         weigh(x);
         v_.push_back(x);
@@ -68,10 +72,11 @@ public:
 
     // ---- tubes
     struct Ring {
-        vec3 c;                // centre
-        float rx, rz;          // radii along the frame's side and front axes
-        int slot = 0;          // colour of the band from this ring to the next
-        float frontBulge = 0;  // extra radius toward the front (+front axis), e.g. a chest or toes
+        vec3 c;                  // centre
+        float rx, rz;            // radii along the frame's side and front axes
+        int slot = 0;            // colour of the band from this ring to the next
+        float frontBulge = 0;    // extra radius toward the front (+front axis), e.g. a chest or toes
+        vec3 side{0}, front{0};  // this ring's own cross-section axes (zero: the tube's)
     };
     // Rings along `axis` (the direction from the first to the last), `side` and `front` the
     // cross-section's axes; ends closed with domes of `capStart` / `capEnd` length (0: flat).
@@ -79,6 +84,7 @@ public:
         if (rings.size() < 2) return;
         std::vector<Ring> all;
         const vec3 axis = glm::normalize(rings.back().c - rings.front().c);
+        const vec3 axisOut = glm::normalize(glm::mat3(xform_) * axis);
         auto dome = [&](const Ring& end, float len, bool atStart) {
             std::vector<Ring> out;
             const int steps = 3;
@@ -117,7 +123,8 @@ public:
                 const double a = 2 * kPi * s / segments;
                 const float cs = float(std::cos(a)), sn = float(std::sin(a));
                 const float bulge = sn > 0 ? r.frontBulge * sn * sn : 0.f;
-                vert(r.c + side * (r.rx * cs) + front * ((r.rz + bulge) * sn));
+                const vec3 sd = r.side == vec3(0) ? side : r.side, fr = r.front == vec3(0) ? front : r.front;
+                vert(r.c + sd * (r.rx * cs) + fr * ((r.rz + bulge) * sn));
             }
             made[key] = first;
             return first;
@@ -127,12 +134,15 @@ public:
             const uint32_t a = ringVerts(i, slot), b = ringVerts(i + 1, slot);
             for (int s = 0; s < segments; ++s) {
                 const uint32_t s1 = uint32_t((s + 1) % segments);
-                const vec3 out = v_[a + uint32_t(s)].p - all[i].c + v_[b + s1].p - all[i + 1].c;
+                const vec3 ci = vec3(xform_ * glm::vec4(all[i].c, 1.f)),
+                           cn = vec3(xform_ * glm::vec4(all[i + 1].c, 1.f));
+                const vec3 out = v_[a + uint32_t(s)].p - ci + v_[b + s1].p - cn;
                 quad(slot, a + uint32_t(s), b + uint32_t(s), b + s1, a + s1, out);
             }
         }
-        if (capStart <= 0) fan(ringVerts(0, all.front().slot), segments, all.front().c, all.front().slot, -axis);
-        if (capEnd <= 0) fan(ringVerts(all.size() - 1, all.back().slot), segments, all.back().c, all.back().slot, axis);
+        if (capStart <= 0) fan(ringVerts(0, all.front().slot), segments, all.front().c, all.front().slot, -axisOut);
+        if (capEnd <= 0)
+            fan(ringVerts(all.size() - 1, all.back().slot), segments, all.back().c, all.back().slot, axisOut);
     }
 
     // ---- ellipsoids
@@ -159,7 +169,7 @@ public:
                 const int s1 = full ? (s + 1) % cols : s + 1;
                 const uint32_t a = grid[size_t(i * cols + s)], b = grid[size_t(i * cols + s1)];
                 const uint32_t c2 = grid[size_t((i + 1) * cols + s1)], d = grid[size_t((i + 1) * cols + s)];
-                quad(slot, a, d, c2, b, v_[a].p + v_[c2].p - 2.f * c);
+                quad(slot, a, d, c2, b, v_[a].p + v_[c2].p - 2.f * vec3(xform_ * glm::vec4(c, 1.f)));
             }
     }
     void ellipsoid(vec3 c, vec3 r, int slot, int segments = 12, int rings = 8) {
@@ -202,7 +212,7 @@ public:
                     const uint32_t a = grid[size_t(i * (n + 1) + k)], b = grid[size_t(i * (n + 1) + k + 1)];
                     const uint32_t c2 = grid[size_t((i + 1) * (n + 1) + k + 1)],
                                    e = grid[size_t((i + 1) * (n + 1) + k)];
-                    quad(slot, a, b, c2, e, v_[a].p + v_[c2].p - 2.f * c);
+                    quad(slot, a, b, c2, e, v_[a].p + v_[c2].p - 2.f * vec3(xform_ * glm::vec4(c, 1.f)));
                 }
         }
     }
@@ -231,7 +241,8 @@ public:
             const float z = face == 0 ? h : -h;
             std::vector<uint32_t> ids;
             for (auto& p : (bevel > 0 ? inner : outline)) ids.push_back(vert(at(p, z)));
-            for (size_t i = 1; i + 1 < n; ++i) tri(slot, ids[0], ids[i], ids[i + 1], normal * z);
+            const vec3 faceOut = glm::mat3(xform_) * (normal * z);
+            for (size_t i = 1; i + 1 < n; ++i) tri(slot, ids[0], ids[i], ids[i + 1], faceOut);
         }
         for (size_t i = 0; i < n; ++i) {
             const size_t k = (i + 1) % n;
@@ -240,19 +251,80 @@ public:
                 const vec3 mid = at((outline[i] + outline[k]) * 0.5f, 0) - at(centre, 0);
                 const uint32_t a = vert(at(inner[i], h)), b = vert(at(inner[k], h));
                 const uint32_t c = vert(at(outline[k], 0)), d = vert(at(outline[i], 0));
-                quad(rimSlot, a, d, c, b, mid + normal * h);
+                quad(rimSlot, a, d, c, b, glm::mat3(xform_) * (mid + normal * h));
                 const uint32_t e = vert(at(inner[i], -h)), f = vert(at(inner[k], -h));
                 const uint32_t g = vert(at(outline[k], 0)), m = vert(at(outline[i], 0));
-                quad(rimSlot, e, f, g, m, mid - normal * h);
+                quad(rimSlot, e, f, g, m, glm::mat3(xform_) * (mid - normal * h));
             } else {
                 const glm::vec2 e = outline[k] - outline[i];
                 const vec3 out = glm::cross(u * e.x + v * e.y, normal);  // outward for a counter-clockwise outline
                 const uint32_t a = vert(at(outline[i], h)), b = vert(at(outline[k], h));
                 const uint32_t c = vert(at(outline[k], -h)), d = vert(at(outline[i], -h));
-                quad(rimSlot, a, d, c, b, out);
+                quad(rimSlot, a, d, c, b, glm::mat3(xform_) * out);
             }
         }
     }
+
+    // A blade: the band between two outlines running from the base to the tip (`bottom` is
+    // the edge side, `top` the spine side, the same number of points), `thick` across `u` x `v`.
+    // A side with a bevel is ground to a sharp rim in `edgeSlot`; a side without keeps a flat
+    // back. Triangulated as a strip, so curved blades come out right.
+    void blade(const std::vector<glm::vec2>& bottom, const std::vector<glm::vec2>& top, vec3 origin, vec3 u, vec3 v,
+               float thick, int flatSlot, int edgeSlot, float bevelBottom, float bevelTop) {
+        const size_t n = std::min(bottom.size(), top.size());
+        if (n < 2) return;
+        const vec3 normal = glm::normalize(glm::cross(u, v));
+        const float h = thick / 2;
+        auto at = [&](glm::vec2 p, float z) { return origin + u * p.x + v * p.y + normal * z; };
+        std::vector<glm::vec2> ib(n), it(n);
+        for (size_t i = 0; i < n; ++i) {
+            const glm::vec2 across = top[i] - bottom[i];
+            const float w = glm::length(across);
+            const glm::vec2 dir = w > 1e-5f ? across / w : glm::vec2(0);
+            ib[i] = bottom[i] + dir * std::min(bevelBottom, w * 0.45f);
+            it[i] = top[i] - dir * std::min(bevelTop, w * 0.45f);
+        }
+        const vec3 M = glm::mat3(xform_) * normal;
+        for (int face = 0; face < 2; ++face) {
+            const float z = face == 0 ? h : -h;
+            std::vector<uint32_t> b, t;
+            for (size_t i = 0; i < n; ++i) {
+                b.push_back(vert(at(ib[i], z)));
+                t.push_back(vert(at(it[i], z)));
+            }
+            for (size_t i = 0; i + 1 < n; ++i) quad(flatSlot, b[i], b[i + 1], t[i + 1], t[i], M * z);
+        }
+        auto side = [&](const std::vector<glm::vec2>& outer, const std::vector<glm::vec2>& inner, float bevel,
+                        const std::vector<glm::vec2>& other) {
+            for (size_t i = 0; i + 1 < n; ++i) {
+                const glm::vec2 away2 = outer[i] + outer[i + 1] - other[i] - other[i + 1];
+                const vec3 away = glm::mat3(xform_) * (u * away2.x + v * away2.y);
+                if (bevel > 0) {
+                    for (int face = 0; face < 2; ++face) {
+                        const float z = face == 0 ? h : -h;
+                        const uint32_t a = vert(at(inner[i], z)), b = vert(at(inner[i + 1], z));
+                        const uint32_t c = vert(at(outer[i + 1], 0)), d = vert(at(outer[i], 0));
+                        quad(edgeSlot, a, b, c, d, glm::normalize(away) + M * (z * 2 / thick));
+                    }
+                } else {
+                    const uint32_t a = vert(at(outer[i], h)), b = vert(at(outer[i + 1], h));
+                    const uint32_t c = vert(at(outer[i + 1], -h)), d = vert(at(outer[i], -h));
+                    quad(flatSlot, a, b, c, d, away);
+                }
+            }
+        };
+        side(bottom, ib, bevelBottom, top);
+        side(top, it, bevelTop, bottom);
+        // the base, hidden in the guard but closed all the same
+        const vec3 back = glm::mat3(xform_) * -u;
+        const uint32_t a = vert(at(bottom[0], h)), b = vert(at(top[0], h)), c = vert(at(top[0], -h)),
+                       d = vert(at(bottom[0], -h));
+        quad(flatSlot, a, b, c, d, back);
+    }
+
+    // What has been built, for drawing icons: positions and the triangles of each slot.
+    const std::vector<Vert>& vertices() const { return v_; }
+    const std::vector<std::vector<uint32_t>>& slots() const { return subs_; }
 
     // A plain box with sharp edges (planks, tape, fins).
     void box(vec3 c, vec3 half, int slot) {
@@ -312,6 +384,7 @@ public:
     }
 
 private:
+    // `centre` in the builder's own frame, `out` already transformed.
     void fan(uint32_t ring, int segments, vec3 centre, int slot, vec3 out) {
         const uint32_t c = vert(centre);
         for (int s = 0; s < segments; ++s) tri(slot, c, ring + uint32_t(s), ring + uint32_t((s + 1) % segments), out);
@@ -352,6 +425,7 @@ private:
     std::vector<std::vector<uint32_t>> subs_;
     std::vector<BoneSeg> bones_;
     std::vector<int> influences_;
+    glm::mat4 xform_{1.f};
 };
 
 }  // namespace gen

@@ -490,7 +490,7 @@ Node soulMarker() {
 
 // The model of a look, its body mesh written beside the prefabs.
 Node model(Output& out, Look& look, const std::string& name, const std::vector<Extra>& extras) {
-    look.bodyMesh = "Meshes/Characters/" + name;
+    look.bodyMesh = "Primitives/Characters/" + name;
     HumanoidBuilder hb(look);
     out.json(look.bodyMesh + ".mesh.json", hb.bodyMeshJson());
     return hb.build(extras);
@@ -647,7 +647,7 @@ Node womanTroll(Output& out, bool skirt) {
     L.hairStyle = 1;
     L.width = 0.9;
     L.bulk = 0.85;
-    L.bodyMesh = "Meshes/Characters/Woman";
+    L.bodyMesh = "Primitives/Characters/Woman";
     L.faceMaterial = "Materials/Face_Woman";
     // Her body answers a stray knife like a barrier: the knife sticks, nothing else happens.
     L.bodyTag = L.headTag = L.footTag = L.handTag = "Barrie";
@@ -655,12 +655,12 @@ Node womanTroll(Output& out, bool skirt) {
     // The garments she can lose: skins of their own over the body's bones.
     Node shirt("T_Shirt");
     shirt.comp("SkinnedMeshRenderer",
-               {{"mesh", "Meshes/Characters/Woman_TShirt"}, {"color", "#e03070"}, {"root", "Model"}});
+               {{"mesh", "Primitives/Characters/Woman_TShirt"}, {"color", "#e03070"}, {"root", "Model"}});
     extras.push_back({bone::Spine, shirt});
     if (skirt) {
         Node s("Skirt");
         s.comp("SkinnedMeshRenderer",
-               {{"mesh", "Meshes/Characters/Woman_Skirt"}, {"color", "#3040a0"}, {"root", "Model"}});
+               {{"mesh", "Primitives/Characters/Woman_Skirt"}, {"color", "#3040a0"}, {"root", "Model"}});
         extras.push_back({bone::Hips, s});
     }
     Node bow("Bow");
@@ -686,8 +686,8 @@ Node womanTroll(Output& out, bool skirt) {
     root.comp("WomanTroll", f);
     HumanoidBuilder hb(L);
     out.json(L.bodyMesh + ".mesh.json", hb.bodyMeshJson());
-    out.json("Meshes/Characters/Woman_TShirt.mesh.json", hb.shirtMeshJson());
-    out.json("Meshes/Characters/Woman_Skirt.mesh.json", hb.skirtMeshJson());
+    out.json("Primitives/Characters/Woman_TShirt.mesh.json", hb.shirtMeshJson());
+    out.json("Primitives/Characters/Woman_Skirt.mesh.json", hb.skirtMeshJson());
     Node body = hb.build(extras);
     body.comp("Animator", HumanoidBuilder::animatorFields("Animations/WomanTroll.controller"));
     body.comp("RagdollHelper");
@@ -723,7 +723,7 @@ Node womanTroll(Output& out, bool skirt) {
 
 int main(int argc, char** argv) {
     Output out(contentRoot(argc, argv));
-    out.clear("Meshes/Characters");
+    out.clear("Primitives/Characters");
     writeAnimations(out);
     writeFaces(out);
     for (int p = 0; p < kEnemyPhases; ++p) {

@@ -165,7 +165,7 @@ struct Renderer::Impl {
 
     // Command buffers: the outline shader's programs and a pool of off-screen images.
     Program silhouette, outlinePrepare, outlineBlur, outlineComposite;
-    struct {
+    struct SilhouetteUniforms {
         GLint viewProj, uvTransform, texture, cutoff, doClip;
     } silU{};
     GLint prepSource = -1, blurSource = -1, blurDirection = -1, compSource = -1, compColor = -1, compFront = -1;
@@ -215,8 +215,7 @@ struct Renderer::Impl {
         outlineBlur = linkProgram(prefix, shaders::kFullscreenVertex, shaders::kOutlineBlurFragment, "outline blur");
         outlineComposite =
             linkProgram(prefix, shaders::kFullscreenVertex, shaders::kOutlineCompositeFragment, "outline composite");
-        silU = {silhouette.loc("u_viewProj"), silhouette.loc("u_uvTransform"), silhouette.loc("u_texture"),
-                silhouette.loc("u_cutoff"), silhouette.loc("u_doClip")};
+        silU = silhouetteUniforms(silhouette);
         prepSource = outlinePrepare.loc("u_source");
         blurSource = outlineBlur.loc("u_source");
         blurDirection = outlineBlur.loc("u_blurDirection");
@@ -241,6 +240,9 @@ struct Renderer::Impl {
         return true;
     }
 
+    static SilhouetteUniforms silhouetteUniforms(const Program& p) {
+        return {p.loc("u_viewProj"), p.loc("u_uvTransform"), p.loc("u_texture"), p.loc("u_cutoff"), p.loc("u_doClip")};
+    }
     static MeshUniforms meshUniforms(const Program& p) {
         return {p.loc("u_viewProj"),       p.loc("u_lightViewProj"), p.loc("u_uvTransform"), p.loc("u_color"),
                 p.loc("u_texture"),        p.loc("u_shadowMap"),     p.loc("u_lightDir"),    p.loc("u_lightColor"),
@@ -275,7 +277,7 @@ struct Renderer::Impl {
 
     void releaseGl() {
         for (Program* p : {&mesh, &shadow, &sky, &uiProg, &particle, &silhouette, &outlinePrepare, &outlineBlur,
-                           &outlineComposite, &skinned, &skinnedShadow})
+                           &outlineComposite, &skinned, &skinnedShadow, &skinnedSilhouette})
             if (p->id) glDeleteProgram(p->id);
         for (RenderTexture& rt : rtPool) {
             glDeleteFramebuffers(1, &rt.fbo);
@@ -776,16 +778,21 @@ struct Renderer::Impl {
     // ---------------------------------------------------------------- skinned meshes
     // Drawn one renderer at a time (their joints differ), after the opaque batches, with the
     // same fragment shading and shadow map as every other mesh.
-    Program skinned, skinnedShadow;
+    Program skinned, skinnedShadow, skinnedSilhouette;
     MeshUniforms smu{};
-    GLint skinJoints = -1, skinShadowJoints = -1, skinShadowViewProj = -1;
+    SilhouetteUniforms skinSilU{};
+    GLint skinJoints = -1, skinShadowJoints = -1, skinShadowViewProj = -1, skinSilJoints = -1;
     std::vector<const SkinnedMeshRenderer*> skinnedItems;
 
     bool initSkinned(const std::string& prefix) {
         skinned = linkProgram(prefix, shaders::kSkinnedVertex, shaders::kMeshFragment, "skinned mesh");
         skinnedShadow = linkProgram(prefix, shaders::kSkinnedVertex, shaders::kShadowFragment, "skinned shadow");
+        skinnedSilhouette =
+            linkProgram(prefix, shaders::kSkinnedVertex, shaders::kSilhouetteFragment, "skinned outline silhouette");
         if (!skinned.ok() || !skinnedShadow.ok()) return false;
         smu = meshUniforms(skinned);
+        skinSilU = silhouetteUniforms(skinnedSilhouette);
+        skinSilJoints = skinnedSilhouette.loc("u_joints");
         skinJoints = skinned.loc("u_joints");
         skinShadowJoints = skinnedShadow.loc("u_joints");
         skinShadowViewProj = skinnedShadow.loc("u_viewProj");
@@ -1030,13 +1037,15 @@ struct Renderer::Impl {
                         break;
                     }
                     bindTarget(target);
-                    glUseProgram(silhouette.id);
-                    glUniformMatrix4fv(silU.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+                    const bool skin = r->skinned();
+                    const SilhouetteUniforms& su = skin ? skinSilU : silU;
+                    glUseProgram(skin ? skinnedSilhouette.id : silhouette.id);
+                    glUniformMatrix4fv(su.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
                     const Material& m = *c.material;
-                    glUniform4f(silU.uvTransform, m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
-                    glUniform1i(silU.texture, 0);
-                    glUniform1f(silU.cutoff, valueOf(&m, "_Cutoff").x);
-                    glUniform1f(silU.doClip, valueOf(&m, "_DoClip").x);
+                    glUniform4f(su.uvTransform, m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
+                    glUniform1i(su.texture, 0);
+                    glUniform1f(su.cutoff, valueOf(&m, "_Cutoff").x);
+                    glUniform1f(su.doClip, valueOf(&m, "_DoClip").x);
                     glActiveTexture(GL_TEXTURE0);
                     glBindTexture(GL_TEXTURE_2D, textureId(m.texture.get()));
                     glDisable(GL_BLEND);
@@ -1049,10 +1058,18 @@ struct Renderer::Impl {
                         glDepthFunc(GL_LEQUAL);
                         glColorMask(GL_TRUE, GL_FALSE, GL_FALSE, GL_FALSE);
                     }
-                    instanceData.assign(1, r->node().localToWorld());
-                    uploadInstances();
-                    ensureMesh(*r->mesh);
-                    bindMesh(*r->mesh, 0);
+                    if (skin) {
+                        if (!bindSkin(static_cast<const SkinnedMeshRenderer&>(*r), skinSilJoints)) {
+                            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+                            glDepthMask(GL_TRUE);
+                            break;
+                        }
+                    } else {
+                        instanceData.assign(1, r->node().localToWorld());
+                        uploadInstances();
+                        ensureMesh(*r->mesh);
+                        bindMesh(*r->mesh, 0);
+                    }
                     const int subs = int(r->mesh->subMeshes().size());
                     drawSubMesh(*r->mesh, uint32_t(std::clamp(c.subMesh, 0, subs - 1)), 1);
                     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
