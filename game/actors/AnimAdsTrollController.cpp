@@ -10,6 +10,8 @@
 #include "engine/tween/Tween.h"
 #include "game/actors/ManAdsScript.h"
 #include "game/actors/WomanTroll.h"
+#include "game/contracts/Chapter.h"
+#include "game/contracts/Prank.h"
 #include "game/level/GameplayController.h"
 #include "game/level/GameplayLinks.h"
 #include "game/shop/ShopController.h"
@@ -39,14 +41,6 @@ void AnimAdsTrollController::onDisable() { stopAllRoutines(); }
 
 // ---------------------------------------------------------------- helpers
 
-Node* AnimAdsTrollController::childAt(Node* n, int i) {
-    return n && i >= 0 && i < n->childCount() ? n->child(i) : nullptr;
-}
-
-void AnimAdsTrollController::setActive(Node* n, bool active) {
-    if (n) n->setActive(active);
-}
-
 Node* AnimAdsTrollController::scenePoint(int i) const { return childAt(pointAds.get(), i); }
 
 WomanTroll* AnimAdsTrollController::woman() const { return womanTroll.get(); }
@@ -62,15 +56,15 @@ Node* AnimAdsTrollController::effectUnder(const Template& effect, Node* parent) 
 }
 
 Node* AnimAdsTrollController::effectAt(const Template& effect, int anchor) const {
-    return effectUnder(effect, childAt(scenePoint(2), anchor));
+    return effectUnder(effect, contracts::prankPoint::anchor(pointAds.get(), anchor));
 }
 
 void AnimAdsTrollController::showOption(Node* panel, int option) {
-    setActive(childAt(childAt(panel, 0), option), true);
+    setActive(contracts::optionPanel::button(panel, option), true);
 }
 
 void AnimAdsTrollController::hideAllOptions(Node* panel) {
-    if (Node* buttons = childAt(panel, 0))
+    if (Node* buttons = contracts::optionPanel::buttons(panel))
         for (int i = 0; i < buttons->childCount(); ++i) buttons->child(i)->setActive(false);
 }
 
@@ -116,7 +110,7 @@ Routine AnimAdsTrollController::moveToPeopleAdsRoutine() {
     {
         GameplayController* gc = GameplayController::instance;
         Node* chapter = gc ? gc->chapterNode(currentChapter) : nullptr;
-        Node* standing = childAt(childAt(chapter, 2), 0);
+        Node* standing = childAt(contracts::chapter::hostages(chapter), contracts::womanTroll::kInHostages);
         womanTroll = standing ? standing->getComponent<WomanTroll>() : nullptr;
         if (!womanTroll)
             log::warn("{}: no woman in chapter {}; the scene plays without her", typeName(), currentChapter);
@@ -145,15 +139,15 @@ Routine AnimAdsTrollController::moveToPeopleAdsRoutine() {
     setActive(mainCamPers.get(), false);
     setActive(camAdsPers.get(), true);
     if (WomanTroll* w = woman()) {
-        Node* marks = childAt(w->statusEmojiTroll.get(), 1);
-        setActive(childAt(marks, 0), false);
-        setActive(childAt(marks, 1), false);
+        Node* marks = contracts::womanTroll::marks(w->statusEmojiTroll.get());
+        if (marks)
+            for (auto& mark : marks->children()) mark->setActive(false);
     }
     co_await waitSeconds(0.25);
 
     womanPlays(static_cast<int>(StaticVar::animationKeyWomanTroll::DwarfIdle));
     {
-        Node* manNode = childAt(scenePoint(0), 0);
+        Node* manNode = contracts::prankPoint::man(pointAds.get());
         manAdsScript = manNode ? manNode->getComponent<ManAdsScript>() : nullptr;
         setActive(manNode, true);
     }
@@ -161,7 +155,7 @@ Routine AnimAdsTrollController::moveToPeopleAdsRoutine() {
 
     if (ManAdsScript* m = man()) {
         m->play(StaticVar::animationKeyManTroll::Walk);
-        if (Node* walkTo = scenePoint(1)) {
+        if (Node* walkTo = scenePoint(contracts::prankPoint::kManTarget)) {
             Tween::move(m->node(), walkTo->position(), 1.f);
             Tween::turnToward(m->node(), walkTo->position(), 0.5f);
         }
@@ -186,7 +180,7 @@ Routine AnimAdsTrollController::delayDisableButtonChoose() {
     if (ShopController* shop = ShopController::instance) setActive(shop->notRaycastShop.get(), true);
     co_await waitSeconds(1.0);
 
-    if (Node* buttons = childAt(currentPanel(), 0))
+    if (Node* buttons = contracts::optionPanel::buttons(currentPanel()))
         for (int i = 0; i < buttons->childCount(); ++i)
             if (Node* b = buttons->child(i); b->activeSelf())
                 if (auto* a = b->getComponent<Animator>()) a->setTrigger("Disabled");

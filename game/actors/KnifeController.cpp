@@ -12,6 +12,7 @@
 #include "game/actors/MiniBossScript.h"
 #include "game/actors/PeopleHelp.h"
 #include "game/actors/ProjectileCommon.h"
+#include "game/contracts/Hazards.h"
 #include "game/data/StaticVar.h"
 #include "game/data/TemplateList.h"
 #include "game/level/GameplayController.h"
@@ -23,11 +24,6 @@ using namespace projectile;
 using keySound = StaticVar::keySound;
 
 namespace {
-
-vec3 normalizedOrZero(const vec3& v) {
-    float len = glm::length(v);
-    return len > 1e-6f ? v / len : vec3(0.f);
-}
 
 // An effect template placed at a point, unrotated, under `parent`.
 void spawnEffect(const std::shared_ptr<Prefab>& effect, const vec3& at, Node* parent) {
@@ -55,8 +51,8 @@ void KnifeController::stopKnife() {
         b->setEnabled(false);
         world().destroy(b);
     }
-    if (node().childCount() > 0)
-        if (auto* t = node().child(0)->getComponent<TweenComponent>()) t->setEnabled(false);
+    if (Node* model = contracts::projectile::model(&node()))
+        if (auto* t = model->getComponent<TweenComponent>()) t->setEnabled(false);
 }
 
 void KnifeController::stickKnife(Node& touched) { node().setParent(&touched, true); }
@@ -90,7 +86,7 @@ void KnifeController::onCollisionEnter(const Collision& collision) {
     const int code = StaticVar::tagCode(touched.tag());
 
     // Lay the blade as it lands, and touch nothing more.
-    if (node().childCount() > 0) node().child(0)->setLocalEulerAngles(vec3(180, 90, 90));
+    if (Node* model = contracts::projectile::model(&node())) model->setLocalEulerAngles(vec3(180, 90, 90));
     if (auto* c = node().getComponentInChildren<Collider>()) c->setEnabled(false);
     if (code != -1 && code != kGround && code != kBorderMap) sound(keySound::Hit);
 
@@ -184,7 +180,7 @@ void KnifeController::hitEnemy(const Collision& collision, int code) {
     }
     enemy->isMove = false;
     enemy->setRagdolled(true);
-    enemy->forceIsShoot(normalizedOrZero(tempDirection), point, collision.rigidbody);
+    enemy->forceIsShoot(engine::safeNormalize(tempDirection), point, collision.rigidbody);
     if (enemy->HP < 1) {
         if (!enemy->isDead) {
             enemy->dead();
@@ -203,7 +199,7 @@ void KnifeController::hitPeopleHelp(const Collision& collision) {
     stickKnife(touched);
     if (PeopleHelp* people = touched.getComponentInParent<PeopleHelp>()) {
         people->setRagdolled(true);
-        people->forceIsShoot(normalizedOrZero(tempDirection), point, collision.rigidbody);
+        people->forceIsShoot(engine::safeNormalize(tempDirection), point, collision.rigidbody);
         people->dead();
     }
     auto* gc = GameplayController::instance;
@@ -247,11 +243,11 @@ void KnifeController::burstBox(Node& box) {
         world().destroy(rb);
     }
     disableColliders(box);
-    if (box.childCount() == 0) return;
-    Node* pieces = box.child(0);
+    Node* pieces = contracts::crate::pieces(&box);
+    if (!pieces) return;
     for (auto& piece : pieces->children()) {
-        vec3 out = normalizedOrZero(piece->position() - pieces->position());
-        vec3 dir = normalizedOrZero(vec3(0, 0.5f, 0) + out);
+        vec3 out = engine::safeNormalize(piece->position() - pieces->position());
+        vec3 dir = engine::safeNormalize(vec3(0, 0.5f, 0) + out);
         newBody(*piece).addForce(dir * Random::Range(30.f, 50.f), ForceMode::Impulse);
     }
 }
@@ -262,13 +258,10 @@ void KnifeController::dropDumbbellsColumn(Node& column) { hazards::dropDumbbells
 
 void KnifeController::dropDumbbellsColumnBig(Node& column) {
     disableColliders(column);
-    if (Node* parent = column.parent(); parent && parent->childCount() > 1) {
-        Node* a = parent->child(1);
-        Node* b = a->childCount() > 0 ? a->child(0) : nullptr;
-        if (b && b->childCount() > 0) b->child(0)->setActive(false);
-    }
-    if (column.childCount() == 0) return;
-    for (auto& piece : column.child(0)->children()) {
+    setActive(contracts::bigColumn::hook(column.parent()), false);
+    Node* pieces = contracts::column::pieces(&column);
+    if (!pieces) return;
+    for (auto& piece : pieces->children()) {
         enableMeshCollider(*piece);
         if (!piece->getComponent<Rigidbody>()) newBody(*piece);
     }

@@ -22,6 +22,7 @@
 #include "engine/ui/Text.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/MiniBossScript.h"
+#include "game/contracts/LevelEndPanels.h"
 #include "game/data/JsonRead.h"
 #include "game/data/PersistentState.h"
 #include "game/data/Preferences.h"
@@ -47,27 +48,6 @@ namespace {
 // multiplier of each zone in between.
 constexpr std::array<float, 8> kZoneEdges{-3.5f, -2.6f, -1.8f, -0.8f, 0.8f, 1.8f, 2.6f, 3.5f};
 constexpr std::array<int, 7> kZoneMultipliers{2, 3, 4, 5, 4, 3, 2};
-
-Node* childAt(Node* n, int i) { return n && i >= 0 && i < n->childCount() ? n->child(i) : nullptr; }
-Node* childPath(Node* n, std::initializer_list<int> path) {
-    for (int i : path) n = childAt(n, i);
-    return n;
-}
-
-void setActive(Node* n, bool b) {
-    if (n) n->setActive(b);
-}
-
-engine::Text* textOf(Node* n) { return n ? n->getComponent<engine::Text>() : nullptr; }
-
-void setText(Node* n, const std::string& s) {
-    if (auto* t = textOf(n)) t->text = s;
-}
-
-void setFill(Node* n, float f) {
-    if (!n) return;
-    if (auto* img = n->getComponent<engine::Image>()) img->setFillAmount(f);
-}
 
 int prefInt(keySaveGame key) { return Preferences::store().getInt(keyName(key), 0); }
 
@@ -132,21 +112,21 @@ float evaluateCurve(const std::vector<engine::vec2>& keys, float t) {
     return keys.back().y;
 }
 
-// Win panel parts (winPanel child 0 holds everything).
-Node* winHolder() { return UIController::instance ? childAt(UIController::instance->winPanel.get(), 0) : nullptr; }
-Node* giftFill() { return childPath(winHolder(), {1, 0, 0}); }
-Node* giftText() { return childPath(winHolder(), {1, 0, 1}); }
-Node* killText() { return childPath(winHolder(), {2, 0, 0}); }
-Node* coinsText() { return childPath(winHolder(), {2, 1, 0}); }
-Node* strip() { return childPath(winHolder(), {2, 2}); }
-Node* claimButton() { return childPath(winHolder(), {3, 0}); }
-Node* secondButton() { return childPath(winHolder(), {3, 1}); }
-Node* claimText() { return childPath(claimButton(), {0, 0}); }
+// Win panel parts.
+Node* winPanel() { return UIController::instance ? UIController::instance->winPanel.get() : nullptr; }
+Node* giftFill() { return contracts::winPanel::giftFill(winPanel()); }
+Node* giftText() { return contracts::winPanel::giftText(winPanel()); }
+Node* killText() { return contracts::winPanel::killText(winPanel()); }
+Node* coinsText() { return contracts::winPanel::coinsText(winPanel()); }
+Node* strip() { return contracts::winPanel::strip::of(winPanel()); }
+Node* claimButton() { return contracts::winPanel::claimButton(winPanel()); }
+Node* secondButton() { return contracts::winPanel::secondButton(winPanel()); }
+Node* claimText() { return contracts::winPanel::claimText(winPanel()); }
 
 // Continue panel parts.
 Node* continuePanel() { return UIController::instance ? UIController::instance->continuePanel.get() : nullptr; }
-Node* countdownText() { return childPath(continuePanel(), {0, 1}); }
-Node* skipControl() { return childPath(continuePanel(), {0, 2, 1}); }
+Node* countdownText() { return contracts::continuePanel::countdownText(continuePanel()); }
+Node* skipControl() { return contracts::continuePanel::skipControl(continuePanel()); }
 
 void showGiftBar(float percent) {
     setFill(giftFill(), percent / 100.f);
@@ -216,13 +196,13 @@ Routine GameplayController::setProcessGift(int oldGift, int newGift) {
     co_await engine::waitSeconds(1.0);
 
     {
+        namespace st = contracts::winPanel::strip;
         Node* s = strip();
-        Node* ends = childAt(s, 2);
         // A win right after a skipped one must not leave two arrows fighting over the strip.
         if (moveArrowRoutineHandle) stopRoutine(moveArrowRoutineHandle);
         moveArrowRoutineHandle =
-            startRoutine(moveArrowRoutine(childAt(ends, 0), childAt(ends, 1), childAt(s, 1), 50,
-                                          Ref<engine::Text>(textOf(claimText())), coinEnd, childAt(s, 0)));
+            startRoutine(moveArrowRoutine(st::leftEnd(s), st::rightEnd(s), st::arrow(s), 50,
+                                          Ref<engine::Text>(textOf(claimText())), coinEnd, st::zones(s)));
     }
     sound(keySound::Coin);
 
@@ -239,13 +219,13 @@ Routine GameplayController::setProcessGift(int oldGift, int newGift) {
         // A full bar is emptied even when there is no knife left to give.
         setPrefInt(keySaveGame::ProcessGift, 0);
         newWeaponProcessGift = randomGift(false);
-        setKnifeAvata(childPath(newWeaponPanel.get(), {0, 1, 0}), newWeaponProcessGift.key);
+        setKnifeAvata(contracts::newWeaponPanel::knifePictures(newWeaponPanel.get()), newWeaponProcessGift.key);
         if (newWeaponProcessGift.rarity >= 0) {
             co_await engine::waitSeconds(0.5);
-            setActive(childPath(newWeaponPanel.get(), {0, 2, 1}), false);
+            setActive(contracts::newWeaponPanel::secondButton(newWeaponPanel.get()), false);
             setActive(newWeaponPanel.get(), true);
             co_await engine::waitSeconds(2.0);
-            setActive(childPath(newWeaponPanel.get(), {0, 2, 1}), true);
+            setActive(contracts::newWeaponPanel::secondButton(newWeaponPanel.get()), true);
         }
     } else {
         auto& store = Preferences::store();
@@ -323,7 +303,7 @@ Routine GameplayController::moveArrowRoutine(Ref<Node> posLeft, Ref<Node> posRig
                     if (auto* txt = textCoin.get())
                         txt->text = "+" + std::to_string(startCoin * kZoneMultipliers[current]);
                 } else {
-                    setActive(childAt(zones->child(z), 0), false);
+                    setActive(contracts::winPanel::strip::zoneGlow(zones->child(z)), false);
                 }
             }
         if (countStep == -step || countStep == step) countCircle += 1;  // the arrow turns back
@@ -449,7 +429,7 @@ void GameplayController::lose() {
 Routine GameplayController::loseRoutine() {
     co_await engine::waitSeconds(1.0);
     if (UIController* ui = hub()) {
-        setText(childPath(ui->losePanel.get(), {0, 0, 0}), std::to_string(levelCurrent + 1));
+        setText(contracts::losePanel::levelText(ui->losePanel.get()), std::to_string(levelCurrent + 1));
         setActive(ui->losePanel.get(), true);
     }
     links::showVideoCrossPromotion();

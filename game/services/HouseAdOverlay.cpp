@@ -11,6 +11,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/contracts/UiWidgets.h"
 #include "game/services/OverlayUi.h"
 #include "game/ui/BackButton.h"
 
@@ -57,7 +58,7 @@ void HouseAdOverlay::update() {
 }
 
 void HouseAdOverlay::refresh() {
-    Node* back = node().childCount() > 0 ? node().child(0) : nullptr;
+    Node* back = contracts::houseAd::overlayBack(&node());
     if (!back) return;
     if (Node* count = back->find("Countdown")) {
         if (auto* t = count->getComponentInChildren<Text>(true)) {

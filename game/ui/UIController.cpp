@@ -17,6 +17,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
+#include "game/contracts/UiWidgets.h"
 #include "game/data/DataHooks.h"
 #include "game/data/DevKeys.h"
 #include "game/data/Preferences.h"
@@ -53,17 +54,9 @@ void swallow(const char* what, F&& f) {
     }
 }
 
-engine::Text* textAt(Node* n) { return n ? n->getComponent<engine::Text>() : nullptr; }
-
-Node* childAt(Node* n, int i) { return n && i >= 0 && i < n->childCount() ? n->child(i) : nullptr; }
-
-void setActiveIfDifferent(Node* g, bool b) {
-    if (g && g->activeSelf() != b) g->setActive(b);
-}
-
 // The shop panel belongs to the shop controller; the hub's buttons only open and close it.
 void showShop(bool shown) {
-    if (ShopController::instance) setActiveIfDifferent(ShopController::instance->skinPanel.get(), shown);
+    if (ShopController::instance) setActive(ShopController::instance->skinPanel.get(), shown);
 }
 
 }  // namespace
@@ -146,24 +139,23 @@ void UIController::bindSceneControls() {
     bindInvoke("backOrPause", [this] { backOrPause(); });
     bindInvoke("openSetting", [this] {
         if (SoundController::instance) SoundController::instance->loadSettingPanel();
-        setActiveIfDifferent(settingPanel.get(), true);
+        setActive(settingPanel.get(), true);
         if (CrossPromotionControllerScene::instance)
             CrossPromotionControllerScene::instance->showBannerCrossPromotion();
     });
     bindInvoke("closeSetting", [this] {
-        setActiveIfDifferent(settingPanel.get(), false);
+        setActive(settingPanel.get(), false);
         if (CrossPromotionControllerScene::instance)
             CrossPromotionControllerScene::instance->hideBannerCrossPromotion();
     });
-    bindInvoke("closeRate", [this] { setActiveIfDifferent(ratePanel.get(), false); });
-    bindInvoke("closePopupEarn", [this] { setActiveIfDifferent(popupEarn.get(), false); });
-    bindInvoke("closePopupEarnPack", [this] { setActiveIfDifferent(popupEarnPack.get(), false); });
+    bindInvoke("closeRate", [this] { setActive(ratePanel.get(), false); });
+    bindInvoke("closePopupEarn", [this] { setActive(popupEarn.get(), false); });
+    bindInvoke("closePopupEarnPack", [this] { setActive(popupEarnPack.get(), false); });
     // The black covers fade out by themselves and then ask to be hidden, so they stop
     // swallowing touches.
-    bindInvoke("hideBlackBG", [this] { setActiveIfDifferent(blackBG.get(), false); });
+    bindInvoke("hideBlackBG", [this] { setActive(blackBG.get(), false); });
     bindInvoke("hideBlackBGFadeAds", [] {
-        if (GameplayController::instance)
-            setActiveIfDifferent(GameplayController::instance->blackBGFadeAds.get(), false);
+        if (GameplayController::instance) setActive(GameplayController::instance->blackBGFadeAds.get(), false);
     });
     bindInvoke("openShop", [] { showShop(true); });
     // through the hub, as the shop is: a menu built without the face screen still loads
@@ -217,14 +209,14 @@ void UIController::onApplicationPause(bool paused) {
 void UIController::openPause() {
     if (!pausePanel) return;
     paused_ = true;
-    setActiveIfDifferent(pausePanel.get(), true);
+    setActive(pausePanel.get(), true);
     pause(true);
 }
 
 void UIController::closePause() {
     if (!paused_) return;
     paused_ = false;
-    setActiveIfDifferent(pausePanel.get(), false);
+    setActive(pausePanel.get(), false);
     // A house ad still up keeps the game stopped; it gives time back when it closes.
     bool adUp = false;
     for (auto& root : world().roots()) adUp = adUp || root->getComponentInChildren<HouseAdOverlay>();
@@ -254,7 +246,7 @@ void UIController::setDiamond() {
     const int balance = Preferences::store().getInt(keyName(StaticVar::keySaveGame::Diamond), 0);
     const std::string text = std::to_string(balance);
     for (auto& pos : rubyPos)
-        if (auto* t = textAt(childAt(childAt(pos.get(), 0), 1))) t->text = text;
+        if (auto* t = textOf(contracts::coinCounter::balanceText(pos.get()))) t->text = text;
 }
 
 void UIController::setKey() {
@@ -263,7 +255,7 @@ void UIController::setKey() {
         Node* h = holder.get();
         if (!h) continue;
         for (int i = 0; i < h->childCount(); ++i)
-            if (Node* filled = childAt(h->child(i), 0)) filled->setActive(i < count);
+            if (Node* filled = contracts::keyCounter::filledKey(h->child(i))) filled->setActive(i < count);
     }
 }
 
@@ -367,7 +359,7 @@ void UIController::delaySetActive(Node* g, float time, bool b) {
 
 Routine UIController::delaySetActiveRoutine(engine::Ref<Node> g, float time, bool b) {
     co_await engine::waitRealSeconds(time);
-    setActiveIfDifferent(g.get(), b);
+    setActive(g.get(), b);
 }
 
 // ---------------------------------------------------------------- scenes and time
@@ -388,10 +380,8 @@ void UIController::reset(const std::string& nameScene) {
 
 Routine UIController::loadingSceneRoutine(std::string nameScene) {
     Node* panel = loadingScenePanel.get();
-    Node* progress = childAt(panel, 1);
-    if (auto* t = textAt(childAt(progress, 1))) t->text = "0%";
-    if (Node* bar = childAt(progress, 0))
-        if (auto* img = bar->getComponent<engine::Image>()) img->setFillAmount(0.f);
+    setText(contracts::loadingPanel::percentText(panel), "0%");
+    setFill(contracts::loadingPanel::bar(panel), 0.f);
     if (panel) panel->setActive(true);
     co_await engine::waitSeconds(0.75);
     // The scene switch destroys this hub; keep the operation alive on our side until then.
@@ -399,10 +389,8 @@ Routine UIController::loadingSceneRoutine(std::string nameScene) {
     while (op && !op->isDone() && !op->failed()) {
         const int p = static_cast<int>(std::lround(op->progress() / 0.9f * 100.f));
         panel = loadingScenePanel.get();
-        progress = childAt(panel, 1);
-        if (auto* t = textAt(childAt(progress, 1))) t->text = std::to_string(std::min(100, p)) + "%";
-        if (Node* bar = childAt(progress, 0))
-            if (auto* img = bar->getComponent<engine::Image>()) img->setFillAmount(std::min(1.f, p / 100.f));
+        setText(contracts::loadingPanel::percentText(panel), std::to_string(std::min(100, p)) + "%");
+        setFill(contracts::loadingPanel::bar(panel), std::min(1.f, p / 100.f));
         co_await engine::nextFrame();
     }
 }

@@ -18,9 +18,7 @@
 
 namespace pranktest {
 
-inline engine::Node* childAt(engine::Node* n, int i) {
-    return n && i >= 0 && i < n->childCount() ? n->child(i) : nullptr;
-}
+using engine::childAt;
 
 // Options whose buttons are shown on a panel (child 0 holds one button per option).
 inline std::vector<int> shownOptions(engine::Node* panel) {
