@@ -579,20 +579,97 @@ Node hostage(Output& out, const std::string& name, const Look& base, int run) {
 
 // ---- boss and mini-boss ------------------------------------------------------------------------
 
+// The mini-boss: an armoured attack drone, one big red eye under a dark brow, horns and
+// claws, four rotors on arms. Its mesh is in the drone's own units (about 5 across).
+Json miniBossMesh() {
+    MeshBuilder m;
+    using R = MeshBuilder::Ring;
+    enum { hull, dark, eye, glow, metal };
+    m.ellipsoid({0, 0, 0}, {2.0f, 1.1f, 2.0f}, hull, 18, 10);
+    m.tube({R{{0, -0.2f, 0}, 2.15f, 2.15f, dark}, R{{0, 0.15f, 0}, 2.15f, 2.15f, dark}}, 24, {1, 0, 0}, {0, 0, 1}, 0,
+           0);                                                         // a belt of armour round the middle
+    m.ellipsoid({0, 0.05f, 1.75f}, {0.95f, 0.8f, 0.5f}, dark, 14, 8);  // the eye's socket
+    m.ellipsoid({0, 0.05f, 2.05f}, {0.62f, 0.55f, 0.3f}, eye, 12, 6);
+    m.ellipsoid({0, 0.05f, 2.3f}, {0.25f, 0.25f, 0.12f}, glow, 8, 4);
+    m.extrude({{-1.1f, 0.55f}, {1.1f, 0.55f}, {0.9f, 0.95f}, {0, 0.72f}, {-0.9f, 0.95f}}, {0, 0.05f, 2.05f}, {1, 0, 0},
+              {0, 1, 0}, 0.3f, dark);  // an angry brow
+    for (int side = -1; side <= 1; side += 2) {
+        const float x = 1.1f * float(side);
+        m.tube({R{{x, 0.8f, 0.3f}, 0.3f, 0.3f, metal}, R{{x * 1.35f, 2.0f, 0.0f}, 0.02f, 0.02f, metal}}, 8, {1, 0, 0},
+               {0, 0, 1}, 0, 0);  // horns
+        m.tube({R{{x * 0.8f, -0.8f, 0.9f}, 0.16f, 0.16f, metal}, R{{x * 0.9f, -1.8f, 1.3f}, 0.12f, 0.12f, metal},
+                R{{x * 0.6f, -2.3f, 1.9f}, 0.02f, 0.02f, metal}},
+               8, {1, 0, 0}, {0, 0, 1}, 0, 0);  // claws
+    }
+    for (int i = 0; i < 4; ++i) {
+        const float x = i % 2 ? 2.6f : -2.6f, z = i / 2 ? 2.6f : -2.6f;
+        m.tube({R{{x * 0.45f, 0.5f, z * 0.45f}, 0.2f, 0.2f, dark}, R{{x, 0.9f, z}, 0.16f, 0.16f, dark}}, 8, {1, 0, 0},
+               {0, 0, 1}, 0, 0);
+        m.tube({R{{x, 0.85f, z}, 0.3f, 0.3f, metal}, R{{x, 1.2f, z}, 0.25f, 0.25f, metal}}, 10, {1, 0, 0}, {0, 0, 1}, 0,
+               0.05f);
+    }
+    return m.json(false);
+}
+
 Node miniBoss() {
     Node m("MiniBoss");
     m.tag("MiniBoss").layer(kLayerCharacter);
     m.comp("MiniBossScript", {{"speedMove", 8}});  // ~8 s from release to the player
     m.comp("BoxCollider", boxCollider({0, 0, 0}, {5, 3, 5}));
-    m.add(meshNode("Body", {0, 0, 0}, {4, 2.2f, 4}, "Primitives/Sphere", {{"color", "#802020"}}));
-    m.add(meshNode("Eye", {0, 0.2f, 1.8f}, {1.2f, 1.2f, 0.6f}, "Primitives/Sphere", {{"color", "#ffe040"}}));
+    m.add(Node("Body").comp("MeshRenderer", {{"mesh", "Primitives/Characters/MiniBoss"},
+                                             {"colors", {"#7a1818", "#222226", "#ff2a10", "#fff0a0", "#8a9096"}}}));
     for (int i = 0; i < 4; ++i) {
-        float x = i % 2 ? 2.4f : -2.4f, z = i / 2 ? 2.4f : -2.4f;
-        m.add(boxMesh("Arm_" + std::to_string(i), {x / 2, 0.6f, z / 2}, {0.3f, 0.3f, 0.3f}, "#303030"));
-        m.add(meshNode("Rotor_" + std::to_string(i), {x, 1.0f, z}, {2.2f, 0.08f, 2.2f}, "Primitives/Cylinder",
-                       {{"color", "#202020"}}));
+        float x = i % 2 ? 2.6f : -2.6f, z = i / 2 ? 2.6f : -2.6f;
+        m.add(meshNode("Rotor_" + std::to_string(i), {x, 1.3f, z}, {2.4f, 0.05f, 2.4f}, "Primitives/Cylinder",
+                       {{"material", "Materials/Rotor"}}));
     }
     return m;
+}
+
+// The boss: an armoured airship with a painted snarl across its nose, burning eyes, a gondola
+// with a cannon, and fins; the mini-bosses drop from under it.
+Json bossMesh() {
+    MeshBuilder m;
+    using R = MeshBuilder::Ring;
+    enum { hull, band, red, eye, teeth, dark };
+    m.ellipsoid({0, 0, 0}, {9, 8, 15}, hull, 24, 14);
+    for (float z : {-8.f, -2.f, 4.f})
+        m.tube({R{{0, 0, z - 0.4f},
+                  9.2f * std::sqrt(1 - z * z / 225.f) + 0.15f,
+                  8.2f * std::sqrt(1 - z * z / 225.f) + 0.15f,
+                  band},
+                R{{0, 0, z + 0.4f},
+                  9.2f * std::sqrt(1 - z * z / 225.f) + 0.15f,
+                  8.2f * std::sqrt(1 - z * z / 225.f) + 0.15f,
+                  band}},
+               28, {1, 0, 0}, {0, 1, 0}, 0, 0);
+    // the face on the nose: eyes under heavy brows, a jagged grin
+    for (int side = -1; side <= 1; side += 2) {
+        const float x = 3.2f * float(side);
+        m.ellipsoid({x, 2.0f, 12.4f}, {1.9f, 1.5f, 1.2f}, dark, 12, 6);
+        m.ellipsoid({x, 1.9f, 13.1f}, {1.3f, 1.0f, 0.7f}, eye, 12, 6);
+        m.extrude({{0, 0}, {3.4f, 0.9f}, {3.2f, 1.8f}, {0, 0.9f}}, {x - (side > 0 ? 1.7f : -1.7f), 3.2f, 13.2f},
+                  {float(side), 0, 0}, {0, 1, 0}, 0.9f, red);
+    }
+    // the mouth follows the nose's curve: a dark slot, and teeth set on the surface
+    auto surface = [](float x, float y) { return 15.f * std::sqrt(std::max(0.f, 1 - x * x / 81 - y * y / 64)); };
+    m.ellipsoid({0, -1.9f, surface(0, -1.9f) - 0.6f}, {3.6f, 1.1f, 1.0f}, dark, 14, 6);
+    for (int i = 0; i < 6; ++i) {
+        const float x = -2.5f + float(i);
+        m.extrude({{0, 0}, {0.8f, 0}, {0.4f, -0.75f}}, {x, -1.05f, surface(x + 0.4f, -1.4f) + 0.15f}, {1, 0, 0},
+                  {0, 1, 0}, 0.3f, teeth);
+    }
+    // gondola and cannon underneath
+    m.roundedBox({0, -8.6f, 2}, {4.2f, 1.8f, 6.5f}, 0.6f, red, 3);
+    m.tube({R{{0, -9.0f, 7.0f}, 1.0f, 1.0f, dark}, R{{0, -9.3f, 13.0f}, 0.8f, 0.8f, dark},
+            R{{0, -9.3f, 13.6f}, 1.1f, 1.1f, dark}},
+           14, {1, 0, 0}, {0, 1, 0}, 0.5f, 0);
+    // fins
+    m.extrude({{0, 0}, {-6.f, 0}, {-8.f, 7.f}, {-3.f, 7.f}}, {0, 6.5f, -9.f}, {0, 0, 1}, {0, 1, 0}, 0.7f, red);
+    for (int side = -1; side <= 1; side += 2)
+        m.extrude({{0, 0}, {-6.f, 0}, {-8.f, 6.f}, {-3.f, 6.f}}, {8.f * float(side), 0, -9.f}, {0, 0, 1},
+                  {float(side), 0, 0}, 0.7f, red);
+    return m.json(false);
 }
 
 Node bossCarrier() {
@@ -602,13 +679,9 @@ Node bossCarrier() {
     boss.comp("BossScript", {{"childSpace", "Boss/Space"}});  // paths start at the prefab root
     boss.add(Node("Space").pos(0, -6, 4));                    // where the mini-bosses leave the carrier
     boss.add(Node("TargetPoint").pos(0, 0, 0));               // where the rocket strikes
-    boss.add(meshNode("Hull", {0, 0, 0}, {18, 8, 30}, "Primitives/Sphere", {{"color", "#404850"}}));
-    boss.add(boxMesh("Gondola", {0, -5, 2}, {8, 3, 12}, "#602020"));
-    boss.add(boxMesh("FinTop", {0, 5, -13}, {0.8f, 6, 5}, "#602020"));
-    boss.add(boxMesh("FinL", {6, 0, -13}, {6, 0.8f, 5}, "#602020"));
-    boss.add(boxMesh("FinR", {-6, 0, -13}, {6, 0.8f, 5}, "#602020"));
-    boss.add(meshNode("EyeL", {3, 1, 14}, vec3(3), "Primitives/Sphere", {{"color", "#ffee40"}}));
-    boss.add(meshNode("EyeR", {-3, 1, 14}, vec3(3), "Primitives/Sphere", {{"color", "#ffee40"}}));
+    boss.add(Node("Hull").comp("MeshRenderer",
+                               {{"mesh", "Primitives/Characters/Boss"},
+                                {"colors", {"#3a4048", "#202428", "#a01818", "#ffd020", "#f0f0e0", "#141414"}}}));
     c.add(boss);
     return c;
 }
@@ -746,6 +819,10 @@ int main(int argc, char** argv) {
     b.hair = "#101010";
     b.shorts = true;
     out.json(std::string(kHostageB) + ".json", hostage(out, "Hostage_B", b, 1).json());
+    out.json("Primitives/Characters/MiniBoss.mesh.json", miniBossMesh());
+    out.json("Primitives/Characters/Boss.mesh.json", bossMesh());
+    out.json("Materials/Rotor.json",
+             {{"color", "#30303080"}, {"blend", "transparent"}, {"doubleSided", true}, {"castShadows", false}});
     out.json(std::string(kMiniBoss) + ".json", miniBoss().json());
     out.json(std::string(kBossCarrier) + ".json", bossCarrier().json());
     out.json(std::string(kManTroll) + ".json", manTroll(out).json());
