@@ -539,6 +539,23 @@ struct Renderer::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
+    // The camera's and the light's uniforms, the same for every program that shades meshes.
+    void setFrameUniforms(const MeshUniforms& u, const mat4& viewProj, const mat4& lightVP, const Light* light,
+                          bool shadowReady) {
+        const RenderSettings& settings = world.service<RenderSettings>();
+        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightVP));
+        glUniform1i(u.texture, 0);
+        glUniform1i(u.shadowMap, 1);
+        const vec3 ldir = light ? light->direction() : vec3(0, -1, 0);
+        const Color lc = light ? light->color : Color(0, 0, 0, 1);
+        const float li = light ? light->intensity : 0.f;
+        glUniform3f(u.lightDir, ldir.x, ldir.y, ldir.z);
+        glUniform3f(u.lightColor, lc.r * li, lc.g * li, lc.b * li);
+        glUniform3f(u.ambient, settings.ambient.r, settings.ambient.g, settings.ambient.b);
+        glUniform1f(u.shadowStrength, shadowReady && light ? light->shadowStrength : 0.f);
+    }
+
     void setMaterial(const Material& m, bool receiveShadows, const MeshUniforms* program = nullptr) {
         const MeshUniforms& u = program ? *program : mu;
         glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
@@ -711,17 +728,7 @@ struct Renderer::Impl {
         uploadInstances();
 
         glUseProgram(mesh.id);
-        glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniformMatrix4fv(mu.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightVP));
-        glUniform1i(mu.texture, 0);
-        glUniform1i(mu.shadowMap, 1);
-        const vec3 ldir = light ? light->direction() : vec3(0, -1, 0);
-        const Color lc = light ? light->color : Color(0, 0, 0, 1);
-        const float li = light ? light->intensity : 0.f;
-        glUniform3f(mu.lightDir, ldir.x, ldir.y, ldir.z);
-        glUniform3f(mu.lightColor, lc.r * li, lc.g * li, lc.b * li);
-        glUniform3f(mu.ambient, settings.ambient.r, settings.ambient.g, settings.ambient.b);
-        glUniform1f(mu.shadowStrength, shadowReady ? light->shadowStrength : 0.f);
+        setFrameUniforms(mu, viewProj, lightVP, light, shadowReady);
         glActiveTexture(GL_TEXTURE1);
         if (!shadowTex) ensureShadowMap(256);  // the sampler must point at a depth texture
         glBindTexture(GL_TEXTURE_2D, shadowTex);
@@ -847,18 +854,7 @@ struct Renderer::Impl {
     void drawSkinned(const mat4& viewProj, const mat4& lightVP, const Light* light, bool shadowReady) {
         if (skinnedItems.empty()) return;
         glUseProgram(skinned.id);
-        glUniformMatrix4fv(smu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniformMatrix4fv(smu.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightVP));
-        glUniform1i(smu.texture, 0);
-        glUniform1i(smu.shadowMap, 1);
-        const RenderSettings& settings = world.service<RenderSettings>();
-        const vec3 ldir = light ? light->direction() : vec3(0, -1, 0);
-        const Color lc = light ? light->color : Color(0, 0, 0, 1);
-        const float li = light ? light->intensity : 0.f;
-        glUniform3f(smu.lightDir, ldir.x, ldir.y, ldir.z);
-        glUniform3f(smu.lightColor, lc.r * li, lc.g * li, lc.b * li);
-        glUniform3f(smu.ambient, settings.ambient.r, settings.ambient.g, settings.ambient.b);
-        glUniform1f(smu.shadowStrength, shadowReady && light ? light->shadowStrength : 0.f);
+        setFrameUniforms(smu, viewProj, lightVP, light, shadowReady);
         for (const SkinnedMeshRenderer* r : skinnedItems) {
             if (!bindSkin(*r, skinJoints)) continue;
             for (uint32_t i = 0; i < r->mesh->subMeshes().size(); ++i) {
