@@ -409,15 +409,14 @@ public:
         const float hy = r.hips.y, sy = r.spine.y;
         m.influences({kHips, kSpine});
         m.tube({R{{0, hy + 0.2f, 0}, 0.9f * w, 0.57f * w, 0}, R{{0, hy + 0.8f, 0}, 0.86f * w, 0.55f * w, 0, 0.04f},
-                R{{0, sy + 1.6f, 0}, 1.03f * w, 0.6f * w, 0, 0.08f}, R{{0, sy + 2.0f, 0}, 1.06f * w, 0.57f * w, 0},
-                R{{0, sy + 2.3f, 0}, 0.92f * w, 0.51f * w, 0}, R{{0, sy + 2.47f, 0}, 0.46f * w, 0.36f * w, 0}},
+                R{{0, sy + 1.6f, 0}, 1.03f * w, 0.6f * w, 0, 0.08f}, R{{0, sy + 2.0f, 0}, 1.08f * w, 0.59f * w, 0},
+                R{{0, sy + 2.3f, 0}, 0.96f * w, 0.53f * w, 0}, R{{0, sy + 2.47f, 0}, 0.46f * w, 0.36f * w, 0}},
                16, {1, 0, 0}, {0, 0, 1}, 0, 0.05f);
         for (int side = 0; side < 2; ++side) {
             const vec3 s = r.upperArm[side];
             m.influences({side == 0 ? kUpperArmL : kUpperArmR});
-            m.tube(
-                {R{s + vec3(0, 0.14f, 0), 0.35f * b, 0.35f * b, 0}, R{s + vec3(0, -0.7f, 0), 0.34f * b, 0.34f * b, 0}},
-                10, {1, 0, 0}, {0, 0, 1}, 0.34f * b, 0);
+            m.tube({R{s + vec3(0, 0.14f, 0), 0.42f * b, 0.42f * b, 0}, R{s + vec3(0, -0.7f, 0), 0.4f * b, 0.4f * b, 0}},
+                   10, {1, 0, 0}, {0, 0, 1}, 0.42f * b, 0);
         }
         return m.json(false, skinBones(), restPositions(r));
     }

@@ -6,6 +6,8 @@
 //   tool_gen_weapons [content-dir]
 #include <array>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "tools/ContentNames.h"
 #include "tools/GenCommon.h"
 #include "tools/MeshBuilder.h"
@@ -43,9 +45,14 @@ Node modelNode(Output& out, const std::string& name, const std::string& meshPath
 // Draws the model seen from the side (+x looking toward -x: screen right = +z, up = +y),
 // fitted into the icon with a margin: its own triangles, lit from the upper left, far to near,
 // over a dark rim that outlines it.
-std::vector<unsigned char> iconOf(const Model& m, int px, const std::string& bg) {
+// `pitch` tilts the model in the picture's plane (a knife on the diagonal), `yaw` turns it
+// toward the viewer to show its depth.
+std::vector<unsigned char> iconOf(const Model& m, int px, const std::string& bg, float pitch, float yaw) {
     Image img(px, px, bg.empty() ? RGBA{0, 0, 0, 0} : hexColor(bg));
-    const auto& v = m.mesh.vertices();
+    const glm::mat3 turn = glm::mat3(glm::rotate(glm::mat4(1.f), glm::radians(yaw), vec3(0, 1, 0)) *
+                                     glm::rotate(glm::mat4(1.f), glm::radians(pitch), vec3(1, 0, 0)));
+    std::vector<MeshBuilder::Vert> v = m.mesh.vertices();
+    for (auto& x : v) x.p = turn * x.p;
     if (v.empty()) return img.png();
     float minU = 1e9f, maxU = -1e9f, minV = 1e9f, maxV = -1e9f;
     for (auto& x : v) {
@@ -244,8 +251,8 @@ Model gloveModel(int i) {
     const int main = m.slot(c.main), cuff = m.slot(c.cuff), accent = m.slot(c.accent);
     using R = MeshBuilder::Ring;
     // the fist: a rounded mass, fuller over the knuckles, and the thumb along its side
-    m.mesh.roundedBox(vec3(0, 0, 0.3f) * s, vec3(0.72f, 0.62f, 0.8f) * s, 0.95f, main, 4);
-    m.mesh.ellipsoid(vec3(0, 0.18f, 0.72f) * s, vec3(0.66f, 0.42f, 0.42f) * s, main, 12, 6);
+    m.mesh.ellipsoid(vec3(0, 0, 0.25f) * s, vec3(0.74f, 0.64f, 0.82f) * s, main, 16, 10);
+    m.mesh.ellipsoid(vec3(0, 0.12f, 0.68f) * s, vec3(0.68f, 0.5f, 0.48f) * s, main, 14, 8);  // over the knuckles
     m.mesh.tube({R{vec3(0.55f, -0.1f, 0.0f) * s, 0.2f * s, 0.22f * s, main},
                  R{vec3(0.62f, -0.05f, 0.45f) * s, 0.19f * s, 0.2f * s, main},
                  R{vec3(0.45f, 0.05f, 0.8f) * s, 0.15f * s, 0.16f * s, main}},
@@ -636,14 +643,14 @@ int main(int argc, char** argv) {
             out.json(knifeModelPath(key) + ".json", modelNode(out, key, "Primitives/Knives/" + key, model).json());
             out.json(knifePath(key) + ".json", knifeTemplate(key).json());
             static const char* bg[] = {"", "#30405a", "#403060", "#603030"};
-            out.bytes("Textures/Icons/" + key + ".png", iconOf(model, 128, bg[tier]));
+            out.bytes("Textures/Icons/" + key + ".png", iconOf(model, 128, bg[tier], -35, 12));
         }
     }
     for (size_t i = 0; i < gloveKeys().size(); ++i) {
         const Model model = gloveModel(int(i));
         out.json(gloveModelPath(gloveKeys()[i]) + ".json",
                  modelNode(out, gloveKeys()[i], "Primitives/Gloves/" + gloveKeys()[i], model).json());
-        out.bytes("Textures/Icons/Glove_" + gloveKeys()[i] + ".png", iconOf(model, 128, "#305040"));
+        out.bytes("Textures/Icons/Glove_" + gloveKeys()[i] + ".png", iconOf(model, 128, "#305040", -15, 50));
     }
     writeEffects(out);
     writeHand(out);
