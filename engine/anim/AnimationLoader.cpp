@@ -15,7 +15,7 @@ using ojson = nlohmann::ordered_json;
 
 std::string str(const json& j, const char* key, std::string fallback = {}) {
     auto it = j.find(key);
-    return it != j.end() && it->is_string() ? it->get<std::string>() : fallback;
+    return it != j.end() && it->is_string() ? it->get<std::string>() : std::move(fallback);
 }
 
 float num(const json& j, const char* key, float fallback) {
@@ -195,7 +195,7 @@ std::shared_ptr<AnimatorController> parseAnimatorController(std::string_view tex
                 log::warn("{}: states[{}]: a second state '{}'; skipped", source, i, name);
                 continue;
             }
-            std::string clipPath = str(s, "clip", folder.empty() ? std::string() : folder + "/" + name);
+            std::string clipPath = str(s, "clip", folder.empty() ? std::string() : fmt::format("{}/{}", folder, name));
             std::shared_ptr<AnimationClip> clip;
             if (!clipPath.empty()) {
                 clip = Assets::load<AnimationClip>(clipPath);

@@ -151,31 +151,30 @@ void JsonFields::warnUnvisited(std::string_view owner) const {
             log::warn("{}", originOf(k.c_str()).describe(fmt::format("{} has no field \"{}\" (ignored)", owner, k)));
 }
 
-#define THROWLINE_READ_SCALAR(Type, reader)                                        \
-    void JsonFields::field(const char* name, Type& v) {                            \
-        const Json* j = find(name);                                                \
-        if (!j) return;                                                            \
-        Why why;                                                                   \
-        Type value{};                                                              \
-        if (reader(*j, value, why)) {                                              \
-            v = value;                                                             \
-        } else {                                                                   \
-            if (why.find(", got") == std::string::npos) why += ", " + gotText(*j); \
-            problems_.add(originOf(name), why);                                    \
-        }                                                                          \
+template <class T, class Read>
+void JsonFields::readScalar(const char* name, T& v, Read read) {
+    const Json* j = find(name);
+    if (!j) return;
+    Why why;
+    T value{};
+    if (read(*j, value, why)) {
+        v = value;
+    } else {
+        if (why.find(", got") == std::string::npos) why += ", " + gotText(*j);
+        problems_.add(originOf(name), why);
     }
+}
 
-THROWLINE_READ_SCALAR(bool, readBool)
-THROWLINE_READ_SCALAR(int, readInt)
-THROWLINE_READ_SCALAR(float, readFloat)
-THROWLINE_READ_SCALAR(double, readDouble)
-THROWLINE_READ_SCALAR(std::string, readString)
-THROWLINE_READ_SCALAR(vec2, readVec<2>)
-THROWLINE_READ_SCALAR(vec3, readVec<3>)
-THROWLINE_READ_SCALAR(vec4, readVec<4>)
-THROWLINE_READ_SCALAR(quat, readRotationValue)
-THROWLINE_READ_SCALAR(Color, readColor)
-#undef THROWLINE_READ_SCALAR
+void JsonFields::field(const char* name, bool& v) { readScalar(name, v, readBool); }
+void JsonFields::field(const char* name, int& v) { readScalar(name, v, readInt); }
+void JsonFields::field(const char* name, float& v) { readScalar(name, v, readFloat); }
+void JsonFields::field(const char* name, double& v) { readScalar(name, v, readDouble); }
+void JsonFields::field(const char* name, std::string& v) { readScalar(name, v, readString); }
+void JsonFields::field(const char* name, vec2& v) { readScalar(name, v, readVec<2>); }
+void JsonFields::field(const char* name, vec3& v) { readScalar(name, v, readVec<3>); }
+void JsonFields::field(const char* name, vec4& v) { readScalar(name, v, readVec<4>); }
+void JsonFields::field(const char* name, quat& v) { readScalar(name, v, readRotationValue); }
+void JsonFields::field(const char* name, Color& v) { readScalar(name, v, readColor); }
 
 template <class T, class Read>
 void JsonFields::readArray(const char* name, std::vector<T>& v, const char* what, Read read) {

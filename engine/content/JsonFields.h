@@ -60,6 +60,8 @@ private:
     const Json* find(const char* name);
     Origin originOf(const char* name) const;
     template <class T, class Read>
+    void readScalar(const char* name, T& v, Read read);
+    template <class T, class Read>
     void readArray(const char* name, std::vector<T>& v, const char* what, Read read);
 
     const Json& object_;

@@ -126,7 +126,7 @@ std::optional<PhysicsSettings> parsePhysicsSettings(std::string_view text, const
                     break;
                 }
                 for (auto& [k, v] : pair.items())
-                    if (k != "layers" && k != "why") r.fail(where + "." + k, "unknown key");
+                    if (k != "layers" && k != "why") r.fail(fmt::format("{}.{}", where, k), "unknown key");
                 auto layers = pair.find("layers");
                 if (layers == pair.end() || !layers->is_array() || layers->size() != 2) {
                     r.fail(where + ".layers", "expected two layers");

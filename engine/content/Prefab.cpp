@@ -41,7 +41,7 @@ std::unique_ptr<content::Document> parseText(std::string_view text, const std::s
 
 }  // namespace
 
-std::shared_ptr<Prefab> Prefab::fromText(std::string_view text, std::string file) {
+std::shared_ptr<Prefab> Prefab::fromText(std::string_view text, const std::string& file) {
     auto doc = parseText(text, file);
     if (!doc) return nullptr;
     return std::make_shared<Prefab>(std::move(doc));

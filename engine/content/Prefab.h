@@ -30,7 +30,7 @@ public:
 
     // Parses and checks a prefab from JSON text; `file` names it in messages. Null (with the
     // problems logged) when the text is not a valid prefab.
-    static std::shared_ptr<Prefab> fromText(std::string_view text, std::string file);
+    static std::shared_ptr<Prefab> fromText(std::string_view text, const std::string& file);
     // Registers the loader behind Assets::load<Prefab>(path) (path under content/, ".json" optional).
     static void registerLoader();
     // A prefab read only when it is built, and let go again afterwards: for big trees built

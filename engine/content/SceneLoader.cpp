@@ -14,12 +14,14 @@ namespace {
 
 // What the worker thread hands back: the parsed file, or the lines saying why not. The worker
 // never logs (log sinks are not thread-safe) and never touches Assets.
-struct Parsed {
+// (nlohmann's destructor allocates a work list to free nested values: only running out of memory
+// can make it throw, and then nothing would save the game anyway.)
+struct Parsed {  // NOLINT(bugprone-exception-escape)
     content::Json json;
     std::vector<std::string> problems;
 };
 
-Parsed readAndParse(std::filesystem::path path, std::string file) {
+Parsed readAndParse(const std::filesystem::path& path, const std::string& file) {
     Parsed out;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -39,7 +41,7 @@ constexpr float kReadyProgress = 0.9f;  // loaded, waiting to be shown
 
 }  // namespace
 
-struct SceneLoadOperation::Work {
+struct SceneLoadOperation::Work {  // NOLINT(bugprone-exception-escape): the JSON it holds, as above
     enum class Phase { Reading, Checking, Ready };
     Phase phase = Phase::Reading;
     std::string file;
@@ -54,10 +56,10 @@ SceneLoadOperation::~SceneLoadOperation() = default;
 
 SceneLoader::SceneLoader(World& world) : world_(world) {
     // Early in the frame, before any update: a switch never pulls nodes from under a running hook.
-    world_.addStageHandler(Stage::Input, 1000, [this] { tick(); });
+    tickHandler_ = world_.addStageHandler(Stage::Input, stageOrder::kSceneLoader, [this] { tick(); });
 }
 
-SceneLoader::~SceneLoader() = default;
+SceneLoader::~SceneLoader() { world_.removeStageHandler(tickHandler_); }
 
 std::shared_ptr<SceneLoadOperation> SceneLoader::loadSceneAsync(std::string name) {
     auto op = std::make_shared<SceneLoadOperation>();

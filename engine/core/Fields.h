@@ -71,7 +71,7 @@ public:
     }
     template <class T>
     void operator()(const char* name, std::vector<Ref<T>>& v) {
-        nodeRefs(name, [&v](std::vector<Node*> nodes) {
+        nodeRefs(name, [&v](const std::vector<Node*>& nodes) {
             v.clear();
             for (Node* n : nodes) v.push_back(resolveRef<T>(n));
         });

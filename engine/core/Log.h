@@ -70,4 +70,14 @@ void error(fmt::format_string<A...> f, A&&... a) {
 
 namespace engine::log {
 [[noreturn]] void assertFailed(const char* cond, std::string_view msg, const char* file, int line);
-}
+
+// A call made where its header forbids it: a bug in the caller, not bad data. `whatInstead`
+// says what to call instead. Strict (the default; tests and debug builds run so) stops the
+// program like ENGINE_ASSERT. Lenient (the game's release build) writes it as an error and
+// returns, and the caller then does the safe thing its header names.
+enum class ContractCheck { Strict, Lenient };
+ContractCheck setContractCheck(ContractCheck check);  // returns the previous one
+// The caller's place comes from the builtins rather than std::source_location, which clang
+// before 15 (clang-tidy's here) cannot compile against this standard library.
+void contractBroken(std::string_view whatInstead, const char* file = __builtin_FILE(), int line = __builtin_LINE());
+}  // namespace engine::log

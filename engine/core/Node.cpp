@@ -160,9 +160,13 @@ Node* Node::findDeep(std::string_view name) {
 }
 
 std::string Node::pathFrom(const Node* ancestor) const {
+    std::vector<const Node*> chain;
+    for (const Node* n = this; n && n != ancestor; n = n->parent_) chain.push_back(n);
     std::string path;
-    for (const Node* n = this; n && n != ancestor; n = n->parent_)
-        path = path.empty() ? n->name_ : n->name_ + "/" + path;
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        if (!path.empty()) path += '/';
+        path += (*it)->name_;
+    }
     return path;
 }
 

@@ -88,7 +88,7 @@ public:
         for (;;) {
             const ssize_t n = ::read(fd_, buf, sizeof buf);
             if (n <= 0) break;
-            if (out_.size() < 64 * 1024) out_.append(buf, size_t(n));
+            if (out_.size() < size_t{64} * 1024) out_.append(buf, size_t(n));
         }
         int status = 0;
         if (::waitpid(pid_, &status, WNOHANG) != pid_) return;
@@ -270,7 +270,7 @@ std::unique_ptr<GalleryBackend> Gallery::desktop() {
 
 Gallery::Gallery(World& world) {
     std::weak_ptr<bool> alive = alive_;
-    world.addStageHandler(Stage::Input, 0, [this, alive] {
+    world.addStageHandler(Stage::Input, stageOrder::kGallery, [this, alive] {
         if (!alive.expired() && *busy_ && backend_) backend_->poll();
     });
 }

@@ -53,6 +53,7 @@ public:
         : color(c), texture(std::move(tex)), name(std::move(n)), id_(nextId()) {}
     Material(const Material& o) : Material(o.color, o.texture, o.name) { copyLook(o); }
     Material& operator=(const Material& o) {
+        if (this == &o) return *this;
         color = o.color;
         texture = o.texture;
         name = o.name;

@@ -33,6 +33,11 @@ namespace engine {
 
 namespace {
 
+// Where GL's C API takes a pointer for an offset into the bound buffer.
+const void* bufferOffset(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr): GL's convention
+}
+
 struct Program {
     GLuint id = 0;
     bool ok() const { return id != 0; }
@@ -258,19 +263,19 @@ struct Renderer::Impl {
         if (flat) {
             const GLsizei stride = sizeof(UiVertex);
             glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(UiVertex, position));
+            glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, bufferOffset(offsetof(UiVertex, position)));
             glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(UiVertex, uv));
+            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, bufferOffset(offsetof(UiVertex, uv)));
             glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(UiVertex, color));
+            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, bufferOffset(offsetof(UiVertex, color)));
         } else {
             const GLsizei stride = sizeof(ColorVertex);
             glEnableVertexAttribArray(0);
-            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ColorVertex, position));
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, bufferOffset(offsetof(ColorVertex, position)));
             glEnableVertexAttribArray(1);
-            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ColorVertex, uv));
+            glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, bufferOffset(offsetof(ColorVertex, uv)));
             glEnableVertexAttribArray(2);
-            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(ColorVertex, color));
+            glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, bufferOffset(offsetof(ColorVertex, color)));
         }
         glBindVertexArray(0);
     }
@@ -352,11 +357,11 @@ struct Renderer::Impl {
                      GL_STATIC_DRAW);
         const GLsizei stride = sizeof(MeshVertex);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, position));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, bufferOffset(offsetof(MeshVertex, position)));
         glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, normal));
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, bufferOffset(offsetof(MeshVertex, normal)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, (void*)offsetof(MeshVertex, uv));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, bufferOffset(offsetof(MeshVertex, uv)));
         for (GLuint i = 0; i < 4; ++i) {
             glEnableVertexAttribArray(3 + i);
             glVertexAttribDivisor(3 + i, 1);
@@ -385,13 +390,13 @@ struct Renderer::Impl {
         glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
         for (GLuint i = 0; i < 4; ++i)
             glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(mat4),
-                                  (void*)(firstInstance * sizeof(mat4) + i * sizeof(vec4)));
+                                  bufferOffset(firstInstance * sizeof(mat4) + i * sizeof(vec4)));
     }
 
     void drawSubMesh(const Mesh& m, uint32_t sub, GLsizei instances) {
         const SubMesh& s = m.subMeshes()[sub];
         glDrawElementsInstanced(GL_TRIANGLES, GLsizei(s.indexCount), GL_UNSIGNED_INT,
-                                (void*)(size_t(s.firstIndex) * sizeof(uint32_t)), instances);
+                                bufferOffset(size_t(s.firstIndex) * sizeof(uint32_t)), instances);
         ++current.drawCalls;
     }
 
@@ -1246,10 +1251,10 @@ Renderer::Renderer(World& world) : impl_(std::make_shared<Impl>(world)) {
     }
     // Weak: a renderer replaced or dropped before the world ends must not be called.
     std::weak_ptr<Impl> weak = impl_;
-    world.addStageHandler(Stage::Render, UiBatch::kOrderCameras, [weak] {
+    world.addStageHandler(Stage::Render, stageOrder::kCameras, [weak] {
         if (auto impl = weak.lock()) impl->drawCameras();
     });
-    world.addStageHandler(Stage::Render, UiBatch::kOrderCapture, [weak] {
+    world.addStageHandler(Stage::Render, stageOrder::kCapture, [weak] {
         if (auto impl = weak.lock()) impl->capture();
     });
     if (impl_->gpu)

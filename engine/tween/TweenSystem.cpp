@@ -29,10 +29,10 @@ bool belongsTo(const TweenState& t, const Node& node, bool includeChildren) {
 }  // namespace
 
 TweenSystem::TweenSystem(World& world) : world_(world) {
-    world_.addStageHandler(Stage::Tween, 0, [this] { update(); });
+    handler_ = world_.addStageHandler(Stage::Tween, stageOrder::kTweens, [this] { update(); });
 }
 
-TweenSystem::~TweenSystem() = default;
+TweenSystem::~TweenSystem() { world_.removeStageHandler(handler_); }
 
 uint64_t TweenSystem::add(TweenState state) {
     state.id = nextTweenId();
@@ -40,10 +40,8 @@ uint64_t TweenSystem::add(TweenState state) {
     state.fresh = true;
     state.started = false;
     state.elapsed = 0;
-    if (state.loop == LoopType::None)
-        state.loopCount = 1;
-    else if (state.loopCount == 0 || state.loopCount < -1)
-        state.loopCount = 1;
+    // A tween without loops plays once; 0 or a count below -1 (forever) makes no sense either.
+    if (state.loop == LoopType::None || state.loopCount == 0 || state.loopCount < -1) state.loopCount = 1;
     uint64_t id = state.id;
     auto owned = std::make_unique<TweenState>(std::move(state));
     (updating_ ? added_ : running_).push_back(std::move(owned));

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-SnapScroller::SnapScroller(RectTransform* panel, std::vector<RectTransform*> elements, RectTransform* centre,
+SnapScroller::SnapScroller(RectTransform* panel, const std::vector<RectTransform*>& elements, RectTransform* centre,
                            Settings settings)
     : panel_(panel), centre_(centre), settings_(settings) {
     for (RectTransform* e : elements) elements_.emplace_back(e);

@@ -29,7 +29,8 @@ public:
         float snapSpeed = 12.f;  // per second: share of the remaining way covered (exponential)
     };
 
-    SnapScroller(RectTransform* panel, std::vector<RectTransform*> elements, RectTransform* centre, Settings settings);
+    SnapScroller(RectTransform* panel, const std::vector<RectTransform*>& elements, RectTransform* centre,
+                 Settings settings);
     ~SnapScroller();
     SnapScroller(const SnapScroller&) = delete;
     SnapScroller& operator=(const SnapScroller&) = delete;

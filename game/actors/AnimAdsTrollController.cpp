@@ -8,20 +8,20 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/tween/Tween.h"
+#include "game/actors/ActorLevel.h"
 #include "game/actors/ManAdsScript.h"
 #include "game/actors/WomanTroll.h"
 #include "game/contracts/Chapter.h"
 #include "game/contracts/Prank.h"
-#include "game/level/GameplayController.h"
-#include "game/level/GameplayLinks.h"
-#include "game/shop/ShopController.h"
 #include "game/ui/UIController.h"
 
 using namespace engine;
 
 namespace {
 
-void handLoop(const char* clip) { links::setAnimHand(clip, true, 0.f, false, "", false, 0.f); }
+void handLoop(const char* clip) {
+    if (ActorLevel* level = ActorLevel::instance) level->handLoop(clip);
+}
 
 }  // namespace
 
@@ -108,7 +108,7 @@ Routine AnimAdsTrollController::moveToPeopleAdsRoutine() {
     co_await waitSeconds(0.1);
 
     {
-        GameplayController* gc = GameplayController::instance;
+        ActorLevel* gc = ActorLevel::instance;
         Node* chapter = gc ? gc->chapterNode(currentChapter) : nullptr;
         Node* standing = childAt(contracts::chapter::hostages(chapter), contracts::womanTroll::kInHostages);
         womanTroll = standing ? standing->getComponent<WomanTroll>() : nullptr;
@@ -119,7 +119,7 @@ Routine AnimAdsTrollController::moveToPeopleAdsRoutine() {
     co_await waitSeconds(1.0);
 
     handLoop("Run");
-    if (GameplayController* gc = GameplayController::instance; gc && gc->camFollowPos && pointAds) {
+    if (ActorLevel* gc = ActorLevel::instance; gc && gc->camFollowPos && pointAds) {
         const vec3 target = pointAds->position();
         Tween::move(*gc->camFollowPos, target, 1.f);
         Tween::turnToward(*gc->camFollowPos, target, 0.5f);
@@ -133,7 +133,7 @@ Routine AnimAdsTrollController::moveToPeopleAdsRoutine() {
         ui->offMusic(StaticVar::keyMusic::InGame);
         setActive(ui->inGamePanel.get(), false);
     }
-    if (GameplayController* gc = GameplayController::instance) setActive(gc->blackBGFadeAds.get(), true);
+    if (ActorLevel* gc = ActorLevel::instance) setActive(gc->blackBGFadeAds.get(), true);
     co_await waitSeconds(0.1);
 
     setActive(mainCamPers.get(), false);
@@ -177,7 +177,7 @@ void AnimAdsTrollController::chooseOption(int option) {
 
 Routine AnimAdsTrollController::delayDisableButtonChoose() {
     // The blocker swallows a second press until the panel is gone.
-    if (ShopController* shop = ShopController::instance) setActive(shop->notRaycastShop.get(), true);
+    if (ActorLevel* level = ActorLevel::instance) level->blockShopTaps(true);
     co_await waitSeconds(1.0);
 
     if (Node* buttons = contracts::optionPanel::buttons(currentPanel()))
@@ -187,7 +187,7 @@ Routine AnimAdsTrollController::delayDisableButtonChoose() {
     co_await waitSeconds(0.7);
 
     setActive(currentPanel(), false);
-    if (ShopController* shop = ShopController::instance) setActive(shop->notRaycastShop.get(), false);
+    if (ActorLevel* level = ActorLevel::instance) level->blockShopTaps(false);
 }
 
 void AnimAdsTrollController::continueRun() { (void)startRoutine(delayContinueRun()); }
@@ -195,7 +195,7 @@ void AnimAdsTrollController::continueRun() { (void)startRoutine(delayContinueRun
 Routine AnimAdsTrollController::delayContinueRun() {
     co_await waitSeconds(1.0);
 
-    GameplayController* gc = GameplayController::instance;
+    ActorLevel* gc = ActorLevel::instance;
     if (gc) setActive(gc->blackBGFadeAds.get(), true);
     setActive(camAdsPers.get(), false);
     setActive(mainCamPers.get(), true);
@@ -204,9 +204,9 @@ Routine AnimAdsTrollController::delayContinueRun() {
     // The routine runs here, on the scene's object; false: no checkpoint test a second time.
     if (gc) {
         if (typeFuncDone == kJumpNextChapter)
-            gc->jumpChapterRoutine = startRoutine(gc->jumpNextChapterRoutine(currentChapter, false));
+            gc->resumeChapterAfterPrank(*this, currentChapter, false);
         else if (typeFuncDone == kJumpChapterFinish)
-            gc->jumpChapterRoutine = startRoutine(gc->jumpChapterFinishRoutine(currentChapter, false));
+            gc->resumeChapterAfterPrank(*this, currentChapter, true);
         else
             log::warn("{}: unknown resume tag \"{}\"; the level does not go on", typeName(), typeFuncDone);
     }

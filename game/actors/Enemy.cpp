@@ -8,11 +8,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tween.h"
+#include "game/actors/ActorLevel.h"
 #include "game/actors/RagdollHelper.h"
 #include "game/contracts/Chapter.h"
 #include "game/contracts/Flag.h"
 #include "game/data/TemplateList.h"
-#include "game/level/GameplayController.h"
 #include "game/ui/UIController.h"
 
 using namespace engine;
@@ -58,7 +58,7 @@ void Enemy::awake() {
 }
 
 void Enemy::start() {
-    if (auto* gc = GameplayController::instance) {
+    if (auto* gc = ActorLevel::instance) {
         speedMove = gc->DataHPEnemyLv.Speed;
         HP = node().localScale().y < kBigEnemyScale ? gc->DataHPEnemyLv.HP_Enemy_1 : gc->DataHPEnemyLv.HP_Enemy_2;
     }
@@ -72,7 +72,7 @@ void Enemy::start() {
 }
 
 void Enemy::update() {
-    auto* gc = GameplayController::instance;
+    auto* gc = ActorLevel::instance;
     // A body that got up over the void (thrown past the end of the road) falls for ever and
     // could never be reached again, so the chapter would never clear: it dies on the way down.
     if (!isDead && node().position().y < kFallenOutHeight) {
@@ -166,7 +166,7 @@ void Enemy::dead() {
     setMeshRenderer();
     if (auto* ui = UIController::instance) ui->onSound(StaticVar::keySound::EnemyDead);
     if (delayContinueAnimHandle) stopRoutine(delayContinueAnimHandle);
-    if (auto* gc = GameplayController::instance) {
+    if (auto* gc = ActorLevel::instance) {
         gc->countEnemyLevelDead += 1;
         gc->setProcessLevel();
     }
@@ -186,7 +186,7 @@ void Enemy::delayDeadPushTrap() {
     if (isDead) return;
     setRagdolled(true);
     dead();
-    if (auto* gc = GameplayController::instance) gc->checkNonEnemyAlive();
+    if (auto* gc = ActorLevel::instance) gc->checkNonEnemyAlive();
 }
 
 void Enemy::onTriggerEnter(Collider& other) {
@@ -196,7 +196,7 @@ void Enemy::onTriggerEnter(Collider& other) {
         dead();
         isMove = false;
         setRagdolled(true);
-        if (auto* gc = GameplayController::instance) gc->checkNonEnemyAlive();
+        if (auto* gc = ActorLevel::instance) gc->checkNonEnemyAlive();
     }
 }
 
@@ -210,7 +210,7 @@ void Enemy::reactToTrap(Node& other) {
         dead();
         isMove = false;
         setRagdolled(true);
-        if (auto* gc = GameplayController::instance) gc->checkNonEnemyAlive();
+        if (auto* gc = ActorLevel::instance) gc->checkNonEnemyAlive();
     } else if (tagCollider.size() > 2 && other.compareTag(tagCollider[2])) {
         Animator* a = anim.get();
         // Already knocked down (animator off): the pusher has nothing more to do.

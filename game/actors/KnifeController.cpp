@@ -7,6 +7,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/actors/ActorLevel.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/HazardReactions.h"
 #include "game/actors/MiniBossScript.h"
@@ -15,7 +16,6 @@
 #include "game/contracts/Hazards.h"
 #include "game/data/StaticVar.h"
 #include "game/data/TemplateList.h"
-#include "game/level/GameplayController.h"
 #include "game/ui/TweenComponent.h"
 #include "game/ui/UIController.h"
 
@@ -69,7 +69,7 @@ void KnifeController::onTriggerEnter(Collider& other) {
         sound(keySound::GloveHit);
         if (auto* templates = TemplateList::instance)
             spawnEffect(templates->hitKeyEffect, volume.position(), levelMap());
-        if (auto* gc = GameplayController::instance) gc->isShotKey = true;
+        if (auto* gc = ActorLevel::instance) gc->isShotKey = true;
         volume.setActive(false);
         destroyKnife();
     } else if (code == kBorderMap) {
@@ -108,7 +108,7 @@ void KnifeController::onCollisionEnter(const Collision& collision) {
             break;
         case kGasBox:
             stopKnife();
-            if (auto* gc = GameplayController::instance) gc->gasBoxExplosion(&touched);
+            if (auto* gc = ActorLevel::instance) gc->gasBoxExplosion(&touched);
             destroyKnife();
             break;
         case kGlassWall:
@@ -156,7 +156,7 @@ void KnifeController::onCollisionEnter(const Collision& collision) {
 void KnifeController::hitEnemy(const Collision& collision, int code) {
     Node& touched = collision.node();
     const vec3 point = collision.contacts.empty() ? node().position() : collision.contacts[0].point;
-    auto* gc = GameplayController::instance;
+    auto* gc = ActorLevel::instance;
     if (auto* templates = TemplateList::instance) spawnEffect(templates->hitEffect, point, levelMap());
     if (code == kHeadPart && gc) gc->setEffect(gc->effectPool.get(), "BloodHitExplosion", point);
     stopKnife();
@@ -202,14 +202,14 @@ void KnifeController::hitPeopleHelp(const Collision& collision) {
         people->forceIsShoot(engine::safeNormalize(tempDirection), point, collision.rigidbody);
         people->dead();
     }
-    auto* gc = GameplayController::instance;
+    auto* gc = ActorLevel::instance;
     if (!gc || gc->isPlaying == 2) return;
     gc->isPlaying = 2;
     // The fall shows for a second before the lost panel.
     if (auto* ui = UIController::instance) {
         ActionList e;
         e.add([] {
-            if (auto* g = GameplayController::instance) g->lose();
+            if (auto* g = ActorLevel::instance) g->lose();
         });
         ui->delayInvoke(std::move(e), 1.f);
     }
@@ -233,7 +233,7 @@ void KnifeController::hitMiniBoss(const Collision& collision) {
         spawnEffect(templates->explosionMiniBoss, bossNode.position(), &touched);
     vibrate(30);
     sound(keySound::Bomb);
-    if (auto* gc = GameplayController::instance) gc->checkNonEnemyAlive();
+    if (auto* gc = ActorLevel::instance) gc->checkNonEnemyAlive();
     rb->setMass(100);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/actors/ActorLevel.h"
 #include "game/actors/HazardReactions.h"
 #include "game/actors/MiniBossScript.h"
 #include "game/actors/PeopleHelp.h"
@@ -15,7 +16,6 @@
 #include "game/contracts/Hazards.h"
 #include "game/data/StaticVar.h"
 #include "game/data/TemplateList.h"
-#include "game/level/GameplayController.h"
 #include "game/ui/TweenComponent.h"
 #include "game/ui/UIController.h"
 
@@ -94,7 +94,7 @@ void SuperWeaponBullet::onTriggerEnter(Collider& other) {
         sound(keySound::GloveHit);
         if (auto* templates = TemplateList::instance; templates && templates->hitKeyEffect)
             instantiate(templates->hitKeyEffect, volume.position(), quat(1, 0, 0, 0), levelMap());
-        if (auto* gc = GameplayController::instance) gc->isShotKey = true;
+        if (auto* gc = ActorLevel::instance) gc->isShotKey = true;
         volume.setActive(false);
         destroyBullet();
     } else if (code == kBorderMap) {
@@ -105,14 +105,14 @@ void SuperWeaponBullet::onTriggerEnter(Collider& other) {
 }
 
 void SuperWeaponBullet::loseForHostage() {
-    auto* gc = GameplayController::instance;
+    auto* gc = ActorLevel::instance;
     if (!gc || gc->isPlaying == 2) return;
     gc->isPlaying = 2;
     // The fall shows for a second before the lost panel.
     if (auto* ui = UIController::instance) {
         ActionList e;
         e.add([] {
-            if (auto* g = GameplayController::instance) g->lose();
+            if (auto* g = ActorLevel::instance) g->lose();
         });
         ui->delayInvoke(std::move(e), 1.f);
     }
@@ -144,7 +144,7 @@ void SuperWeaponBullet::killMiniBossLikeKnife(const Collision& collision, bool w
         instantiate(templates->explosionMiniBoss, bossNode.position(), quat(1, 0, 0, 0), &touched);
     vibrate(30);
     if (withBombSound) sound(keySound::Bomb);
-    if (auto* gc = GameplayController::instance) gc->checkNonEnemyAlive();
+    if (auto* gc = ActorLevel::instance) gc->checkNonEnemyAlive();
     rb.setMass(100);
 }
 

@@ -7,13 +7,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/actors/ActorLevel.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/MiniBossScript.h"
 #include "game/actors/ProjectileCommon.h"
 #include "game/contracts/Chapter.h"
 #include "game/data/StaticVar.h"
 #include "game/data/TemplateList.h"
-#include "game/level/GameplayController.h"
 #include "game/ui/UIController.h"
 
 using namespace engine;
@@ -67,7 +67,7 @@ void TNTBulletController::onCollisionEnter(const Collision& collision) {
                 break;
             case kGasBox:
                 stopBullet();
-                if (auto* gc = GameplayController::instance) gc->gasBoxExplosion(&touched);
+                if (auto* gc = ActorLevel::instance) gc->gasBoxExplosion(&touched);
                 exploded = &touched;
                 break;
             case kGlassWall:
@@ -112,7 +112,7 @@ void TNTBulletController::onCollisionEnter(const Collision& collision) {
 void TNTBulletController::hitEnemy(const Collision& collision, int code) {
     Node& touched = collision.node();
     const vec3 point = contactPoint(collision);
-    auto* gc = GameplayController::instance;
+    auto* gc = ActorLevel::instance;
     sound(keySound::Hit);
     if (code == kHeadPart) {
         if (gc) gc->setEffect(gc->effectPool.get(), "BloodHitExplosion", point);
@@ -143,7 +143,7 @@ void TNTBulletController::hitEnemy(const Collision& collision, int code) {
 }
 
 void TNTBulletController::blast(const vec3& P, const Node* exploded) {
-    auto* gc = GameplayController::instance;
+    auto* gc = ActorLevel::instance;
     if (!gc) return;
 
     // Enemies of the whole level, not only of this chapter. The dead are skipped, so several

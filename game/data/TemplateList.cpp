@@ -5,15 +5,11 @@
 #include "engine/core/World.h"
 
 // Loading a field by path needs the complete asset type (the asset registry keys on it).
-#if __has_include("engine/content/Prefab.h") && __has_include("engine/render/Material.h")
 #include "engine/content/Prefab.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
-#define THROWLINE_TEMPLATE_FIELDS 1
-#endif
 
 void TemplateList::fields(engine::Fields& f) {
-#ifdef THROWLINE_TEMPLATE_FIELDS
     // A map is read when its level is built and let go after: 150 maps are a lot of tree.
     std::vector<std::string> mapPaths;
     f("maps", mapPaths);
@@ -43,10 +39,6 @@ void TemplateList::fields(engine::Fields& f) {
     f("small_Enemy", small_Enemy);
     f("big_Enemy", big_Enemy);
     f("skyBoxTheme", skyBoxTheme);
-#else
-    (void)f;
-    engine::log::error("TemplateList: built without the prefab and material types; its fields stay empty");
-#endif
 }
 
 void TemplateList::awake() {

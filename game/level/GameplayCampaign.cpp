@@ -16,7 +16,7 @@
 #include "game/contracts/PlayPanels.h"
 #include "game/data/TemplateList.h"
 #include "game/level/GameplayController.h"
-#include "game/level/GameplayLinks.h"
+#include "game/services/EvenADS.h"
 #include "game/ui/UIController.h"
 
 using engine::Node;
@@ -143,4 +143,6 @@ void GameplayController::setEnemyByAds() {
 }
 
 // The analytics session milestones of a level start (the events themselves live with EvenADS).
-void GameplayController::Even_SessionStart() { links::evenSessionStart(); }
+void GameplayController::Even_SessionStart() {
+    if (EvenADS* even = EvenADS::instance) even->Even_SessionStart({2, 5}, {5, 10});
+}

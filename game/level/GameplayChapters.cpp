@@ -20,7 +20,7 @@
 #include "game/contracts/Weapons.h"
 #include "game/data/TemplateList.h"
 #include "game/level/GameplayController.h"
-#include "game/level/GameplayLinks.h"
+#include "game/level/HandControll.h"
 #include "game/ui/UIController.h"
 
 using engine::Node;
@@ -31,7 +31,9 @@ using engine::vec3;
 
 namespace {
 
-void handLoop(const char* clip) { links::setAnimHand(clip, true, 0.f, false, "", false, 0.f); }
+void handLoop(const char* clip) {
+    if (HandControll* hand = HandControll::instance) hand->play(clip, true, 0.f);
+}
 
 // "move": a straight, linear position tween.
 void moveTo(Node* n, const vec3& to, float time) {
@@ -86,6 +88,13 @@ void jumpCamera(Node* cam, const vec3& nextPos) {
 float legTime(Node* cam, const vec3& to) { return glm::distance(cam->position(), to) / StaticVar::speedMoveCam; }
 
 }  // namespace
+
+void GameplayController::handLoop(const std::string& clip) { ::handLoop(clip.c_str()); }
+
+void GameplayController::resumeChapterAfterPrank(engine::Component& runner, int chapter, bool finish) {
+    jumpChapterRoutine =
+        runner.startRoutine(finish ? jumpChapterFinishRoutine(chapter, false) : jumpNextChapterRoutine(chapter, false));
+}
 
 void GameplayController::checkNonEnemyAlive() {
     for (const auto& e : enemyChapter)
@@ -240,7 +249,7 @@ Routine GameplayController::jumpChapterFinishRoutine(int oldChapter, bool isChec
     co_await engine::waitSeconds(0.5);
 
     // The rescued hostages run out to the gathering point, one after another.
-    links::setAnimHand("Win", false, 1.f, true, "Idle", true, 2.f);
+    if (HandControll* hand = HandControll::instance) hand->play("Win", false, 1.f, true, "Idle", true, 2.f);
     {
         Node* gatherNode = contracts::flag::gathering(chapterFlag(finish));
         Ref<Node> starts = contracts::chapter::hostages(chapterNode(finish));

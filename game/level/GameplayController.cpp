@@ -29,13 +29,17 @@
 #include "game/contracts/Hostage.h"
 #include "game/contracts/Map.h"
 #include "game/contracts/PlayPanels.h"
-#include "game/data/DataHooks.h"
 #include "game/data/JsonRead.h"
 #include "game/data/NumberListController.h"
 #include "game/data/PersistentState.h"
 #include "game/data/Preferences.h"
 #include "game/data/TemplateList.h"
-#include "game/level/GameplayLinks.h"
+#include "game/level/HandControll.h"
+#include "game/level/LevelShop.h"
+#include "game/level/SkillsGun.h"
+#include "game/services/BridgeController.h"
+#include "game/services/CrossPromotionControllerScene.h"
+#include "game/services/EvenADS.h"
 #include "game/ui/Outliner.h"
 #include "game/ui/UIController.h"
 
@@ -50,7 +54,12 @@ bool contains(const std::vector<int>& list, int v) { return std::find(list.begin
 
 }  // namespace
 
-void registerLevelComponents() { engine::ComponentRegistry::instance().add<GameplayController>(); }
+void registerLevelComponents() {
+    auto& registry = engine::ComponentRegistry::instance();
+    registry.add<GameplayController>();
+    registry.add<HandControll>();
+    registry.add<SkillsGun>();
+}
 
 GameplayController::GameplayController() = default;
 GameplayController::~GameplayController() = default;
@@ -97,9 +106,8 @@ void GameplayController::awake() {
         return;
     }
     instance = this;
-    dataHooks().refreshUpgrades = [] {
-        if (instance) instance->setUIUpgrade();
-    };
+    ActorLevel::instance = this;
+    UiLevel::instance = this;
     bindInvoke("init", [this] { init(); });
     bindInvoke("delayIsPlaying", [this] { delayIsPlaying(); });
     bindInvoke("openSuperWeapon", [this] { openSuperWeapon(); });
@@ -158,7 +166,16 @@ void GameplayController::bindSceneControls() {
 void GameplayController::onDestroy() {
     if (instance != this) return;
     instance = nullptr;
-    dataHooks().refreshUpgrades = nullptr;
+    ActorLevel::instance = nullptr;
+    UiLevel::instance = nullptr;
+}
+
+void GameplayController::hideBlackBGFadeAds() {
+    if (Node* fade = blackBGFadeAds.get(); fade && fade->activeSelf()) fade->setActive(false);
+}
+
+void GameplayController::blockShopTaps(bool blocked) {
+    if (LevelShop* shop = LevelShop::instance) shop->blockTaps(blocked);
 }
 
 void GameplayController::start() {
@@ -168,7 +185,7 @@ void GameplayController::start() {
         setActive(ui->blackBG.get(), true);
         ui->setOrthographicSize(0.6f);
     }
-    links::setGloveCurrent();
+    if (LevelShop* shop = LevelShop::instance) shop->setGloveCurrent();
 
     // A map left in the scene by its author is not a level.
     if (Node* authored = contracts::mapHolder::map(mapPos.get())) world().destroy(authored);
@@ -191,13 +208,13 @@ void GameplayController::start() {
             setActive(hub->inGamePanel.get(), true);
             setActive(hub->menuPanel.get(), false);
             setActive(contracts::inGamePanel::howToPlay(hub->inGamePanel.get()), true);
-            links::userProperty("Level_Campaign", "1");
+            if (BridgeController* bridge = BridgeController::instance) bridge->UserPropertyData("Level_Campaign", "1");
         };
         ui->delayInvoke(std::move(firstPlay), 0.2f);
     }
 
     setUIBank();
-    links::evenPlayGame();
+    if (EvenADS* even = EvenADS::instance) even->Even_PlayGame(5, 10, 15);
     TimeSuperWeapon = engine::Random::Range(0, 1000) % 5 + 3;
 }
 
@@ -306,7 +323,7 @@ void GameplayController::init() {
     }
 
     setProcessCampaignMenu();
-    links::showVideoCrossPromotionStart();
+    if (auto* promotion = CrossPromotionControllerScene::instance) promotion->showVideoCrossPromotionStart();
     if (PersistentState::instance && PersistentState::instance->level > 1) openOneTimeOfferPanel();
     setUIUpgrade();
 }

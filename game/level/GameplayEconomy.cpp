@@ -3,8 +3,9 @@
 // win and pays out after ads, the one-time coin offer for players short of coins, and the
 // special chest opened with three keys.
 //
-// Every rewarded grant goes through links::showRewardedAd, so a missing or skipped ad grants
-// nothing and leaves its panel as it was. Coins only ever move through SaveGame::changeDiamond.
+// Every rewarded grant goes through BridgeController::ShowRewardedAd, so a missing bridge or a
+// skipped ad grants nothing and leaves its panel as it was. Coins only ever move through
+// SaveGame::changeDiamond.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -26,7 +27,7 @@
 #include "game/data/RealTime.h"
 #include "game/data/SaveGame.h"
 #include "game/level/GameplayController.h"
-#include "game/level/GameplayFlowLinks.h"
+#include "game/services/BridgeController.h"
 #include "game/ui/TweenScaleToNoneReset.h"
 #include "game/ui/UIController.h"
 
@@ -123,7 +124,7 @@ void ensureTable(std::shared_ptr<Json>& slot, const char* path) {
     slot = std::make_shared<Json>(std::move(table));
 }
 
-void ensureTables(GameplayController& g) {
+void ensureTables(GameplayState& g) {
     ensureTable(g.dataLevelKnife, "Data/DataLevelUpgradeKnife");
     ensureTable(g.dataLevelbonusCoin, "Data/DataUpgradeLevelBonusCoin");
 }
@@ -169,7 +170,7 @@ constexpr UpgradeKind kCoinBonus{1, "CoinBonusLevel", "CoinBonusEXP", "upgrade_b
 
 const Json& tableOf(const GameplayController& g, const UpgradeKind& kind) {
     static const Json empty = Json::array();
-    const auto& slot = kind.card == 0 ? g.dataLevelKnife : g.dataLevelbonusCoin;
+    const auto& slot = kind.card == 0 ? g.state().dataLevelKnife : g.state().dataLevelbonusCoin;
     return slot ? *slot : empty;
 }
 
@@ -221,8 +222,8 @@ void applyUpgradeStep(GameplayController& g, const UpgradeKind& kind) {
     g.setUIUpgrade();
 }
 
+// The tables are loaded (ensureTables) before.
 void requestUpgrade(GameplayController& g, const UpgradeKind& kind, bool isFree) {
-    ensureTables(g);
     const Json& table = tableOf(g, kind);
     const int level = recordInt(SaveGame::readRecord(), kind.levelKey);
     // The card hides its buttons at the top level; a call that still arrives must not take
@@ -240,7 +241,7 @@ void requestUpgrade(GameplayController& g, const UpgradeKind& kind, bool isFree)
                 logReward(eventKey::UpgradeTalentMenuReward);
             }
         };
-        links::showRewardedAd(std::move(reward));
+        if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
         return;
     }
     if (changeDiamond(-kUpgradeStep, kind.source)) applyUpgradeStep(g, kind);
@@ -337,9 +338,15 @@ void GameplayController::setUIUpgrade() {
              recordInt(record, "CoinBonusEXP"));
 }
 
-void GameplayController::upgradeLevelKnifeDamage(bool isFree) { requestUpgrade(*this, kKnife, isFree); }
+void GameplayController::upgradeLevelKnifeDamage(bool isFree) {
+    ensureTables(*this);
+    requestUpgrade(*this, kKnife, isFree);
+}
 
-void GameplayController::upgradeLevelCoinBonus(bool isFree) { requestUpgrade(*this, kCoinBonus, isFree); }
+void GameplayController::upgradeLevelCoinBonus(bool isFree) {
+    ensureTables(*this);
+    requestUpgrade(*this, kCoinBonus, isFree);
+}
 
 // ---------------------------------------------------------------- bank
 
@@ -391,7 +398,7 @@ void GameplayController::earnBank10Percent() {
             logReward(eventKey::BankEarnReward);
         }
     };
-    links::showRewardedAd(std::move(reward));
+    if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
 }
 
 void GameplayController::earnBank30Percent(int i) {
@@ -415,7 +422,7 @@ void GameplayController::earnBank30Percent(int i) {
         }
         logReward(eventKey::BankEarnReward);
     };
-    links::showRewardedAd(std::move(reward));
+    if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
 }
 
 void GameplayController::earnBank50Percent() { doneEarnBank(); }
@@ -453,7 +460,7 @@ void GameplayController::earnOneTimeOffer() {
         setActive(g->oneTimePanel.get(), false);
         logReward(eventKey::OneTimeOfferReward);
     };
-    links::showRewardedAd(std::move(reward));
+    if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
 }
 
 void GameplayController::noOneTimeOffer() {
@@ -524,5 +531,5 @@ void GameplayController::watchKeySpecialChess() {
         sound(keySound::Receive);
         logReward(eventKey::SpecialChessReward);
     };
-    links::showRewardedAd(std::move(reward));
+    if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
 }

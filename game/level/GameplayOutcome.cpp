@@ -2,8 +2,9 @@
 // arrow), the one continue offer after the first loss, the loss itself, the rewards granted
 // after a rewarded ad, replay and next level, interstitials and the banner.
 //
-// A rewarded feature hands its grant to links::showRewardedAd; the grant runs only when the ad
-// network reports the reward, so a missing or skipped ad leaves the offering panel as it was.
+// A rewarded feature hands its grant to BridgeController::ShowRewardedAd; the grant runs only
+// when the ad network reports the reward, so a missing or skipped ad leaves the offering panel
+// as it was.
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -29,8 +30,11 @@
 #include "game/data/RealTime.h"
 #include "game/data/SaveGame.h"
 #include "game/level/GameplayController.h"
-#include "game/level/GameplayFlowLinks.h"
-#include "game/level/GameplayLinks.h"
+#include "game/level/HandControll.h"
+#include "game/level/LevelShop.h"
+#include "game/services/BridgeController.h"
+#include "game/services/CrossPromotionControllerScene.h"
+#include "game/services/EvenADS.h"
 #include "game/ui/UIController.h"
 
 using engine::Node;
@@ -173,12 +177,13 @@ void GameplayController::win() {
                                 Parameter("timeplayed", std::to_string(countTimePlayLevel))});
     logEvent("level_fail",
              {Parameter("level", std::to_string(levelCurrent)), Parameter("failcount", std::to_string(fails))});
-    links::userProperty("Level_Campaign", std::to_string(newLevel + 1));
+    if (BridgeController* bridge = BridgeController::instance)
+        bridge->UserPropertyData("Level_Campaign", std::to_string(newLevel + 1));
 
     startRoutine(setProcessGift(oldGift, newGift));
-    links::showVideoCrossPromotion();
+    if (auto* promotion = CrossPromotionControllerScene::instance) promotion->showVideoCrossPromotion();
     showBanner();
-    links::evenPlayGameWin();
+    if (EvenADS* even = EvenADS::instance) even->Even_PlayGameWin({2, 5}, {5, 10});
 
     countTimePlayLevel = 0;
     stopRoutine(countTimePlayLevelHandle);
@@ -239,7 +244,7 @@ Routine GameplayController::setProcessGift(int oldGift, int newGift) {
 
     if (prefInt(keySaveGame::CountKeyChess) == 3) {
         setSpecialChessPanel();
-        links::hideVideoCrossPromotion();
+        if (auto* promotion = CrossPromotionControllerScene::instance) promotion->hideVideoCrossPromotion();
     }
 
     co_await engine::waitSeconds(0.1);
@@ -344,7 +349,7 @@ Routine GameplayController::earnPlusCoinEndRoutine() {
         g->startRoutine(g->plusCointRoutine(amount, Ref<engine::Text>(textOf(coinsText()))));
         logReward(eventKey::PlusCoinReward);
     };
-    links::showRewardedAd(std::move(reward));
+    if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
 }
 
 Routine GameplayController::plusCointRoutine(int coinPlus, Ref<engine::Text> coinText) {
@@ -367,7 +372,8 @@ Routine GameplayController::plusCointRoutine(int coinPlus, Ref<engine::Text> coi
 KnifeGift GameplayController::randomGift(bool isOverRare) {
     const std::array<int, 3> order = isOverRare ? std::array<int, 3>{2, 1, 0} : std::array<int, 3>{0, 1, 2};
     for (int rarity : order) {
-        const auto locked = links::checkKnifeUnlock(rarity);
+        const auto locked = LevelShop::instance ? LevelShop::instance->checkKnifeUnlock(rarity)
+                                                : std::vector<std::pair<int, std::string>>{};
         if (locked.empty()) continue;
         const auto& pick = locked[static_cast<size_t>(engine::Random::Range(0, 1000)) % locked.size()];
         return {rarity, pick.first, pick.second};
@@ -399,10 +405,10 @@ void GameplayController::earnProcessGift() {
         record["KnifeChoose"] = key;
         SaveGame::writeRecord(record);
         g->setKnifeCurrent();
-        links::loadSkin();
+        if (LevelShop* shop = LevelShop::instance) shop->loadSkin();
         logReward(eventKey::NewWeaponReward);
     };
-    links::showRewardedAd(std::move(reward));
+    if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
 }
 
 // ---------------------------------------------------------------- lose and continue
@@ -420,7 +426,7 @@ void GameplayController::lose() {
     if (jumpChapterRoutine) {
         stopRoutine(jumpChapterRoutine);
         jumpChapterRoutine = {};
-        links::setAnimHand("Idle", true, 0.f, false, "", false, 0.f);
+        if (HandControll* hand = HandControll::instance) hand->play("Idle", true, 0.f);
     }
     sound(keySound::Lose);
     startRoutine(loseRoutine());
@@ -432,7 +438,7 @@ Routine GameplayController::loseRoutine() {
         setText(contracts::losePanel::levelText(ui->losePanel.get()), std::to_string(levelCurrent + 1));
         setActive(ui->losePanel.get(), true);
     }
-    links::showVideoCrossPromotion();
+    if (auto* promotion = CrossPromotionControllerScene::instance) promotion->showVideoCrossPromotion();
     showBanner();
     logEvent(eventKey::LoseEvent);
     auto record = SaveGame::readRecord();
@@ -498,7 +504,7 @@ void GameplayController::clickContinue() {
         g->checkNonEnemyAlive();
         logReward(eventKey::ContinueReward);
     };
-    links::showRewardedAd(std::move(reward));
+    if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
 }
 
 // ---------------------------------------------------------------- next level and replay
@@ -524,7 +530,7 @@ void GameplayController::replay(bool isShowInter) {
         showInter(std::move(rebuild));
     else
         rebuild.invoke();
-    links::evenPlayGame();
+    if (EvenADS* even = EvenADS::instance) even->Even_PlayGame(5, 10, 15);
 }
 
 void GameplayController::nextLevel(bool isShowInter) {
@@ -551,7 +557,7 @@ void GameplayController::nextLevel(bool isShowInter) {
         showInter(std::move(rebuild));
     else
         rebuild.invoke();
-    links::evenPlayGame();
+    if (EvenADS* even = EvenADS::instance) even->Even_PlayGame(5, 10, 15);
 }
 
 // ---------------------------------------------------------------- interstitials and banner
@@ -562,7 +568,7 @@ void GameplayController::showInter(float delayTime) { invoke("showInter", delayT
 
 void GameplayController::showInter(engine::ActionList e) {
     Ref<Node> adsBreak = AdsBreak;
-    if (links::checkShowInter() && adsBreak) {
+    if ((BridgeController::instance && BridgeController::instance->CheckShowInter()) && adsBreak) {
         // The notice never outstays its welcome, whatever the ad does.
         adsBreak->setActive(true);
         engine::Tween::value(&node(), 0.f, 1.f, 3.f).onComplete([adsBreak] {
@@ -575,7 +581,7 @@ void GameplayController::showInter(engine::ActionList e) {
     };
     if (adsBreak && adsBreak->activeSelf()) {
         engine::Tween::value(&node(), 0.f, 1.f, 1.f).onComplete([close] {
-            if (!links::showIntersitialAd(close)) close.invoke();
+            if (!BridgeController::instance || !BridgeController::instance->ShowIntersitialAd(close)) close.invoke();
         });
     } else {
         close.invoke();
@@ -590,5 +596,9 @@ void GameplayController::showInterSpendCoin() {
     if (prefInt(keySaveGame::Diamond) == lastCoin) showInter();
 }
 
-void GameplayController::showBanner() { links::showBannerAd(); }
-void GameplayController::hideBanner() { links::hideBannerAd(); }
+void GameplayController::showBanner() {
+    if (BridgeController* bridge = BridgeController::instance) bridge->ShowBannerAd();
+}
+void GameplayController::hideBanner() {
+    if (BridgeController* bridge = BridgeController::instance) bridge->HideBannerAD();
+}

@@ -16,8 +16,10 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "game/actors/Enemy.h"
+#include "game/actors/GloveBulletController.h"
 #include "game/actors/KnifeController.h"
 #include "game/actors/MiniBossScript.h"
+#include "game/actors/TNTBulletController.h"
 #include "game/contracts/Hazards.h"
 #include "game/contracts/Map.h"
 #include "game/contracts/Weapons.h"
@@ -26,7 +28,7 @@
 #include "game/data/SaveGame.h"
 #include "game/data/TemplateList.h"
 #include "game/level/GameplayController.h"
-#include "game/level/GameplayLinks.h"
+#include "game/level/HandControll.h"
 #include "game/ui/UIController.h"
 
 using engine::Node;
@@ -55,7 +57,9 @@ void vibrate(int ms) {
 }
 
 // A throw clip once, then back to idle.
-void handThrow(const char* clip) { links::setAnimHand(clip, false, 0.f, true, "Idle", true, 0.f); }
+void handThrow(const char* clip) {
+    if (HandControll* hand = HandControll::instance) hand->play(clip, false, 0.f, true, "Idle", true, 0.f);
+}
 
 bool boxColliderEnabled(Node& n) {
     auto* box = n.getComponent<engine::BoxCollider>();
@@ -195,7 +199,11 @@ void GameplayController::throwSuperWeaponBullet(const Template& bullet, const ve
     if (!n) return;
     ++knivesThrown;
     n->setPosition(from->position());
-    links::shootSuperWeaponBullet(*n, engine::safeNormalize(destination - from->position()) * kBulletSpeed);
+    const engine::vec3 velocity = engine::safeNormalize(destination - from->position()) * kBulletSpeed;
+    if (auto* glove = n->getComponent<GloveBulletController>())
+        glove->shoot(velocity);
+    else if (auto* tnt = n->getComponent<TNTBulletController>())
+        tnt->shoot(velocity);
 }
 
 // ---------------------------------------------------------------- the weapon in hand
@@ -275,7 +283,7 @@ void GameplayController::shootToBoss() {
 
 Routine GameplayController::shootToBossRoutine() {
     co_await engine::waitSeconds(0.1);
-    links::setAnimHand("ShootRocket", false, 0.1f, true, "Idle", true, 0.f);
+    if (HandControll* hand = HandControll::instance) hand->play("ShootRocket", false, 0.1f, true, "Idle", true, 0.f);
     co_await engine::waitSeconds(0.5);
 
     Node* map = mapLevelCurrent.get();
@@ -301,7 +309,7 @@ Routine GameplayController::shootToBossRoutine() {
     sound(keySound::Bomb);
     co_await engine::waitSeconds(0.35);
 
-    links::setAnimHand("Win", false, 0.1f, true, "Idle", true, 2.f);
+    if (HandControll* hand = HandControll::instance) hand->play("Win", false, 0.1f, true, "Idle", true, 2.f);
     if (Node* boss = contracts::map::bossCarrier(mapLevelCurrent.get()))
         engine::Tween::move(*boss, boss->position() + vec3(0, -50, 0), 3.f).ease(engine::Ease::OutQuad);
     co_await engine::waitSeconds(0.75);

@@ -9,7 +9,7 @@
 #include "game/contracts/PlayPanels.h"
 #include "game/data/StaticVar.h"
 #include "game/level/GameplayController.h"
-#include "game/level/GameplayFlowLinks.h"
+#include "game/services/BridgeController.h"
 #include "game/ui/UIController.h"
 
 using engine::Node;
@@ -77,7 +77,7 @@ void GameplayController::watchGetSuperWeapon() {
             ui->logEvent(eventKey::TotalRewardEvent);
         }
     };
-    links::showRewardedAd(std::move(reward));
+    if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
 }
 
 Routine GameplayController::spinGetSuperWeapon() {

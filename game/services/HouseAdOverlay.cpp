@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "game/contracts/UiWidgets.h"
 #include "game/services/OverlayUi.h"
-#include "game/ui/BackButton.h"
+#include "game/services/ServicesUi.h"
 
 using namespace engine;
 
@@ -32,7 +32,8 @@ HouseAdOverlay& HouseAdOverlay::build(World& world, bool rewarded, float seconds
     auto& count = box(world, back.node(), "Countdown", vec2(0.5f, 0.45f), vec2(0.f), vec2(800.f, 120.f));
     label(world, count.node(), "Text", "", 56);
     Button& close = button(world, back.node(), "Close", "Close", vec2(0.85f, 0.92f), vec2(0.f));
-    close.node().addComponent<BackButton>();  // Esc closes the ad once it may be closed
+    // Esc closes the ad once it may be closed.
+    if (ServicesUi* ui = ServicesUi::instance) ui->markBackButton(close.node());
     close.node().setActive(false);
     Button* skip = rewarded ? &button(world, back.node(), "Skip", "Skip", vec2(0.85f, 0.92f), vec2(0.f)) : nullptr;
 

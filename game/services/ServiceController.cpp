@@ -8,7 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
-#include "game/data/DataHooks.h"
 #include "game/data/PersistentState.h"
 #include "game/services/AnalyticsService.h"
 #include "game/services/AppOpenAdController.h"
@@ -67,10 +66,6 @@ void ServiceController::awake() {
             engine::log::error("Could not resolve all Firebase dependencies: {}", dependencyStatus);
         }
     });
-}
-
-void ServiceController::start() {
-    if (dataHooks().setFramePacing) dataHooks().setFramePacing(PersistentState::vSyncCount, 60);
 }
 
 void ServiceController::update() {

@@ -25,7 +25,9 @@
 #include "game/level/GameplayController.h"
 #include "game/level/HandControll.h"
 #include "game/services/BridgeController.h"
+#include "game/shop/FaceCustomController.h"
 #include "game/ui/UIController.h"
+#include "game/ui/UiShop.h"
 
 using engine::Node;
 using engine::Routine;
@@ -105,7 +107,26 @@ void showIcon(Node* node, const TemplateList::Image& icon) {
 
 }  // namespace
 
-void registerShopComponents() { engine::ComponentRegistry::instance().add<ShopController>(); }
+namespace {
+
+// The shop screens the UI hub's menu buttons open (UiShop).
+class ShopScreens final : public UiShop {
+public:
+    void showShop(bool shown) override {
+        if (ShopController::instance) setActive(ShopController::instance->skinPanel.get(), shown);
+    }
+    void openFaceCustom() override {
+        if (FaceCustomController::instance) FaceCustomController::instance->openFaceCustom();
+    }
+};
+
+}  // namespace
+
+void registerShopComponents() {
+    engine::ComponentRegistry::instance().add<ShopController>();
+    static ShopScreens screens;
+    UiShop::instance = &screens;
+}
 
 void ShopController::fields(engine::Fields& f) {
     f("skinPanel", skinPanel);
@@ -120,6 +141,7 @@ void ShopController::awake() {
         return;
     }
     instance = this;
+    LevelShop::instance = this;
     bindInvoke("loadSkin", [this] { loadSkin(); });
     bindSceneControls();
     wireCellButtons();
@@ -128,7 +150,13 @@ void ShopController::awake() {
 void ShopController::start() { invoke("loadSkin", 0.1f); }
 
 void ShopController::onDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    LevelShop::instance = nullptr;
+}
+
+void ShopController::blockTaps(bool blocked) {
+    if (Node* n = notRaycastShop.get()) n->setActive(blocked);
 }
 
 void ShopController::bindSceneControls() {

@@ -18,13 +18,15 @@
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
 #include "game/contracts/UiWidgets.h"
-#include "game/data/DataHooks.h"
 #include "game/data/DevKeys.h"
 #include "game/data/Preferences.h"
 #include "game/data/SaveGame.h"
 #include "game/data/Settings.h"
-#include "game/level/GameplayController.h"
+#include "game/services/ServicesUi.h"
+#include "game/ui/BirthYearQuestion.h"
 #include "game/ui/SoundController.h"
+#include "game/ui/UiLevel.h"
+#include "game/ui/UiShop.h"
 #include "game/ui/Vibration.h"
 
 #include "engine/ui/Button.h"
@@ -32,8 +34,6 @@
 #include "game/services/CommunityController.h"
 #include "game/services/CrossPromotionControllerScene.h"
 #include "game/services/HouseAdOverlay.h"
-#include "game/shop/FaceCustomController.h"
-#include "game/shop/ShopController.h"
 #include "game/ui/BackButton.h"
 
 using engine::Node;
@@ -56,12 +56,31 @@ void swallow(const char* what, F&& f) {
 
 // The shop panel belongs to the shop controller; the hub's buttons only open and close it.
 void showShop(bool shown) {
-    if (ShopController::instance) setActive(ShopController::instance->skinPanel.get(), shown);
+    if (UiShop* shop = UiShop::instance) shop->showShop(shown);
 }
+
+// What the services ask of the UI (ServicesUi); the hub may be missing (the loading scene).
+class UiForServices final : public ServicesUi {
+public:
+    void showNotice(const std::string& text, float seconds) override {
+        if (UIController::instance) UIController::instance->setNoticationText(text, seconds);
+    }
+    void buttonMusic() override {
+        if (UIController::instance) UIController::instance->buttonMusic();
+    }
+    bool firstStartQuestionsDone() override {
+        return BirthYearQuestion::answered() || (UIController::instance && !BirthYearQuestion::instance);
+    }
+    void markBackButton(Node& button) override { button.addComponent<BackButton>(); }
+};
 
 }  // namespace
 
-void registerUIComponents() { engine::ComponentRegistry::instance().add<UIController>(); }
+void registerUIComponents() {
+    engine::ComponentRegistry::instance().add<UIController>();
+    static UiForServices forServices;
+    ServicesUi::instance = &forServices;
+}
 
 UIController::UIController() = default;
 UIController::~UIController() = default;
@@ -102,20 +121,6 @@ void UIController::awake() {
         return;
     }
     instance = this;
-    DataHooks& hooks = dataHooks();
-    hooks.showNotice = [](const std::string& s) {
-        if (instance) instance->setNoticationText(s);
-    };
-    hooks.refreshDiamond = [] {
-        if (instance) instance->setDiamond();
-    };
-    hooks.logEvent = [](const std::string& name, const std::vector<Parameter>& parameters) {
-        if (!instance) return;
-        if (parameters.empty())
-            instance->logEvent(name);
-        else
-            instance->logEvent(name, parameters);
-    };
     bindInvoke("setKey", [this] { setKey(); });
     bindSceneControls();
 }
@@ -155,12 +160,12 @@ void UIController::bindSceneControls() {
     // swallowing touches.
     bindInvoke("hideBlackBG", [this] { setActive(blackBG.get(), false); });
     bindInvoke("hideBlackBGFadeAds", [] {
-        if (GameplayController::instance) setActive(GameplayController::instance->blackBGFadeAds.get(), false);
+        if (UiLevel* level = UiLevel::instance) level->hideBlackBGFadeAds();
     });
     bindInvoke("openShop", [] { showShop(true); });
     // through the hub, as the shop is: a menu built without the face screen still loads
     bindInvoke("openFaceCustom", [] {
-        if (FaceCustomController::instance) FaceCustomController::instance->openFaceCustom();
+        if (UiShop* shop = UiShop::instance) shop->openFaceCustom();
     });
     bindInvoke("closeShop", [] { showShop(false); });
 }
@@ -234,10 +239,6 @@ void UIController::backOrPause() {
 void UIController::onDestroy() {
     if (instance != this) return;
     instance = nullptr;
-    DataHooks& hooks = dataHooks();
-    hooks.showNotice = nullptr;
-    hooks.refreshDiamond = nullptr;
-    hooks.logEvent = nullptr;
 }
 
 // ---------------------------------------------------------------- counters
@@ -291,7 +292,7 @@ void UIController::setOrthographicSize(float size) {
 }
 
 void UIController::setupCamPer() {
-    GameplayController* level = GameplayController::instance;
+    UiLevel* level = UiLevel::instance;
     if (!level) return;
     const engine::vec2 s = screenSize();
     if (s.x <= 0.f || s.y <= 0.f) return;

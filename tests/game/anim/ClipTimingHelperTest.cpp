@@ -17,8 +17,6 @@ using namespace engine;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
 struct Character : ClipTimingHelper {
     ENGINE_COMPONENT(Character)
     explicit Character(ClipTimingStyle s = ClipTimingStyle::enemy()) : ClipTimingHelper(s) {}
@@ -66,7 +64,7 @@ protected:
         ch->loadAnimClipDuration();
     }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) world.step(kFrame);
+        for (int i = 0; i < n; ++i) world.step(1.0 / 60.0);
     }
     void request(const std::string& name, bool loop, float delay = 0, bool next = false,
                  const std::string& nextName = "", bool loopNext = false) {

@@ -18,7 +18,6 @@ using namespace engine;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
 const vec3 kHipsRest{0, 5, 0};
 // The get-up clips start lying on the side, head toward the root's +X, hips near the floor.
 const vec3 kHipsLying{0, 1, 0};
@@ -96,7 +95,7 @@ protected:
     World world;
     void SetUp() override { world.service<PhysicsWorld>(); }
     void frames(int n) {
-        for (int i = 0; i < n; ++i) world.step(kFrame);
+        for (int i = 0; i < n; ++i) world.step(1.0 / 60.0);
     }
     Node& ground(float top) {
         Node& g = world.create("Ground");

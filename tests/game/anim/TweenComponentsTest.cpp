@@ -26,13 +26,11 @@ using namespace engine;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
-
 class TweenComponentsTest : public ::testing::Test {
 protected:
     World world;
     void frames(int n) {
-        for (int i = 0; i < n; ++i) world.step(kFrame);
+        for (int i = 0; i < n; ++i) world.step(1.0 / 60.0);
     }
     // Components are set up on an inactive node, as a scene would, then the node is shown.
     Node& hidden(const char* name) {

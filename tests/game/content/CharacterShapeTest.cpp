@@ -16,13 +16,6 @@ const char* kEnemyKeys[] = {"Idle",   "BlendTree", "Idle_1", "Idle_2",   "Attack
                             "Punch",  "Victory",   "Walk",   "PokeHand", "Slap"};
 const char* kPeopleKeys[] = {"Run1", "Run2", "Jump", "Help"};
 
-std::unique_ptr<TNode> load(const std::string& path) {
-    Loader l;
-    auto n = l.loadPrefab(path);
-    EXPECT_NE(n, nullptr) << l.error;
-    return n;
-}
-
 const Json& file(const std::string& path) {
     static std::map<std::string, Json> cache;
     auto it = cache.find(path);

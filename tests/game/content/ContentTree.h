@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -224,5 +226,13 @@ private:
     std::map<std::string, Json> cache_;
     std::vector<std::string> stack_;
 };
+
+// The prefab at `contentPath`, or null after a failed expectation that says why it did not load.
+inline std::unique_ptr<TNode> load(const std::string& contentPath) {
+    Loader l;
+    auto n = l.loadPrefab(contentPath);
+    EXPECT_NE(n, nullptr) << l.error;
+    return n;
+}
 
 }  // namespace contenttest

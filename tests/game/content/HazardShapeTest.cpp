@@ -8,13 +8,6 @@ using namespace contenttest;
 
 namespace {
 
-std::unique_ptr<TNode> load(const std::string& path) {
-    Loader l;
-    auto n = l.loadPrefab(path);
-    EXPECT_NE(n, nullptr) << l.error;
-    return n;
-}
-
 bool hasCollider(const TNode& n) {
     for (auto& c : n.comps)
         if (c.type.find("Collider") != std::string::npos) return true;

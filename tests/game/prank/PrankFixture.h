@@ -53,15 +53,16 @@ public:
     void killChapter() {
         for (auto& b : gc->miniBossChapter)
             if (b) b->dead();
-        for (auto& e : gc->enemyChapter)
+        for (auto& e : gc->state().enemyChapter)
             if (e) e->dead();
         gc->checkNonEnemyAlive();
     }
 
     // Steps until chapter `chapter` has started and its play goes on.
     bool waitChapterStarted(int chapter, double seconds = 20.0) {
-        return stepUntil([&] { return gc->chapterCurrent == chapter && !gc->jumpChapterRoutine && gc->isPlaying == 0; },
-                         seconds);
+        return stepUntil(
+            [&] { return gc->chapterCurrent == chapter && !gc->state().jumpChapterRoutine && gc->isPlaying == 0; },
+            seconds);
     }
 
     template <class F>

@@ -46,7 +46,7 @@ void expectButtonsInside(GameHarness& h, const std::string& panel, Size s) {
     }
 }
 
-bool openGame(GameHarness& h) {
+bool openGameWithBank(GameHarness& h) {
     h.prefs().setInt("IsShowHowPlay", 0);
     h.prefs().setString("DataSave", R"({"Level":2,"BankProcess":500})");
     return scenario::openLevel(h, 2);
@@ -59,7 +59,7 @@ TEST(Layout, EveryPanelFitsEveryWindow) {
     for (Size s : kSizes) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
         GameHarness h;
-        ASSERT_TRUE(openGame(h));
+        ASSERT_TRUE(openGameWithBank(h));
         h.resize(s.w, s.h);  // after the level was built: the fit follows the window
         h.step(2);
         for (const char* panel : kPopups) {
@@ -78,10 +78,10 @@ TEST(Layout, AResizeInTheWinPanelKeepsTheArrowOnItsStrip) {
     auto quiet = engine::log::setSink([](engine::log::Level, std::string_view) {});
     GameHarness h;
     h.enableDevKeys();
-    ASSERT_TRUE(openGame(h));
+    ASSERT_TRUE(openGameWithBank(h));
     h.pressKey("W");
     GameplayController& gc = *GameplayController::instance;
-    ASSERT_TRUE(h.stepUntil([&] { return static_cast<bool>(gc.moveArrowRoutineHandle); }, 3));
+    ASSERT_TRUE(h.stepUntil([&] { return static_cast<bool>(gc.state().moveArrowRoutineHandle); }, 3));
     engine::Node* strip = UIController::instance->winPanel->child(0)->child(2)->child(2);
     engine::Node* arrow = strip->child(1);
     engine::Node* ends = strip->child(2);

@@ -14,12 +14,9 @@
 
 namespace {
 
-const std::string kAds =
-    R"({"LevelAllowADS": 0, "timeIntersitialDefault": 30, "timeIntersitialIdle": 600, "firstTime": 0})";
-
 // A services world whose analytics is open (the remote settings were read).
 struct Analytics : ServicesWorld {
-    explicit Analytics(const std::string& extra = "{}") : ServicesWorld(remoteDocument(kAds), extra) {
+    explicit Analytics(const std::string& extra = "{}") : ServicesWorld(remoteDocument(kAdsFromTheStart), extra) {
         h.stepUntil([&] { return bridge().isAnalyticsReady; }, 2);
     }
     EvenADS& even() { return *EvenADS::instance; }

@@ -19,13 +19,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kAds =
-    R"({"LevelAllowADS": 0, "timeIntersitialDefault": 30, "timeIntersitialIdle": 600, "firstTime": 0})";
-
 // The cross-promotion loader in a services world, with the cache folder in the test's own
 // temporary folder.
 struct Promo : ServicesWorld {
-    explicit Promo(const std::string& extra = "{}") : ServicesWorld(remoteDocument(kAds), extra) {
+    explicit Promo(const std::string& extra = "{}") : ServicesWorld(remoteDocument(kAdsFromTheStart), extra) {
         const char* old = std::getenv("XDG_CACHE_HOME");
         savedCache = old ? old : "";
         setenv("XDG_CACHE_HOME", (h.dataDir() / "cache").c_str(), 1);

@@ -20,6 +20,10 @@
 #include "game/services/ServiceController.h"
 #include "tests/support/GameHarness.h"
 
+// Ad settings with interstitials from the first level on and no first-time grace.
+inline const std::string kAdsFromTheStart =
+    R"({"LevelAllowADS": 0, "timeIntersitialDefault": 30, "timeIntersitialIdle": 600, "firstTime": 0})";
+
 // The remote document with the given ad settings text (JSON-escaped into the document).
 inline std::string remoteDocument(const std::string& adsText, int showAoa = 1) {
     std::string escaped;

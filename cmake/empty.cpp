@@ -1,1 +1,0 @@
-// Placeholder so an empty library still has a translation unit.
