@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -105,6 +106,17 @@ public:
     Node& add(Node child) {
         j_["children"].push_back(std::move(child.j_));
         return *this;
+    }
+    // Adds `child` at the position a content contract (game/contracts) gives it. The game reads
+    // it there; a generator that builds the children in another order stops here instead of
+    // writing content the game would misread.
+    Node& addAt(int position, Node child) {
+        if (childCount() != position) {
+            std::fprintf(stderr, "generator: '%s' would get '%s' as child %d, but its contract puts it at %d\n",
+                         j_.value("name", "?").c_str(), child.j_.value("name", "?").c_str(), childCount(), position);
+            std::exit(3);
+        }
+        return add(std::move(child));
     }
     Node& override_(Json o) {
         j_["overrides"].push_back(std::move(o));

@@ -15,6 +15,10 @@
 #include <array>
 #include <optional>
 
+#include "game/contracts/Chapter.h"
+#include "game/contracts/Flag.h"
+#include "game/contracts/Map.h"
+#include "game/contracts/Prank.h"
 #include "tools/ContentNames.h"
 #include "tools/GenCommon.h"
 #include "tools/MeshBuilder.h"
@@ -474,7 +478,7 @@ public:
 
         Node env("Environment");
         env.add(Node::nest(kBorderMap, "BorderMap").pos(0, -30, -60).scale(vec3(240, 260, float(length + 120))));
-        map.add(env);
+        map.addAt(contracts::map::kEnvironment, env);
 
         Node chaptersNode("Chapters");
         bool prankPlaced = false;
@@ -488,8 +492,10 @@ public:
             chaptersNode.add(chapter(c, last, prank));
         }
         if (!boss_) chaptersNode.add(finish(chapters));
-        map.add(chaptersNode);
-        if (boss_) map.add(Node::nest(kBossCarrier, "BossCarrier").active(false).pos(0, 60, 300));
+        map.addAt(contracts::map::kChapters, chaptersNode);
+        if (boss_)
+            map.addAt(contracts::map::kBossCarrier,
+                      Node::nest(kBossCarrier, "BossCarrier").active(false).pos(0, 60, 300));
         return map;
     }
 
@@ -737,7 +743,7 @@ private:
         ChapterPlan plan = planChapter(c, prank != 0);
         Node ch("Chapter_" + std::to_string(c));
         ch.pos(chapterOrigin(c));
-        ch.add(scenery(plan, false));
+        ch.addAt(contracts::chapter::kScenery, scenery(plan, false));
 
         // The level code swaps placeholders for the level's models in every chapter but the
         // last child of the chapters container; on a boss map that child is a playable chapter,
@@ -752,7 +758,7 @@ private:
                                           : (big ? kPlaceholderBig : kPlaceholderSmall);
             enemies.add(Node::nest(prefab, "Enemy_" + std::to_string(i++)).pos(p).rot(0, 180, 0).scale(s));
         }
-        ch.add(enemies);
+        ch.addAt(contracts::chapter::kEnemies, enemies);
 
         Node hostages("Hostages");
         for (size_t h = 0; h < plan.hostages.size(); ++h) {
@@ -765,19 +771,19 @@ private:
             hostages.add(
                 Node::nest(h % 2 ? kHostageB : kHostage, "Hostage_" + std::to_string(h)).pos(p).rot(0, 180, 0));
         }
-        ch.add(hostages);
+        ch.addAt(contracts::chapter::kHostages, hostages);
 
         Node hazards("Hazards");
         for (auto& h : plan.hazards) hazards.add(h);
-        ch.add(hazards);
+        ch.addAt(contracts::chapter::kHazards, hazards);
 
-        ch.add(flag(c, last, prank, plan));
+        ch.addAt(contracts::chapter::kFlag, flag(c, last, prank, plan));
         if (boss_) {
             Node minis("MiniBosses");
             int m = 0;
             for (auto& p : plan.miniBosses)
                 minis.add(Node::nest(kMiniBoss, "MiniBoss_" + std::to_string(m++)).pos(p).active(false));
-            ch.add(minis);
+            ch.addAt(contracts::chapter::kMiniBosses, minis);
         }
         return ch;
     }
@@ -795,11 +801,11 @@ private:
             drift.add(Node("Drift_1").pos(-6, 0, 5));
             stand.add(drift);
         }
-        f.add(stand);
+        f.addAt(contracts::flag::kStand, stand);
         Node look("LookTarget");
         look.pos(0, boss_ ? 24 : kEye, 60);
         if (boss_) look.add(Node("CarrierEntry").pos(0, 40, 160));
-        f.add(look);
+        f.addAt(contracts::flag::kLook, look);
         Node exit("ExitPoint");
         exit.pos(0, kEye, 100);
         // Some chapter changes run along the road instead of the arc jump.
@@ -811,8 +817,9 @@ private:
                 exit.add(run);
             }
         }
-        f.add(exit);
-        if (prank && !plan.hostages.empty()) f.add(prankPoint(prank, plan.hostages.front()));
+        f.addAt(contracts::flag::kExit, exit);
+        if (prank && !plan.hostages.empty())
+            f.addAt(contracts::flag::kPrankPoint, prankPoint(prank, plan.hostages.front()));
         return f;
     }
 
@@ -833,11 +840,11 @@ private:
         manStart.pos(local(woman - dir * 3.0f - right * 14.0f));
         manStart.json()["position"][1] = r3(-kEye);
         manStart.add(Node::nest(kManTroll, "ManTroll").active(false).rot(0, 90, 0));
-        p.add(manStart);
+        p.addAt(contracts::prankPoint::kManStart, manStart);
         Node walk("ManTarget");
         walk.pos(local(woman - dir * 3.0f - right * 3.0f));
         walk.json()["position"][1] = r3(-kEye);
-        p.add(walk);
+        p.addAt(contracts::prankPoint::kManTarget, walk);
         Node anchors("Anchors");
         const vec3 offsets[4] = {{0, 6, 0}, {0, 8.5f, 0}, {0, 4, 0}, {0, 5, 0}};
         for (int i = 0; i < 4; ++i) {
@@ -846,7 +853,7 @@ private:
             a.json()["position"][1] = r3(offsets[i].y - kEye);
             anchors.add(a);
         }
-        p.add(anchors);
+        p.addAt(contracts::prankPoint::kAnchors, anchors);
         // Props: children 3..5 as each scene uses them.
         auto hand = [&]() {
             Node h("SlapHand");
@@ -864,16 +871,16 @@ private:
             return n;
         };
         if (scene == 1) {
-            p.add(hand());
-            p.add(prop("Pencil", "#f0d020"));
-            p.add(prop("Feather", "#ffffff"));
+            p.addAt(contracts::prankPoint::scene1::kSlapHand, hand());
+            p.addAt(contracts::prankPoint::scene1::kPencil, prop("Pencil", "#f0d020"));
+            p.addAt(contracts::prankPoint::scene1::kFeather, prop("Feather", "#ffffff"));
         } else if (scene == 2) {
-            p.add(prop("Feather", "#ffffff"));
+            p.addAt(contracts::prankPoint::scene2::kFeather, prop("Feather", "#ffffff"));
         } else if (scene == 3) {
-            p.add(prop("Pencil", "#f0d020"));
-            p.add(prop("Feather", "#ffffff"));
+            p.addAt(contracts::prankPoint::scene3::kPencil, prop("Pencil", "#f0d020"));
+            p.addAt(contracts::prankPoint::scene3::kFeather, prop("Feather", "#ffffff"));
         } else {
-            p.add(hand());
+            p.addAt(contracts::prankPoint::scene4::kSlapHand, hand());
         }
         return p;
     }
@@ -882,20 +889,20 @@ private:
         ChapterPlan plan;
         Node ch("Finish");
         ch.pos(chapterOrigin(index));
-        ch.add(scenery(plan, true));
-        ch.add(Node("Enemies"));
+        ch.addAt(contracts::chapter::kScenery, scenery(plan, true));
+        ch.addAt(contracts::chapter::kEnemies, Node("Enemies"));
         Node starts("Hostages");  // start points of the rescued hostages' run
         starts.add(Node("Start_0").pos(-6, 0, 36));
         starts.add(Node("Start_1").pos(6, 0, 36));
         starts.add(Node("Start_2").pos(0, 0, 38));
-        ch.add(starts);
-        ch.add(Node("Hazards"));
+        ch.addAt(contracts::chapter::kHostages, starts);
+        ch.addAt(contracts::chapter::kHazards, Node("Hazards"));
         Node f("Flag");
-        f.add(Node("StandPoint").pos(0, kEye, 0));
-        f.add(Node("LookTarget").pos(0, kEye, 60));
-        f.add(Node("EndPoint").pos(0, kEye, 28));
-        f.add(Node("GatheringPoint").pos(0, 0, 72));
-        ch.add(f);
+        f.addAt(contracts::flag::kStand, Node("StandPoint").pos(0, kEye, 0));
+        f.addAt(contracts::flag::kLook, Node("LookTarget").pos(0, kEye, 60));
+        f.addAt(contracts::flag::kEnd, Node("EndPoint").pos(0, kEye, 28));
+        f.addAt(contracts::flag::kGathering, Node("GatheringPoint").pos(0, 0, 72));
+        ch.addAt(contracts::chapter::kFlag, f);
         return ch;
     }
 

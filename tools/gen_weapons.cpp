@@ -8,6 +8,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "game/contracts/Weapons.h"
 #include "tools/ContentNames.h"
 #include "tools/GenCommon.h"
 #include "tools/MeshBuilder.h"
@@ -545,24 +546,24 @@ void writeHand(Output& out) {
                        .rot(-kGripTilt, 0, 90)  // the flat of the blade toward the eye
                        .scale(kKnifeInHand));
     }
-    weapons.add(knives);
+    weapons.addAt(contracts::weapons::kKnives, knives);
     Node launcher("RocketLauncher");  // child 1
     launcher.active(false);
     launcher.comp("MeshRenderer", {{"mesh", "Primitives/Weapons/RocketLauncher"}, {"colors", launcherColours()}});
     launcher.add(Node("RocketPoint").pos(kLauncherMuzzle));
-    weapons.add(launcher);
+    weapons.addAt(contracts::weapons::kLauncher, launcher);
     Node supers("SuperWeapons");  // child 2: 0 the glove holder, 1 the TNT holder
     supers.active(false);
     Node gloves("Gloves");  // worn over the fist
     gloves.pos(vec3(0, 0, 0.17f) - kGrip);
     for (size_t i = 0; i < gloveKeys().size(); ++i)
         gloves.add(Node::nest(gloveModelPath(gloveKeys()[i]), gloveKeys()[i]).active(i == 0).scale(0.6));
-    supers.add(gloves);
+    supers.addAt(contracts::weapons::kGloves, gloves);
     Node tnt("TNT");  // the bundle in the fist, sticks along the grip
     tnt.active(false);
     tnt.add(Node::nest("Prefabs/Weapons/TNTModel", "Model").pos(0, 0.05, 0.12).rot(90 - kGripTilt, 0, 0).scale(0.42));
-    supers.add(tnt);
-    weapons.add(supers);
+    supers.addAt(contracts::weapons::kTnt, tnt);
+    weapons.addAt(contracts::weapons::kSupers, supers);
     palm.add(weapons);
     palm.add(Node("PointCreateKnife").pos(0, 0.3, 0.8));
     fore.add(palm);
@@ -607,11 +608,11 @@ void writeProjectiles(Output& out) {
     body.add(meshNode("Nose", {0, 0, 1.2f}, {0.6f, 0.6f, 0.8f}, "Primitives/Sphere", {{"color", "#d02020"}}));
     body.add(boxMesh("FinA", {0, 0, -1.0f}, {1.4f, 0.08f, 0.5f}, "#d02020"));
     body.add(boxMesh("FinB", {0, 0, -1.0f}, {0.08f, 1.4f, 0.5f}, "#d02020"));
-    r.add(body);
+    r.addAt(contracts::rocket::kBody, body);
     Node flame("Flame");
     flame.active(false).pos(0, 0, -1.4);
     flame.add(meshNode("Core", {0, 0, 0}, {0.5f, 0.5f, 1.0f}, "Primitives/Sphere", {{"color", "#ffc040"}}));
-    r.add(flame);
+    r.addAt(contracts::rocket::kFlame, flame);
     Node trail("Trail");
     trail.active(false).pos(0, 0, -1.6).rot(180, 0, 0);
     trail.comp("ParticleSystem", {{"burstCount", 0},
@@ -625,7 +626,7 @@ void writeProjectiles(Output& out) {
                                   {"endColor", "#80808000"},
                                   {"startSize", 0.8},
                                   {"endSize", 2.5}});
-    r.add(trail);
+    r.addAt(contracts::rocket::kTrail, trail);
     out.json("Prefabs/Weapons/Rocket.json", r.json());
 }
 

@@ -2,6 +2,7 @@
 // child 0", "the button's parent's child 1"); each hazard prefab is held to that layout.
 #include <gtest/gtest.h>
 
+#include "game/contracts/Hazards.h"
 #include "tests/game/content/ContentTree.h"
 
 using namespace contenttest;
@@ -38,18 +39,18 @@ TEST(ContentHazards, BurstingObjectsHoldTheirPiecesWhereTheHitLooks) {
         ASSERT_NE(n->comp("BoxCollider"), nullptr) << "the hit and the blast look for a box collider";
         if (c.shards) {
             ASSERT_GE(n->childCount(), 2u);
-            EXPECT_TRUE(n->child(0)->active);
-            EXPECT_FALSE(n->child(1)->active) << "shards hidden until it breaks";
-            ASSERT_GE(n->child(1)->childCount(), 2u);
-            for (auto& s : n->child(1)->children) {
+            EXPECT_TRUE(n->child(contracts::glass::kWhole)->active);
+            EXPECT_FALSE(n->child(contracts::glass::kShards)->active) << "shards hidden until it breaks";
+            ASSERT_GE(n->child(contracts::glass::kShards)->childCount(), 2u);
+            for (auto& s : n->child(contracts::glass::kShards)->children) {
                 const Comp* mc = s->comp("MeshCollider");
                 ASSERT_NE(mc, nullptr) << s->name;
                 EXPECT_FALSE(mc->enabled) << s->name << ": enabled when it breaks";
             }
         } else {
             ASSERT_GE(n->childCount(), 1u);
-            ASSERT_GE(n->child(0)->childCount(), 2u) << "pieces under child 0";
-            for (auto& p : n->child(0)->children)
+            ASSERT_GE(n->child(contracts::crate::kPieces)->childCount(), 2u) << "pieces under child 0";
+            for (auto& p : n->child(contracts::crate::kPieces)->children)
                 EXPECT_TRUE(hasCollider(*p)) << p->name << " would fall through the ground";
         }
     }
@@ -62,13 +63,13 @@ TEST(ContentHazards, DumbbellsAreDumbbells) {
         ASSERT_TRUE(n);
         // the small column is the root; the big one sits at child 0 of its container, whose
         // child 1 -> child 0 -> child 0 is hidden when it lets go
-        const TNode* column = n->tag == "DumbbellsColumn" ? n.get() : n->child(0);
+        const TNode* column = n->tag == "DumbbellsColumn" ? n.get() : n->child(contracts::bigColumn::kColumn);
         ASSERT_NE(column, nullptr);
         if (column != n.get()) {
             EXPECT_EQ(column->tag, "DumbbellsColumnBig");
             EXPECT_NE(n->at("#1/#0/#0"), nullptr);
         }
-        for (auto& d : column->child(0)->children) {
+        for (auto& d : column->child(contracts::column::kPieces)->children) {
             EXPECT_EQ(d->tag, "Dumbbell");
             const Comp* dc = d->comp("Dumbbell");
             ASSERT_NE(dc, nullptr);
@@ -81,10 +82,11 @@ TEST(ContentHazards, DumbbellsAreDumbbells) {
 TEST(ContentHazards, TrapsFireFromTheirButtons) {
     auto thorns = load("Prefabs/Hazards/ThornTrap");
     ASSERT_TRUE(thorns);
-    EXPECT_EQ(thorns->child(0)->tag, "ThornsTrapButton");
-    EXPECT_TRUE(hasCollider(*thorns->child(0)));
-    ASSERT_GE(thorns->child(1)->childCount(), 1u);
-    for (auto& row : thorns->child(1)->children) {
+    namespace trap = contracts::trap;
+    EXPECT_EQ(thorns->child(trap::kButton)->tag, "ThornsTrapButton");
+    EXPECT_TRUE(hasCollider(*thorns->child(trap::kButton)));
+    ASSERT_GE(thorns->child(trap::kWorks)->childCount(), 1u);
+    for (auto& row : thorns->child(trap::kWorks)->children) {
         EXPECT_EQ(row->tag, "ThornsTrap");
         const Comp* c = collider(*row);
         ASSERT_NE(c, nullptr);
@@ -99,15 +101,15 @@ TEST(ContentHazards, TrapsFireFromTheirButtons) {
 
     auto push = load("Prefabs/Hazards/PushTrap");
     ASSERT_TRUE(push);
-    EXPECT_EQ(push->child(0)->tag, "PushTrapButton");
-    EXPECT_TRUE(hasCollider(*push->child(0)));
+    EXPECT_EQ(push->child(trap::kButton)->tag, "PushTrapButton");
+    EXPECT_TRUE(hasCollider(*push->child(trap::kButton)));
     const TNode* t = push->at("#1/#0");
     ASSERT_NE(t, nullptr);
     ASSERT_GE(t->childCount(), 3u);
-    EXPECT_EQ(t->child(1)->tag, "PushTrap");
-    EXPECT_TRUE(hasCollider(*t->child(1)));
-    const Comp* move = t->child(1)->comp("TweenPositionToNoneReset");
-    const Comp* grow = t->child(2)->comp("TweenScaleToNoneReset");
+    EXPECT_EQ(t->child(trap::kPusher)->tag, "PushTrap");
+    EXPECT_TRUE(hasCollider(*t->child(trap::kPusher)));
+    const Comp* move = t->child(trap::kPusher)->comp("TweenPositionToNoneReset");
+    const Comp* grow = t->child(trap::kSpring)->comp("TweenScaleToNoneReset");
     ASSERT_NE(move, nullptr);
     ASSERT_NE(grow, nullptr);
     EXPECT_FALSE(move->enabled);

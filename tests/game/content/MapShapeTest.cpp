@@ -6,9 +6,19 @@
 
 #include <set>
 
+#include "game/contracts/Chapter.h"
+#include "game/contracts/Flag.h"
+#include "game/contracts/Hazards.h"
+#include "game/contracts/Hostage.h"
+#include "game/contracts/Map.h"
+#include "game/contracts/Prank.h"
+#include "game/contracts/Weapons.h"
 #include "tests/game/content/ContentTree.h"
 
 using namespace contenttest;
+namespace mapc = contracts::map;
+namespace chc = contracts::chapter;
+namespace flagc = contracts::flag;
 
 namespace {
 
@@ -85,7 +95,7 @@ float segBoxDist(glm::vec2 a, glm::vec2 b, const Box2& box) {
     return best;
 }
 
-const TNode& chapters(const TNode& map) { return *map.child(1); }
+const TNode& chapters(const TNode& map) { return *map.child(mapc::kChapters); }
 size_t playableChapters(const TNode& map, bool boss) {
     return boss ? chapters(map).childCount() : chapters(map).childCount() - 1;
 }
@@ -105,14 +115,14 @@ TEST(ContentMaps, EveryLevelHasTheTemplateShape) {
             SCOPED_TRACE(ch.child(c)->name);
             const TNode& chapter = *ch.child(c);
             ASSERT_GE(chapter.childCount(), boss ? 6u : 5u);
-            const TNode& flag = *chapter.child(4);
+            const TNode& flag = *chapter.child(chc::kFlag);
             ASSERT_GE(flag.childCount(), 3u) << "stand point, look target, exit point";
-            const TNode* exit = flag.child(2);
-            if (exit->childCount() && exit->child(0)->name == "PointRun") {
-                EXPECT_GE(exit->child(0)->childCount(), 1u);
+            const TNode* exit = flag.child(flagc::kExit);
+            if (const TNode* run = exit->child(0); run && run->name == "PointRun") {  // flag::runWaypoints
+                EXPECT_GE(run->childCount(), 1u);
             }
             bool roads = false;
-            for (auto& s : chapter.child(0)->children)
+            for (auto& s : chapter.child(chc::kScenery)->children)
                 if (s->name.find("RoadRandom") != std::string::npos) {
                     roads = true;
                     ASSERT_GE(s->childCount(), 4u) << "four road variants";
@@ -122,14 +132,14 @@ TEST(ContentMaps, EveryLevelHasTheTemplateShape) {
             bool finish = !boss && c + 1 == ch.childCount();
             if (finish) {
                 EXPECT_GE(flag.childCount(), 4u) << "the gathering point is flag child 3";
-                EXPECT_GE(chapter.child(2)->childCount(), 1u) << "start points of the hostages' run";
+                EXPECT_GE(chapter.child(chc::kHostages)->childCount(), 1u) << "start points of the hostages' run";
                 continue;
             }
-            ASSERT_GE(chapter.child(1)->childCount(), 1u) << "every chapter has an enemy";
+            ASSERT_GE(chapter.child(chc::kEnemies)->childCount(), 1u) << "every chapter has an enemy";
             // placeholders of the last child of the chapters container are never swapped for
             // models, so the last chapter of a boss map holds the models themselves
             bool lastOfBoss = boss && c + 1 == ch.childCount();
-            for (auto& e : chapter.child(1)->children) {
+            for (auto& e : chapter.child(chc::kEnemies)->children) {
                 const Comp* enemy = e->comp("Enemy");
                 ASSERT_NE(enemy, nullptr) << e->name;
                 int type = enemy->fields.value("EnemyType", -1);
@@ -146,25 +156,27 @@ TEST(ContentMaps, EveryLevelHasTheTemplateShape) {
                     EXPECT_LT(e->scale.y, 160.f) << e->name;
                 }
             }
-            for (auto& h : chapter.child(2)->children) {
+            for (auto& h : chapter.child(chc::kHostages)->children) {
                 if (!h->has("PeopleHelp")) continue;
                 ASSERT_GE(h->childCount(), 3u) << h->name;
-                const TNode& signs = *h->child(2);
+                const TNode& signs = *h->child(contracts::hostage::kSigns);
                 ASSERT_GE(signs.childCount(), 2u) << h->name << ": help and thanks signs";
-                EXPECT_GE(signs.child(1)->childCount(), 2u) << h->name << ": two thanks alternatives";
+                EXPECT_GE(signs.child(contracts::hostage::kThanks)->childCount(), 2u)
+                    << h->name << ": two thanks alternatives";
             }
             if (boss) {
-                ASSERT_GE(flag.child(0)->childCount(), 1u) << "facing reference";
-                ASSERT_GE(flag.child(1)->childCount(), 1u) << "carrier entry point";
-                ASSERT_GE(chapter.child(5)->childCount(), 1u) << "mini-bosses";
-                for (auto& m : chapter.child(5)->children) EXPECT_TRUE(m->has("MiniBossScript")) << m->name;
+                ASSERT_GE(flag.child(flagc::kStand)->childCount(), 1u) << "facing reference";
+                ASSERT_GE(flag.child(flagc::kLook)->childCount(), 1u) << "carrier entry point";
+                ASSERT_GE(chapter.child(chc::kMiniBosses)->childCount(), 1u) << "mini-bosses";
+                for (auto& m : chapter.child(chc::kMiniBosses)->children)
+                    EXPECT_TRUE(m->has("MiniBossScript")) << m->name;
             }
         }
         if (boss) {
             ASSERT_GE(map.childCount(), 3u) << "boss carrier at map child 2";
-            const TNode* target = map.child(2)->at("#0/#1");
+            const TNode* target = map.child(mapc::kBossCarrier)->at("#0/#1");
             EXPECT_NE(target, nullptr) << "boss target point at carrier child 0 -> child 1";
-            EXPECT_TRUE(map.child(2)->child(0)->has("BossScript"));
+            EXPECT_TRUE(map.child(mapc::kBossCarrier)->child(contracts::bossCarrier::kBoss)->has("BossScript"));
         }
     }
 }
@@ -175,7 +187,7 @@ TEST(ContentMaps, PrankCheckpointsCarryTheirScene) {
     for (int i = 0; i < kMaps; ++i) {
         const TNode& ch = chapters(*all.maps[size_t(i)]);
         for (size_t c = 0; c < ch.childCount(); ++c) {
-            const TNode& flag = *ch.child(c)->child(4);
+            const TNode& flag = *ch.child(c)->child(chc::kFlag);
             for (auto& p : flag.children) {
                 const std::string prefix = "PointCameraMovePeopleAds_Troll_";
                 if (p->name.rfind(prefix, 0) != 0) continue;
@@ -188,7 +200,7 @@ TEST(ContentMaps, PrankCheckpointsCarryTheirScene) {
                 EXPECT_TRUE(man->has("ManAdsScript"));
                 EXPECT_FALSE(man->activeInHierarchy()) << "the man is hidden until he enters";
                 ASSERT_GE(p->childCount(), 3u);
-                EXPECT_EQ(p->child(2)->childCount(), 4u) << "effect anchors 0..3";
+                EXPECT_EQ(p->child(contracts::prankPoint::kAnchors)->childCount(), 4u) << "effect anchors 0..3";
                 // props each scene shows and hides: scene 1 uses 3..5, 2 uses 3, 3 uses 3..4, 4 uses 3
                 size_t props[5] = {0, 6, 4, 5, 4};
                 EXPECT_GE(p->childCount(), props[scene]);
@@ -235,14 +247,14 @@ TEST(ContentMaps, EveryEnemyIsVisibleReachableAndHasGround) {
         for (size_t c = 0; c < playableChapters(map, boss); ++c) {
             const TNode& chapter = *chapters(map).child(c);
             SCOPED_TRACE("Map_" + std::to_string(i) + " " + chapter.name);
-            glm::vec3 stand = chapter.child(4)->child(0)->worldPos();
-            glm::vec3 look = chapter.child(4)->child(1)->worldPos();
+            glm::vec3 stand = chapter.child(chc::kFlag)->child(flagc::kStand)->worldPos();
+            glm::vec3 look = chapter.child(chc::kFlag)->child(flagc::kLook)->worldPos();
             glm::vec2 view = glm::normalize(xz(look) - xz(stand));
 
             std::vector<Box2> solids, grounds;
             auto inEnemies = [&](const TNode& n) {
                 for (const TNode* a = &n; a; a = a->parent)
-                    if (a == chapter.child(1)) return true;
+                    if (a == chapter.child(chc::kEnemies)) return true;
                 return false;
             };
             chapter.walk([&](const TNode& n) {
@@ -257,7 +269,7 @@ TEST(ContentMaps, EveryEnemyIsVisibleReachableAndHasGround) {
                     }
                 }
             });
-            const auto& enemies = chapter.child(1)->children;
+            const auto& enemies = chapter.child(chc::kEnemies)->children;
             for (auto& e : enemies) {
                 glm::vec3 p = e->worldPos();
                 glm::vec2 v = xz(p) - xz(stand);
@@ -298,31 +310,31 @@ TEST(ContentMaps, HarmfulHazardsHaveAnEnemyInReach) {
         for (size_t c = 0; c < chapters(map).childCount(); ++c) {
             const TNode& chapter = *chapters(map).child(c);
             if (chapter.childCount() < 4) continue;
-            glm::vec2 stand = xz(chapter.child(4)->child(0)->worldPos());
+            glm::vec2 stand = xz(chapter.child(chc::kFlag)->child(flagc::kStand)->worldPos());
             std::vector<glm::vec2> enemies;
-            for (auto& e : chapter.child(1)->children) enemies.push_back(xz(e->worldPos()));
+            for (auto& e : chapter.child(chc::kEnemies)->children) enemies.push_back(xz(e->worldPos()));
             auto anyEnemy = [&](auto pred) {
                 for (auto& e : enemies)
                     if (pred(e)) return true;
                 return false;
             };
-            for (auto& h : chapter.child(3)->children) {
+            for (auto& h : chapter.child(chc::kHazards)->children) {
                 SCOPED_TRACE("Map_" + std::to_string(i) + " " + chapter.name + " " + h->name);
                 const std::string& kind = h->prefab;
                 bool hurts = true;
                 if (kind == "Prefabs/Hazards/GasBox") {
-                    glm::vec3 centre = h->child(0)->worldPos();
+                    glm::vec3 centre = h->child(contracts::gasBox::kBlastCentre)->worldPos();
                     hurts = false;
                     for (auto& e : levelEnemies) hurts = hurts || glm::length(e - centre) < 60.f;
                 } else if (kind == "Prefabs/Hazards/DumbbellColumn") {
                     hurts = anyEnemy([&](glm::vec2 e) { return glm::length(e - xz(h->worldPos())) < 7.f; });
                 } else if (kind == "Prefabs/Hazards/DumbbellColumnBig") {
-                    const TNode& col = *h->child(0);
+                    const TNode& col = *h->child(contracts::bigColumn::kColumn);
                     Box2 b = colliderBox(col, *col.comp("BoxCollider"));
                     hurts = anyEnemy([&](glm::vec2 e) { return pointBoxDist(e, b) < 1.f; });
                 } else if (kind == "Prefabs/Hazards/ThornTrap") {
                     hurts = anyEnemy([&](glm::vec2 e) {
-                        for (auto& row : h->child(1)->children)
+                        for (auto& row : h->child(contracts::trap::kWorks)->children)
                             if (segBoxDist(e, stand, colliderBox(*row, *row->comp("BoxCollider"))) == 0.f) return true;
                         return false;
                     });

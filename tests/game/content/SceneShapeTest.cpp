@@ -5,6 +5,8 @@
 
 #include <set>
 
+#include "game/contracts/EconomyPanels.h"
+#include "game/contracts/Prank.h"
 #include "tests/game/content/ContentTree.h"
 
 using namespace contenttest;
@@ -275,8 +277,8 @@ TEST(ContentScenes, LevelControllerRigAndEconomyPanels) {
         EXPECT_TRUE(card->at("#2/#0")->has("Text"));
         EXPECT_TRUE(card->at("#2/#1/#0")->has("Image"));
         EXPECT_TRUE(card->at("#3/#0")->has("Text"));
-        EXPECT_NE(card->child(6), nullptr);
-        EXPECT_NE(up->child(c)->child(1), nullptr);
+        EXPECT_NE(card->child(contracts::upgradeCard::kMax), nullptr);
+        EXPECT_NE(up->child(c)->child(contracts::upgradeCard::kEffectPoint), nullptr);
         EXPECT_NE(up->child(c)->find("EffectUpgrade"), nullptr);
     }
     const TNode* bank = field(game, *gc, "bankPos");
@@ -338,12 +340,12 @@ TEST(ContentScenes, PrankScenePanels) {
         if (s == 4) {
             const TNode* rps = field(game, *c, "RPS_Panel");
             ASSERT_NE(rps, nullptr);
-            EXPECT_NE(rps->child(2), nullptr);
+            EXPECT_NE(rps->child(contracts::rpsPanel::kPrompt), nullptr);
             const TNode* result = field(game, *c, "winloseRPS_Panel");
             ASSERT_NE(result, nullptr);
             ASSERT_EQ(result->childCount(), 4u);
-            EXPECT_EQ(result->child(0)->childCount(), 3u);
-            EXPECT_EQ(result->child(1)->childCount(), 3u);
+            EXPECT_EQ(result->child(contracts::rpsPanel::kPlayerSigns)->childCount(), 3u);
+            EXPECT_EQ(result->child(contracts::rpsPanel::kWomanSigns)->childCount(), 3u);
         }
     }
 }
