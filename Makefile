@@ -2,6 +2,8 @@
 # CI (CI=true) builds the same way with warnings as errors.
 PRESET ?= $(if $(CI),ci,dev)
 JOBS ?= $(shell nproc)
+# Tests spend much of their time waiting (timers, local servers, child processes).
+TEST_JOBS ?= $(JOBS)
 ARGS ?=
 
 FUZZ_SECONDS ?= 60
@@ -21,7 +23,7 @@ play: build
 
 # Builds and runs every test, then prints the summary.
 test: build
-	ctest --preset $(PRESET) -j $(JOBS)
+	ctest --preset $(PRESET) -j $(TEST_JOBS)
 
 test-asan:
 	$(MAKE) test PRESET=asan

@@ -77,6 +77,8 @@ std::string uiDumpLine(engine::World& world, int frame) {
                 enemies.push_back({round1(p.x), round1(p.y), round1(p.z)});
             }
     state["enemies"] = enemies;
+    // The sky theme drawn (its index in the theme list), so a script can find each one.
+    if (gc && gc->state().skyTheme >= 0) state["sky"] = gc->state().skyTheme;
     out["state"] = state;
     return out.dump();
 }

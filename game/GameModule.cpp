@@ -13,6 +13,7 @@
 #include "game/shop/ShopController.h"
 #include "game/shop/Turtorial.h"
 #include "game/ui/BackButton.h"
+#include "game/ui/HitEffects.h"
 #include "game/ui/LoadingScene.h"
 #include "game/ui/Outliner.h"
 #include "game/ui/PlayerOptions.h"
@@ -60,6 +61,7 @@ void registerGameComponents() {
     registerSoundComponents();
     registerTweenComponents();
     registerUIComponents();
+    registerHitEffectsComponents();
     registerShootingBlocker();
     registerBackButton();
     registerWidgetComponents();

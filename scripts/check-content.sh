@@ -6,14 +6,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/dev}"
 tools="$build/tools"
-for t in tables maps characters weapons sounds scenes showcase; do
+for t in tables maps characters weapons effects sounds scenes showcase; do
   [ -x "$tools/tool_gen_$t" ] || { echo "check-content: $tools/tool_gen_$t is not built" >&2; exit 2; }
 done
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cp -a content "$scratch/content"
 # The order matters: scenes read the tables, the showcase reads the maps and the icons.
-for t in tables maps characters weapons scenes; do
+for t in tables maps characters weapons effects scenes; do
   "$tools/tool_gen_$t" "$scratch/content" >/dev/null
 done
 "$tools/tool_gen_sounds" "$scratch/content/Sounds" >/dev/null

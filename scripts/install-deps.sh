@@ -19,7 +19,7 @@ PACKAGES=(
   clang-16 libclang-rt-16-dev
   help2man dpkg-dev file desktop-file-utils appstream
   python3  # the content-position check (scripts/check-child-indices.py) and the bench driver
-  clang-format clang-tidy
+  clang-format clang-tidy-16
 )
 
 SUDO=""

@@ -22,6 +22,7 @@
 #include "tools/ContentNames.h"
 #include "tools/GenCommon.h"
 #include "tools/MeshBuilder.h"
+#include "tools/WorldDressing.h"
 
 using namespace gen;
 
@@ -327,25 +328,45 @@ void writeHazards(Output& out) {
 
 void writeScenery(Output& out) {
     // Road variants: four surfaces, each with seven sets of roadside props. Purely visual: the
-    // level's collision is its ground slabs.
-    const char* surfaces[4] = {"#55585e", "#8c7a5c", "#6b6f4a", "#4f5b6e"};
-    const char* propColors[7] = {"#3f7f3f", "#d0d0d0", "#c05030", "#e0c040", "#5070c0", "#806040", "#a040a0"};
+    // level's collision is its ground slabs. The props stand 22 units or more to the side,
+    // outside every enemy's walk and the line from the camera to it.
+    const char* surfaces[4] = {"Road_Asphalt", "Road_Dirt", "Road_Cobbles", "Road_Gravel"};
+    struct RoadProp {
+        const char* name;
+        std::string mesh;
+        const char* material;
+        vec3 size;
+        float y;
+    };
+    const RoadProp props[7] = {
+        {"Bush", world::meshPath("Canopy"), "Leaves", {5, 4, 5}, 0},
+        {"Boulder", world::meshPath("Rock"), "RockGrey", {3.5f, 2.5f, 3.5f}, 0},
+        {"Pine", world::meshPath("Pine"), "Pine", {11, 11, 11}, 0},
+        {"Hay", "Primitives/Cylinder", "Hay", {2.4f, 1.2f, 2.4f}, 1.2f},
+        {"Lamp", world::meshPath("Lamp"), "Metal", {9, 9, 9}, 0},
+        {"Barrier", world::meshPath("Block"), "Concrete", {1.2f, 1.4f, 4.5f}, 0},
+        {"Stone", world::meshPath("RockFlat"), "RockRed", {2.5f, 1.8f, 2.5f}, 0},
+    };
     Node road("RoadRandom");
     for (int v = 0; v < 4; ++v) {
         Node variant("Road_" + std::to_string(v));
         variant.active(v == 0);
-        variant.add(boxMesh("Surface", {0, 0.02f, 60}, {16, 0.04f, 160}, surfaces[v]));
         for (int s = 0; s < 7; ++s) {
             Node set("Props_" + std::to_string(s));
             set.active(s == 0);
+            // Each set carries the road itself: the level shows one set of the variant and
+            // hides every other child of it. On through the open stretch to the next chapter's
+            // road, so the path never breaks.
+            set.add(world::prop("Surface", "Primitives/Cube", surfaces[v], {0, 0.02f, 100}, {16, 0.04f, 240}));
+            const RoadProp& p = props[s];
             for (int i = 0; i < 4; ++i) {
                 double z = -5 + 40 * i;
                 double x = (i % 2 ? 1 : -1) * (22 + 3 * (s % 3));
-                if (s % 2 == 0)
-                    set.add(meshNode("Tree_" + std::to_string(i), {float(x), 7, float(z)}, {4, 7, 4},
-                                     "Primitives/Capsule", {{"color", propColors[s]}}));
-                else
-                    set.add(boxMesh("Block_" + std::to_string(i), {float(x), 4, float(z)}, {6, 8, 6}, propColors[s]));
+                Node n = world::prop(p.name + std::string("_") + std::to_string(i), p.mesh, p.material,
+                                     {float(x), p.y, float(z)}, p.size,
+                                     p.name == std::string("Lamp") ? (i % 2 ? -90 : 90) : 0);
+                if (p.name == std::string("Hay")) n.rot(0, 0, 90);
+                set.add(n);
             }
             variant.add(set);
         }
@@ -395,11 +416,7 @@ void writeScenery(Output& out) {
     writeCratePiece(out);
     writeBarrel(out);
     out.json("Materials/Dead.json", {{"color", "#8a8a8a"}, {"dead", true}});
-    // a sky theme is a material whose colour is the top of the gradient sky
-    const char* skies[4][2] = {
-        {"#8fc8f0", "#2f6fb0"}, {"#f0b080", "#7040a0"}, {"#c0e0d0", "#307060"}, {"#d0d0e8", "#404870"}};
-    for (int i = 0; i < 4; ++i)
-        out.json("Materials/Sky_" + std::to_string(i) + ".json", {{"color", skies[i][1]}, {"lit", false}});
+    // The sky themes are written with the world's dressings (WorldDressing.h).
 }
 
 // ---- maps ------------------------------------------------------------------------------------
@@ -702,11 +719,18 @@ private:
     // Ground slabs of one chapter, leaving a hole for a pit.
     Node ground(const ChapterPlan& plan) {
         Node g("Ground");
+        // The chapter's dressing lays a whole floor over unbroken ground, so the slabs hide
+        // their own; around a pit they show, in trodden earth.
+        Json look = plan.pit ? Json{{"path", "Mesh"},
+                                    {"component", "MeshRenderer"},
+                                    {"fields", {{"material", world::mat("Ground_Earth")}}}}
+                             : Json{{"path", "Mesh"}, {"active", false}};
         auto slab = [&](const std::string& name, double x0, double x1, double z0, double z1) {
             if (x1 - x0 < 0.01 || z1 - z0 < 0.01) return;
             g.add(Node::nest(kGround, name)
                       .pos((x0 + x1) / 2, 0, (z0 + z1) / 2)
-                      .scale(vec3(float(x1 - x0), 1, float(z1 - z0))));
+                      .scale(vec3(float(x1 - x0), 1, float(z1 - z0)))
+                      .override_(look));
         };
         double X0 = -kGroundHalfWidth, X1 = kGroundHalfWidth, Z0 = kGroundNear, Z1 = kGroundFar;
         if (!plan.pit) {
@@ -728,10 +752,12 @@ private:
         return g;
     }
 
-    Node scenery(const ChapterPlan& plan, bool finishArea) {
+    Node scenery(const ChapterPlan& plan, bool finishArea, int chapter, bool last) {
         Node s("Scenery");
         s.add(ground(plan));
         s.add(Node::nest(kRoadRandom, "RoadRandom"));
+        s.add(world::chapterDressing(level_ + chapter, !plan.pit));
+        if (last) s.add(world::mapBackdrop());
         // A knife that misses ends here instead of flying on into the next chapter, where it
         // could strike a hostage the player cannot even see yet.
         if (!finishArea) s.add(Node::nest(kBorderMap, "ChapterStop").pos(0, -10, 220).scale(vec3(240, 160, 4)));
@@ -743,7 +769,7 @@ private:
         ChapterPlan plan = planChapter(c, prank != 0);
         Node ch("Chapter_" + std::to_string(c));
         ch.pos(chapterOrigin(c));
-        ch.addAt(contracts::chapter::kScenery, scenery(plan, false));
+        ch.addAt(contracts::chapter::kScenery, scenery(plan, false, c, last && boss_));
 
         // The level code swaps placeholders for the level's models in every chapter but the
         // last child of the chapters container; on a boss map that child is a playable chapter,
@@ -889,7 +915,7 @@ private:
         ChapterPlan plan;
         Node ch("Finish");
         ch.pos(chapterOrigin(index));
-        ch.addAt(contracts::chapter::kScenery, scenery(plan, true));
+        ch.addAt(contracts::chapter::kScenery, scenery(plan, true, index, true));
         ch.addAt(contracts::chapter::kEnemies, Node("Enemies"));
         Node starts("Hostages");  // start points of the rescued hostages' run
         starts.add(Node("Start_0").pos(-6, 0, 36));
@@ -916,6 +942,7 @@ private:
 
 int main(int argc, char** argv) {
     Output out(contentRoot(argc, argv));
+    world::writeWorld(out);
     writeHazards(out);
     writeScenery(out);
     out.clear("Prefabs/Maps");

@@ -303,6 +303,8 @@ Json particles(int burst, double life, double speed, double gravity, const std::
 void writeEffects(Output& out) {
     auto effect = [&](const std::string& name, Json ps, const std::string& flash = "", double flashSize = 0) {
         Node n(name);
+        // A pooled effect hides itself for its pool; any other is made for one burst and goes.
+        if (!ps.contains("disableWhenDone")) ps["destroyWhenDone"] = true;
         n.comp("ParticleSystem", std::move(ps));
         if (!flash.empty())
             n.add(meshNode("Flash", {0, 0, 0}, vec3(float(flashSize)), "Primitives/Sphere", {{"color", flash}}));

@@ -198,6 +198,7 @@ bool SceneLoader::activate(SceneLoadOperation& op) {
     auto& work = *op.work_;
     world_.beginScene(op.name_);
     std::vector<const content::NodePlan*> plans;
+    plans.reserve(work.doc.roots.size());
     for (auto& r : work.doc.roots) plans.push_back(&r);
     content::TreeBuilder builder(world_);
     bool ok = plans.empty() || !builder.build(plans, nullptr).empty();

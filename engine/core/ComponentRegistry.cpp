@@ -28,6 +28,7 @@ bool ComponentRegistry::has(std::string_view name) const {
 
 std::vector<std::string> ComponentRegistry::names() const {
     std::vector<std::string> out;
+    out.reserve(entries_.size());
     for (auto& [n, f] : entries_) out.push_back(n);
     return out;
 }

@@ -105,6 +105,21 @@ std::shared_ptr<Material> Material::fromJson(std::string_view text, const std::s
                 m->sky = g;
             else
                 bad("sky", "{\"top\", \"horizon\", \"bottom\": colours, \"exponent\": a number}");
+        } else if (key == "worldUV") {
+            if (v.is_number() && v.get<float>() >= 0)
+                m->worldUV = v.get<float>();
+            else
+                bad("worldUV", "a number of repeats a world unit (0: the mesh's own coordinates)");
+        } else if (key == "textureWrap") {
+            // A property of the image, set here because the material is where content says
+            // how an image is laid: every user of a tiling ground image wants it repeated.
+            std::string w = v.is_string() ? v.get<std::string>() : "";
+            if (w != "repeat" && w != "clamp")
+                bad("textureWrap", "\"repeat\" or \"clamp\"");
+            else if (m->texture)
+                m->texture->setWrap(w == "repeat" ? TextureWrap::Repeat : TextureWrap::Clamp);
+            else
+                log::warn("Material '{}': \"textureWrap\" needs a \"texture\" before it; ignored", name);
         } else if (key == "alphaCutoff") {
             if (v.is_number())
                 m->alphaCutoff = v.get<float>();

@@ -79,6 +79,10 @@ public:
     bool castShadows = true;
     vec2 tiling{1.f};
     vec2 offset{0.f};
+    // > 0: the texture is laid on the world's x and z at this many repeats a unit (before
+    // tiling and offset) instead of on the mesh's own coordinates: ground that tiles evenly
+    // however its slab is scaled.
+    float worldUV = 0;
     float alphaCutoff = 0;           // texels with alpha below are cut out (opaque materials)
     std::optional<SkyGradient> sky;  // set: this material is a sky theme
     // The gradient this material shows as a sky: `sky` when set, else one made from `color`
@@ -132,6 +136,7 @@ private:
         castShadows = o.castShadows;
         tiling = o.tiling;
         offset = o.offset;
+        worldUV = o.worldUV;
         alphaCutoff = o.alphaCutoff;
         sky = o.sky;
         shader = o.shader;

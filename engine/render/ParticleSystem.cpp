@@ -29,6 +29,7 @@ void ParticleSystem::fields(Fields& f) {
     f("playOnAwake", playOnAwake);
     f("looping", looping);
     f("disableWhenDone", disableWhenDone);
+    f("destroyWhenDone", destroyWhenDone);
     f("rate", rate);
     f("maxParticles", maxParticles);
     f("blend", blend);
@@ -129,6 +130,7 @@ void ParticleSystem::simulate(float dt) {
     } else if (playing_ && !looping) {
         playing_ = !particles_.empty();
         if (!playing_ && disableWhenDone) node().setActive(false);
+        if (!playing_ && destroyWhenDone) world().destroy(&node());
     }
 }
 

@@ -57,6 +57,9 @@ public:
     // Hides its node once a burst that does not loop has no particle left, so a pooled effect
     // is free to be handed out again ("disableWhenDone").
     bool disableWhenDone = false;
+    // Destroys its node once such a burst is over: a one-off effect made from a template
+    // (an explosion, a hit spark) goes away with its last particle, flash and all.
+    bool destroyWhenDone = false;
     float rate = 0.f;
     int maxParticles = 1000;
     BlendMode blend = BlendMode::Transparent;

@@ -2,6 +2,7 @@
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Environment.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
@@ -24,6 +25,7 @@ void registerRenderComponents() {
     reg.add<ParticleSystem>();
     reg.add<Skybox>();
     reg.add<SkinnedMeshRenderer>();
+    reg.add<Environment>();
 }
 
 }  // namespace engine

@@ -161,6 +161,8 @@ struct Renderer::Impl {
     struct MeshUniforms {
         GLint viewProj, lightViewProj, uvTransform, color, texture, shadowMap, lightDir, lightColor, ambient, lit, dead,
             alphaCutoff, shadowStrength, receiveShadows;
+        // the world's light: hemisphere ambient, fog, ground laid in world space
+        GLint ambientGround, hemisphere, fogColor, fogRange, worldUV;
     } mu{};
     GLint shadowViewProj = -1;
     struct {
@@ -249,10 +251,16 @@ struct Renderer::Impl {
         return {p.loc("u_viewProj"), p.loc("u_uvTransform"), p.loc("u_texture"), p.loc("u_cutoff"), p.loc("u_doClip")};
     }
     static MeshUniforms meshUniforms(const Program& p) {
-        return {p.loc("u_viewProj"),       p.loc("u_lightViewProj"), p.loc("u_uvTransform"), p.loc("u_color"),
-                p.loc("u_texture"),        p.loc("u_shadowMap"),     p.loc("u_lightDir"),    p.loc("u_lightColor"),
-                p.loc("u_ambient"),        p.loc("u_lit"),           p.loc("u_dead"),        p.loc("u_alphaCutoff"),
-                p.loc("u_shadowStrength"), p.loc("u_receiveShadows")};
+        return {p.loc("u_viewProj"),       p.loc("u_lightViewProj"),
+                p.loc("u_uvTransform"),    p.loc("u_color"),
+                p.loc("u_texture"),        p.loc("u_shadowMap"),
+                p.loc("u_lightDir"),       p.loc("u_lightColor"),
+                p.loc("u_ambient"),        p.loc("u_lit"),
+                p.loc("u_dead"),           p.loc("u_alphaCutoff"),
+                p.loc("u_shadowStrength"), p.loc("u_receiveShadows"),
+                p.loc("u_ambientGround"),  p.loc("u_hemisphere"),
+                p.loc("u_fogColor"),       p.loc("u_fogRange"),
+                p.loc("u_worldUV")};
     }
 
     static void makeColorVao(GLuint& vao, GLuint& vbo, bool flat) {
@@ -569,6 +577,7 @@ struct Renderer::Impl {
         glUniform1f(u.dead, m.dead ? 1.f : 0.f);
         glUniform1f(u.alphaCutoff, m.blend == BlendMode::Opaque ? m.alphaCutoff : 0.f);
         glUniform1f(u.receiveShadows, receiveShadows ? 1.f : 0.f);
+        glUniform1f(u.worldUV, m.worldUV);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, textureId(m.texture.get()));
         if (m.doubleSided)
@@ -581,9 +590,36 @@ struct Renderer::Impl {
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
 
+    SkyGradient skyOf(const Camera& cam) const {
+        if (const Skybox* s = cam.getComponent<Skybox>(); s && s->isActiveAndEnabled()) return s->current();
+        return world.service<RenderSettings>().currentSky();
+    }
+
+    // Hemisphere ambient and fog for the mesh program, both taken from the sky this camera
+    // draws, so the light and the haze always match the theme in view.
+    void setWorldLight(const Camera& cam, const RenderSettings& settings, const MeshUniforms& u) {
+        const SkyGradient sky = skyOf(cam);
+        const Color& a = settings.ambient;
+        vec3 up(a.r, a.g, a.b);
+        if (settings.hemisphere > 0) {
+            // The sky's own colour at the ambient's brightness: blue skies light blue.
+            const vec3 tint = glm::mix(vec3(sky.top.r, sky.top.g, sky.top.b),
+                                       vec3(sky.horizon.r, sky.horizon.g, sky.horizon.b), 0.5f);
+            const float lum = std::max(glm::dot(tint, vec3(0.299f, 0.587f, 0.114f)), 0.05f);
+            const float level = glm::dot(up, vec3(0.299f, 0.587f, 0.114f));
+            up = glm::mix(up, tint / lum * level, 0.6f);
+        }
+        glUniform3f(u.ambient, up.x, up.y, up.z);
+        const Color& g = settings.groundAmbient;
+        glUniform3f(u.ambientGround, g.r, g.g, g.b);
+        glUniform1f(u.hemisphere, settings.hemisphere);
+        const bool fog = settings.fog() && !cam.orthographic;
+        glUniform4f(u.fogColor, sky.horizon.r, sky.horizon.g, sky.horizon.b, fog ? settings.fogStrength : 0.f);
+        glUniform2f(u.fogRange, settings.fogStart, settings.fogEnd);
+    }
+
     void drawSky(const Camera& cam, const mat4& viewProj) {
-        SkyGradient gradient = world.service<RenderSettings>().currentSky();
-        if (const Skybox* s = cam.getComponent<Skybox>(); s && s->isActiveAndEnabled()) gradient = s->current();
+        const SkyGradient gradient = skyOf(cam);
         const SkyGradient* g = &gradient;
         glDisable(GL_DEPTH_TEST);
         glDepthMask(GL_FALSE);
@@ -734,6 +770,7 @@ struct Renderer::Impl {
 
         glUseProgram(mesh.id);
         setFrameUniforms(mu, viewProj, lightVP, light, shadowReady);
+        setWorldLight(cam, settings, mu);
         glActiveTexture(GL_TEXTURE1);
         if (!shadowTex) ensureShadowMap(256);  // the sampler must point at a depth texture
         glBindTexture(GL_TEXTURE_2D, shadowTex);
@@ -761,7 +798,7 @@ struct Renderer::Impl {
             current.triangles += int(d.mesh->subMeshes()[d.subMesh].indexCount / 3 * count);
         }
 
-        drawSkinned(viewProj, lightVP, light, shadowReady);
+        drawSkinned(cam, viewProj, lightVP, light, shadowReady);
 
         if (!blended.empty()) {
             glUseProgram(mesh.id);
@@ -856,10 +893,12 @@ struct Renderer::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
-    void drawSkinned(const mat4& viewProj, const mat4& lightVP, const Light* light, bool shadowReady) {
+    void drawSkinned(const Camera& cam, const mat4& viewProj, const mat4& lightVP, const Light* light,
+                     bool shadowReady) {
         if (skinnedItems.empty()) return;
         glUseProgram(skinned.id);
         setFrameUniforms(smu, viewProj, lightVP, light, shadowReady);
+        setWorldLight(cam, world.service<RenderSettings>(), smu);
         for (const SkinnedMeshRenderer* r : skinnedItems) {
             if (!bindSkin(*r, skinJoints)) continue;
             for (uint32_t i = 0; i < r->mesh->subMeshes().size(); ++i) {

@@ -15,6 +15,9 @@ layout(location = 6) in vec4 a_m3;
 uniform mat4 u_viewProj;
 uniform mat4 u_lightViewProj;
 uniform vec4 u_uvTransform;
+// > 0: texture coordinates from the world's x and z at this many repeats a unit, so ground of
+// any size and scale tiles evenly (and neighbouring slabs meet without a seam).
+uniform float u_worldUV;
 out vec3 v_normal;
 out vec2 v_uv;
 out vec4 v_shadowPos;
@@ -24,7 +27,8 @@ void main() {
     // Exact for rotation times scale (what node transforms are), and cheaper than inverse().
     vec3 s2 = vec3(dot(a_m0.xyz, a_m0.xyz), dot(a_m1.xyz, a_m1.xyz), dot(a_m2.xyz, a_m2.xyz));
     v_normal = mat3(model) * (a_normal / max(s2, vec3(1e-12)));
-    v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
+    vec2 uv = u_worldUV > 0.0 ? world.xz * u_worldUV : a_uv;
+    v_uv = uv * u_uvTransform.xy + u_uvTransform.zw;
     v_shadowPos = u_lightViewProj * world;
     gl_Position = u_viewProj * world;
 }
@@ -45,19 +49,39 @@ uniform float u_dead;
 uniform float u_alphaCutoff;
 uniform float u_shadowStrength;
 uniform float u_receiveShadows;
+// ---- the world's light: hemisphere ambient and distance fog (see RenderSettings)
+uniform vec3 u_ambientGround;  // ambient from below; u_ambient comes from above
+uniform float u_hemisphere;    // 0: u_ambient alone, 1: sky above, ground below
+uniform vec4 u_fogColor;       // rgb: the sky at the horizon; a: the most fog covers (0: none)
+uniform vec2 u_fogRange;       // start and end of the fog, in view depth
 out vec4 o_color;
 
+// Soft edges: five bilinear compares (each already a 2 x 2 filter) spread over about four
+// texels, so a shadow fades over a hand's width instead of stepping.
 float shadowFactor(vec3 n) {
     vec3 p = v_shadowPos.xyz / v_shadowPos.w * 0.5 + 0.5;
     if (p.z >= 1.0 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0) return 1.0;
     vec2 texel = 1.0 / vec2(textureSize(u_shadowMap, 0));
     float bias = 0.0015 * (1.0 - abs(dot(n, u_lightDir))) + 0.0005;
     float z = p.z - bias;
-    float s = texture(u_shadowMap, vec3(p.xy + vec2(-0.5, -0.5) * texel, z))
-            + texture(u_shadowMap, vec3(p.xy + vec2(0.5, -0.5) * texel, z))
-            + texture(u_shadowMap, vec3(p.xy + vec2(-0.5, 0.5) * texel, z))
-            + texture(u_shadowMap, vec3(p.xy + vec2(0.5, 0.5) * texel, z));
-    return s * 0.25;
+    float s = texture(u_shadowMap, vec3(p.xy, z)) * 2.0
+            + texture(u_shadowMap, vec3(p.xy + vec2(-1.2, -0.4) * texel, z))
+            + texture(u_shadowMap, vec3(p.xy + vec2(0.4, -1.2) * texel, z))
+            + texture(u_shadowMap, vec3(p.xy + vec2(1.2, 0.4) * texel, z))
+            + texture(u_shadowMap, vec3(p.xy + vec2(-0.4, 1.2) * texel, z));
+    return s / 6.0;
+}
+
+vec3 ambientLight(vec3 n) {
+    vec3 hemi = mix(u_ambientGround, u_ambient, n.y * 0.5 + 0.5);
+    return mix(u_ambient, hemi, u_hemisphere);
+}
+
+vec3 withFog(vec3 rgb) {
+    // gl_FragCoord.w is 1 / clip w, and clip w is the view depth for a perspective camera.
+    float depth = 1.0 / gl_FragCoord.w;
+    float f = clamp((depth - u_fogRange.x) / max(u_fogRange.y - u_fogRange.x, 0.001), 0.0, 1.0);
+    return mix(rgb, u_fogColor.rgb, f * f * (3.0 - 2.0 * f) * u_fogColor.a);
 }
 
 void main() {
@@ -70,13 +94,13 @@ void main() {
         float ndl = max(dot(n, -u_lightDir), 0.0);
         float lightAmount = ndl;
         if (u_receiveShadows > 0.5 && ndl > 0.0) lightAmount *= mix(1.0, shadowFactor(n), u_shadowStrength);
-        rgb *= u_ambient + u_lightColor * lightAmount;
+        rgb *= ambientLight(n) + u_lightColor * lightAmount;
     }
     if (u_dead > 0.5) {
         float l = dot(rgb, vec3(0.299, 0.587, 0.114));
         rgb = vec3(l * 0.55 + 0.08);
     }
-    o_color = vec4(rgb, base.a);
+    o_color = vec4(withFog(rgb), base.a);
 }
 )";
 

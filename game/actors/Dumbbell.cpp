@@ -9,6 +9,7 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/contracts/Hazards.h"
+#include "game/ui/HitEffects.h"
 
 using namespace engine;
 
@@ -52,6 +53,7 @@ void Dumbbell::breakGlassGround(Node& glass) {
             body.addForceAtPosition(vec3(0.f, 1.f, 0.f) * up, shard->position() + vec3(dx, 0.f, dz),
                                     ForceMode::Impulse);
         }
+        if (auto* fx = HitEffects::instance) fx->glassBroken(glass);
     }
     world().destroy(&node());
 }

@@ -12,6 +12,7 @@
 #include "game/actors/ProjectileCommon.h"
 #include "game/data/StaticVar.h"
 #include "game/data/TemplateList.h"
+#include "game/ui/HitEffects.h"
 #include "game/ui/UIController.h"
 
 using namespace engine;
@@ -122,6 +123,7 @@ void GloveBulletController::hitEnemy(const Collision& collision, int code) {
             gc->setEffect(gc->effectPool.get(), "HeadShotEffect", contactPoint(collision) + vec3(float(r), 7.f, 0.f));
         sound(keySound::HeadShot);
         if (gc) gc->headShotCount += 1;
+        if (auto* fx = HitEffects::instance) fx->headShot(contactPoint(collision));
     }
     enemy->isMove = false;
     enemy->setRagdolled(true);

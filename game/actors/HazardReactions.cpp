@@ -6,6 +6,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "game/actors/ProjectileCommon.h"
 #include "game/contracts/Hazards.h"
+#include "game/ui/HitEffects.h"
 #include "game/ui/TweenPositionTo.h"
 #include "game/ui/TweenPositionToNoneReset.h"
 #include "game/ui/TweenScaleTo.h"
@@ -40,6 +41,7 @@ void shatterGlassWall(Node& wall, const vec3& direction) {
         enableMeshCollider(*shard);
         shard->addComponent<Rigidbody>().addForce(dir * float(Random::Range(-10, 10)), ForceMode::Impulse);
     }
+    if (auto* fx = HitEffects::instance) fx->glassBroken(wall);
 }
 
 void dropDumbbellsColumn(Node& column) {

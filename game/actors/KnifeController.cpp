@@ -16,6 +16,7 @@
 #include "game/contracts/Hazards.h"
 #include "game/data/StaticVar.h"
 #include "game/data/TemplateList.h"
+#include "game/ui/HitEffects.h"
 #include "game/ui/TweenComponent.h"
 #include "game/ui/UIController.h"
 
@@ -159,6 +160,10 @@ void KnifeController::hitEnemy(const Collision& collision, int code) {
     auto* gc = ActorLevel::instance;
     if (auto* templates = TemplateList::instance) spawnEffect(templates->hitEffect, point, levelMap());
     if (code == kHeadPart && gc) gc->setEffect(gc->effectPool.get(), "BloodHitExplosion", point);
+    if (auto* fx = HitEffects::instance) {
+        const Enemy* who = touched.getComponentInParent<Enemy>();
+        fx->bloodAt(point, tempDirection, &touched, levelMap(), who ? &who->node() : nullptr);
+    }
     stopKnife();
     stickKnife(touched);
 
@@ -174,6 +179,7 @@ void KnifeController::hitEnemy(const Collision& collision, int code) {
             if (gc) gc->setEffect(gc->effectPool.get(), "HeadShotEffect", point + vec3(float(r), 7.f, 0.f));
             sound(keySound::HeadShot);
             if (gc) gc->headShotCount += 1;
+            if (auto* fx = HitEffects::instance) fx->headShot(point);
         }
     } else {
         enemy->HP = std::max(enemy->HP - damageKnife, 0);

@@ -14,6 +14,7 @@
 #include "game/contracts/Chapter.h"
 #include "game/data/StaticVar.h"
 #include "game/data/TemplateList.h"
+#include "game/ui/HitEffects.h"
 #include "game/ui/UIController.h"
 
 using namespace engine;
@@ -119,6 +120,10 @@ void TNTBulletController::hitEnemy(const Collision& collision, int code) {
     } else if (auto* templates = TemplateList::instance) {
         spawn(templates->hitEffect, point, levelMap());
     }
+    if (auto* fx = HitEffects::instance) {
+        const Enemy* who = touched.getComponentInParent<Enemy>();
+        fx->bloodAt(point, tempDirection, &touched, levelMap(), who ? &who->node() : nullptr);
+    }
     stopBullet();
     stickBullet(touched);
 
@@ -131,6 +136,7 @@ void TNTBulletController::hitEnemy(const Collision& collision, int code) {
         if (gc) gc->setEffect(gc->effectPool.get(), "HeadShotEffect", point + vec3(float(r), 7.f, 0.f));
         sound(keySound::HeadShot);
         if (gc) gc->headShotCount += 1;
+        if (auto* fx = HitEffects::instance) fx->headShot(point);
     }
     enemy->isMove = false;
     enemy->setRagdolled(true);

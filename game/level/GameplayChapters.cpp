@@ -16,9 +16,11 @@
 #include "game/contracts/Chapter.h"
 #include "game/contracts/Flag.h"
 #include "game/contracts/Hostage.h"
+#include "game/contracts/Map.h"
 #include "game/contracts/PlayPanels.h"
 #include "game/contracts/Weapons.h"
 #include "game/data/TemplateList.h"
+#include "game/level/BossFraming.h"
 #include "game/level/GameplayController.h"
 #include "game/level/HandControll.h"
 #include "game/ui/UIController.h"
@@ -84,6 +86,9 @@ void jumpCamera(Node* cam, const vec3& nextPos) {
         ui->Jump(cam, nextPos, std::abs(nextPos.y - cam->position().y) + 50.f, 1.5f, 0, {}, 0.f, true, false);
     lookAtOver(cam, nextPos, 0.5f);
 }
+
+// How long the camera takes to turn to the boss before the rocket is handed over.
+constexpr float kBossTurnSeconds = 0.8f;
 
 float legTime(Node* cam, const vec3& to) { return glm::distance(cam->position(), to) / StaticVar::speedMoveCam; }
 
@@ -301,6 +306,14 @@ Routine GameplayController::jumpChapterFinishBossRoutine(int oldChapter) {
 
     handLoop("Idle");
     co_await engine::endOfFrame();
+
+    // The boss hangs where it let out its last mini-bosses, often behind the exit point: face
+    // it, so the rocket flies at something the player sees.
+    if (Node* boss = contracts::map::bossCarrier(mapLevelCurrent.get());
+        boss && boss->activeInHierarchy() && camFollowPos) {
+        bossframing::turnToward(*camFollowPos, *boss, kBossTurnSeconds);
+        co_await engine::waitSeconds(kBossTurnSeconds);
+    }
 
     setActive(contracts::weapons::knives(weaponsPoint.get()), false);
     setActive(contracts::weapons::supers(weaponsPoint.get()), false);

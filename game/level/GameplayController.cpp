@@ -36,10 +36,12 @@
 #include "game/data/TemplateList.h"
 #include "game/level/HandControll.h"
 #include "game/level/LevelShop.h"
+#include "game/level/SceneryDressing.h"
 #include "game/level/SkillsGun.h"
 #include "game/services/BridgeController.h"
 #include "game/services/CrossPromotionControllerScene.h"
 #include "game/services/EvenADS.h"
+#include "game/ui/HitEffects.h"
 #include "game/ui/Outliner.h"
 #include "game/ui/UIController.h"
 
@@ -59,6 +61,7 @@ void registerLevelComponents() {
     registry.add<GameplayController>();
     registry.add<HandControll>();
     registry.add<SkillsGun>();
+    registry.add<SceneryDressing>();
 }
 
 GameplayController::GameplayController() = default;
@@ -464,10 +467,24 @@ void GameplayController::setSkyBoxRandom() {
     TemplateList* templates = TemplateList::instance;
     if (!templates || templates->skyBoxTheme.empty()) return;
     const int count = static_cast<int>(templates->skyBoxTheme.size());
-    skyBoxCurrent = templates->skyBoxTheme[engine::Random::Range(0, 10000) % count];
+    const int theme = engine::Random::Range(0, 10000) % count;
+    skyBoxCurrent = templates->skyBoxTheme[theme];
+    skyTheme = theme;
     // The theme's whole gradient becomes the scene's sky (cameras without a Skybox of their own
     // draw it).
     world().service<engine::RenderSettings>().skybox = skyBoxCurrent;
+    setDressingTheme(theme);
+}
+
+void GameplayController::setDressingTheme(int theme) {
+    Node* chapters = chaptersContainer();
+    if (!chapters) return;
+    for (int c = 0; c < chapters->childCount(); ++c) {
+        Node* scenery = contracts::chapter::scenery(chapters->child(c));
+        if (!scenery) continue;
+        for (int i = 0; i < scenery->childCount(); ++i)
+            if (auto* dressing = scenery->child(i)->getComponent<SceneryDressing>()) dressing->show(theme);
+    }
 }
 
 void GameplayController::countEnemy() {
@@ -626,6 +643,8 @@ Routine GameplayController::instantiateMiniBossRoutine() {
 }
 
 void GameplayController::setProcessLevel() {
+    // Called as each one of the level dies: the last one is played in slow motion.
+    if (auto* fx = HitEffects::instance) fx->killed(countEnemyLevelDead, countEnemyLevel);
     UIController* ui = UIController::instance;
     if (!ui) return;
     Node* fill = contracts::inGamePanel::progressFill(ui->inGamePanel.get());

@@ -78,6 +78,7 @@ struct GameplayState {
     std::vector<engine::Ref<PeopleHelp>> peopleChapter;
     int countEnemyLevel = 0;
     GroundRandomIndex groundRandomIndex;
+    int skyTheme = -1;  // index of the sky theme drawn in TemplateList::skyBoxTheme; -1 before any
     engine::Ref<engine::Node> firstEnemySoulNode;
     int countTimePlayLevel = 0;
     bool isStartBoss = false;
@@ -243,6 +244,8 @@ private:
     // ---------------------------------------------------------------- level set-up
     void setEnemyByLevel(int levelCurrent, int levelTemp);
     void setSkyBoxRandom();
+    // Builds, in every chapter's scenery, the dressing (SceneryDressing) of sky theme `theme`.
+    void setDressingTheme(int theme);
     void countEnemy();
     void delayIsPlaying();
     void startPlay();

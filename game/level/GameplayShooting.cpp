@@ -29,6 +29,7 @@
 #include "game/data/TemplateList.h"
 #include "game/level/GameplayController.h"
 #include "game/level/HandControll.h"
+#include "game/ui/HitEffects.h"
 #include "game/ui/UIController.h"
 
 using engine::Node;
@@ -133,6 +134,7 @@ void GameplayController::throwWeapon(const vec3& spawn, vec3 destination) {
         handThrow("ThrowKnife");
         if (auto* k = knife->getComponent<KnifeController>())
             k->shoot(engine::safeNormalize(destination - from->position()) * speed);
+        if (auto* fx = HitEffects::instance) fx->trail(*knife);
         sound(keySound::Shoot);
     };
 
@@ -379,6 +381,7 @@ void GameplayController::gasBoxExplosion(Node* collision) {
                     shard->addComponent<engine::Rigidbody>().addForce(away * float(engine::Random::Range(-30, 30)),
                                                                       engine::ForceMode::Impulse);
                 }
+                if (auto* fx = HitEffects::instance) fx->glassBroken(*s);
             }
         }
     }

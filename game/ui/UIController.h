@@ -246,6 +246,11 @@ private:
     // Music requests made while paused, in order: track and on/off.
     std::vector<std::pair<int, bool>> musicWhilePaused_;
     void playMusicAskedWhilePaused();
+    // The camera shake under way (a tween id), the camera and where it rests: a shake that
+    // starts during another starts from the rest, or the camera would end off its rig.
+    uint64_t cameraShake_ = 0;
+    engine::Ref<engine::Node> cameraShakeNode_;
+    engine::vec3 cameraShakeRest_{0.f};
 
 public:
     // For the effects source: the float operation bound under `name`, or null.

@@ -92,7 +92,18 @@ void UIController::ShakeRotation(Node* g, vec3 amount, float time) { ShakePositi
 void UIController::ShakeRotation(Node* g, vec2 amount, float time) { ShakePosition(g, amount, time); }
 
 void UIController::shakeCamera(vec3 amount, float time, float delay) {
-    if (engine::Camera* cam = engine::Camera::main()) shake(&cam->node(), amount, time, delay);
+    engine::Camera* cam = engine::Camera::main();
+    if (!cam) return;
+    Node& n = cam->node();
+    // A shake takes its rest where the camera is when it starts: one started during another
+    // would rest on the shaken spot, and the camera would stay off its rig after both.
+    if (engine::TweenHandle running(cameraShake_); running.active()) {
+        running.kill();
+        if (Node* shaken = cameraShakeNode_.get()) shaken->setLocalPosition(cameraShakeRest_);
+    }
+    cameraShakeNode_ = &n;
+    cameraShakeRest_ = n.localPosition();
+    cameraShake_ = Tween::shakePosition(n, amount, time).ease(Ease::InOutBounce).delay(delay).id();
 }
 
 // ---------------------------------------------------------------- value tween

@@ -66,12 +66,12 @@ bool pressButton(GameHarness& h, engine::Node* panel, const char* method) {
     return true;
 }
 
-LevelResult playLevel(GameHarness& h, int levelIndex, double maxSeconds) {
+LevelResult playLevel(GameHarness& h, int levelIndex, double maxSeconds, const std::function<void()>& eachFrame) {
     if (!openLevel(h, levelIndex)) return {};
-    return playCurrentLevel(h, maxSeconds);
+    return playCurrentLevel(h, maxSeconds, eachFrame);
 }
 
-LevelResult playCurrentLevel(GameHarness& h, double maxSeconds) {
+LevelResult playCurrentLevel(GameHarness& h, double maxSeconds, const std::function<void()>& eachFrame) {
     LevelResult out;
     if (!GameplayController::instance || GameplayController::instance->isPlaying != -1) return out;
     out.ready = true;
@@ -92,6 +92,7 @@ LevelResult playCurrentLevel(GameHarness& h, double maxSeconds) {
         return ui && ui->winPanel && ui->winPanel->activeInHierarchy();
     };
     for (int frame = 0; frame < maxFrames && !wonPanel() && gc.isPlaying != 2; ++frame) {
+        if (eachFrame) eachFrame();
         // The camera leaves a chapter once it is clear: count what it left behind.
         if (gc.chapterCurrent != chapter && gc.isPlaying == 0) {
             if (chapter >= 0) out.chapters.push_back(countChapter(chapter, chapterEnemies, chapterMiniBosses));

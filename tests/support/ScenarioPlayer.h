@@ -3,6 +3,7 @@
 // engine::Input at the window pixel of an enemy's head (projected with the gameplay camera),
 // the boss rocket is fired by tapping its button, and nothing calls a game operation. It
 // writes down, for every chapter the camera leaves, how many of its enemies were dead then.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,11 +38,13 @@ struct LevelResult {
 };
 
 // Loads "Gameplay" in `h`, switches the level to play to `levelIndex` before it is built, and
-// plays until the level is won or lost or `maxSeconds` of game time have run.
-LevelResult playLevel(GameHarness& h, int levelIndex, double maxSeconds = 90);
+// plays until the level is won or lost or `maxSeconds` of frames have run. `eachFrame`, when
+// given, looks at the game before every frame of play.
+LevelResult playLevel(GameHarness& h, int levelIndex, double maxSeconds = 90,
+                      const std::function<void()>& eachFrame = {});
 
 // Plays the level that is waiting for its first tap, as playLevel does.
-LevelResult playCurrentLevel(GameHarness& h, double maxSeconds = 90);
+LevelResult playCurrentLevel(GameHarness& h, double maxSeconds = 90, const std::function<void()>& eachFrame = {});
 
 // Taps the middle of the button of an open `panel` whose press runs `method`; false when the
 // panel is closed or has no such button.

@@ -18,6 +18,13 @@ Node pool(const std::string& name, const std::vector<std::pair<std::string, int>
     return p;
 }
 
+// Pooled texts that pop over the level ("HEADSHOT!"): a full-screen rect that catches nothing.
+Node popPool(const std::string& name, const std::string& prefab, int count) {
+    Node p = full(name);
+    for (int i = 0; i < count; ++i) p.add(Node::nest(prefab, name + "_" + std::to_string(i)).active(false));
+    return p;
+}
+
 // The UI hub's effects (build, turn win, progress, egg open), by group position: bursts of
 // confetti-coloured particles drawn by the world's camera at the spot they are sent to.
 Node uiEffectPool() {

@@ -175,6 +175,7 @@ Node birthYearPanel();
 // Effects.cpp
 Node pool(const std::string& name, const std::vector<std::pair<std::string, int>>& groups);
 Node uiEffectPool();
+Node popPool(const std::string& name, const std::string& prefab, int count);
 
 // Scenes.cpp
 Json gameplayScene(Output& out);

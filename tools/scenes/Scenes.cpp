@@ -132,6 +132,7 @@ Json gameplayScene(Output& out) {
     canvas.add(put(blackCover("BlackBG", true, "hideBlackBG")));
     canvas.add(put(menuPanel()));
     canvas.add(put(inGamePanel()));
+    canvas.add(popPool("HeadShotPops", "Prefabs/Effects/HeadShotPop", 3));
     canvas.add(put(shootBossPanel()));
     Node troll = full("TrollPanels");
     for (int s = 1; s <= 3; ++s) {
@@ -189,11 +190,26 @@ Json gameplayScene(Output& out) {
 
     Node light("Sun");
     light.rot(50, -30, 0)
-        .comp("Light", {{"color", "#fff4e0"}, {"intensity", 1.1}, {"shadows", true}, {"shadowStrength", 0.6}});
+        .comp("Light", {{"color", "#fff4e0"}, {"intensity", 1.1}, {"shadows", true}, {"shadowStrength", 0.6}})
+        // sky light from above, warm bounce from below, and a haze that fades the far
+        // chapters into the theme's horizon
+        .comp("Environment", {{"ambient", "#7c8496"},
+                              {"hemisphere", 1.0},
+                              {"groundAmbient", "#5a5040"},
+                              {"fogStart", 160},
+                              {"fogEnd", 720},
+                              {"fogStrength", 0.85}});
     nodes.push_back(light.json());
     nodes.push_back(cameraRig().json());
     nodes.push_back(Node("MapPos").json());
-    nodes.push_back(pool("EffectPool", {{"BloodHitExplosion", 6}, {"HeadShotEffect", 4}}).json());
+    nodes.push_back(pool("EffectPool", {{"BloodHitExplosion", 6},
+                                        {"HeadShotEffect", 4},
+                                        {"BloodSpurt", 6},
+                                        {"BloodDecal", 8},
+                                        {"BloodPool", 8},
+                                        {"KnifeTrail", 4},
+                                        {"GlassGlint", 3}})
+                        .json());
     nodes.push_back(uiEffectPool().json());
     nodes.push_back(canvas.json());
 
@@ -221,6 +237,10 @@ Json gameplayScene(Output& out) {
                                                 {"rubyPos", {"/Canvas/Counters/Coins"}},
                                                 {"keyPos", {"/Canvas/Counters/Keys"}}})
                         .json());
+
+    Node hits = controller("HitEffects", {{"effectPool", "/EffectPool"}, {"popPool", "/Canvas/HeadShotPops"}});
+    hits.comp("SlowMotion", {{"slowScale", 0.3}, {"rampIn", 0.08}, {"hold", 0.45}, {"rampOut", 0.35}});
+    nodes.push_back(hits.json());
 
     nodes.push_back(controller("CrossPromotionControllerScene", {{"videoStart", "/Canvas/CrossPromotion/VideoStart"},
                                                                  {"video", "/Canvas/CrossPromotion/VideoEnd"},

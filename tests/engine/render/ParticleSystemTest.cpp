@@ -99,3 +99,26 @@ TEST(ParticleSystem, PaletteColoursKeepTheirHueWhileFading) {
     EXPECT_GT(red, 5);
     EXPECT_GT(green, 5);
 }
+
+// A one-off burst made from a template goes with its node when its last particle dies; a
+// pooled one only hides, to be handed out again.
+TEST(ParticleSystem, ABurstThatIsDoneHidesOrDestroysItsNode) {
+    World world;
+    for (bool destroy : {false, true}) {
+        SCOPED_TRACE(destroy ? "destroyWhenDone" : "disableWhenDone");
+        auto& p = makeSystem(world);
+        p.lifetime = 0.2f;
+        p.lifetimeRandom = 0;
+        (destroy ? p.destroyWhenDone : p.disableWhenDone) = true;
+        Ref<Node> node = &p.node();
+        world.step(1 / 60.0);
+        ASSERT_FALSE(p.particles().empty());
+        for (int i = 0; i < 20; ++i) world.step(1 / 60.0);
+        if (destroy) {
+            EXPECT_FALSE(node.get());
+        } else {
+            ASSERT_TRUE(node.get());
+            EXPECT_FALSE(node->activeSelf());
+        }
+    }
+}

@@ -11,6 +11,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Environment.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -286,6 +287,37 @@ TEST_F(RenderOffscreen, SkyThemesComeFromMaterials) {
     n.addComponent<Skybox>().material = night;
     img = frame();
     EXPECT_EQ(at(*img, {135, 240}), Color(0, 0, 1, 1));
+}
+
+TEST_F(RenderOffscreen, FogFadesFarMeshesIntoTheSkysHorizonWhileTheSceneAsksForIt) {
+    auto theme = Material::create(Color());
+    theme->sky = SkyGradient{{0, 0, 1, 1}, {0, 1, 0, 1}, {0, 0, 0, 1}, 1.f};
+    world_->service<RenderSettings>().skybox = theme;
+    Node& n = world_->create("cam");
+    n.lookAt({0, 0, 1});
+    const Camera& cam = n.addComponent<Camera>();
+    auto cube = [&](vec3 at, float size) {
+        Node& c = world_->create("cube");
+        c.setLocalPosition(at);
+        c.setLocalScale(vec3(size));
+        auto& r = c.addComponent<MeshRenderer>();
+        r.mesh = Mesh::box();
+        r.materials = {Material::create({1, 0, 0, 1})};
+        r.materials[0]->lit = false;
+        return at;
+    };
+    const vec3 nearCube = cube({-3, 0, 20}, 4), farCube = cube({60, 0, 500}, 60);
+    Node& env = world_->create("env");
+    auto& e = env.addComponent<Environment>();
+    e.fogStart = 50;
+    e.fogEnd = 300;
+    e.apply();
+    auto img = frame();
+    EXPECT_EQ(at(*img, cam, nearCube), Color(1, 0, 0, 1)) << "in front of the fog";
+    EXPECT_TRUE(dominant(at(*img, cam, farCube), 1, 0.5f)) << "beyond it: the horizon's green";
+    env.setActive(false);  // a scene without an Environment draws with no fog
+    img = frame();
+    EXPECT_EQ(at(*img, cam, farCube), Color(1, 0, 0, 1));
 }
 
 TEST_F(RenderOffscreen, TransparentBackgroundForIcons) {

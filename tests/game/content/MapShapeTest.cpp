@@ -362,3 +362,36 @@ TEST(ContentMaps, HarmfulHazardsHaveAnEnemyInReach) {
     }
     EXPECT_GT(checked, 50);
 }
+
+// The world around the path is scenery only: nothing in it collides, and nothing standing up
+// is where enemies walk or where the player looks at them (a grass patch or the floor may be).
+// Each chapter names one dressing per sky theme; a dressing lies in its chapter's own frame.
+TEST(ContentMaps, DressingStaysOutOfPlay) {
+    REQUIRE_MAPS();
+    std::set<std::string> dressings;
+    for (int i = 0; i < kMaps; ++i)
+        for (auto& chapter : chapters(*all.maps[size_t(i)]).children) {
+            SCOPED_TRACE("Map_" + std::to_string(i) + " " + chapter->name);
+            const TNode* node = chapter->child(0)->find("Dressing");
+            ASSERT_NE(node, nullptr);
+            const Comp* c = node->comp("SceneryDressing");
+            ASSERT_NE(c, nullptr);
+            ASSERT_EQ(c->fields.value("themes", Json::array()).size(), 4u) << "one dressing per sky theme";
+            for (auto& t : c->fields["themes"]) dressings.insert(t.get<std::string>());
+        }
+    Loader l;
+    for (const std::string& path : dressings) {
+        SCOPED_TRACE(path);
+        auto d = l.loadPrefab(path);
+        ASSERT_TRUE(d) << l.error;
+        d->walk([&](const TNode& n) {
+            for (auto& comp : n.comps)
+                EXPECT_EQ(comp.type.find("Collider"), std::string::npos) << n.path() << " collides";
+            if (!n.has("MeshRenderer")) return;
+            glm::vec3 p = n.worldPos();
+            bool inPlay = std::abs(p.x) < 28 && p.z > -20 && p.z < 140;
+            bool flat = n.name == "Floor" || n.name == "Stretch" || n.name == "Grass";
+            EXPECT_TRUE(!inPlay || flat) << n.path() << " stands in play at " << p.x << ", " << p.z;
+        });
+    }
+}

@@ -82,7 +82,9 @@ TEST_P(ThrownWeaponTest, ATapKillsTheEnemyTapped) {
     ASSERT_TRUE(h.stepUntil([&] { return target->isDead; }, 2)) << "the projectile reached its target";
     EXPECT_EQ(target->HP, 0);
     if (isGlove) {
-        h.stepSeconds(0.6);
+        // 0.6 s of game time: the last kill of the level plays in slow motion, over more frames.
+        const double killed = h.world().time().time;
+        ASSERT_TRUE(h.stepUntil([&] { return h.world().time().time >= killed + 0.6; }, 3));
         EXPECT_FALSE(target->node().activeSelf()) << "the glove makes the body vanish";
     } else {
         h.step();

@@ -1,0 +1,37 @@
+#include "game/level/SceneryDressing.h"
+
+#include "engine/content/Prefab.h"
+#include "engine/core/Fields.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/World.h"
+
+void SceneryDressing::fields(engine::Fields& f) {
+    f("themes", themes);
+    f("theme", theme);
+}
+
+void SceneryDressing::start() {
+    if (!shown_) show(theme);
+}
+
+void SceneryDressing::show(int index) {
+    if (themes.empty()) return;
+    const int count = static_cast<int>(themes.size());
+    const int t = ((index % count) + count) % count;
+    if (shown_ && shownTheme_ == t) return;
+    if (engine::Node* old = shown_.get()) {
+        old->setActive(false);  // gone from this frame's picture; freed at its end
+        world().destroy(old);
+    }
+    shown_.reset();
+    shownTheme_ = t;
+    theme = t;
+    if (!themes[size_t(t)]) {
+        engine::log::warn("SceneryDressing on '{}': theme {} has no prefab; the chapter stays bare", node().name(), t);
+        return;
+    }
+    shown_ = engine::instantiate(themes[size_t(t)], &node());
+}
+
+engine::Node* SceneryDressing::shown() const { return shown_.get(); }

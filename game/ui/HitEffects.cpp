@@ -1,0 +1,181 @@
+#include "game/ui/HitEffects.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/Fields.h"
+#include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "game/contracts/Hazards.h"
+#include "game/ui/FadingDecal.h"
+#include "game/ui/GlassGlint.h"
+#include "game/ui/KnifeTrail.h"
+#include "game/ui/PopText.h"
+#include "game/ui/SlowMotion.h"
+#include "game/ui/UIController.h"
+
+using engine::Node;
+using engine::quat;
+using engine::vec3;
+
+namespace {
+
+vec3 unitOr(const vec3& v, const vec3& fallback) {
+    const float len = glm::length(v);
+    return len > 1e-6f ? v / len : fallback;
+}
+
+Node* firstIdle(Node* group) {
+    if (!group) return nullptr;
+    for (auto& c : group->children())
+        if (!c->activeSelf()) return c.get();
+    return nullptr;
+}
+
+}  // namespace
+
+void registerHitEffectsComponents() {
+    auto& r = engine::ComponentRegistry::instance();
+    r.add<HitEffects>();
+    r.add<FadingDecal>();
+    r.add<KnifeTrail>();
+    r.add<GlassGlint>();
+    r.add<PopText>();
+    r.add<SlowMotion>();
+}
+
+void HitEffects::fields(engine::Fields& f) {
+    f("effectPool", effectPool);
+    f("popPool", popPool);
+    f("shakeAmount", shakeAmount);
+    f("shakeTime", shakeTime);
+    f("popLift", popLift);
+}
+
+void HitEffects::awake() {
+    if (instance && instance != this) {
+        world().destroy(&node());
+        return;
+    }
+    instance = this;
+}
+
+void HitEffects::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+float HitEffects::uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng_); }
+
+SlowMotion* HitEffects::slowMotion() { return getComponent<SlowMotion>(); }
+
+Node* HitEffects::take(const std::string& name, bool oldestWhenBusy) {
+    Node* pool = effectPool.get();
+    Node* group = pool ? pool->find(name) : nullptr;
+    if (!group) return nullptr;
+    if (Node* idle = firstIdle(group)) return idle;
+    if (!oldestWhenBusy) return nullptr;
+    Node* oldest = nullptr;
+    float age = -1.f;
+    for (auto& c : group->children())
+        if (auto* d = c->getComponent<FadingDecal>(); d && d->age() > age) {
+            age = d->age();
+            oldest = c.get();
+        }
+    return oldest;
+}
+
+void HitEffects::bloodAt(const vec3& point, const vec3& direction, Node* bone, Node* map, const Node* standing) {
+    const vec3 dir = unitOr(direction, vec3(0, 0, 1));
+    if (Node* spurt = take(kBloodSpurt)) {
+        // Out of the wound, back toward the thrower.
+        spurt->setPosition(point);
+        spurt->setRotation(engine::lookRotation(-dir));
+        spurt->setActive(true);
+    }
+    if (Node* splat = take(kBloodDecal, true))
+        if (auto* d = splat->getComponent<FadingDecal>()) {
+            // Just in front of the surface, facing back along the throw; a random turn about
+            // its own axis so two splats never look alike.
+            const quat face =
+                engine::lookRotation(dir) * glm::angleAxis(glm::radians(uniform(0.f, 360.f)), vec3(0, 0, 1));
+            d->place(bone, point - dir * 0.2f, face, uniform(1.8f, 2.6f));
+        }
+    if (!map || !standing) return;
+    // The soles of someone on their feet (or the lowest point of someone lying) are on the
+    // ground, or a little in it, as walkers sink a touch; never below the map's own floor
+    // level. Someone in the air gets no pool.
+    constexpr float kSink = 0.25f;
+    const float root = standing->position().y;
+    float lowest = root;
+    bool any = false;
+    for (const engine::MeshRenderer* r : standing->getComponentsInChildren<engine::MeshRenderer>()) {
+        const float y = r->worldBounds().min.y;
+        lowest = any ? std::min(lowest, y) : y;
+        any = true;
+    }
+    if (lowest - root > 0.6f) return;
+    groundPool(vec3(point.x, std::max(lowest + kSink, map->position().y), point.z), map);
+}
+
+void HitEffects::groundPool(const vec3& at, Node* map) {
+    Node* n = take(kBloodPool, true);
+    auto* d = n ? n->getComponent<FadingDecal>() : nullptr;
+    if (!d) return;
+    const quat flat = engine::lookRotation(vec3(0, -1, 0), vec3(0, 0, 1)) *
+                      glm::angleAxis(glm::radians(uniform(0.f, 360.f)), vec3(0, 0, 1));
+    d->place(map, at + vec3(0, 0.08f, 0), flat, uniform(7.f, 10.f));
+}
+
+void HitEffects::headShot(const vec3& point) {
+    if (UIController* ui = UIController::instance) ui->shakeCamera(shakeAmount, shakeTime, 0.f);
+    Node* pool = popPool.get();
+    Node* n = firstIdle(pool);
+    auto* pop = n ? n->getComponent<PopText>() : nullptr;
+    engine::Camera* cam = engine::Camera::main();
+    if (!pop || !cam) return;
+    const vec3 s = cam->worldToScreenPoint(point + vec3(0, popLift, 0));
+    if (s.z <= 0) return;  // behind the camera
+    // The whole word inside the screen: one cut by the edge reads as a glitch.
+    const engine::vec4 px = cam->pixelRect();
+    float half = px.z * 0.25f;
+    if (auto* rect = n->getComponent<engine::RectTransform>(); rect && n->parent())
+        half = std::min(px.z * 0.5f, rect->sizeDelta().x * 0.5f * n->parent()->lossyScale().x);
+    const float x = std::clamp(s.x, px.x + half, px.x + px.z - half);
+    const float y = std::clamp(s.y, px.y + px.w * 0.3f, px.y + px.w * 0.8f);
+    pop->show({x, y});
+}
+
+void HitEffects::trail(Node& projectile) {
+    Node* n = take(kKnifeTrail);
+    if (auto* t = n ? n->getComponent<KnifeTrail>() : nullptr) t->follow(projectile);
+}
+
+void HitEffects::glassBroken(Node& glass) {
+    Node* pane = contracts::glass::whole(&glass);
+    if (Node* sparkle = take(kGlassGlint)) {
+        sparkle->setPosition(pane ? pane->position() : glass.position());
+        sparkle->setRotation(engine::lookRotation(vec3(0, 1, 0), vec3(0, 0, 1)));
+        sparkle->setActive(true);
+    }
+    // Blood that pooled on a glass floor falls with it: any pool on the pane's top.
+    const auto* box = glass.getComponent<engine::BoxCollider>();
+    const vec3 half = box ? box->size() * glass.lossyScale() * 0.5f : vec3(0.f);
+    if (Node* pools = effectPool && box ? effectPool->find(kBloodPool) : nullptr)
+        for (auto& c : pools->children()) {
+            if (!c->activeSelf()) continue;
+            const vec3 local = glass.inverseTransformPoint(c->position()) * glass.lossyScale();
+            if (std::abs(local.x) <= half.x && std::abs(local.z) <= half.z && std::abs(local.y) <= 1.5f)
+                c->setActive(false);
+        }
+    if (!glass.getComponent<GlassGlint>()) glass.addComponent<GlassGlint>();
+}
+
+void HitEffects::killed(int deadCount, int levelCount) {
+    if (levelCount <= 0 || deadCount != levelCount) return;
+    if (SlowMotion* slow = slowMotion()) slow->play();
+}

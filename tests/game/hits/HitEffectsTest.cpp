@@ -1,0 +1,362 @@
+// What a hit looks like, in the real game scene played through Input: the head-shot pop and
+// the camera shake, blood that sticks and pools and goes back to its pool, the knife trail,
+// glass that glints as it breaks, the slow motion of a last kill, and the boss in the picture
+// before the rocket flies.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/content/Prefab.h"
+#include "engine/core/Assets.h"
+#include "engine/core/Log.h"
+#include "engine/core/Node.h"
+#include "engine/core/World.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/ui/Text.h"
+#include "game/actors/Enemy.h"
+#include "game/level/BossFraming.h"
+#include "game/level/GameplayController.h"
+#include "game/ui/FadingDecal.h"
+#include "game/ui/GlassGlint.h"
+#include "game/ui/HitEffects.h"
+#include "game/ui/KnifeTrail.h"
+#include "game/ui/PopText.h"
+#include "game/ui/SlowMotion.h"
+#include "game/ui/UIController.h"
+#include "tests/support/ScenarioPlayer.h"
+
+using engine::Node;
+using engine::vec2;
+using engine::vec3;
+
+namespace {
+
+// The entries of one group of the hit effects' pool that are showing.
+int showing(const char* group) {
+    Node* g = HitEffects::instance && HitEffects::instance->effectPool ? HitEffects::instance->effectPool->find(group)
+                                                                       : nullptr;
+    int n = 0;
+    if (g)
+        for (auto& c : g->children()) n += c->activeSelf();
+    return n;
+}
+
+int groupSize(const char* group) {
+    Node* g = HitEffects::instance->effectPool->find(group);
+    return g ? g->childCount() : -1;
+}
+
+const char* const kGroups[] = {HitEffects::kBloodSpurt, HitEffects::kBloodDecal, HitEffects::kBloodPool,
+                               HitEffects::kKnifeTrail, HitEffects::kGlassGlint};
+
+// Inside the picture of the camera, in front of it.
+bool inFrame(engine::Camera& cam, const vec3& p) {
+    const vec3 s = cam.worldToScreenPoint(p);
+    const engine::vec4 r = cam.pixelRect();
+    return s.z > 0 && s.x >= r.x && s.x <= r.x + r.z && s.y >= r.y && s.y <= r.y + r.w;
+}
+
+class HitEffectsTest : public ::testing::Test {
+protected:
+    GameHarness h{1};
+    engine::log::Sink quiet = engine::log::setSink([](engine::log::Level, std::string_view) {});
+    ~HitEffectsTest() override { engine::log::setSink(quiet); }
+};
+
+}  // namespace
+
+// A head-shot thrown by a tap: "HEADSHOT!" pops over the head and the camera shakes, then
+// comes back exactly to where it rests; blood sprays, sticks to the body and pools below it.
+TEST_F(HitEffectsTest, AHeadShotPopsTheWordShakesTheCameraAndBleeds) {
+    ASSERT_TRUE(scenario::openLevel(h, 2));
+    GameplayController& gc = *GameplayController::instance;
+    ASSERT_TRUE(HitEffects::instance);
+    engine::Camera& cam = *gc.mainCam;
+    const vec3 rest = cam.node().localPosition();
+
+    bool popSeen = false, shaken = false, trailSeen = false;
+    int headShots = 0;
+    std::string popWord;
+    scenario::LevelResult r = scenario::playCurrentLevel(h, 90, [&] {
+        trailSeen = trailSeen || showing(HitEffects::kKnifeTrail) > 0;
+        if (gc.headShotCount > headShots) {
+            headShots = gc.headShotCount;
+            if (Node* pops = HitEffects::instance->popPool.get())
+                for (auto& p : pops->children())
+                    if (p->activeSelf()) {
+                        popSeen = true;
+                        if (auto* t = p->find("Text")) popWord = t->getComponent<engine::Text>()->text;
+                        const vec3 s = p->position();
+                        const engine::vec4 px = cam.pixelRect();
+                        EXPECT_TRUE(s.x > px.x && s.x < px.x + px.z && s.y > px.y && s.y < px.y + px.w)
+                            << "the pop is on screen";
+                    }
+            if (headShots == 1) {
+                EXPECT_GE(showing(HitEffects::kBloodDecal), 1) << "a splat sticks where the knife went in";
+                EXPECT_GE(showing(HitEffects::kBloodPool), 1) << "blood pools on the ground below";
+                for (auto& c : HitEffects::instance->effectPool->find(HitEffects::kBloodPool)->children())
+                    if (c->activeSelf()) {
+                        // On the floor (its top is the map's level), not in it or over it.
+                        const float above = c->position().y - gc.mapLevelCurrent->position().y;
+                        EXPECT_GT(above, 0.f);
+                        EXPECT_LT(above, 0.5f);
+                    }
+            }
+        }
+        shaken = shaken || glm::distance(cam.node().localPosition(), rest) > 1e-3f;
+    });
+    ASSERT_TRUE(r.won);
+    ASSERT_GT(r.headShotCount, 0);
+    EXPECT_TRUE(popSeen);
+    EXPECT_EQ(popWord, "HEADSHOT!");
+    EXPECT_TRUE(shaken) << "a head-shot shakes the camera";
+    EXPECT_TRUE(trailSeen) << "a flying knife leaves a trail";
+    EXPECT_EQ(cam.node().localPosition(), rest) << "after the shake the camera rests where it did";
+
+    // Everything has faded after a while and is back in its pool; no group grew.
+    h.stepSeconds(12);
+    for (const char* g : kGroups) {
+        SCOPED_TRACE(g);
+        EXPECT_EQ(showing(g), 0);
+    }
+    for (auto& p : HitEffects::instance->popPool->children()) EXPECT_FALSE(p->activeSelf());
+}
+
+// A shake that starts while another runs must not leave the camera off its rig.
+TEST_F(HitEffectsTest, OverlappingCameraShakesEndAtTheRest) {
+    ASSERT_TRUE(scenario::openLevel(h, 0));
+    engine::Camera& cam = *GameplayController::instance->mainCam;
+    const vec3 rest = cam.node().localPosition();
+    UIController& ui = *UIController::instance;
+    ui.shakeCamera(vec3(1.f, 1.f, 0.f), 0.3f, 0.f);
+    h.step(6);
+    ASSERT_NE(cam.node().localPosition(), rest);
+    ui.shakeCamera(vec3(1.f, 1.f, 0.f), 0.3f, 0.f);
+    h.step(3);
+    ui.shakeCamera(vec3(1.f, 1.f, 0.f), 0.3f, 0.f);
+    h.stepSeconds(0.5);
+    EXPECT_EQ(cam.node().localPosition(), rest);
+}
+
+// Many hits in a row: every effect is handed out from its group, the decals are recycled
+// oldest first, nothing is ever added to a group, and all of it ends on its own.
+TEST_F(HitEffectsTest, ManyHitsUseThePoolsAndGiveEverythingBack) {
+    ASSERT_TRUE(scenario::openLevel(h, 2));
+    HitEffects& fx = *HitEffects::instance;
+    GameplayController& gc = *GameplayController::instance;
+    std::vector<int> sizes;
+    for (const char* g : kGroups) sizes.push_back(groupSize(g));
+    for (int s : sizes) ASSERT_GT(s, 0);
+
+    Enemy* e = gc.enemyLevel.front().get();
+    ASSERT_TRUE(e && e->headPart);
+    Node* bone = e->headPart.get();
+    for (int i = 0; i < 40; ++i) {
+        fx.bloodAt(bone->position(), vec3(0, 0, 1), bone, gc.mapLevelCurrent.get(), &e->node());
+        h.step();
+    }
+    EXPECT_EQ(showing(HitEffects::kBloodDecal), groupSize(HitEffects::kBloodDecal)) << "decals are recycled";
+    EXPECT_LE(showing(HitEffects::kBloodSpurt), groupSize(HitEffects::kBloodSpurt));
+
+    // Knives that fly off and land: each trail ends when its knife has no body any more.
+    std::vector<Node*> knives;
+    for (int i = 0; i < 6; ++i) {
+        Node* k = engine::instantiate(gc.state().knifeCurrent, vec3(0, 9, 20.f + i), engine::quat(1, 0, 0, 0),
+                                      gc.mapLevelCurrent.get());
+        ASSERT_TRUE(k);
+        fx.trail(*k);
+        knives.push_back(k);
+    }
+    EXPECT_EQ(showing(HitEffects::kKnifeTrail), groupSize(HitEffects::kKnifeTrail)) << "extra trails are skipped";
+    h.stepSeconds(0.2);
+    for (Node* k : knives) h.world().destroy(k);
+
+    h.stepSeconds(10);
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        SCOPED_TRACE(kGroups[i]);
+        EXPECT_EQ(showing(kGroups[i]), 0) << "ended when its particles (or its time) ended";
+        EXPECT_EQ(groupSize(kGroups[i]), sizes[i]) << "the pool never grows";
+    }
+    for (engine::ParticleSystem* ps : engine::ParticleSystem::all()) {
+        if (ps->node().isChildOf(fx.effectPool.get())) {
+            EXPECT_TRUE(ps->particles().empty());
+        }
+    }
+}
+
+// A splat moves with the body it is stuck in, and goes the moment the level's map does.
+TEST_F(HitEffectsTest, ASplatFollowsItsBoneAndGoesWithTheMap) {
+    ASSERT_TRUE(scenario::openLevel(h, 2));
+    HitEffects& fx = *HitEffects::instance;
+    GameplayController& gc = *GameplayController::instance;
+    Enemy& e = *gc.enemyLevel.front();
+    Node* bone = e.headPart.get();
+    fx.bloodAt(bone->position(), vec3(0, 0, 1), bone, gc.mapLevelCurrent.get(), &e.node());
+    h.step();
+    Node* splat = nullptr;
+    for (auto& c : fx.effectPool->find(HitEffects::kBloodDecal)->children())
+        if (c->activeSelf()) splat = c.get();
+    ASSERT_TRUE(splat);
+    const vec3 offset = splat->position() - bone->position();
+    bone->setPosition(bone->position() + vec3(3, 1, 0));
+    h.step();
+    EXPECT_LT(glm::distance(splat->position() - bone->position(), offset), 1e-3f);
+
+    h.world().destroy(gc.mapLevelCurrent.get());
+    h.step(2);
+    EXPECT_EQ(showing(HitEffects::kBloodDecal), 0);
+    EXPECT_EQ(showing(HitEffects::kBloodPool), 0);
+}
+
+// A knife thrown by a tap into a glass wall: the shards flash and then glint only when they
+// turn the sun toward the camera; after a few seconds they look as before and the sparkle
+// is back in its pool.
+TEST_F(HitEffectsTest, BreakingGlassGlintsAndSettles) {
+    ASSERT_TRUE(scenario::openLevel(h, 2));
+    GameplayController& gc = *GameplayController::instance;
+    engine::Camera& cam = *gc.mainCam;
+    auto prefab = engine::Assets::load<engine::Prefab>("Prefabs/Hazards/GlassWall");
+    ASSERT_TRUE(prefab);
+    // Between the camera and the first enemy, facing the camera.
+    const vec3 eye = cam.node().position();
+    const vec3 ahead = glm::normalize(vec3(cam.node().forward().x, 0, cam.node().forward().z));
+    Node* wall = engine::instantiate(prefab, eye + ahead * 30.f - vec3(0, 9, 0), cam.node().rotation(),
+                                     gc.mapLevelCurrent.get());
+    ASSERT_TRUE(wall);
+    h.step();
+    vec2 px;
+    ASSERT_TRUE(scenario::toWindow(wall->child(0)->position(), px));
+    h.tap(px);
+    ASSERT_TRUE(h.stepUntil([&] { return wall->child(1)->activeSelf(); }, 2)) << "the knife broke the glass";
+    h.step();
+    auto* glint = wall->getComponent<GlassGlint>();
+    ASSERT_TRUE(glint);
+    ASSERT_GT(glint->shardCount(), 0u);
+    float brightest = 0;
+    for (size_t i = 0; i < glint->shardCount(); ++i) brightest = std::max(brightest, glint->glintOf(i));
+    EXPECT_GT(brightest, 0.3f) << "the shards flash as the pane breaks";
+    EXPECT_GE(showing(HitEffects::kGlassGlint), 1);
+
+    h.stepSeconds(3);
+    EXPECT_FALSE(wall->getComponent<GlassGlint>()) << "the glint ends by itself";
+    EXPECT_EQ(showing(HitEffects::kGlassGlint), 0);
+    // The shards look like the pane again (its material is the glass everyone shares).
+    const engine::Color shard = wall->child(1)->child(0)->getComponent<engine::MeshRenderer>()->materials[0]->color;
+    const engine::Color pane = wall->child(0)->getComponent<engine::MeshRenderer>()->materials[0]->color;
+    EXPECT_FLOAT_EQ(shard.r, pane.r);
+    EXPECT_FLOAT_EQ(shard.a, pane.a);
+}
+
+// The last kill of a level slows the game for a moment of real time and gives the clock back
+// at full speed; until then nothing is slowed, and the level is won as ever.
+TEST_F(HitEffectsTest, TheLastKillSlowsTheMomentAndTheLevelIsWonAsEver) {
+    GameplayController* gc = nullptr;
+    int framesSlow = 0, slowBeforeLast = 0, lastKillFrame = -1, backFrame = -1, frame = 0;
+    float lowest = 1.f;
+    scenario::LevelResult r = scenario::playLevel(h, 2, 90, [&] {
+        if (!gc) gc = GameplayController::instance;
+        const float scale = h.world().time().timeScale;
+        const int count = gc->state().countEnemyLevel;
+        const bool allDead = count > 0 && gc->countEnemyLevelDead == count;
+        if (allDead && lastKillFrame < 0) lastKillFrame = frame;
+        if (!allDead && scale < 1.f) ++slowBeforeLast;
+        if (scale < 1.f) ++framesSlow;
+        lowest = std::min(lowest, scale);
+        if (lastKillFrame >= 0 && backFrame < 0 && framesSlow > 0 && scale == 1.f) backFrame = frame;
+        ++frame;
+    });
+    ASSERT_TRUE(r.won);
+    EXPECT_EQ(slowBeforeLast, 0);
+    ASSERT_GE(lastKillFrame, 0);
+    EXPECT_NEAR(lowest, 0.3f, 0.02f);
+    SlowMotion& slow = *HitEffects::instance->getComponent<SlowMotion>();
+    ASSERT_GT(backFrame, lastKillFrame);
+    // Real time: the moment lasts its frames, whatever the game time does meanwhile.
+    EXPECT_NEAR(backFrame - lastKillFrame, slow.totalTime() * 60, 3);
+    EXPECT_FALSE(slow.isPlaying());
+    EXPECT_EQ(h.world().time().timeScale, 1.f);
+}
+
+// A pause during the slow motion stands the game still, and Resume gives full speed: the
+// slow motion never takes the clock back from the pause screen.
+TEST_F(HitEffectsTest, APauseDuringTheSlowMotionResumesAtFullSpeed) {
+    ASSERT_TRUE(scenario::openLevel(h, 0));
+    SlowMotion& slow = *HitEffects::instance->getComponent<SlowMotion>();
+    UIController& ui = *UIController::instance;
+    slow.play();
+    h.step(10);
+    ASSERT_LT(h.world().time().timeScale, 1.f);
+    ui.openPause();
+    h.step(30);
+    EXPECT_EQ(h.world().time().timeScale, 0.f);
+    ASSERT_TRUE(scenario::pressButton(h, ui.pausePanel.get(), "closePause"));
+    h.step(2);
+    EXPECT_EQ(h.world().time().timeScale, 1.f);
+    h.stepSeconds(1);
+    EXPECT_EQ(h.world().time().timeScale, 1.f);
+    EXPECT_FALSE(slow.isPlaying());
+}
+
+// At the end of a boss level the camera turns to the boss before the rocket panel shows, and
+// the boss is still in the picture when the rocket flies.
+TEST_F(HitEffectsTest, TheBossIsInThePictureBeforeTheRocketFlies) {
+    GameplayController* gc = nullptr;
+    bool panelChecked = false, launchChecked = false, inAtPanel = false, inAtLaunch = false;
+    scenario::LevelResult r = scenario::playLevel(h, 4, 90, [&] {
+        if (!gc) gc = GameplayController::instance;
+        Node* boss =
+            gc->mapLevelCurrent && gc->mapLevelCurrent->childCount() > 2 ? gc->mapLevelCurrent->child(2) : nullptr;
+        if (!boss) return;
+        const vec3 centre = bossframing::centreOf(*boss);
+        if (!panelChecked && gc->shootBossPanel && gc->shootBossPanel->activeInHierarchy()) {
+            panelChecked = true;
+            inAtPanel = inFrame(*gc->mainCam, centre);
+        }
+        // The rocket leaves the launcher for the map when it is fired.
+        const engine::Ref<Node>& rocket = gc->state().rocket;
+        if (panelChecked && !launchChecked && rocket && rocket->parent() == gc->mapLevelCurrent.get()) {
+            launchChecked = true;
+            inAtLaunch = inFrame(*gc->mainCam, centre);
+        }
+    });
+    ASSERT_TRUE(r.won);
+    ASSERT_TRUE(panelChecked && launchChecked);
+    EXPECT_TRUE(inAtPanel) << "the boss is in view when the rocket button shows";
+    EXPECT_TRUE(inAtLaunch) << "the boss is in view when the rocket is fired";
+}
+
+// Blood pooled on a glass floor goes when a falling dumbbell breaks the floor under it.
+TEST_F(HitEffectsTest, BloodOnAGlassFloorFallsWithIt) {
+    ASSERT_TRUE(scenario::openLevel(h, 2));
+    GameplayController& gc = *GameplayController::instance;
+    HitEffects& fx = *HitEffects::instance;
+    auto glassPrefab = engine::Assets::load<engine::Prefab>("Prefabs/Hazards/GlassGround");
+    auto dumbbellPrefab = engine::Assets::load<engine::Prefab>("Prefabs/Hazards/Dumbbell");
+    ASSERT_TRUE(glassPrefab && dumbbellPrefab);
+    const vec3 at = gc.camFollowPos->position() + vec3(0, 40, 30);  // clear of the map's own ground
+    Node* glass = engine::instantiate(glassPrefab, at, engine::quat(1, 0, 0, 0), gc.mapLevelCurrent.get());
+    ASSERT_TRUE(glass);
+    h.step();
+    // Someone standing on the glass is hit.
+    Node& standing = h.world().create("Standing", gc.mapLevelCurrent.get());
+    standing.setPosition(at);
+    fx.bloodAt(at + vec3(0, 8, 0), vec3(0, 0, 1), nullptr, gc.mapLevelCurrent.get(), &standing);
+    h.step();
+    ASSERT_EQ(showing(HitEffects::kBloodPool), 1);
+
+    Node* dumbbell =
+        engine::instantiate(dumbbellPrefab, at + vec3(0, 6, 0), engine::quat(1, 0, 0, 0), gc.mapLevelCurrent.get());
+    ASSERT_TRUE(dumbbell);
+    // As a column lets it go: its collider on, a body of its own.
+    dumbbell->getComponent<engine::MeshCollider>()->setEnabled(true);
+    dumbbell->addComponent<engine::Rigidbody>();
+    ASSERT_TRUE(h.stepUntil([&] { return glass->child(1)->activeSelf(); }, 2)) << "the dumbbell broke the glass";
+    h.step();
+    EXPECT_EQ(showing(HitEffects::kBloodPool), 0);
+    EXPECT_TRUE(glass->getComponent<GlassGlint>());
+}

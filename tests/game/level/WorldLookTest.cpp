@@ -1,0 +1,65 @@
+// What a player sees of the world in the real game scene: the dressing that belongs to the sky
+// the level drew, and a road under the path whatever road variant was drawn.
+#include <gtest/gtest.h>
+
+#include <set>
+
+#include "engine/content/Prefab.h"
+#include "engine/core/Node.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "game/data/TemplateList.h"
+#include "game/level/GameplayController.h"
+#include "game/level/SceneryDressing.h"
+#include "tests/support/GameHarness.h"
+
+namespace {
+
+using engine::Node;
+
+// An active mesh named `name` somewhere under `n`, itself shown.
+bool showsMesh(const Node& n, const std::string& name) {
+    if (!n.activeInHierarchy()) return false;
+    if (n.name() == name && n.getComponent<engine::MeshRenderer>()) return true;
+    for (auto& c : n.children())
+        if (showsMesh(*c, name)) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(WorldLook, EachLevelShowsTheDressingOfItsSkyAndARoadInEveryChapter) {
+    std::set<int> seen;
+    for (uint64_t seed = 1; seed <= 16 && seen.size() < 4; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        GameHarness h(seed);
+        ASSERT_TRUE(h.loadScene("Gameplay"));
+        h.stepSeconds(1.3);
+        GameplayController* gc = GameplayController::instance;
+        ASSERT_NE(gc, nullptr);
+        ASSERT_TRUE(gc->mapLevelCurrent);
+        const int theme = gc->state().skyTheme;
+        ASSERT_GE(theme, 0) << "a sky theme was drawn";
+        EXPECT_EQ(TemplateList::instance->skyBoxTheme[size_t(theme)],
+                  h.world().service<engine::RenderSettings>().skybox);
+        seen.insert(theme);
+        Node* chapters = gc->mapLevelCurrent->child(1);
+        for (auto& chapter : chapters->children()) {
+            SCOPED_TRACE(chapter->name());
+            Node* scenery = chapter->child(0);
+            Node* node = scenery->find("Dressing");
+            ASSERT_NE(node, nullptr);
+            auto* dressing = node->getComponent<SceneryDressing>();
+            ASSERT_NE(dressing, nullptr);
+            ASSERT_EQ(dressing->themes.size(), TemplateList::instance->skyBoxTheme.size())
+                << "one dressing per sky theme";
+            ASSERT_EQ(node->childCount(), 1) << "only the dressing in view is built";
+            EXPECT_EQ(node->child(0)->name(), dressing->themes[size_t(theme)]->rootName());
+            bool road = false;
+            for (auto& s : scenery->children())
+                if (s->name().find("RoadRandom") != std::string::npos) road = road || showsMesh(*s, "Surface");
+            EXPECT_TRUE(road) << "the road variant drawn shows its surface";
+        }
+    }
+    EXPECT_EQ(seen.size(), 4u) << "sixteen levels drew every sky theme";
+}

@@ -1,0 +1,720 @@
+#pragma once
+// The world around the path: for each sky theme, what stands at the edges of a chapter (town
+// blocks, canyon cliffs, pine woods, dockside sheds), the fences, lamps and props beside the
+// path, the rocks and grass patches along it, and the ground under all of it. The map
+// generator nests one dressing per theme into every chapter's scenery; the level shows the one
+// that matches the sky it drew.
+//
+// A dressing covers one chapter's stretch of the world in the chapter's own frame: the stand
+// point at the origin looking along +Z, the chapter's ground from z = -20 to 140 and x = -40
+// to 40, the open stretch to the next chapter up to z = 220. Nothing in it has a collider, and
+// nothing taller than a grass patch stands where play happens (|x| < 28 before z = 140), so
+// the level plays exactly as without it.
+//
+// Everything shares a few generated meshes (Meshes/World) and materials (Materials/World), so
+// the renderer draws each kind of prop in one instanced batch.
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tools/GenCommon.h"
+#include "tools/Png.h"
+
+namespace gen::world {
+
+constexpr int kThemes = 4;
+constexpr int kLayouts = 2;        // dressings per theme; chapters alternate between them
+constexpr float kFieldY = -2.45f;  // the land beyond the path's banks (above the deadly strips)
+constexpr float kEdge = 40;        // half width of a chapter's ground
+
+// ---- meshes ----------------------------------------------------------------------------------
+
+struct MeshData {
+    std::vector<float> pos, nor, uv;
+    std::vector<uint32_t> idx;
+
+    uint32_t vertex(vec3 p, vec3 n, float u, float v) {
+        pos.insert(pos.end(), {p.x, p.y, p.z});
+        nor.insert(nor.end(), {n.x, n.y, n.z});
+        uv.insert(uv.end(), {u, v});
+        return uint32_t(pos.size() / 3 - 1);
+    }
+    // A triangle facing `n`: wound counter-clockwise as seen from that side (GL's front face).
+    void tri(uint32_t i, uint32_t j, uint32_t k, vec3 n) {
+        auto at = [&](uint32_t v) { return vec3(pos[v * 3], pos[v * 3 + 1], pos[v * 3 + 2]); };
+        if (glm::dot(glm::cross(at(j) - at(i), at(k) - at(i)), n) < 0) std::swap(j, k);
+        idx.insert(idx.end(), {i, j, k});
+    }
+    void quad(vec3 a, vec3 b, vec3 c, vec3 d, vec3 n, float us = 1, float vs = 1) {
+        uint32_t i = vertex(a, n, 0, 0), j = vertex(b, n, us, 0), k = vertex(c, n, us, vs), l = vertex(d, n, 0, vs);
+        tri(i, j, k, n);
+        tri(i, k, l, n);
+    }
+    // An axis-aligned box; the texture repeats once every `texel` units on each face.
+    void box(vec3 mn, vec3 mx, float texel = 0) {
+        vec3 s = mx - mn;
+        auto rep = [&](float len) { return texel > 0 ? len / texel : 1.f; };
+        quad({mn.x, mn.y, mx.z}, {mx.x, mn.y, mx.z}, {mx.x, mx.y, mx.z}, {mn.x, mx.y, mx.z}, {0, 0, 1}, rep(s.x),
+             rep(s.y));
+        quad({mx.x, mn.y, mn.z}, {mn.x, mn.y, mn.z}, {mn.x, mx.y, mn.z}, {mx.x, mx.y, mn.z}, {0, 0, -1}, rep(s.x),
+             rep(s.y));
+        quad({mx.x, mn.y, mx.z}, {mx.x, mn.y, mn.z}, {mx.x, mx.y, mn.z}, {mx.x, mx.y, mx.z}, {1, 0, 0}, rep(s.z),
+             rep(s.y));
+        quad({mn.x, mn.y, mn.z}, {mn.x, mn.y, mx.z}, {mn.x, mx.y, mx.z}, {mn.x, mx.y, mn.z}, {-1, 0, 0}, rep(s.z),
+             rep(s.y));
+        quad({mn.x, mx.y, mx.z}, {mx.x, mx.y, mx.z}, {mx.x, mx.y, mn.z}, {mn.x, mx.y, mn.z}, {0, 1, 0}, rep(s.x),
+             rep(s.z));
+    }
+    // A cone (or a frustum when top > 0) standing on y = y0, with `sides` flat-shaded faces.
+    void cone(vec3 base, float r0, float r1, float h, int sides) {
+        const float tau = 6.2831853f;
+        for (int i = 0; i < sides; ++i) {
+            float a0 = tau * float(i) / float(sides), a1 = tau * float(i + 1) / float(sides);
+            vec3 p0 = base + vec3(std::cos(a0) * r0, 0, std::sin(a0) * r0);
+            vec3 p1 = base + vec3(std::cos(a1) * r0, 0, std::sin(a1) * r0);
+            vec3 q0 = base + vec3(std::cos(a0) * r1, h, std::sin(a0) * r1);
+            vec3 q1 = base + vec3(std::cos(a1) * r1, h, std::sin(a1) * r1);
+            vec3 n = glm::normalize(glm::cross(q0 - p0, p1 - p0));
+            if (n.y < -0.5f || glm::dot(n, p0 - base) < 0) n = -n;
+            uint32_t a = vertex(p0, n, 0, 0), b = vertex(p1, n, 1, 0), c = vertex(q1, n, 1, 1), d = vertex(q0, n, 0, 1);
+            tri(a, b, d, n);
+            if (r1 > 0) tri(b, c, d, n);
+        }
+    }
+    // A lumpy boulder: an octahedron split once and pushed in and out, flat-shaded.
+    void rock(Rng& rng, vec3 c, vec3 size) {
+        std::vector<vec3> v = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+        std::vector<std::array<int, 3>> f = {{0, 2, 4}, {4, 2, 1}, {1, 2, 5}, {5, 2, 0},
+                                             {4, 3, 0}, {1, 3, 4}, {5, 3, 1}, {0, 3, 5}};
+        std::vector<std::array<int, 3>> split;
+        auto mid = [&](int a, int b) {
+            v.push_back(glm::normalize(v[size_t(a)] + v[size_t(b)]));
+            return int(v.size() - 1);
+        };
+        for (auto& t : f) {
+            int ab = mid(t[0], t[1]), bc = mid(t[1], t[2]), ca = mid(t[2], t[0]);
+            split.push_back({t[0], ab, ca});
+            split.push_back({ab, t[1], bc});
+            split.push_back({ca, bc, t[2]});
+            split.push_back({ab, bc, ca});
+        }
+        for (auto& p : v) p *= float(rng.real(0.8, 1.15));
+        for (auto& t : split) {
+            vec3 a = c + v[size_t(t[0])] * size, b = c + v[size_t(t[1])] * size, d = c + v[size_t(t[2])] * size;
+            a.y = std::max(a.y, c.y - size.y * 0.3f);  // sits flat on the ground
+            b.y = std::max(b.y, c.y - size.y * 0.3f);
+            d.y = std::max(d.y, c.y - size.y * 0.3f);
+            vec3 n = glm::normalize(glm::cross(b - a, d - a));
+            if (glm::dot(n, (a + b + d) / 3.f - c) < 0) n = -n;
+            uint32_t i = vertex(a, n, a.x * 0.25f, a.y * 0.25f), j = vertex(b, n, b.x * 0.25f, b.y * 0.25f),
+                     k = vertex(d, n, d.x * 0.25f, d.y * 0.25f);
+            tri(i, j, k, n);
+        }
+    }
+    Json json() const {
+        auto round = [](const std::vector<float>& a) {
+            Json j = Json::array();
+            for (float x : a) j.push_back(r3(x));
+            return j;
+        };
+        return {{"positions", round(pos)}, {"normals", round(nor)}, {"uvs", round(uv)}, {"indices", idx}};
+    }
+};
+
+inline std::string meshPath(const std::string& name) { return "Meshes/World/" + name; }
+
+// Buildings, cliffs and sheds are baked at their real size, so their textures repeat at the
+// same size on every face (a scaled unit box would stretch the windows).
+struct BlockShape {
+    const char* name;
+    vec3 size;
+    float texel;  // units per repeat of the texture
+};
+inline const BlockShape kBlocks[] = {
+    {"Building_0", {20, 30, 20}, 8},    {"Building_1", {16, 44, 18}, 8}, {"Building_2", {24, 20, 22}, 8},
+    {"Building_3", {14, 36, 16}, 8},    {"Cliff_0", {34, 46, 30}, 24},   {"Cliff_1", {28, 62, 36}, 24},
+    {"Cliff_2", {40, 30, 26}, 24},      {"Shed_0", {36, 18, 40}, 8},     {"Shed_1", {30, 22, 30}, 8},
+    {"Container", {5, 5.2f, 12}, 2.6f},
+};
+
+inline void writeMeshes(Output& out) {
+    Rng rng(0x3011'd000ull);
+    {  // a boulder, about 1 unit across; props scale it
+        MeshData m;
+        m.rock(rng, {0, 0.3f, 0}, {1, 1, 1});
+        out.json("Meshes/World/Rock.mesh.json", m.json());
+    }
+    {  // a second, flatter boulder so a pile does not repeat one shape
+        MeshData m;
+        m.rock(rng, {0, 0.3f, 0}, {1.2f, 0.7f, 0.9f});
+        out.json("Meshes/World/RockFlat.mesh.json", m.json());
+    }
+    {  // pine: three stacked cones and a trunk, 1 unit tall
+        MeshData m;
+        m.cone({0, 0, 0}, 0.05f, 0.04f, 0.25f, 5);
+        m.cone({0, 0.18f, 0}, 0.32f, 0, 0.38f, 7);
+        m.cone({0, 0.4f, 0}, 0.25f, 0, 0.34f, 7);
+        m.cone({0, 0.6f, 0}, 0.17f, 0, 0.4f, 6);
+        out.json("Meshes/World/Pine.mesh.json", m.json());
+    }
+    {  // cactus: a column and two arms, 1 unit tall
+        MeshData m;
+        m.cone({0, 0, 0}, 0.09f, 0.08f, 1.f, 6);
+        m.cone({0.08f, 0.45f, 0}, 0.05f, 0.05f, 0.08f, 5);
+        m.box({0.08f, 0.42f, -0.04f}, {0.28f, 0.5f, 0.04f});
+        m.cone({0.24f, 0.5f, 0}, 0.05f, 0.045f, 0.25f, 5);
+        m.box({-0.26f, 0.58f, -0.04f}, {-0.08f, 0.66f, 0.04f});
+        m.cone({-0.22f, 0.66f, 0}, 0.05f, 0.045f, 0.18f, 5);
+        out.json("Meshes/World/Cactus.mesh.json", m.json());
+    }
+    {  // broadleaf tree canopy: a squat frustum pair; the trunk is a separate batch
+        MeshData m;
+        m.cone({0, 0, 0}, 0.35f, 0.5f, 0.35f, 8);
+        m.cone({0, 0.35f, 0}, 0.5f, 0.12f, 0.45f, 8);
+        out.json("Meshes/World/Canopy.mesh.json", m.json());
+    }
+    {  // fence stretch: 10 units of posts and two rails along +Z
+        MeshData m;
+        for (int i = 0; i < 5; ++i) m.box({-0.12f, 0, i * 2.f - 0.12f}, {0.12f, 1.4f, i * 2.f + 0.12f});
+        m.box({-0.06f, 0.45f, 0}, {0.06f, 0.65f, 10});
+        m.box({-0.06f, 1.0f, 0}, {0.06f, 1.2f, 10});
+        out.json("Meshes/World/Fence.mesh.json", m.json());
+    }
+    {  // street lamp: pole, arm and head, 1 unit tall
+        MeshData m;
+        m.box({-0.025f, 0, -0.025f}, {0.025f, 1, 0.025f});
+        m.box({-0.02f, 0.96f, 0}, {0.02f, 0.99f, 0.22f});
+        m.box({-0.05f, 0.93f, 0.18f}, {0.05f, 0.97f, 0.3f});
+        out.json("Meshes/World/Lamp.mesh.json", m.json());
+    }
+    {  // a unit block standing on y = 0, for untextured boxes (roofs, barriers)
+        MeshData m;
+        m.box({-0.5f, 0, -0.5f}, {0.5f, 1, 0.5f});
+        out.json("Meshes/World/Block.mesh.json", m.json());
+    }
+    for (const BlockShape& b : kBlocks) {
+        MeshData m;
+        m.box({-b.size.x / 2, 0, -b.size.z / 2}, {b.size.x / 2, b.size.y, b.size.z / 2}, b.texel);
+        out.json(std::string("Meshes/World/") + b.name + ".mesh.json", m.json());
+    }
+    {  // a grass patch: one square lying on the ground, facing up
+        MeshData m;
+        m.quad({-0.5f, 0, -0.5f}, {0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}, {-0.5f, 0, 0.5f}, {0, 1, 0});
+        out.json("Meshes/World/Patch.mesh.json", m.json());
+    }
+}
+
+// ---- textures --------------------------------------------------------------------------------
+
+// Value noise that tiles over `period` cells.
+inline float tileNoise(float x, float y, int period, uint32_t seed) {
+    auto h = [&](int i, int j) {
+        i = ((i % period) + period) % period;
+        j = ((j % period) + period) % period;
+        uint32_t v = uint32_t(i) * 374761393u + uint32_t(j) * 668265263u + seed * 2246822519u;
+        v = (v ^ (v >> 13)) * 1274126177u;
+        return float((v ^ (v >> 16)) & 0xffff) / 65535.f;
+    };
+    int i = int(std::floor(x)), j = int(std::floor(y));
+    float fx = x - float(i), fy = y - float(j);
+    fx = fx * fx * (3 - 2 * fx);
+    fy = fy * fy * (3 - 2 * fy);
+    float a = h(i, j), b = h(i + 1, j), c = h(i, j + 1), d = h(i + 1, j + 1);
+    return a + (b - a) * fx + (c - a) * fy + (a - b - c + d) * fx * fy;
+}
+inline float fbm(float u, float v, uint32_t seed, int octaves = 4) {
+    float sum = 0, amp = 0.5f, total = 0;
+    int period = 4;
+    for (int o = 0; o < octaves; ++o) {
+        sum += amp * tileNoise(u * float(period), v * float(period), period, seed + uint32_t(o));
+        total += amp;
+        amp *= 0.5f;
+        period *= 2;
+    }
+    return sum / total;
+}
+
+inline RGBA shade(vec3 c, float k) {
+    auto b = [](float x) { return uint8_t(std::clamp(x, 0.f, 1.f) * 255.f + 0.5f); };
+    return {b(c.x * k), b(c.y * k), b(c.z * k), 255};
+}
+
+// A ground image: a base colour broken up by soft patches and fine grain, tiling.
+inline Image groundImage(vec3 base, vec3 patch, uint32_t seed, float grain) {
+    const int n = 256;
+    Image img(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float u = float(x) / n, v = float(y) / n;
+            float big = fbm(u, v, seed, 3);
+            float fine =
+                tileNoise(u * 128, v * 128, 128, seed + 17) * 0.6f + tileNoise(u * 32, v * 32, 32, seed + 5) * 0.4f;
+            vec3 c = glm::mix(base, patch, glm::smoothstep(0.45f, 0.7f, big));
+            img.set(x, y, shade(c, 1.f + (fine - 0.5f) * grain));
+        }
+    return img;
+}
+
+// Path images, laid across the road's width (u) and along it (v, repeating).
+inline Image roadImage(int kind) {
+    const int n = 256;
+    Image img(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float u = float(x) / n, v = float(y) / n;
+            float fine = tileNoise(u * 128, v * 128, 128, 91u + uint32_t(kind));
+            float big = fbm(u, v, 40u + uint32_t(kind), 3);
+            vec3 c;
+            if (kind == 0) {  // asphalt with edge lines and a dashed centre line
+                c = glm::mix(vec3(0.26f, 0.27f, 0.29f), vec3(0.33f, 0.33f, 0.34f), big);
+                bool edge = (u > 0.05f && u < 0.075f) || (u > 0.925f && u < 0.95f);
+                bool dash = u > 0.49f && u < 0.51f && v < 0.5f;
+                if (edge) c = vec3(0.92f, 0.92f, 0.88f);
+                if (dash) c = vec3(0.95f, 0.85f, 0.3f);
+                c *= 1.f + (fine - 0.5f) * 0.25f;
+            } else if (kind == 1) {  // packed dirt with two wheel ruts
+                c = glm::mix(vec3(0.55f, 0.42f, 0.28f), vec3(0.62f, 0.5f, 0.34f), big);
+                float rut = std::min(std::abs(u - 0.3f), std::abs(u - 0.7f));
+                c *= 0.85f + 0.15f * glm::smoothstep(0.0f, 0.06f, rut);
+                c *= 1.f + (fine - 0.5f) * 0.35f;
+            } else if (kind == 2) {  // cobbles: rows of stones with dark joints
+                float row = v * 16, col = u * 8 + (int(row) % 2) * 0.5f;
+                float fx = col - std::floor(col), fy = row - std::floor(row);
+                float joint = std::min(std::min(fx, 1 - fx) * 2.f, std::min(fy, 1 - fy) * 4.f);
+                float stone = tileNoise(std::floor(col), std::floor(row), 16, 7u);
+                c = glm::mix(vec3(0.42f, 0.4f, 0.38f), vec3(0.56f, 0.53f, 0.5f), stone);
+                c *= 0.55f + 0.45f * glm::smoothstep(0.0f, 0.25f, joint);
+                c *= 1.f + (fine - 0.5f) * 0.2f;
+            } else {  // gravel, paler in the middle where it is walked
+                c = glm::mix(vec3(0.5f, 0.48f, 0.44f), vec3(0.64f, 0.62f, 0.57f), 1.f - std::abs(u - 0.5f) * 2.f);
+                c *= 1.f + (fine - 0.5f) * 0.22f + (big - 0.5f) * 0.2f;
+            }
+            img.set(x, y, shade(c, 1.f));
+        }
+    return img;
+}
+
+// Facade: rows of windows on a plain wall (white: the material colour tints the wall).
+inline Image facadeImage() {
+    const int n = 64;
+    Image img(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float u = float(x % 32) / 32, v = float(y % 32) / 32;
+            bool window = u > 0.22f && u < 0.78f && v > 0.25f && v < 0.8f;
+            float lit = tileNoise(float(x / 32), float(y / 32), 2, 5u);
+            vec3 c = window ? glm::mix(vec3(0.25f, 0.32f, 0.42f), vec3(0.9f, 0.85f, 0.6f), lit > 0.75f ? 1.f : 0.f)
+                            : vec3(0.95f, 0.95f, 0.95f) * (0.92f + 0.08f * tileNoise(float(x), float(y), 64, 3u));
+            img.set(x, y, shade(c, 1.f));
+        }
+    return img;
+}
+
+// Rock strata for cliffs (grey: the material colour tints it).
+inline Image rockImage() {
+    const int n = 128;
+    Image img(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float u = float(x) / n, v = float(y) / n;
+            float layers = 0.5f + 0.5f * std::sin((v * 6 + fbm(u, v, 12u, 3) * 1.5f) * 6.2831853f);
+            float fine = tileNoise(u * 32, v * 32, 32, 13u);
+            img.set(x, y, shade(vec3(0.9f), 0.7f + 0.2f * layers + 0.15f * fine));
+        }
+    return img;
+}
+
+// Corrugated metal for sheds and containers: vertical ribs.
+inline Image ribsImage() {
+    const int n = 64;
+    Image img(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float rib = 0.5f + 0.5f * std::cos(float(x) / n * 16 * 6.2831853f);
+            img.set(x, y, shade(vec3(0.95f), 0.75f + 0.25f * rib - 0.05f * tileNoise(float(x), float(y), 64, 4u)));
+        }
+    return img;
+}
+
+// A grass patch seen from above: tufts over a transparent ground (cut out by alpha).
+inline Image grassPatchImage() {
+    const int n = 64;
+    Image img(n, n, {0, 0, 0, 0});
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            float dx = (float(x) - 31.5f) / 32, dy = (float(y) - 31.5f) / 32;
+            float r = std::sqrt(dx * dx + dy * dy);
+            float tuft = tileNoise(float(x) * 0.35f, float(y) * 0.35f, 22, 8u);
+            float keep = tuft - r * 0.9f;
+            if (keep > 0.05f) img.set(x, y, shade(vec3(0.95f), 0.75f + keep * 0.8f));
+        }
+    return img;
+}
+
+// ---- materials -------------------------------------------------------------------------------
+
+struct Theme {
+    const char* name;
+    vec3 ground, groundPatch;  // the land
+    const char* bank;          // the path's banks
+    const char* sky[3];        // top (the theme's colour), horizon (the fog's colour), below
+};
+
+// The theme order is the sky order of the level's theme list.
+inline const Theme kThemeLooks[kThemes] = {
+    {"Town", {0.4f, 0.54f, 0.3f}, {0.46f, 0.58f, 0.32f}, "#6d5a40", {"#2f6fb0", "#cfe6f7", "#7a8a6a"}},
+    {"Canyon", {0.8f, 0.65f, 0.42f}, {0.74f, 0.56f, 0.36f}, "#8a5a3a", {"#7040a0", "#f4b98a", "#8a6a5a"}},
+    {"Woods", {0.3f, 0.45f, 0.27f}, {0.36f, 0.43f, 0.24f}, "#5a4a34", {"#307060", "#cfe8d6", "#5a6a52"}},
+    {"Docks", {0.45f, 0.46f, 0.44f}, {0.4f, 0.42f, 0.41f}, "#4a4a4a", {"#404870", "#d6d6e6", "#5a5a66"}},
+};
+
+inline std::string mat(const std::string& name) { return "Materials/World/" + name; }
+
+inline void writeMaterials(Output& out) {
+    auto put = [&](const std::string& name, Json j) { out.json(mat(name) + ".json", j); };
+    for (int t = 0; t < kThemes; ++t) {
+        const Theme& th = kThemeLooks[t];
+        std::string tex = std::string("Textures/World/Ground_") + th.name;
+        out.bytes(tex + ".png",
+                  groundImage(th.ground, th.groundPatch, 100u + uint32_t(t), t == 3 ? 0.12f : 0.2f).png());
+        put(std::string("Ground_") + th.name,
+            {{"color", "#ffffff"}, {"texture", tex}, {"textureWrap", "repeat"}, {"worldUV", 1.0 / 32}});
+        put(std::string("Bank_") + th.name, {{"color", th.bank}});
+        // the sky: top as before, a lighter horizon the fog fades into, the ground below
+        out.json("Materials/Sky_" + std::to_string(t) + ".json",
+                 {{"color", th.sky[0]},
+                  {"lit", false},
+                  {"sky", {{"top", th.sky[0]}, {"horizon", th.sky[1]}, {"bottom", th.sky[2]}, {"exponent", 0.55}}}});
+    }
+    // The path's own ground where a chapter keeps it (chapters with a pit): trodden earth.
+    out.bytes("Textures/World/Ground_Earth.png",
+              groundImage({0.52f, 0.5f, 0.36f}, {0.46f, 0.52f, 0.32f}, 150u, 0.25f).png());
+    put("Ground_Earth", {{"color", "#ffffff"},
+                         {"texture", "Textures/World/Ground_Earth"},
+                         {"textureWrap", "repeat"},
+                         {"worldUV", 1.0 / 32}});
+    // Road variants: across the 16-unit road once, along it every 16 units.
+    const char* roads[4] = {"Asphalt", "Dirt", "Cobbles", "Gravel"};
+    for (int r = 0; r < 4; ++r) {
+        std::string tex = std::string("Textures/World/Road_") + roads[r];
+        out.bytes(tex + ".png", roadImage(r).png());
+        put(std::string("Road_") + roads[r], {{"color", "#ffffff"},
+                                              {"texture", tex},
+                                              {"textureWrap", "repeat"},
+                                              {"worldUV", 1.0 / 16},
+                                              {"offset", Json::array({0.5, 0})}});
+    }
+    out.bytes("Textures/World/Facade.png", facadeImage().png());
+    out.bytes("Textures/World/Rock.png", rockImage().png());
+    out.bytes("Textures/World/Ribs.png", ribsImage().png());
+    out.bytes("Textures/World/GrassPatch.png", grassPatchImage().png());
+    auto textured = [&](const std::string& name, const char* color, const char* tex, double tile, bool shadows) {
+        Json j = {{"color", color}, {"texture", std::string("Textures/World/") + tex}, {"textureWrap", "repeat"}};
+        if (tile != 1) j["tiling"] = Json::array({r3(tile), r3(tile)});
+        if (!shadows) j["castShadows"] = false;
+        put(name, j);
+    };
+    // Far scenery casts no shadow: it stands beyond the shadowed range and would only cost.
+    textured("FacadeBrick", "#b86a4e", "Facade", 1, false);
+    textured("FacadeStone", "#d8cfc0", "Facade", 1, false);
+    textured("FacadeBlue", "#8fa6c0", "Facade", 1, false);
+    textured("CliffRed", "#c07850", "Rock", 1, false);
+    textured("CliffGrey", "#8a8c84", "Rock", 1, false);
+    textured("ShedGrey", "#9aa0a6", "Ribs", 1, false);
+    textured("ContainerRed", "#b0402c", "Ribs", 1, true);
+    textured("ContainerBlue", "#2f6a9a", "Ribs", 1, true);
+    textured("ContainerGreen", "#3f7a4a", "Ribs", 1, true);
+    put("Roof", {{"color", "#4a4a52"}, {"castShadows", false}});
+    put("RockGrey", {{"color", "#8c8a84"}});
+    put("RockRed", {{"color", "#a86a4a"}});
+    put("WoodFence", {{"color", "#8a6440"}});
+    put("WhiteFence", {{"color", "#e8e8e0"}});
+    put("Metal", {{"color", "#5a5e62"}});
+    put("Pine", {{"color", "#2f5a36"}});
+    put("Leaves", {{"color", "#4f8a3a"}});
+    put("Trunk", {{"color", "#6a4a30"}});
+    put("Cactus", {{"color", "#4f7a3a"}});
+    put("Hay", {{"color", "#d8b860"}});
+    put("Concrete", {{"color", "#b0aea6"}});
+    Json grass = {
+        {"color", "#6f9a3f"}, {"texture", "Textures/World/GrassPatch"}, {"alphaCutoff", 0.5}, {"castShadows", false}};
+    put("GrassPatch", grass);
+    grass["color"] = "#a89a58";
+    put("DryGrassPatch", grass);
+}
+
+// ---- dressings -------------------------------------------------------------------------------
+
+// A static prop: one node, one shared mesh and material, no collider.
+inline Node prop(const std::string& name, const std::string& mesh, const std::string& material, vec3 p, vec3 s,
+                 double yaw = 0) {
+    Node n(name);
+    n.pos(p).rot(0, yaw, 0).scale(s).comp("MeshRenderer", {{"mesh", mesh}, {"material", mat(material)}});
+    return n;
+}
+
+class DressingBuilder {
+public:
+    DressingBuilder(int theme, int layout, bool floor)
+        : theme_(theme), floor_(floor), rng_(0x77d0'0000ull + uint64_t(theme) * 131 + uint64_t(layout) * 17) {}
+
+    Node build() {
+        const Theme& th = kThemeLooks[theme_];
+        Node d(std::string("Dressing_") + th.name);
+        // Ground: the chapter's own stretch (unless the chapter keeps its slabs), the open
+        // stretch to the next chapter, the land beyond the banks on both sides.
+        std::string ground = std::string("Ground_") + th.name;
+        if (floor_) d.add(prop("Floor", "Primitives/Cube", ground, {0, -0.05f, 60}, {80, 0.1f, 160}));
+        d.add(prop("Stretch", "Primitives/Cube", ground, {0, -0.05f, 180}, {80, 0.1f, 80}));
+        d.add(prop("FieldLeft", "Primitives/Cube", ground, {-150, kFieldY - 0.05f, 100}, {224, 0.1f, 240}));
+        d.add(prop("FieldRight", "Primitives/Cube", ground, {150, kFieldY - 0.05f, 100}, {224, 0.1f, 240}));
+        std::string bank = std::string("Bank_") + th.name;
+        d.add(prop("BankLeft", "Primitives/Cube", bank, {-kEdge - 0.25f, kFieldY / 2, 100}, {0.5f, -kFieldY, 240}));
+        d.add(prop("BankRight", "Primitives/Cube", bank, {kEdge + 0.25f, kFieldY / 2, 100}, {0.5f, -kFieldY, 240}));
+        switch (theme_) {
+            case 0:
+                town(d);
+                break;
+            case 1:
+                canyon(d);
+                break;
+            case 2:
+                woods(d);
+                break;
+            default:
+                docks(d);
+                break;
+        }
+        patches(d, theme_ == 1 ? "DryGrassPatch" : "GrassPatch", theme_ == 3 ? 6 : 14);
+        return d;
+    }
+
+    // What closes the view beyond the last chapter: the land going on past the end of the
+    // road and a skyline across it that the fog melts into the horizon.
+    Node backdrop() {
+        const Theme& th = kThemeLooks[theme_];
+        Node d(std::string("Backdrop_") + th.name);
+        std::string ground = std::string("Ground_") + th.name;
+        d.add(prop("Land", "Primitives/Cube", ground, {0, kFieldY - 0.05f, 560}, {900, 0.1f, 680}));
+        d.add(prop("Ledge", "Primitives/Cube", std::string("Bank_") + th.name, {0, kFieldY / 2, 220.25f},
+                   {2 * kEdge, -kFieldY, 0.5f}));
+        auto across = [&](const std::vector<int>& shapes, const std::vector<std::string>& materials, float z0,
+                          bool roofs) {
+            float x = -330;
+            while (x < 330) {
+                const BlockShape& b = kBlocks[size_t(shapes[size_t(rng_.range(0, int(shapes.size())))])];
+                float k = float(rng_.real(1.0, 1.4));
+                vec3 size = b.size * k;
+                float z = z0 + float(rng_.real(0, 40));
+                const std::string& m = materials[size_t(rng_.range(0, int(materials.size())))];
+                d.add(prop("Block", meshPath(b.name), m, {x + size.x / 2, kFieldY, z}, {k, k, k}));
+                if (roofs)
+                    d.add(prop("Roof", meshPath("Block"), "Roof", {x + size.x / 2, kFieldY + size.y, z},
+                               {size.x + 0.6f, 0.8f, size.z + 0.6f}));
+                x += size.x + float(rng_.real(2, 10));
+            }
+        };
+        switch (theme_) {
+            case 0:
+                across({0, 1, 2, 3}, {"FacadeBrick", "FacadeStone", "FacadeBlue"}, 330, true);
+                across({1, 3}, {"FacadeStone", "FacadeBlue"}, 420, true);
+                break;
+            case 1:
+                across({4, 5, 6}, {"CliffRed", "CliffRed", "CliffGrey"}, 300, false);
+                across({5}, {"CliffRed"}, 400, false);
+                break;
+            case 2:
+                for (int row = 0; row < 5; ++row)
+                    for (float x = -300; x < 300; x += float(rng_.real(8, 14))) {
+                        float h = float(rng_.real(16, 26)) + float(row) * 3;
+                        d.add(prop("Pine", meshPath("Pine"), "Pine", {x, kFieldY, 270.f + float(row) * 14}, {h, h, h},
+                                   rng_.real(0, 360)));
+                    }
+                across({4, 6}, {"CliffGrey"}, 380, false);
+                break;
+            default:
+                across({7, 8}, {"ShedGrey"}, 320, true);
+                across({7}, {"ShedGrey"}, 400, true);
+                break;
+        }
+        return d;
+    }
+
+private:
+    // z positions from `z0` to `z1` every `step`, jittered.
+    std::vector<float> along(float z0, float z1, float step, float jitter) {
+        std::vector<float> zs;
+        for (float z = z0; z <= z1; z += step) zs.push_back(z + float(rng_.real(-jitter, jitter)));
+        return zs;
+    }
+    float side(int i) const { return i % 2 ? 1.f : -1.f; }
+
+    void fences(Node& d, const std::string& material, float x) {
+        for (int s = 0; s < 2; ++s)
+            for (int k = 0; k < 24; ++k)
+                if (k % 6 != 5)  // gaps now and then, as real fences have
+                    d.add(prop("Fence", meshPath("Fence"), material, {side(s) * x, 0, -20.f + 10.f * float(k)},
+                               {1, 1, 1}));
+    }
+    void rocks(Node& d, const std::string& material, int count, float xMin, float xMax) {
+        for (int i = 0; i < count; ++i) {
+            float x = side(i) * float(rng_.real(xMin, xMax));
+            float z = float(rng_.real(-10, 215));
+            if (z < 140 && std::abs(x) < 28) x = side(i) * 30;
+            float y = std::abs(x) > kEdge + 0.5f ? kFieldY : 0.f;
+            float s = float(rng_.real(0.8, 2.2));
+            d.add(prop("Rock", meshPath(i % 3 ? "Rock" : "RockFlat"), material, {x, y, z},
+                       {s, s * float(rng_.real(0.6, 1.0)), s}, rng_.real(0, 360)));
+        }
+    }
+    // Flat tufts on the ground; the only dressing allowed where enemies walk.
+    void patches(Node& d, const std::string& material, int count) {
+        for (int i = 0; i < count; ++i) {
+            float x = float(rng_.real(-36, 36)), z = float(rng_.real(-10, 215));
+            if (std::abs(x) < 9) x += x < 0 ? -9 : 9;  // off the road itself
+            float s = float(rng_.real(3, 6));
+            d.add(prop("Grass", meshPath("Patch"), material, {x, 0.04f, z}, {s, 1, s}, rng_.real(0, 360)));
+        }
+    }
+    // Blocks on the land beyond the banks: rows of buildings, cliffs or sheds, each of the
+    // given baked shapes and materials, from `xMin` outward.
+    void blocks(Node& d, const std::vector<int>& shapes, const std::vector<std::string>& materials, float xMin,
+                bool roofs) {
+        for (int s = 0; s < 2; ++s) {
+            float z = -30;
+            while (z < 230) {
+                const BlockShape& b = kBlocks[size_t(shapes[size_t(rng_.range(0, int(shapes.size())))])];
+                float k = float(rng_.real(0.9, 1.1));
+                // turned a quarter now and then: the same shape reads as another
+                bool turn = rng_.chance(0.3);
+                vec3 size = b.size * k;
+                if (turn) std::swap(size.x, size.z);
+                float x = side(s) * (xMin + size.x / 2 + float(rng_.real(0, 8)));
+                const std::string& m = materials[size_t(rng_.range(0, int(materials.size())))];
+                d.add(prop("Block", meshPath(b.name), m, {x, kFieldY, z + size.z / 2}, {k, k, k}, turn ? 90 : 0));
+                if (roofs)
+                    d.add(prop("Roof", meshPath("Block"), "Roof", {x, kFieldY + size.y, z + size.z / 2},
+                               {size.x + 0.6f, 0.8f, size.z + 0.6f}));
+                z += size.z + float(rng_.real(1, 6));
+            }
+        }
+    }
+
+    void town(Node& d) {
+        blocks(d, {0, 1, 2, 3}, {"FacadeBrick", "FacadeStone", "FacadeBlue"}, 52, true);
+        fences(d, "WhiteFence", 38.5f);
+        for (float z : along(-10, 210, 40, 0))
+            for (int s = 0; s < 2; ++s)
+                d.add(prop("Lamp", meshPath("Lamp"), "Metal", {side(s) * 34, 0, z + 20 * float(s)}, {9, 9, 9},
+                           s ? -90 : 90));
+        for (float z : along(-5, 215, 22, 6))
+            for (int s = 0; s < 2; ++s) {
+                float x = side(s) * float(rng_.real(44, 49));
+                float h = float(rng_.real(7, 10));
+                d.add(
+                    prop("Trunk", "Primitives/Cylinder", "Trunk", {x, kFieldY + h * 0.3f, z}, {0.7f, h * 0.3f, 0.7f}));
+                d.add(prop("Canopy", meshPath("Canopy"), "Leaves", {x, kFieldY + h * 0.45f, z}, {h * 0.9f, h, h * 0.9f},
+                           rng_.real(0, 360)));
+            }
+        rocks(d, "RockGrey", 6, 30, 37);
+    }
+    void canyon(Node& d) {
+        // cliffs: tall blocks of layered rock, nearer and taller than town blocks
+        blocks(d, {4, 5, 6}, {"CliffRed", "CliffRed", "CliffGrey"}, 46, false);
+        fences(d, "WoodFence", 38.5f);
+        for (int i = 0; i < 14; ++i) {
+            float x = side(i) * float(rng_.real(29, 37)), z = float(rng_.real(80, 215));
+            float h = float(rng_.real(4, 8));
+            d.add(prop("Cactus", meshPath("Cactus"), "Cactus", {x, 0, z}, {h, h, h}, rng_.real(0, 360)));
+        }
+        rocks(d, "RockRed", 16, 29, 44);
+    }
+    void woods(Node& d) {
+        // woods: rows of pines beyond the banks, the nearest ones smaller
+        for (int s = 0; s < 2; ++s)
+            for (int row = 0; row < 4; ++row)
+                for (float z : along(-25, 225, 9.f + float(row) * 2, 3)) {
+                    float x = side(s) * (45.f + float(row) * 11 + float(rng_.real(-3, 3)));
+                    float h = float(rng_.real(12, 20)) + float(row) * 4;
+                    d.add(prop("Pine", meshPath("Pine"), "Pine", {x, kFieldY, z}, {h, h, h}, rng_.real(0, 360)));
+                }
+        blocks(d, {4, 6}, {"CliffGrey"}, 95, false);
+        fences(d, "WoodFence", 38.5f);
+        for (int i = 0; i < 6; ++i) {
+            float x = side(i) * float(rng_.real(30, 36)), z = float(rng_.real(90, 210));
+            d.add(prop("Hay", "Primitives/Cylinder", "Hay", {x, 1.2f, z}, {2.4f, 1.2f, 2.4f}).rot(0, 0, 90));
+        }
+        rocks(d, "RockGrey", 14, 29, 44);
+    }
+    void docks(Node& d) {
+        blocks(d, {7, 8}, {"ShedGrey"}, 56, true);
+        // stacks of shipping containers between the sheds and the path
+        const char* colors[3] = {"ContainerRed", "ContainerBlue", "ContainerGreen"};
+        for (int s = 0; s < 2; ++s)
+            for (float z : along(-10, 210, 16, 3)) {
+                int stack = rng_.range(1, 4);
+                float x = side(s) * float(rng_.real(45, 50));
+                for (int k = 0; k < stack; ++k)
+                    d.add(prop("Container", meshPath("Container"), colors[rng_.range(0, 3)],
+                               {x + float(rng_.real(-0.4, 0.4)), kFieldY + 5.2f * float(k), z}, {1, 1, 1},
+                               rng_.real(-4, 4)));
+            }
+        fences(d, "Metal", 38.5f);
+        for (float z : along(-10, 210, 36, 0))
+            for (int s = 0; s < 2; ++s)
+                d.add(prop("Lamp", meshPath("Lamp"), "Metal", {side(s) * 34, 0, z + 18 * float(s)}, {11, 11, 11},
+                           s ? -90 : 90));
+        for (int i = 0; i < 8; ++i) {
+            float x = side(i) * float(rng_.real(30, 36)), z = float(rng_.real(90, 212));
+            d.add(prop("Barrier", meshPath("Block"), "Concrete", {x, 0, z}, {1.2f, 1.4f, 4.5f}));
+        }
+        rocks(d, "RockGrey", 4, 29, 36);
+    }
+
+    int theme_;
+    bool floor_;
+    Rng rng_;
+};
+
+inline std::string dressingPath(int theme, int layout, bool floor) {
+    return "Prefabs/Scenery/Dressing_" + std::string(kThemeLooks[theme].name) + "_" + std::to_string(layout) +
+           (floor ? "" : "_Open");
+}
+
+inline std::string backdropPath(int theme) {
+    return "Prefabs/Scenery/Backdrop_" + std::string(kThemeLooks[theme].name);
+}
+
+inline void writeWorld(Output& out) {
+    writeMeshes(out);
+    writeMaterials(out);
+    for (int t = 0; t < kThemes; ++t) {
+        for (int l = 0; l < kLayouts; ++l)
+            for (bool floor : {true, false})
+                out.json(dressingPath(t, l, floor) + ".json", DressingBuilder(t, l, floor).build().json());
+        out.json(backdropPath(t) + ".json", DressingBuilder(t, 0, false).backdrop().json());
+    }
+}
+
+// The chapter's "Dressing" node: the dressing prefab of each sky theme, in the themes' order;
+// the level builds the one of the theme it drew. `floor`: the dressing lays the chapter's
+// ground (the chapter's slabs hide their own); false where a pit breaks the ground.
+inline Node chapterDressing(int layout, bool floor) {
+    Json themes = Json::array();
+    for (int t = 0; t < kThemes; ++t) themes.push_back(dressingPath(t, layout % kLayouts, floor));
+    Node d("Dressing");
+    d.comp("SceneryDressing", {{"themes", themes}});
+    return d;
+}
+
+// Beyond the last chapter of a map: the land and skyline of each theme.
+inline Node mapBackdrop() {
+    Json themes = Json::array();
+    for (int t = 0; t < kThemes; ++t) themes.push_back(backdropPath(t));
+    Node d("Backdrop");
+    d.comp("SceneryDressing", {{"themes", themes}});
+    return d;
+}
+
+}  // namespace gen::world
