@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tools/GenCommon.h"
+#include "tools/MeshBuilder.h"
 
 namespace gen {
 
@@ -40,12 +41,21 @@ struct Look {
     std::string pants = "#303848";
     std::string shoes = "#202020";
     std::string sleeves;  // empty: like the shirt
-    double width = 1.0;   // torso and hips
-    double bulk = 1.0;    // limbs
+    std::string hips;     // what covers the hips; empty: like the pants
+    std::string gloves;   // empty: bare hands
+    std::string hair = "#3a2414";
+    std::string band;      // a band across the chest (stripe, vest); empty: none
+    int hairStyle = 0;     // see hairMesh
+    int sleeveLength = 0;  // 0 long, 1 short, 2 none
+    bool shorts = false;
+    double width = 1.0;  // torso and hips
+    double bulk = 1.0;   // limbs
     double head = 1.0;
-    double legs = 1.0;  // leg length
+    double legs = 1.0;   // leg length
+    double belly = 1.0;  // depth of the waist
     std::string faceMaterial = "Materials/Face_0";
-    std::string bodyTag = "BodyPart";  // per-zone tags; people who are not enemies override them
+    std::string bodyMesh = "Primitives/Characters/Body";  // where the caller writes bodyMeshJson()
+    std::string bodyTag = "BodyPart";                     // per-zone tags; people who are not enemies override them
     std::string headTag = "HeadPart";
     std::string footTag = "FootPart";
     std::string handTag = "HandPart";
@@ -59,9 +69,133 @@ struct Extra {
     Node node;
 };
 
+// Bones of the skin, in the order of the body mesh's "bones".
+inline const std::vector<std::string>& skinBones() {
+    static const std::vector<std::string> b = {bone::Hips,      bone::Spine,     bone::Head,      bone::UpperArmL,
+                                               bone::LowerArmL, bone::UpperArmR, bone::LowerArmR, bone::UpperLegL,
+                                               bone::LowerLegL, bone::FootL,     bone::UpperLegR, bone::LowerLegR,
+                                               bone::FootR};
+    return b;
+}
+enum SkinBone {
+    kHips,
+    kSpine,
+    kHead,
+    kUpperArmL,
+    kLowerArmL,
+    kUpperArmR,
+    kLowerArmR,
+    kUpperLegL,
+    kLowerLegL,
+    kFootL,
+    kUpperLegR,
+    kLowerLegR,
+    kFootR
+};
+
+// The shared pieces every head is made of, in Head-bone units for a head of size 1 (nodes
+// scale them by the look's head size).
+inline const char* kHeadMesh = "Primitives/Characters/Head";
+inline const char* kFaceMesh = "Primitives/Characters/Face";
+inline std::string hairMeshPath(int style) { return "Primitives/Characters/Hair_" + std::to_string(style); }
+constexpr int kHairStyles = 6;
+constexpr float kHeadCentreY = 0.75f;
+inline const vec3 kHeadRadii{0.7f, 0.8f, 0.74f};
+
+// Skull, ears, nose and neck stub; one colour (the skin).
+inline Json headMeshJson() {
+    MeshBuilder m;
+    const vec3 c(0, kHeadCentreY, 0);
+    // A little narrower toward the chin.
+    m.ellipsoidPatch(
+        c, kHeadRadii, 0, 18, 12, [](float) { return -90.f; }, [](vec3) { return glm::vec2(0); });
+    m.ellipsoid({0.69f, 0.74f, -0.02f}, {0.1f, 0.2f, 0.13f}, 0, 8, 4);
+    m.ellipsoid({-0.69f, 0.74f, -0.02f}, {0.1f, 0.2f, 0.13f}, 0, 8, 4);
+    m.ellipsoid({0, 0.66f, 0.74f}, {0.09f, 0.13f, 0.1f}, 0, 8, 4);
+    return m.json(false);
+}
+
+// The face: the front of the skull, a hair's breadth out, its texture laid on from the front
+// (as the old face quad was: 1.1 across, centred 0.8 up), so any face image, drawn or a photo,
+// lands where a face is. Seen from the front the image's left is on the viewer's left.
+inline Json faceMeshJson() {
+    MeshBuilder m;
+    const vec3 r = kHeadRadii * 1.012f;
+    m.ellipsoidPatch(
+        {0, kHeadCentreY, 0}, r, 0, 14, 12, [](float) { return -40.f; },
+        [](vec3 p) { return glm::vec2(0.5f + p.x / 1.1f, 0.5f + (p.y - 0.8f) / 1.1f); }, -52, 52, 48);
+    return m.json(true);
+}
+
+// Hair styles: 0 short crop, 1 long to the shoulders, 2 shaved (a thin shadow), 3 bun,
+// 4 spikes, 5 ponytail.
+inline Json hairMeshJson(int style) {
+    MeshBuilder m;
+    const vec3 c(0, kHeadCentreY, 0);
+    const float grow = style == 2 ? 1.02f : 1.07f;
+    // the hairline: high over the face, at the ears on the sides, low at the back
+    const float back = style == 1 ? -62.f : style == 2 ? -20.f : -38.f;
+    auto line = [back](float az) {
+        const float t = (1.f - std::cos(glm::radians(az))) / 2.f;  // 0 front, 1 back
+        return 30.f + (back - 30.f) * t;
+    };
+    m.ellipsoidPatch(c, kHeadRadii * grow, 0, 16, 6, line, [](vec3) { return glm::vec2(0); });
+    switch (style) {
+        case 1: {  // long: a fall of hair down the back
+            m.ellipsoid({0, 0.28f, -0.52f}, {0.68f, 0.72f, 0.3f}, 0, 12, 6);
+            break;
+        }
+        case 3:
+            m.ellipsoid({0, 1.5f, -0.42f}, {0.36f, 0.32f, 0.34f}, 0, 10, 6);
+            break;
+        case 4:
+            for (int i = 0; i < 5; ++i) {
+                const float a = glm::radians(-50.f + 25.f * float(i));
+                const vec3 base(0.45f * std::sin(a), 1.35f, -0.1f + 0.3f * std::cos(a) - 0.25f);
+                const vec3 tip = base + vec3(0.25f * std::sin(a), 0.55f, -0.2f);
+                m.tube({{base, 0.17f, 0.17f, 0}, {tip, 0.02f, 0.02f, 0}}, 6, {1, 0, 0}, {0, 0, 1}, 0, 0);
+            }
+            break;
+        case 5:
+            m.ellipsoid({0, 1.05f, -0.82f}, {0.2f, 0.2f, 0.2f}, 0, 8, 4);
+            m.tube({{{0, 1.0f, -0.9f}, 0.17f, 0.15f, 0},
+                    {{0, 0.3f, -1.0f}, 0.13f, 0.11f, 0},
+                    {{0, -0.2f, -0.92f}, 0.04f, 0.04f, 0}},
+                   8, {1, 0, 0}, {0, 0, 1}, 0.1f, 0);
+            break;
+        default:
+            break;
+    }
+    return m.json(false);
+}
+
 class HumanoidBuilder {
 public:
     explicit HumanoidBuilder(Look look) : look_(std::move(look)) {}
+
+    // Rest positions of the bones under Model (person units).
+    struct Rest {
+        vec3 hips, spine, head, upperArm[2], lowerArm[2], upperLeg[2], lowerLeg[2], foot[2];
+        double upperLen;
+    };
+    Rest rest() const {
+        const Look& L = look_;
+        Rest r;
+        const double hipY = 4.7 * L.legs;
+        r.upperLen = 2.3 * L.legs;
+        r.hips = {0, float(hipY), 0};
+        r.spine = r.hips + vec3(0, 0.5f, 0);
+        r.head = r.spine + vec3(0, 2.4f, 0);
+        for (int side = 0; side < 2; ++side) {
+            const float sx = side == 0 ? 1.f : -1.f;
+            r.upperArm[side] = r.spine + vec3(sx * float(1.0 * L.width + 0.35 * L.bulk), 2.1f, 0);
+            r.lowerArm[side] = r.upperArm[side] + vec3(0, -1.6f, 0);
+            r.upperLeg[side] = r.hips + vec3(sx * float(0.45 * L.width), -0.3f, 0);
+            r.lowerLeg[side] = r.upperLeg[side] + vec3(0, -float(r.upperLen), 0);
+            r.foot[side] = vec3(r.lowerLeg[side].x, 0.25f, 0);  // sole on the ground
+        }
+        return r;
+    }
 
     // The "Model" node: skeleton with meshes, bodies, colliders and joints; the caller adds the
     // Animator and RagdollHelper components and puts it at child 0 of the character's root.
@@ -69,9 +203,13 @@ public:
         const Look& L = look_;
         const double w = L.width, b = L.bulk, h = L.head, lg = L.legs;
         const double hipY = 4.7 * lg;
-        auto extrasFor = [&](const std::string& path, Node& n) {
+        auto extrasFor = [&](const std::string& path, Node& n, double scale = 1.0) {
             for (auto& e : extras)
-                if (e.bonePath == path) n.add(e.node);
+                if (e.bonePath == path) {
+                    Node x = e.node;
+                    if (scale != 1.0) x.scale(scale);
+                    n.add(x);
+                }
         };
         auto part = [&](const std::string& name, vec3 pos, const std::string& tag, double mass) {
             Node n(name);
@@ -82,9 +220,8 @@ public:
             }
             return n;
         };
-        auto box = [&](Node& n, vec3 centre, vec3 size, const std::string& color) {
+        auto box = [&](Node& n, vec3 centre, vec3 size) {
             if (L.ragdoll) n.comp("BoxCollider", boxCollider(centre, size));
-            n.add(boxMesh("Mesh", centre, size, color));
         };
         auto joint = [&](Node& n, const std::string& connected, bool hinge, vec3 axis = {1, 0, 0}) {
             if (!L.ragdoll) return;
@@ -101,7 +238,6 @@ public:
                                           {"swing2Limit", 35},
                                           {"twistLimit", 20}});
         };
-        std::string sleeve = L.sleeves.empty() ? L.shirt : L.sleeves;
         // node paths in fields start at the prefab root, whose child 0 is this Model
         auto at = [](const char* bonePath) { return std::string("Model/") + bonePath; };
 
@@ -109,35 +245,38 @@ public:
         model.scale(kModelScale);
 
         Node hips = part("Hips", {0, float(hipY), 0}, L.bodyTag, 8);
-        box(hips, {0, 0, 0}, {float(1.7 * w), 1.0f, float(1.0 * w)}, L.pants);
+        box(hips, {0, 0, 0}, {float(1.7 * w), 1.0f, float(1.0 * w)});
 
         Node spine = part("Spine", {0, 0.5f, 0}, L.bodyTag, 12);
-        box(spine, {0, 1.15f, 0}, {float(2.0 * w), 2.3f, float(1.1 * w)}, L.shirt);
+        box(spine, {0, 1.15f, 0}, {float(2.0 * w), 2.3f, float(1.1 * w)});
         joint(spine, at(bone::Hips), false);
+        // The whole body is one skin over the bones; it sits on the torso bone so that what
+        // touches the torso finds it, and its bones are named from the Model.
+        Node body("Mesh");
+        body.comp("SkinnedMeshRenderer", {{"mesh", L.bodyMesh}, {"colors", palette()}, {"root", "Model"}});
+        spine.add(body);
 
         Node head = part("Head", {0, 2.4f, 0}, L.headTag, 4);
         if (L.ragdoll) head.comp("SphereCollider", {{"center", arr(0, 0.75 * h, 0)}, {"radius", r3(0.8 * h)}});
-        head.add(
-            meshNode("Mesh", {0, float(0.75 * h), 0}, vec3(float(1.5 * h)), "Primitives/Sphere", {{"color", L.skin}}));
-        head.add(boxMesh("Neck", {0, 0.05f, 0}, {0.6f, 0.4f, 0.6f}, L.skin));
-        // The face: a quad on the front of the head drawn with one of the face materials, so a
-        // player's photo can replace it.
+        head.add(meshNode("Mesh", {0, 0, 0}, vec3(float(h)), kHeadMesh, {{"color", L.skin}}));
+        // The face: the front of the head drawn with one of the face materials, so a player's
+        // photo can replace it.
         Node face("Face");
-        face.pos(0, 0.8 * h, 0.76 * h).rot(0, 180, 0).scale(vec3(float(1.1 * h), float(1.1 * h), 1));
-        face.comp("MeshRenderer", {{"mesh", "Primitives/Quad"}, {"material", L.faceMaterial}});
+        face.scale(h).comp("MeshRenderer", {{"mesh", kFaceMesh}, {"material", L.faceMaterial}});
         head.add(face);
+        if (L.hairStyle >= 0)
+            head.add(meshNode("Hair", {0, 0, 0}, vec3(float(h)), hairMeshPath(L.hairStyle), {{"color", L.hair}}));
         joint(head, at(bone::Spine), false);
-        extrasFor(bone::Head, head);
+        extrasFor(bone::Head, head, h);
 
         for (int side = 0; side < 2; ++side) {
             const char* s = side == 0 ? "L" : "R";
             float x = float((side == 0 ? 1 : -1) * (1.0 * w + 0.35 * b));
             Node upper = part(std::string("UpperArm_") + s, {x, 2.1f, 0}, L.handTag, 2);
-            box(upper, {0, -0.8f, 0}, {float(0.55 * b), 1.6f, float(0.55 * b)}, sleeve);
+            box(upper, {0, -0.8f, 0}, {float(0.55 * b), 1.6f, float(0.55 * b)});
             joint(upper, at(bone::Spine), false);
             Node lower = part(std::string("LowerArm_") + s, {0, -1.6f, 0}, L.handTag, 1.5);
-            box(lower, {0, -0.8f, 0}, {float(0.48 * b), 1.5f, float(0.48 * b)}, L.skin);
-            lower.add(boxMesh("Hand", {0, -1.7f, 0}, {float(0.55 * b), 0.5f, float(0.4 * b)}, L.skin));
+            box(lower, {0, -0.8f, 0}, {float(0.48 * b), 1.5f, float(0.48 * b)});
             joint(lower, at(side == 0 ? bone::UpperArmL : bone::UpperArmR), true);
             extrasFor(side == 0 ? bone::LowerArmL : bone::LowerArmR, lower);
             upper.add(lower);
@@ -154,14 +293,14 @@ public:
             float x = float((side == 0 ? 1 : -1) * 0.45 * w);
             double upperLen = 2.3 * lg, lowerLen = 2.1 * lg;
             Node upper = part(std::string("UpperLeg_") + s, {x, -0.3f, 0}, L.footTag, 4);
-            box(upper, {0, float(-upperLen / 2), 0}, {float(0.7 * b), float(upperLen), float(0.7 * b)}, L.pants);
+            box(upper, {0, float(-upperLen / 2), 0}, {float(0.7 * b), float(upperLen), float(0.7 * b)});
             joint(upper, at(bone::Hips), false);
             Node lower = part(std::string("LowerLeg_") + s, {0, float(-upperLen), 0}, L.footTag, 3);
-            box(lower, {0, float(-lowerLen / 2), 0}, {float(0.6 * b), float(lowerLen), float(0.6 * b)}, L.pants);
+            box(lower, {0, float(-lowerLen / 2), 0}, {float(0.6 * b), float(lowerLen), float(0.6 * b)});
             joint(lower, at(side == 0 ? bone::UpperLegL : bone::UpperLegR), true);
             double footY = -(hipY - 0.3 - upperLen) + 0.25;  // foot sole on the ground
             Node foot = part(std::string("Foot_") + s, {0, float(footY), 0}, L.footTag, 1);
-            box(foot, {0, 0, 0.3f}, {float(0.65 * b), 0.5f, 1.3f}, L.shoes);
+            box(foot, {0, 0, 0.3f}, {float(0.65 * b), 0.5f, 1.3f});
             joint(foot, at(side == 0 ? bone::LowerLegL : bone::LowerLegR), true);
             lower.add(foot);
             upper.add(lower);
@@ -172,6 +311,192 @@ public:
         return model;
     }
 
+    // The colours of the body mesh's sub-meshes, in slot order.
+    std::vector<std::string> palette() const {
+        std::vector<std::string> p;
+        for (auto& c : colours())
+            if (std::find(p.begin(), p.end(), c) == p.end()) p.push_back(c);
+        return p;
+    }
+
+    // One skin from the crotch to the neck, arms with their hands and legs with their shoes,
+    // weighted to the bones by distance.
+    Json bodyMeshJson() const {
+        const Look& L = look_;
+        const float w = float(L.width), b = float(L.bulk), lg = float(L.legs);
+        const Rest r = rest();
+        MeshBuilder m;
+        m.bones(segments(r));
+        auto slot = [&](const std::string& c) {
+            auto p = palette();
+            return int(std::find(p.begin(), p.end(), c) - p.begin());
+        };
+        const std::string sleeve = L.sleeves.empty() ? L.shirt : L.sleeves;
+        const std::string hipsCol = L.hips.empty() ? L.pants : L.hips;
+        const std::string hands = L.gloves.empty() ? L.skin : L.gloves;
+        const int sk = slot(L.skin), sh = slot(L.shirt), sl = slot(sleeve), hp = slot(hipsCol), pa = slot(L.pants),
+                  so = slot(L.shoes), ha = slot(hands), bd = L.band.empty() ? sh : slot(L.band);
+        const vec3 X(1, 0, 0), Z(0, 0, 1);
+        using R = MeshBuilder::Ring;
+
+        // torso, the hips up to the collar
+        m.influences({kHips, kSpine});
+        const float hy = r.hips.y, sy = r.spine.y, bel = float(L.belly);
+        m.tube({R{{0, hy - 0.55f, 0}, 0.62f * w, 0.45f * w, hp}, R{{0, hy - 0.3f, 0}, 0.82f * w, 0.5f * w, hp},
+                R{{0, hy, 0}, 0.87f * w, 0.53f * w, hp}, R{{0, hy + 0.35f, 0}, 0.84f * w, 0.52f * w * bel, sh},
+                R{{0, hy + 0.8f, 0}, 0.8f * w, 0.5f * w * bel, sh, 0.04f * bel},
+                R{{0, sy + 1.1f, 0}, 0.9f * w, 0.54f * w, bd, 0.05f},
+                R{{0, sy + 1.6f, 0}, 0.97f * w, 0.56f * w, sh, 0.06f}, R{{0, sy + 2.0f, 0}, 1.0f * w, 0.53f * w, sh},
+                R{{0, sy + 2.3f, 0}, 0.86f * w, 0.47f * w, sh}, R{{0, sy + 2.45f, 0}, 0.42f * w, 0.33f * w, sh}},
+               16, X, Z, 0.18f, 0.06f);
+        // neck, from inside the collar into the head
+        m.influences({kSpine, kHead});
+        m.tube({R{{0, sy + 2.3f, 0.02f}, 0.27f, 0.27f, sk}, R{{0, r.head.y + 0.35f, 0.02f}, 0.25f, 0.25f, sk}}, 10, X,
+               Z, 0, 0);
+
+        for (int side = 0; side < 2; ++side) {
+            const float sx = side == 0 ? 1.f : -1.f;
+            const int ua = side == 0 ? kUpperArmL : kUpperArmR, la = side == 0 ? kLowerArmL : kLowerArmR;
+            const vec3 s = r.upperArm[side], e = r.lowerArm[side];
+            // where the sleeve ends
+            const float cut = L.sleeveLength == 0 ? e.y - 1.25f : L.sleeveLength == 1 ? s.y - 0.75f : s.y + 0.35f;
+            std::vector<R> arm = {
+                R{s + vec3(0, 0.12f, 0), 0.36f * b, 0.36f * b, sl}, R{s + vec3(0, -0.5f, 0), 0.34f * b, 0.33f * b, sl},
+                R{s + vec3(0, -1.15f, 0), 0.3f * b, 0.29f * b, sl}, R{e, 0.26f * b, 0.26f * b, sl},
+                R{e + vec3(0, -0.5f, 0), 0.28f * b, 0.27f * b, sl}, R{e + vec3(0, -1.05f, 0), 0.23f * b, 0.21f * b, sl},
+                R{e + vec3(0, -1.5f, 0), 0.17f * b, 0.15f * b, sl}};
+            m.influences({ua, la});
+            m.tube(withCut(arm, cut, sl, sk, 1.12f), 10, X, Z, 0.36f * b, 0);
+            // hand: palm, fingers together, thumb forward; the palm faces the thigh
+            m.rigid(la);
+            const vec3 palm = e + vec3(-sx * 0.02f, -1.72f, 0);
+            m.roundedBox(palm, {0.12f * b, 0.24f, 0.21f * b}, 0.8f, ha, 3);
+            m.roundedBox(palm + vec3(-sx * 0.03f, -0.36f, 0.01f), {0.1f * b, 0.2f, 0.19f * b}, 0.9f, ha, 2);
+            m.ellipsoid(palm + vec3(-sx * 0.07f, 0.0f, 0.2f * b), vec3(0.07f, 0.17f, 0.08f) * b, ha, 6, 4);
+        }
+        for (int side = 0; side < 2; ++side) {
+            const int ul = side == 0 ? kUpperLegL : kUpperLegR, ll = side == 0 ? kLowerLegL : kLowerLegR,
+                      ft = side == 0 ? kFootL : kFootR;
+            const vec3 top = r.upperLeg[side], knee = r.lowerLeg[side], f = r.foot[side];
+            const float lower = knee.y - f.y;
+            std::vector<R> leg = {R{top + vec3(0, 0.35f, 0), 0.47f * b, 0.49f * b, pa},
+                                  R{top + vec3(0, -0.3f, 0), 0.46f * b, 0.48f * b, pa},
+                                  R{top + vec3(0, -1.2f * lg, 0), 0.4f * b, 0.41f * b, pa},
+                                  R{knee + vec3(0, 0.25f, 0), 0.33f * b, 0.34f * b, pa},
+                                  R{knee + vec3(0, -0.1f, 0), 0.32f * b, 0.33f * b, pa},
+                                  R{knee + vec3(0, -0.3f * lower, -0.03f), 0.34f * b, 0.37f * b, pa},
+                                  R{knee + vec3(0, -0.75f * lower, 0), 0.25f * b, 0.26f * b, pa},
+                                  R{f + vec3(0, 0.45f, 0), 0.2f * b, 0.21f * b, pa},
+                                  R{f + vec3(0, 0.15f, 0), 0.19f * b, 0.2f * b, pa}};
+            m.influences({kHips, ul, ll, ft});
+            const float cut = L.shorts ? knee.y + 0.45f : f.y + 0.38f;
+            m.tube(withCut(leg, cut, pa, L.shorts ? sk : pa, L.shorts ? 1.1f : 1.08f), 12, X, Z, 0, 0);
+            // shoe: a rounded toe-cap over the foot, sole on the ground
+            m.rigid(ft);
+            m.roundedBox(f + vec3(0, 0.0f, 0.28f), {0.34f * b, 0.25f, 0.68f}, 0.75f, so, 3);
+        }
+        return m.json(false, skinBones(), restPositions(r));
+    }
+
+    // Garments of their own (the prank scenes take them off): a T-shirt over the torso and the
+    // upper arms, and a skirt from the waist; one colour each, on the body's bones.
+    Json shirtMeshJson() const {
+        const float w = float(look_.width), b = float(look_.bulk);
+        const Rest r = rest();
+        MeshBuilder m;
+        m.bones(segments(r));
+        using R = MeshBuilder::Ring;
+        const float hy = r.hips.y, sy = r.spine.y;
+        m.influences({kHips, kSpine});
+        m.tube({R{{0, hy + 0.2f, 0}, 0.9f * w, 0.57f * w, 0}, R{{0, hy + 0.8f, 0}, 0.86f * w, 0.55f * w, 0, 0.04f},
+                R{{0, sy + 1.6f, 0}, 1.03f * w, 0.6f * w, 0, 0.08f}, R{{0, sy + 2.0f, 0}, 1.08f * w, 0.59f * w, 0},
+                R{{0, sy + 2.3f, 0}, 0.96f * w, 0.53f * w, 0}, R{{0, sy + 2.47f, 0}, 0.46f * w, 0.36f * w, 0}},
+               16, {1, 0, 0}, {0, 0, 1}, 0, 0.05f);
+        for (int side = 0; side < 2; ++side) {
+            const vec3 s = r.upperArm[side];
+            m.influences({side == 0 ? kUpperArmL : kUpperArmR});
+            m.tube({R{s + vec3(0, 0.14f, 0), 0.42f * b, 0.42f * b, 0}, R{s + vec3(0, -0.7f, 0), 0.4f * b, 0.4f * b, 0}},
+                   10, {1, 0, 0}, {0, 0, 1}, 0.42f * b, 0);
+        }
+        return m.json(false, skinBones(), restPositions(r));
+    }
+    Json skirtMeshJson() const {
+        const float w = float(look_.width);
+        const Rest r = rest();
+        MeshBuilder m;
+        m.bones(segments(r));
+        m.rigid(kHips);
+        using R = MeshBuilder::Ring;
+        const float hy = r.hips.y;
+        m.tube({R{{0, hy + 0.45f, 0}, 0.86f * w, 0.55f * w, 0}, R{{0, hy - 0.2f, 0}, 1.0f * w, 0.68f * w, 0},
+                R{{0, hy - 1.3f, 0}, 1.22f * w, 0.92f * w, 0}},
+               18, {1, 0, 0}, {0, 0, 1}, 0, 0);
+        return m.json(false, skinBones(), restPositions(r));
+    }
+
+private:
+    std::vector<std::string> colours() const {
+        const Look& L = look_;
+        std::vector<std::string> c = {
+            L.skin,  L.shirt, L.sleeves.empty() ? L.shirt : L.sleeves, L.hips.empty() ? L.pants : L.hips,
+            L.pants, L.shoes, L.gloves.empty() ? L.skin : L.gloves};
+        if (!L.band.empty()) c.push_back(L.band);
+        return c;
+    }
+
+    // Splits a ring list where it crosses height `cut` (going down), the part above in `above`,
+    // the part below in `below`, with a lip of `lip` times the radius at the edge.
+    static std::vector<MeshBuilder::Ring> withCut(std::vector<MeshBuilder::Ring> rings, float cut, int above, int below,
+                                                  float lip) {
+        std::vector<MeshBuilder::Ring> out;
+        for (size_t i = 0; i < rings.size(); ++i) {
+            MeshBuilder::Ring r = rings[i];
+            r.slot = r.c.y > cut ? above : below;
+            out.push_back(r);
+            if (i + 1 < rings.size() && r.c.y > cut && rings[i + 1].c.y <= cut) {
+                const MeshBuilder::Ring& n = rings[i + 1];
+                const float t = (r.c.y - cut) / (r.c.y - n.c.y);
+                MeshBuilder::Ring edge = r;
+                edge.c = glm::mix(r.c, n.c, t);
+                edge.rx = glm::mix(r.rx, n.rx, t);
+                edge.rz = glm::mix(r.rz, n.rz, t);
+                MeshBuilder::Ring lipRing = edge;
+                lipRing.rx *= lip;
+                lipRing.rz *= lip;
+                lipRing.slot = above;
+                out.push_back(lipRing);
+                MeshBuilder::Ring inner = edge;
+                inner.c.y -= 0.01f;
+                inner.slot = below;
+                out.push_back(inner);
+            }
+        }
+        if (above == below)
+            for (auto& r : out) r.slot = above;
+        return out;
+    }
+
+    static std::vector<BoneSeg> segments(const Rest& r) {
+        std::vector<BoneSeg> s(13);
+        s[kHips] = {r.hips - vec3(0, 0.7f, 0), r.spine};
+        s[kSpine] = {r.spine, r.spine + vec3(0, 2.3f, 0)};
+        s[kHead] = {r.head, r.head + vec3(0, 1.5f, 0)};
+        for (int side = 0; side < 2; ++side) {
+            const int o = side == 0 ? 0 : 2, l = side == 0 ? 0 : 3;
+            s[size_t(kUpperArmL + o)] = {r.upperArm[side], r.lowerArm[side]};
+            s[size_t(kLowerArmL + o)] = {r.lowerArm[side], r.lowerArm[side] - vec3(0, 1.9f, 0)};
+            s[size_t(kUpperLegL + l)] = {r.upperLeg[side], r.lowerLeg[side]};
+            s[size_t(kLowerLegL + l)] = {r.lowerLeg[side], r.foot[side]};
+            s[size_t(kFootL + l)] = {r.foot[side], r.foot[side] + vec3(0, 0, 1)};
+        }
+        return s;
+    }
+    static std::vector<vec3> restPositions(const Rest& r) {
+        return {r.hips,        r.spine,       r.head,    r.upperArm[0], r.lowerArm[0], r.upperArm[1], r.lowerArm[1],
+                r.upperLeg[0], r.lowerLeg[0], r.foot[0], r.upperLeg[1], r.lowerLeg[1], r.foot[1]};
+    }
+
+public:
     // Animator fields naming the humanoid roles of this skeleton.
     static Json animatorFields(const std::string& controller) {
         return {{"controller", controller},

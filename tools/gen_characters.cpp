@@ -265,8 +265,10 @@ void writeAnimations(Output& out) {
 
 enum class Mouth { Flat, Frown, Grin, Smile, Tongue, Open };
 
-std::vector<unsigned char> faceImage(const std::string& skinHex, bool angryBrows, Mouth mouth, bool tears, bool ghost) {
-    Image img(64, 64, hexColor(ghost ? "#f4f4ff" : skinHex));
+// Drawn faces are features on a clear ground, so they sit on any skin; the ghost face covers
+// the whole face. (A player's photo is opaque and covers it too.)
+std::vector<unsigned char> faceImage(bool angryBrows, Mouth mouth, bool tears, bool ghost) {
+    Image img(64, 64, ghost ? hexColor("#f4f4ff") : RGBA{0, 0, 0, 0});
     RGBA dark = ghost ? RGBA{20, 20, 40, 255} : RGBA{30, 24, 20, 255};
     RGBA white{250, 250, 250, 255};
     img.ellipse(20, 26, 7, ghost ? 9 : 5, ghost ? dark : white);
@@ -314,22 +316,29 @@ std::vector<unsigned char> faceImage(const std::string& skinHex, bool angryBrows
 
 void writeFaces(Output& out) {
     // The three enemy face slots; a player's photo replaces a slot's texture at run time.
-    out.bytes("Textures/Faces/Face_0.png", faceImage("#e8b894", true, Mouth::Frown, false, false));
-    out.bytes("Textures/Faces/Face_1.png", faceImage("#c99468", false, Mouth::Grin, false, false));
-    out.bytes("Textures/Faces/Face_2.png", faceImage("#f0c8a8", true, Mouth::Flat, false, false));
+    out.bytes("Textures/Faces/Face_0.png", faceImage(true, Mouth::Frown, false, false));
+    out.bytes("Textures/Faces/Face_1.png", faceImage(false, Mouth::Grin, false, false));
+    out.bytes("Textures/Faces/Face_2.png", faceImage(true, Mouth::Flat, false, false));
     for (int i = 0; i < 3; ++i)
         out.json("Materials/Face_" + std::to_string(i) + ".json",
                  {{"texture", "Textures/Faces/Face_" + std::to_string(i)}, {"color", "#ffffff"}, {"alphaCutoff", 0.1}});
-    out.bytes("Textures/Faces/People.png", faceImage("#f0c8a8", false, Mouth::Open, false, false));
-    out.json("Materials/Face_People.json", {{"texture", "Textures/Faces/People"}, {"color", "#ffffff"}});
-    out.bytes("Textures/Faces/Man.png", faceImage("#d8a07a", false, Mouth::Grin, false, false));
-    out.json("Materials/Face_Man.json", {{"texture", "Textures/Faces/Man"}, {"color", "#ffffff"}});
+    out.bytes("Textures/Faces/People.png", faceImage(false, Mouth::Open, false, false));
+    out.json("Materials/Face_People.json",
+             {{"texture", "Textures/Faces/People"}, {"color", "#ffffff"}, {"alphaCutoff", 0.1}});
+    out.bytes("Textures/Faces/Man.png", faceImage(false, Mouth::Grin, false, false));
+    out.json("Materials/Face_Man.json",
+             {{"texture", "Textures/Faces/Man"}, {"color", "#ffffff"}, {"alphaCutoff", 0.1}});
     // The woman of the prank scenes: four faces swapped on one material.
-    out.bytes("Textures/Faces/Woman_Default.png", faceImage("#f6d2bc", false, Mouth::Smile, false, false));
-    out.bytes("Textures/Faces/Woman_Troll.png", faceImage("#f6d2bc", true, Mouth::Tongue, false, false));
-    out.bytes("Textures/Faces/Woman_Cry.png", faceImage("#f6d2bc", false, Mouth::Frown, true, false));
-    out.bytes("Textures/Faces/Woman_Ghost.png", faceImage("#f6d2bc", false, Mouth::Open, false, true));
-    out.json("Materials/Face_Woman.json", {{"texture", "Textures/Faces/Woman_Default"}, {"color", "#ffffff"}});
+    out.bytes("Textures/Faces/Woman_Default.png", faceImage(false, Mouth::Smile, false, false));
+    out.bytes("Textures/Faces/Woman_Troll.png", faceImage(true, Mouth::Tongue, false, false));
+    out.bytes("Textures/Faces/Woman_Cry.png", faceImage(false, Mouth::Frown, true, false));
+    out.bytes("Textures/Faces/Woman_Ghost.png", faceImage(false, Mouth::Open, false, true));
+    out.json("Materials/Face_Woman.json",
+             {{"texture", "Textures/Faces/Woman_Default"}, {"color", "#ffffff"}, {"alphaCutoff", 0.1}});
+    // the pieces every head is made of
+    out.json(std::string(kHeadMesh) + ".mesh.json", headMeshJson());
+    out.json(std::string(kFaceMesh) + ".mesh.json", faceMeshJson());
+    for (int h = 0; h < kHairStyles; ++h) out.json(hairMeshPath(h) + ".mesh.json", hairMeshJson(h));
 }
 
 // ---- enemies ---------------------------------------------------------------------------------
@@ -413,8 +422,16 @@ Phase phase(int p) {
     L.shirt = shirts[p % 23];
     L.pants = pants[(p * 3) % 8];
     L.skin = skins[(p * 5) % 7];
-    L.shoes = p % 4 == 0 ? "#6a3a1a" : "#1a1a1a";
-    L.sleeves = p % 3 == 0 ? L.skin : "";
+    L.shoes = p % 4 == 0 ? "#6a3a1a" : p % 4 == 2 ? "#e8e8e8" : "#1a1a1a";
+    // clothes and hair: what tells one phase from the next at a glance, hat or no hat
+    static const char* hairs[] = {"#2a1a10", "#5a3a1a", "#c89040", "#101010", "#803010", "#a0a0a0", "#e0c060"};
+    static const int hairStyles[] = {0, 4, 2, 0, 3, 5, 1, 4, 0, 2, 5, 3};
+    L.hair = hairs[(p * 3) % 7];
+    L.hairStyle = hairStyles[p % 12];
+    L.sleeveLength = p % 3 == 0 ? 2 : (p / 3) % 2 ? 1 : 0;
+    L.shorts = p % 5 == 2 || p % 7 == 4;
+    if (p % 6 == 5) L.gloves = "#181818";
+    if (p % 4 == 1) L.band = hats[(p + 3) % 7];
     // builds: slim, stocky, tall, huge, small-headed ...
     static const double widths[] = {1.0, 1.25, 0.9, 1.4, 1.1, 0.85, 1.2};
     static const double heads[] = {1.0, 0.9, 1.15, 0.85, 1.25, 1.0, 1.05};
@@ -423,6 +440,7 @@ Phase phase(int p) {
     L.bulk = 0.9 + 0.1 * (p % 4);
     L.head = heads[(p * 2) % 7];
     L.legs = legs[(p * 3) % 7];
+    L.belly = L.width >= 1.25 ? 1.3 : 1.0;
     L.faceMaterial = "Materials/Face_" + std::to_string(p % 3);
     ph.extras.push_back({bone::Head, hat(p % 7, hats[(p + 1) % 7], shirts[(p + 7) % 23])});
     if (p % 2 == 1 || p >= 15) ph.extras.push_back({bone::Head, mask((p / 2) % 4, p % 3 ? "#101010" : "#c03030")});
@@ -470,13 +488,22 @@ Node soulMarker() {
     return s;
 }
 
-Node enemy(int p, bool big) {
+// The model of a look, its body mesh written beside the prefabs.
+Node model(Output& out, Look& look, const std::string& name, const std::vector<Extra>& extras) {
+    look.bodyMesh = "Primitives/Characters/" + name;
+    HumanoidBuilder hb(look);
+    out.json(look.bodyMesh + ".mesh.json", hb.bodyMeshJson());
+    return hb.build(extras);
+}
+
+Node enemy(Output& out, int p, bool big) {
     Phase ph = phase(p);
     if (big) {  // big models are heavier set as well as scaled up
         ph.look.width *= 1.15;
         ph.look.bulk *= 1.15;
     }
-    Node root(std::string(big ? "big_" : "small_") + std::to_string(p));
+    const std::string name = std::string(big ? "big_" : "small_") + std::to_string(p);
+    Node root(name);
     root.tag("Enemy").layer(kLayerWalker).scale(big ? 180 : 140);
     root.comp("Enemy", {{"EnemyType", 2 + (p * 2 + (big ? 1 : 0)) % 26},
                         {"rootBody", "."},
@@ -495,11 +522,9 @@ Node enemy(int p, bool big) {
                                   {"radius", r3(0.0075)},
                                   {"height", r3(9.6 * kModelScale)},
                                   {"direction", 1}});
-    HumanoidBuilder hb(ph.look);
-    Node model = hb.build(ph.extras);
-    model.comp("Animator",
-               HumanoidBuilder::animatorFields(std::string("Animations/Enemy_") + ph.walkName + ".controller"));
-    root.add(model);
+    Node m = model(out, ph.look, name, ph.extras);
+    m.comp("Animator", HumanoidBuilder::animatorFields(std::string("Animations/Enemy_") + ph.walkName + ".controller"));
+    root.add(m);
     // On the root, not the model: getting up places the walking root under the fallen hips.
     root.comp("RagdollHelper");
     root.add(soulMarker());
@@ -523,7 +548,7 @@ Node sign(const std::string& name, const std::string& color, const std::string& 
     return s;
 }
 
-Node hostage(const std::string& name, const Look& base, int run) {
+Node hostage(Output& out, const std::string& name, const Look& base, int run) {
     Look L = base;
     L.bodyTag = L.headTag = L.footTag = L.handTag = "PeopleHelp";
     L.faceMaterial = "Materials/Face_People";
@@ -534,10 +559,10 @@ Node hostage(const std::string& name, const Look& base, int run) {
                              {"animationKeyHelp", 3},
                              {"animationKeyRun", run},
                              {"bodyPart", "Model/Hips/Spine"}});
-    Node model = HumanoidBuilder(L).build({});
-    model.comp("Animator", HumanoidBuilder::animatorFields("Animations/People.controller"));
-    model.comp("RagdollHelper");
-    root.add(model);
+    Node m = model(out, L, name, {});
+    m.comp("Animator", HumanoidBuilder::animatorFields("Animations/People.controller"));
+    m.comp("RagdollHelper");
+    root.add(m);
     root.add(Node("Marker").pos(0, 0.07, 0));
     // child 2: the signs. 0 asks for help, 1 thanks with two alternatives.
     Node signs("Signs");
@@ -554,20 +579,97 @@ Node hostage(const std::string& name, const Look& base, int run) {
 
 // ---- boss and mini-boss ------------------------------------------------------------------------
 
+// The mini-boss: an armoured attack drone, one big red eye under a dark brow, horns and
+// claws, four rotors on arms. Its mesh is in the drone's own units (about 5 across).
+Json miniBossMesh() {
+    MeshBuilder m;
+    using R = MeshBuilder::Ring;
+    enum { hull, dark, eye, glow, metal };
+    m.ellipsoid({0, 0, 0}, {2.0f, 1.1f, 2.0f}, hull, 18, 10);
+    m.tube({R{{0, -0.2f, 0}, 2.15f, 2.15f, dark}, R{{0, 0.15f, 0}, 2.15f, 2.15f, dark}}, 24, {1, 0, 0}, {0, 0, 1}, 0,
+           0);                                                         // a belt of armour round the middle
+    m.ellipsoid({0, 0.05f, 1.75f}, {0.95f, 0.8f, 0.5f}, dark, 14, 8);  // the eye's socket
+    m.ellipsoid({0, 0.05f, 2.05f}, {0.62f, 0.55f, 0.3f}, eye, 12, 6);
+    m.ellipsoid({0, 0.05f, 2.3f}, {0.25f, 0.25f, 0.12f}, glow, 8, 4);
+    m.extrude({{-1.1f, 0.55f}, {1.1f, 0.55f}, {0.9f, 0.95f}, {0, 0.72f}, {-0.9f, 0.95f}}, {0, 0.05f, 2.05f}, {1, 0, 0},
+              {0, 1, 0}, 0.3f, dark);  // an angry brow
+    for (int side = -1; side <= 1; side += 2) {
+        const float x = 1.1f * float(side);
+        m.tube({R{{x, 0.8f, 0.3f}, 0.3f, 0.3f, metal}, R{{x * 1.35f, 2.0f, 0.0f}, 0.02f, 0.02f, metal}}, 8, {1, 0, 0},
+               {0, 0, 1}, 0, 0);  // horns
+        m.tube({R{{x * 0.8f, -0.8f, 0.9f}, 0.16f, 0.16f, metal}, R{{x * 0.9f, -1.8f, 1.3f}, 0.12f, 0.12f, metal},
+                R{{x * 0.6f, -2.3f, 1.9f}, 0.02f, 0.02f, metal}},
+               8, {1, 0, 0}, {0, 0, 1}, 0, 0);  // claws
+    }
+    for (int i = 0; i < 4; ++i) {
+        const float x = i % 2 ? 2.6f : -2.6f, z = i / 2 ? 2.6f : -2.6f;
+        m.tube({R{{x * 0.45f, 0.5f, z * 0.45f}, 0.2f, 0.2f, dark}, R{{x, 0.9f, z}, 0.16f, 0.16f, dark}}, 8, {1, 0, 0},
+               {0, 0, 1}, 0, 0);
+        m.tube({R{{x, 0.85f, z}, 0.3f, 0.3f, metal}, R{{x, 1.2f, z}, 0.25f, 0.25f, metal}}, 10, {1, 0, 0}, {0, 0, 1}, 0,
+               0.05f);
+    }
+    return m.json(false);
+}
+
 Node miniBoss() {
     Node m("MiniBoss");
     m.tag("MiniBoss").layer(kLayerCharacter);
     m.comp("MiniBossScript", {{"speedMove", 8}});  // ~8 s from release to the player
     m.comp("BoxCollider", boxCollider({0, 0, 0}, {5, 3, 5}));
-    m.add(meshNode("Body", {0, 0, 0}, {4, 2.2f, 4}, "Primitives/Sphere", {{"color", "#802020"}}));
-    m.add(meshNode("Eye", {0, 0.2f, 1.8f}, {1.2f, 1.2f, 0.6f}, "Primitives/Sphere", {{"color", "#ffe040"}}));
+    m.add(Node("Body").comp("MeshRenderer", {{"mesh", "Primitives/Characters/MiniBoss"},
+                                             {"colors", {"#7a1818", "#222226", "#ff2a10", "#fff0a0", "#8a9096"}}}));
     for (int i = 0; i < 4; ++i) {
-        float x = i % 2 ? 2.4f : -2.4f, z = i / 2 ? 2.4f : -2.4f;
-        m.add(boxMesh("Arm_" + std::to_string(i), {x / 2, 0.6f, z / 2}, {0.3f, 0.3f, 0.3f}, "#303030"));
-        m.add(meshNode("Rotor_" + std::to_string(i), {x, 1.0f, z}, {2.2f, 0.08f, 2.2f}, "Primitives/Cylinder",
-                       {{"color", "#202020"}}));
+        float x = i % 2 ? 2.6f : -2.6f, z = i / 2 ? 2.6f : -2.6f;
+        m.add(meshNode("Rotor_" + std::to_string(i), {x, 1.3f, z}, {2.4f, 0.05f, 2.4f}, "Primitives/Cylinder",
+                       {{"material", "Materials/Rotor"}}));
     }
     return m;
+}
+
+// The boss: an armoured airship with a painted snarl across its nose, burning eyes, a gondola
+// with a cannon, and fins; the mini-bosses drop from under it.
+Json bossMesh() {
+    MeshBuilder m;
+    using R = MeshBuilder::Ring;
+    enum { hull, band, red, eye, teeth, dark };
+    m.ellipsoid({0, 0, 0}, {9, 8, 15}, hull, 24, 14);
+    for (float z : {-8.f, -2.f, 4.f})
+        m.tube({R{{0, 0, z - 0.4f},
+                  9.2f * std::sqrt(1 - z * z / 225.f) + 0.15f,
+                  8.2f * std::sqrt(1 - z * z / 225.f) + 0.15f,
+                  band},
+                R{{0, 0, z + 0.4f},
+                  9.2f * std::sqrt(1 - z * z / 225.f) + 0.15f,
+                  8.2f * std::sqrt(1 - z * z / 225.f) + 0.15f,
+                  band}},
+               28, {1, 0, 0}, {0, 1, 0}, 0, 0);
+    // the face on the nose: eyes under heavy brows, a jagged grin
+    for (int side = -1; side <= 1; side += 2) {
+        const float x = 3.2f * float(side);
+        m.ellipsoid({x, 2.0f, 12.4f}, {1.9f, 1.5f, 1.2f}, dark, 12, 6);
+        m.ellipsoid({x, 1.9f, 13.1f}, {1.3f, 1.0f, 0.7f}, eye, 12, 6);
+        m.extrude({{0, 0}, {3.4f, 0.9f}, {3.2f, 1.8f}, {0, 0.9f}}, {x - (side > 0 ? 1.7f : -1.7f), 3.2f, 13.2f},
+                  {float(side), 0, 0}, {0, 1, 0}, 0.9f, red);
+    }
+    // the mouth follows the nose's curve: a dark slot, and teeth set on the surface
+    auto surface = [](float x, float y) { return 15.f * std::sqrt(std::max(0.f, 1 - x * x / 81 - y * y / 64)); };
+    m.ellipsoid({0, -1.9f, surface(0, -1.9f) - 0.6f}, {3.6f, 1.1f, 1.0f}, dark, 14, 6);
+    for (int i = 0; i < 6; ++i) {
+        const float x = -2.5f + float(i);
+        m.extrude({{0, 0}, {0.8f, 0}, {0.4f, -0.75f}}, {x, -1.05f, surface(x + 0.4f, -1.4f) + 0.15f}, {1, 0, 0},
+                  {0, 1, 0}, 0.3f, teeth);
+    }
+    // gondola and cannon underneath
+    m.roundedBox({0, -8.6f, 2}, {4.2f, 1.8f, 6.5f}, 0.6f, red, 3);
+    m.tube({R{{0, -9.0f, 7.0f}, 1.0f, 1.0f, dark}, R{{0, -9.3f, 13.0f}, 0.8f, 0.8f, dark},
+            R{{0, -9.3f, 13.6f}, 1.1f, 1.1f, dark}},
+           14, {1, 0, 0}, {0, 1, 0}, 0.5f, 0);
+    // fins
+    m.extrude({{0, 0}, {-6.f, 0}, {-8.f, 7.f}, {-3.f, 7.f}}, {0, 6.5f, -9.f}, {0, 0, 1}, {0, 1, 0}, 0.7f, red);
+    for (int side = -1; side <= 1; side += 2)
+        m.extrude({{0, 0}, {-6.f, 0}, {-8.f, 6.f}, {-3.f, 6.f}}, {8.f * float(side), 0, -9.f}, {0, 0, 1},
+                  {float(side), 0, 0}, 0.7f, red);
+    return m.json(false);
 }
 
 Node bossCarrier() {
@@ -577,60 +679,66 @@ Node bossCarrier() {
     boss.comp("BossScript", {{"childSpace", "Boss/Space"}});  // paths start at the prefab root
     boss.add(Node("Space").pos(0, -6, 4));                    // where the mini-bosses leave the carrier
     boss.add(Node("TargetPoint").pos(0, 0, 0));               // where the rocket strikes
-    boss.add(meshNode("Hull", {0, 0, 0}, {18, 8, 30}, "Primitives/Sphere", {{"color", "#404850"}}));
-    boss.add(boxMesh("Gondola", {0, -5, 2}, {8, 3, 12}, "#602020"));
-    boss.add(boxMesh("FinTop", {0, 5, -13}, {0.8f, 6, 5}, "#602020"));
-    boss.add(boxMesh("FinL", {6, 0, -13}, {6, 0.8f, 5}, "#602020"));
-    boss.add(boxMesh("FinR", {-6, 0, -13}, {6, 0.8f, 5}, "#602020"));
-    boss.add(meshNode("EyeL", {3, 1, 14}, vec3(3), "Primitives/Sphere", {{"color", "#ffee40"}}));
-    boss.add(meshNode("EyeR", {-3, 1, 14}, vec3(3), "Primitives/Sphere", {{"color", "#ffee40"}}));
+    boss.add(Node("Hull").comp("MeshRenderer",
+                               {{"mesh", "Primitives/Characters/Boss"},
+                                {"colors", {"#3a4048", "#202428", "#a01818", "#ffd020", "#f0f0e0", "#141414"}}}));
     c.add(boss);
     return c;
 }
 
 // ---- prank-scene characters --------------------------------------------------------------------
 
-Node manTroll() {
+Node manTroll(Output& out) {
     Look L;
     L.shirt = "#ff8020";
     L.pants = "#2050a0";
     L.skin = "#d8a07a";
     L.faceMaterial = "Materials/Face_Man";
+    L.hair = "#4a2a10";
+    L.sleeveLength = 1;
+    L.shoes = "#f0f0f0";
+    L.belly = 1.2;
     L.ragdoll = false;
     Node root("ManTroll");
     root.scale(150);
     root.comp("ManAdsScript", {{"anim", "Model"}});
-    Node model = HumanoidBuilder(L).build({{bone::Head, hat(0, "#ff2020", "#ffffff")}});
-    model.comp("Animator", HumanoidBuilder::animatorFields("Animations/ManTroll.controller"));
-    root.add(model);
+    Node m = model(out, L, "ManTroll", {{bone::Head, hat(0, "#ff2020", "#ffffff")}});
+    m.comp("Animator", HumanoidBuilder::animatorFields("Animations/ManTroll.controller"));
+    root.add(m);
     return root;
 }
 
-Node womanTroll(bool skirt) {
+Node womanTroll(Output& out, bool skirt) {
     Look L;
-    L.shirt = "#f0f0f0";
-    L.sleeves = "#f6d2bc";
+    L.shirt = "#f0f0f0";  // under the T-shirt
+    L.hips = "#f0f0f0";
+    L.sleeveLength = 2;
     L.pants = "#f6d2bc";  // bare legs; the skirt is a garment of its own
     L.skin = "#f6d2bc";
     L.shoes = "#c02060";
+    L.hair = "#6a3a1a";
+    L.hairStyle = 1;
     L.width = 0.9;
     L.bulk = 0.85;
+    L.bodyMesh = "Primitives/Characters/Woman";
     L.faceMaterial = "Materials/Face_Woman";
     // Her body answers a stray knife like a barrier: the knife sticks, nothing else happens.
     L.bodyTag = L.headTag = L.footTag = L.handTag = "Barrie";
     std::vector<Extra> extras;
+    // The garments she can lose: skins of their own over the body's bones.
     Node shirt("T_Shirt");
-    shirt.add(boxMesh("Cloth", {0, 1.3f, 0}, {1.95f, 1.9f, 1.15f}, "#e03070"));
+    shirt.comp("SkinnedMeshRenderer",
+               {{"mesh", "Primitives/Characters/Woman_TShirt"}, {"color", "#e03070"}, {"root", "Model"}});
     extras.push_back({bone::Spine, shirt});
     if (skirt) {
         Node s("Skirt");
-        s.add(meshNode("Cloth", {0, -0.4f, 0}, {2.2f, 0.8f, 1.6f}, "Primitives/Cylinder", {{"color", "#3040a0"}}));
+        s.comp("SkinnedMeshRenderer",
+               {{"mesh", "Primitives/Characters/Woman_Skirt"}, {"color", "#3040a0"}, {"root", "Model"}});
         extras.push_back({bone::Hips, s});
     }
-    Node hair("Hair");
-    hair.add(meshNode("Bun", {0, 1.3f, -0.3f}, {1.7f, 1.3f, 1.6f}, "Primitives/Sphere", {{"color", "#6a3a1a"}}));
-    hair.add(meshNode("Tail", {0, 0.6f, -0.9f}, {0.6f, 1.0f, 0.6f}, "Primitives/Capsule", {{"color", "#6a3a1a"}}));
-    extras.push_back({bone::Head, hair});
+    Node bow("Bow");
+    bow.add(meshNode("Knot", {0, 1.0f, -0.86f}, {0.36f, 0.26f, 0.2f}, "Primitives/Sphere", {{"color", "#ff4080"}}));
+    extras.push_back({bone::Head, bow});
 
     Node root(skirt ? "WomanTroll" : "WomanTroll_NoSkirt");
     root.scale(150);
@@ -649,10 +757,14 @@ Node womanTroll(bool skirt) {
               {"cryFaceTexture", "Textures/Faces/Woman_Cry"},
               {"ghostFaceTexture", "Textures/Faces/Woman_Ghost"}};
     root.comp("WomanTroll", f);
-    Node model = HumanoidBuilder(L).build(extras);
-    model.comp("Animator", HumanoidBuilder::animatorFields("Animations/WomanTroll.controller"));
-    model.comp("RagdollHelper");
-    root.add(model);
+    HumanoidBuilder hb(L);
+    out.json(L.bodyMesh + ".mesh.json", hb.bodyMeshJson());
+    out.json("Primitives/Characters/Woman_TShirt.mesh.json", hb.shirtMeshJson());
+    out.json("Primitives/Characters/Woman_Skirt.mesh.json", hb.skirtMeshJson());
+    Node body = hb.build(extras);
+    body.comp("Animator", HumanoidBuilder::animatorFields("Animations/WomanTroll.controller"));
+    body.comp("RagdollHelper");
+    root.add(body);
     // Status marks over her head: child 1 holds the two marks the intro hides.
     Node marks("StatusMarks");
     marks.pos(0, 0.075, 0);
@@ -684,27 +796,38 @@ Node womanTroll(bool skirt) {
 
 int main(int argc, char** argv) {
     Output out(contentRoot(argc, argv));
+    out.clear("Primitives/Characters");
     writeAnimations(out);
     writeFaces(out);
     for (int p = 0; p < kEnemyPhases; ++p) {
-        out.json(smallEnemyPath(p) + ".json", enemy(p, false).json());
-        out.json(bigEnemyPath(p) + ".json", enemy(p, true).json());
+        out.json(smallEnemyPath(p) + ".json", enemy(out, p, false).json());
+        out.json(bigEnemyPath(p) + ".json", enemy(out, p, true).json());
     }
     Look a;
     a.shirt = "#f0e040";
     a.pants = "#404060";
-    out.json(std::string(kHostage) + ".json", hostage("Hostage", a, 0).json());
+    a.hairStyle = 5;
+    a.hair = "#c89040";
+    a.sleeveLength = 1;
+    out.json(std::string(kHostage) + ".json", hostage(out, "Hostage", a, 0).json());
     Look b;
     b.shirt = "#40d0f0";
     b.pants = "#603030";
     b.skin = "#a87050";
     b.width = 0.9;
-    out.json(std::string(kHostageB) + ".json", hostage("Hostage_B", b, 1).json());
+    b.hairStyle = 0;
+    b.hair = "#101010";
+    b.shorts = true;
+    out.json(std::string(kHostageB) + ".json", hostage(out, "Hostage_B", b, 1).json());
+    out.json("Primitives/Characters/MiniBoss.mesh.json", miniBossMesh());
+    out.json("Primitives/Characters/Boss.mesh.json", bossMesh());
+    out.json("Materials/Rotor.json",
+             {{"color", "#30303080"}, {"blend", "transparent"}, {"doubleSided", true}, {"castShadows", false}});
     out.json(std::string(kMiniBoss) + ".json", miniBoss().json());
     out.json(std::string(kBossCarrier) + ".json", bossCarrier().json());
-    out.json(std::string(kManTroll) + ".json", manTroll().json());
-    out.json(std::string(kWomanTroll) + ".json", womanTroll(true).json());
-    out.json(std::string(kWomanTrollNoSkirt) + ".json", womanTroll(false).json());
+    out.json(std::string(kManTroll) + ".json", manTroll(out).json());
+    out.json(std::string(kWomanTroll) + ".json", womanTroll(out, true).json());
+    out.json(std::string(kWomanTrollNoSkirt) + ".json", womanTroll(out, false).json());
     // The first-target marker is created as a child of an enemy (scale ~150), so it is
     // authored in the enemy's local units: ~2.7 world units across.
     // A glowing ball with a flat arrow over it that always shows its face to the camera; the

@@ -21,6 +21,7 @@
 #include "game/contracts/Prank.h"
 #include "tools/ContentNames.h"
 #include "tools/GenCommon.h"
+#include "tools/MeshBuilder.h"
 #include "tools/WorldDressing.h"
 
 using namespace gen;
@@ -48,6 +49,45 @@ const char* kDanger = "#3a1010";
 
 Json glassLook() { return {{"material", "Materials/Glass"}}; }
 
+// A crate's eighth, as it flies off when the crate bursts: a dark core faced with boards, two
+// to a side with a gap between, and the corner post it shares with the crate's edge. Shared
+// materials, so all the pieces of every crate draw together.
+void writeCratePiece(Output& out) {
+    MeshBuilder m;
+    const float h = 1.225f;
+    m.roundedBox({0, 0, 0}, vec3(h - 0.06f), 0.1f, 1, 1);
+    for (int axis = 0; axis < 3; ++axis)
+        for (int sign = -1; sign <= 1; sign += 2)
+            for (int b = 0; b < 2; ++b) {
+                // boards run along the next axis, stacked along the one after
+                vec3 c(0), half(0);
+                const int run = (axis + 1) % 3, stack = (axis + 2) % 3;
+                c[axis] = float(sign) * (h - 0.06f);
+                c[stack] = -h / 2 + h * float(b);
+                half[axis] = 0.07f;
+                half[run] = h - 0.02f;
+                half[stack] = h / 2 - 0.07f;
+                m.box(c, half, (axis + b) % 2);
+            }
+    out.json("Primitives/Hazards/CratePiece.mesh.json", m.json(false));
+    out.json("Materials/WoodLight.json", {{"color", kWood}});
+    out.json("Materials/WoodDark.json", {{"color", kWoodDark}});
+}
+
+// A steel drum: ribbed, a yellow band, rims top and bottom.
+void writeBarrel(Output& out) {
+    MeshBuilder m;
+    using R = MeshBuilder::Ring;
+    enum { red, rim, band };
+    m.tube({R{{0, 0.0f, 0}, 1.9f, 1.9f, rim}, R{{0, 0.2f, 0}, 1.95f, 1.95f, red}, R{{0, 1.3f, 0}, 2.0f, 2.0f, rim},
+            R{{0, 1.45f, 0}, 2.0f, 2.0f, red}, R{{0, 2.6f, 0}, 2.0f, 2.0f, band}, R{{0, 3.3f, 0}, 2.0f, 2.0f, red},
+            R{{0, 3.55f, 0}, 2.0f, 2.0f, rim}, R{{0, 3.7f, 0}, 2.0f, 2.0f, red}, R{{0, 4.8f, 0}, 1.95f, 1.95f, rim},
+            R{{0, 5.0f, 0}, 1.9f, 1.9f, rim}},
+           20, {1, 0, 0}, {0, 0, 1}, 0, 0);
+    m.roundedBox({0.9f, 5.05f, 0.6f}, {0.22f, 0.1f, 0.22f}, 0.6f, rim, 1);  // the cap
+    out.json("Primitives/Hazards/Barrel.mesh.json", m.json(false));
+}
+
 void writeHazards(Output& out) {
     // Crate: the box collider is on the root (static); the pieces under child 0 carry their own
     // colliders on the debris layer and get bodies when the crate bursts.
@@ -62,7 +102,12 @@ void writeHazards(Output& out) {
                     Node p("Piece_" + std::to_string(i++));
                     p.layer(15).pos(-1.25 + 2.5 * x, 1.25 + 2.5 * y, -1.25 + 2.5 * z);
                     p.comp("BoxCollider", boxCollider({0, 0, 0}, {2.4, 2.4, 2.4}));
-                    p.add(boxMesh("Mesh", {0, 0, 0}, {2.45, 2.45, 2.45}, (x + y + z) % 2 ? kWood : kWoodDark));
+                    Node mesh("Mesh");
+                    // each piece turned so its boards differ from its neighbours'
+                    mesh.rot(0, 90 * ((x + y + z) % 2), 0)
+                        .comp("MeshRenderer", {{"mesh", "Primitives/Hazards/CratePiece"},
+                                               {"materials", {"Materials/WoodLight", "Materials/WoodDark"}}});
+                    p.add(mesh);
                     pieces.add(p);
                 }
         box.add(pieces);
@@ -73,8 +118,9 @@ void writeHazards(Output& out) {
         Node g("GasBox");
         g.tag("GasBox").layer(kLayerHazard).comp("BoxCollider", boxCollider({0, 2.5, 0}, {4, 5, 4}));
         g.add(Node("BlastCentre").pos(0, 2.5, 0));
-        g.add(meshNode("Barrel", {0, 2.5, 0}, {4, 2.5, 4}, "Primitives/Cylinder", {{"color", kGasRed}}));
-        g.add(boxMesh("Band", {0, 3.6, 0}, {4.1, 0.4, 4.1}, "#f2d43c"));
+        g.add(Node("Barrel").comp(
+            "MeshRenderer", {{"mesh", "Primitives/Hazards/Barrel"},
+                             {"materials", {"Materials/GasRed", "Materials/SteelDark", "Materials/HazardYellow"}}}));
         out.json("Prefabs/Hazards/GasBox.json", g.json());
     }
     // Glass wall and glass ground: child 0 the whole pane, child 1 the shards (hidden), each
@@ -84,7 +130,16 @@ void writeHazards(Output& out) {
         Node g(name);
         g.tag(tag).layer(tag == "GlassGround" ? kLayerGround : kLayerHazard);
         g.comp("BoxCollider", boxCollider(centre, size));
-        g.add(meshNode("Pane", centre, size, "Primitives/Cube", glassLook()));
+        Node pane = meshNode("Pane", centre, size, "Primitives/Cube", glassLook());
+        // light caught on the glass: two pale streaks across the face (they go with the pane)
+        for (int k = 0; k < 2; ++k) {
+            Node glint =
+                meshNode("Glint_" + std::to_string(k), {k ? 0.2f : -0.12f, k ? 0.1f : 0.05f, 0},
+                         vertical ? vec3(k ? 0.05f : 0.12f, 0.85f, 1.02f) : vec3(k ? 0.05f : 0.12f, 1.02f, 0.85f),
+                         "Primitives/Cube", {{"material", "Materials/GlassGlint"}});
+            pane.add(glint.rot(0, vertical ? 0 : 35, vertical ? 35 : 0));
+        }
+        g.add(pane);
         Node shards("Shards");
         shards.active(false);
         for (int a = 0; a < nx; ++a)
@@ -100,6 +155,12 @@ void writeHazards(Output& out) {
                 shards.add(sh);
             }
         g.add(shards);
+        if (vertical) {  // a steel frame that stays standing when the pane breaks
+            const float fx = size.x / 2 + 0.25f, fy = size.y;
+            g.add(boxMesh("FrameL", {fx, centre.y, 0}, {0.5f, fy + 0.5f, 0.9f}, kSteel));
+            g.add(boxMesh("FrameR", {-fx, centre.y, 0}, {0.5f, fy + 0.5f, 0.9f}, kSteel));
+            g.add(boxMesh("FrameTop", {0, centre.y + fy / 2 + 0.25f, 0}, {size.x + 1.0f, 0.5f, 0.9f}, kSteel));
+        }
         out.json("Prefabs/Hazards/" + name + ".json", g.json());
     };
     glass("GlassWall", "GlassWall", {10, 10, 0.6f}, {0, 5, 0}, 3, 3, true);
@@ -341,7 +402,19 @@ void writeScenery(Output& out) {
     out.json("Prefabs/Placeholders/Enemy_2.json", small.json());
 
     // Materials shared by hazards and scenery.
-    out.json("Materials/Glass.json", {{"color", "#b8e4f080"}, {"blend", "transparent"}, {"doubleSided", true}});
+    // Glass: a pale sea-green tint, mostly clear, lit; its glints unlit and brighter.
+    out.json("Materials/Glass.json",
+             {{"color", "#a8e0e060"}, {"blend", "transparent"}, {"doubleSided", true}, {"castShadows", false}});
+    out.json("Materials/GlassGlint.json", {{"color", "#ffffff70"},
+                                           {"blend", "transparent"},
+                                           {"lit", false},
+                                           {"doubleSided", true},
+                                           {"castShadows", false}});
+    out.json("Materials/GasRed.json", {{"color", kGasRed}});
+    out.json("Materials/SteelDark.json", {{"color", "#4a4e52"}});
+    out.json("Materials/HazardYellow.json", {{"color", "#f2d43c"}});
+    writeCratePiece(out);
+    writeBarrel(out);
     out.json("Materials/Dead.json", {{"color", "#8a8a8a"}, {"dead", true}});
     // The sky themes are written with the world's dressings (WorldDressing.h).
 }

@@ -320,6 +320,56 @@ Json enemiesScene() {
 // The first-person hand in front of the gameplay camera's view of a map, holding `weapon`:
 // "Knife_<key>", "RocketLauncher", "Glove_<key>" or "TNT". The hand is the real prefab with
 // its weapon holders switched the way the level code switches them.
+// The rest of the cast and the hazards: the hostages, the prank couple (with and without her
+// skirt), the crate, the gas drum and a glass wall; the mini-boss hovering and the boss's
+// carrier behind them.
+Json castScene() {
+    View v;
+    v.width = 1920, v.height = 1080;
+    v.fov = 40;
+    v.position = {0, 14, -62};
+    v.euler = {6, 0, 0};
+    std::vector<Node> nodes;
+    nodes.push_back(sun(40, -25, 1.15));
+    nodes.push_back(camera("Main Camera", v, "#1d3a6e", "#7fb4e6", "#3a4a3a"));
+    Node cast("Cast");
+    Node ui = canvas(v.width, v.height);
+    ui.add(title("Hostages, the prank couple, hazards and the bosses", v.width, v.height, 44));
+    cast.add(ground("Floor", vec3(0, 0, 30), vec3(400, 1, 200), "#6b7b52"));
+    struct Item {
+        const char* prefab;
+        const char* label;
+        float x, y, z, yaw;
+    };
+    // +X shows on the left
+    const Item items[] = {{kHostage, "Hostage", 30, 0, 0, 180},
+                          {kHostageB, "Hostage B", 21, 0, 0, 180},
+                          {kManTroll, "Prank man", 12, 0, 0, 180},
+                          {kWomanTroll, "Prank woman", 3, 0, 0, 180},
+                          {kWomanTrollNoSkirt, "(no skirt)", -6, 0, 0, 180},
+                          {kBox, "Crate", -15, 0, 0, 20},
+                          {kGasBox, "Gas drum", -24, 0, 0, 0},
+                          {kGlassWall, "Glass wall", -35, 0, 6, 0},
+                          {kMiniBoss, "Mini-boss", 14, 22, 20, 180},
+                          {kBossCarrier, "Boss", -12, 34, 60, 180}};
+    int i = 0;
+    for (const Item& it : items) {
+        // each in a slot of its own two levels down, as a chapter would hold it
+        Node slot("Slot_" + std::to_string(i++));
+        slot.pos(it.x, it.y + 0.05f, it.z);
+        Node inner("Holder");
+        inner.add(Node::nest(it.prefab).rot(0, it.yaw, 0));
+        slot.add(std::move(inner));
+        cast.add(std::move(slot));
+        // under its feet, or well under what flies
+        glm::vec2 at = project(v, vec3(it.x, it.y > 0 ? it.y - 10 : 0, it.z - 3)) - glm::vec2(0, 24);
+        ui.add(label(std::string("Label_") + it.label, it.label, at, {170, 36}, 22));
+    }
+    nodes.push_back(std::move(cast));
+    nodes.push_back(std::move(ui));
+    return scene(std::move(nodes));
+}
+
 Node handRig(const std::string& weapon, const View& v, Json viewport) {
     const std::string wp = "Arm/Forearm/Palm/WeaponsPoint";
     Node rig("CamFollowPos");
@@ -469,6 +519,7 @@ int main(int argc, char** argv) {
     const int map = showcaseMap(root);
     out.json("Scenes/Showcase_Map.json", mapScene(root, map));
     out.json("Scenes/Showcase_Enemies.json", enemiesScene());
+    out.json("Scenes/Showcase_Cast.json", castScene());
     out.json("Scenes/Showcase_Hand.json", handScene(root, "Knife_" + allKnifeKeys().front(), true, map));
     out.json("Scenes/Showcase_HandRocket.json", handScene(root, "RocketLauncher", false, map));
     out.json("Scenes/Showcase_HandGlove.json", handScene(root, "Glove_" + gloveKeys()[4], false, map));

@@ -6,214 +6,213 @@
 //   tool_gen_weapons [content-dir]
 #include <array>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include "game/contracts/Weapons.h"
 #include "tools/ContentNames.h"
 #include "tools/GenCommon.h"
+#include "tools/MeshBuilder.h"
 #include "tools/Png.h"
 
 using namespace gen;
 
 namespace {
 
-// ---- shapes shared by models and icons ---------------------------------------------------------
+// ---- models shared by the hand, the projectiles and the icons ---------------------------------
 
-enum class Kind { Box, Sphere, Cylinder };
-
-struct Shape {
-    std::string name;
-    Kind kind;
-    vec3 centre, size;
-    double rollZ;  // degrees about the model's z axis... icons look along -x, so z roll shows
-    std::string color;
-    double pitchX = 0;  // degrees about x: tilts in the icon's plane (y-z)
+// A weapon model: one mesh, a colour per slot of it.
+struct Model {
+    MeshBuilder mesh;
+    std::vector<std::string> colours;
+    double handle = 1.0;  // knives: how long the handle is, behind the guard at z = 0
+    int slot(const std::string& c) {
+        auto it = std::find(colours.begin(), colours.end(), c);
+        if (it != colours.end()) return int(it - colours.begin());
+        colours.push_back(c);
+        return int(colours.size() - 1);
+    }
 };
 
-const char* meshOf(Kind k) {
-    switch (k) {
-        case Kind::Sphere:
-            return "Primitives/Sphere";
-        case Kind::Cylinder:
-            return "Primitives/Cylinder";
-        default:
-            return "Primitives/Cube";
-    }
-}
-
-Node modelNode(const std::string& name, const std::vector<Shape>& shapes) {
+// The model's prefab (one child "Mesh") and its mesh file.
+Node modelNode(Output& out, const std::string& name, const std::string& meshPath, const Model& m) {
+    out.json(meshPath + ".mesh.json", m.mesh.json(false));
     Node n(name);
-    for (auto& s : shapes) {
-        vec3 size = s.size;
-        if (s.kind == Kind::Cylinder) size = vec3(s.size.x, s.size.y / 2, s.size.z);  // cylinder mesh is 2 tall
-        n.add(meshNode(s.name, s.centre, size, meshOf(s.kind), {{"color", s.color}}).rot(s.pitchX, 0, s.rollZ));
-    }
+    Node mesh("Mesh");
+    mesh.comp("MeshRenderer", {{"mesh", meshPath}, {"colors", m.colours}});
+    n.add(mesh);
     return n;
 }
 
-// Draws the shapes seen from the side (+x looking toward -x: screen right = +z, up = +y),
-// fitted into the icon with a margin, painted far to near, with a darker rim for outline.
-std::vector<unsigned char> iconOf(const std::vector<Shape>& shapes, int px, const std::string& bg) {
+// Draws the model seen from the side (+x looking toward -x: screen right = +z, up = +y),
+// fitted into the icon with a margin: its own triangles, lit from the upper left, far to near,
+// over a dark rim that outlines it.
+// `pitch` tilts the model in the picture's plane (a knife on the diagonal), `yaw` turns it
+// toward the viewer to show its depth.
+std::vector<unsigned char> iconOf(const Model& m, int px, const std::string& bg, float pitch, float yaw) {
     Image img(px, px, bg.empty() ? RGBA{0, 0, 0, 0} : hexColor(bg));
-    // 2D polygon of each shape in (z, y)
-    struct Poly {
+    const glm::mat3 turn = glm::mat3(glm::rotate(glm::mat4(1.f), glm::radians(yaw), vec3(0, 1, 0)) *
+                                     glm::rotate(glm::mat4(1.f), glm::radians(pitch), vec3(1, 0, 0)));
+    std::vector<MeshBuilder::Vert> v = m.mesh.vertices();
+    for (auto& x : v) x.p = turn * x.p;
+    if (v.empty()) return img.png();
+    float minU = 1e9f, maxU = -1e9f, minV = 1e9f, maxV = -1e9f;
+    for (auto& x : v) {
+        minU = std::min(minU, x.p.z);
+        maxU = std::max(maxU, x.p.z);
+        minV = std::min(minV, x.p.y);
+        maxV = std::max(maxV, x.p.y);
+    }
+    const double scale = px * 0.84 / std::max(double(std::max(maxU - minU, maxV - minV)), 1e-6);
+    const double cu = (minU + maxU) / 2, cv = (minV + maxV) / 2;
+    auto screen = [&](vec3 p) { return std::pair{px / 2.0 + (p.z - cu) * scale, px / 2.0 - (p.y - cv) * scale}; };
+    struct Tri {
         std::vector<std::pair<double, double>> pts;
         RGBA color;
-        double depth;
-        bool ellipse;
+        float depth;
     };
-    std::vector<Poly> polys;
-    double minU = 1e9, maxU = -1e9, minV = 1e9, maxV = -1e9;
-    for (auto& s : shapes) {
-        double a = s.pitchX * 3.14159265358979 / 180.0;
-        double c = std::cos(a), sn = std::sin(a);
-        double hz = s.size.z / 2, hy = s.size.y / 2;
-        Poly p;
-        for (auto [dz, dy] : {std::pair{-hz, -hy}, {hz, -hy}, {hz, hy}, {-hz, hy}}) {
-            // rotation about x maps (y, z) -> (y c - z s, y s + z c)
-            double y = dy * c - dz * sn, z = dy * sn + dz * c;
-            double u = s.centre.z + z, v = s.centre.y + y;
-            p.pts.push_back({u, v});
-            minU = std::min(minU, u);
-            maxU = std::max(maxU, u);
-            minV = std::min(minV, v);
-            maxV = std::max(maxV, v);
+    std::vector<Tri> tris;
+    const vec3 light = glm::normalize(vec3(0.55f, 0.7f, -0.45f));
+    for (size_t s = 0; s < m.mesh.slots().size(); ++s) {
+        const RGBA base = hexColor(m.colours[s]);
+        const auto& idx = m.mesh.slots()[s];
+        for (size_t t = 0; t + 2 < idx.size(); t += 3) {
+            const vec3 a = v[idx[t]].p, b = v[idx[t + 1]].p, c = v[idx[t + 2]].p;
+            vec3 n = glm::cross(b - a, c - a);
+            if (glm::length(n) < 1e-9f || n.x <= 0) continue;  // faces away from the viewer
+            n = glm::normalize(n);
+            const float lit = 0.45f + 0.7f * std::max(0.f, glm::dot(n, light));
+            auto ch = [&](uint8_t c0) { return uint8_t(std::min(255.f, float(c0) * lit)); };
+            tris.push_back({{screen(a), screen(b), screen(c)},
+                            RGBA{ch(base.r), ch(base.g), ch(base.b), 255},
+                            (a.x + b.x + c.x) / 3});
         }
-        p.color = hexColor(s.color);
-        p.depth = s.centre.x;
-        p.ellipse = s.kind == Kind::Sphere;
-        polys.push_back(p);
     }
-    double span = std::max(maxU - minU, maxV - minV);
-    double scale = px * 0.84 / std::max(span, 1e-6);
-    double cu = (minU + maxU) / 2, cv = (minV + maxV) / 2;
-    std::stable_sort(polys.begin(), polys.end(), [](const Poly& a, const Poly& b) { return a.depth < b.depth; });
-    for (int pass = 0; pass < 2; ++pass)
-        for (auto& p : polys) {
-            std::vector<std::pair<double, double>> scr;
-            for (auto [u, v] : p.pts) scr.push_back({px / 2.0 + (u - cu) * scale, px / 2.0 - (v - cv) * scale});
-            RGBA col = p.color;
-            double grow = pass == 0 ? 2.5 : 0;
-            if (pass == 0) col = RGBA{uint8_t(col.r / 3), uint8_t(col.g / 3), uint8_t(col.b / 3), 255};
-            if (p.ellipse) {
-                double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
-                for (auto [x, y] : scr) {
-                    x0 = std::min(x0, x);
-                    x1 = std::max(x1, x);
-                    y0 = std::min(y0, y);
-                    y1 = std::max(y1, y);
-                }
-                img.ellipse(int((x0 + x1) / 2), int((y0 + y1) / 2), int((x1 - x0) / 2 + grow),
-                            int((y1 - y0) / 2 + grow), col);
-                continue;
-            }
-            if (grow > 0) {
-                double mx = 0, my = 0;
-                for (auto [x, y] : scr) {
-                    mx += x / 4;
-                    my += y / 4;
-                }
-                for (auto& [x, y] : scr) {
-                    double dx = x - mx, dy = y - my, l = std::max(std::hypot(dx, dy), 1e-6);
-                    x += dx / l * grow;
-                    y += dy / l * grow;
-                }
-            }
-            img.polygon(scr, col);
+    std::stable_sort(tris.begin(), tris.end(), [](const Tri& a, const Tri& b) { return a.depth < b.depth; });
+    const RGBA rim{20, 20, 28, 255};
+    for (auto& t : tris)
+        for (auto [dx, dy] : {std::pair{-2.5, 0.0},
+                              {2.5, 0.0},
+                              {0.0, -2.5},
+                              {0.0, 2.5},
+                              {-1.8, -1.8},
+                              {1.8, 1.8},
+                              {-1.8, 1.8},
+                              {1.8, -1.8}}) {
+            auto p = t.pts;
+            for (auto& [x, y] : p) x += dx, y += dy;
+            img.polygon(p, rim);
         }
+    for (auto& t : tris) img.polygon(t.pts, t.color);
     return img.png();
 }
 
 // ---- knives ----------------------------------------------------------------------------------
 
-// Knife models point along +z (blade forward), about 3 units long: a person is ~10 tall.
-std::vector<Shape> knifeShapes(int tier, int index) {
+// Knife models point along +z (blade forward), about 3 units long: a person is ~10 tall. The
+// blade lies in the y-z plane (edge down, spine up), a guard across it at z = 0, the handle
+// and pommel behind.
+Model knifeModel(int tier, int index) {
     static const char* blades[3][3] = {
         {"#c8ccd0", "#a8b0b8", "#d8d8d8"}, {"#80c0ff", "#f0d040", "#c0ffc0"}, {"#ff5050", "#c070ff", "#40ffe0"}};
     static const char* handles[] = {"#5a3a1a", "#202020", "#8a2020", "#205080", "#e0e0e0",
                                     "#406020", "#d0a020", "#602060", "#303850"};
-    std::vector<Shape> s;
-    int k = index;
-    std::string blade = blades[tier - 1][k % 3];
-    std::string handle = handles[(k + tier * 2) % 9];
-    double len = 1.6 + 0.15 * (k % 4) + 0.2 * (tier - 1);
-    double width = 0.28 + 0.06 * ((k + tier) % 3);
-    double handleLen = 1.0 + 0.1 * (k % 2);
-    // handle and pommel
-    s.push_back(
-        {"Handle", Kind::Cylinder, {0, 0, float(-handleLen / 2)}, {0.22f, float(handleLen), 0.22f}, 0, handle, 90});
-    s.push_back({"Pommel",
-                 Kind::Sphere,
-                 {0, 0, float(-handleLen - 0.05)},
-                 vec3(float(0.26 + 0.04 * tier)),
-                 0,
-                 tier == 3 ? "#ffd040" : handle});
-    // guard: straight, wide, or a disc
-    if (k % 3 == 0)
-        s.push_back({"Guard",
-                     Kind::Box,
-                     {0, 0, 0.02f},
-                     {0.12f, float(width * 2.2), 0.12f},
-                     0,
-                     tier > 1 ? "#ffd040" : "#707070"});
-    else if (k % 3 == 1)
-        s.push_back({"Guard", Kind::Box, {0, 0, 0.02f}, {0.14f, float(width * 3.0), 0.18f}, 0, "#505050"});
-    else
-        s.push_back({"Guard",
-                     Kind::Cylinder,
-                     {0, 0, 0.02f},
-                     {float(width * 1.6), 0.12f, float(width * 1.6)},
-                     0,
-                     "#909090",
-                     90});
-    // the blade: straight, stepped, or curved in two segments, with a point
-    if (k % 4 == 3) {
-        s.push_back(
-            {"Blade", Kind::Box, {0, 0.04f, float(len * 0.3)}, {0.06f, float(width), float(len * 0.6)}, 0, blade});
-        s.push_back({"BladeTip",
-                     Kind::Box,
-                     {0, 0.14f, float(len * 0.78)},
-                     {0.06f, float(width * 0.8), float(len * 0.45)},
-                     0,
-                     blade,
-                     -14});
-    } else {
-        s.push_back({"Blade", Kind::Box, {0, 0, float(len / 2)}, {0.06f, float(width), float(len)}, 0, blade});
-        s.push_back({"Point",
-                     Kind::Box,
-                     {0, float(width * 0.12), float(len + width * 0.25)},
-                     {0.06f, float(width * 0.7), float(width * 0.7)},
-                     0,
-                     blade,
-                     45});
+    Model m;
+    const int k = index;
+    const std::string bladeCol = blades[tier - 1][k % 3];
+    const std::string handleCol = handles[(k + tier * 2) % 9];
+    const float len = float(1.6 + 0.15 * (k % 4) + 0.2 * (tier - 1));
+    const float W = float(0.28 + 0.06 * ((k + tier) % 3));
+    const float hl = float(1.0 + 0.1 * (k % 2));
+    m.handle = hl;
+    const int flat = m.slot(bladeCol), edge = m.slot("#f4f6f8");
+    const int guard = m.slot(tier > 1 ? "#ffd040" : k % 3 == 1 ? "#505050" : "#8a8a8a");
+    const int grip = m.slot(handleCol);
+    const int wrap = m.slot(tier == 1 ? "#2a1c10" : tier == 2 ? "#f0f0f0" : "#101010");
+    const int gold = m.slot(tier == 3 ? "#ffd040" : handleCol);
+    const vec3 U(0, 0, 1), V(0, 1, 0);
+
+    // the blade's outline, base to tip, edge side and spine side
+    std::vector<glm::vec2> bottom, top;
+    const int style = k % 4;
+    const int steps = 8;
+    for (int i = 0; i <= steps; ++i) {
+        const float t = float(i) / steps, z = 0.04f + t * len;
+        float lo = -W / 2, hi = W / 2;
+        switch (style) {
+            case 0:  // dagger: both edges meet at a centred point
+                lo = -W / 2 * (t < 0.7f ? 1.f - 0.15f * t / 0.7f : 0.85f * (1 - t) / 0.3f);
+                hi = -lo;
+                break;
+            case 1:  // drop point: straight spine, the belly rising to the point
+                hi = W / 2 * (t < 0.75f ? 1.f : 1.f - 0.6f * (t - 0.75f) / 0.25f);
+                lo = t < 0.55f ? -W / 2 : -W / 2 + (W * 0.8f) * std::pow((t - 0.55f) / 0.45f, 1.6f);
+                break;
+            case 2:  // tanto: straight edge, a hard angle up to the point
+                hi = W / 2 * (t < 0.85f ? 1.f : 1.f - 0.5f * (t - 0.85f) / 0.15f);
+                lo = t < 0.8f ? -W / 2 : -W / 2 + W * 0.75f * (t - 0.8f) / 0.2f;
+                break;
+            default: {  // curved: the whole blade sweeps up
+                const float lift = 0.5f * W * t * t;
+                lo = -W / 2 * (1.f - 0.1f * t) + lift + (t > 0.8f ? W * 0.5f * (t - 0.8f) / 0.2f : 0.f);
+                hi = W / 2 * (1.f - 0.5f * t) + lift * 1.2f;
+                break;
+            }
+        }
+        if (i == steps) lo = hi = style == 0 ? 0.f : hi;                                       // the point
+        if (tier == 3 && k % 2 == 1 && i > 0 && i < steps - 1 && i % 2 == 0) hi += W * 0.18f;  // saw-backed spine
+        bottom.push_back({z, lo});
+        top.push_back({z, hi});
     }
-    if (k % 2 == 1)
-        s.push_back({"Edge",
-                     Kind::Box,
-                     {0, float(-width * 0.42), float(len / 2)},
-                     {0.07f, float(width * 0.18), float(len * 0.9)},
-                     0,
-                     "#ffffff"});
-    if (tier >= 2)
-        s.push_back({"Gem",
-                     Kind::Sphere,
-                     {0.05f, 0, float(-handleLen * 0.2)},
-                     vec3(0.16f),
-                     0,
-                     tier == 3 ? "#ff2060" : "#20c0ff"});
-    if (tier == 3 && k % 2 == 0)
-        s.push_back({"Fuller",
-                     Kind::Box,
-                     {0.02f, 0, float(len * 0.45)},
-                     {0.07f, float(width * 0.25), float(len * 0.6)},
-                     0,
-                     "#ffe080"});
-    if (tier == 3 && k % 2 == 1)
-        s.push_back({"Spine",
-                     Kind::Box,
-                     {0, float(width * 0.55), float(len * 0.35)},
-                     {0.07f, float(width * 0.3), float(len * 0.5)},
-                     0,
-                     "#303030"});
-    return s;
+    const bool doubleEdged = style == 0;
+    m.mesh.blade(bottom, top, {0, 0, 0}, U, V, 0.075f, flat, edge, W * 0.32f, doubleEdged ? W * 0.32f : 0.f);
+    if (tier == 3 && k % 2 == 0)  // a fuller of gold down the middle
+        m.mesh.box({0, 0, 0.12f + len * 0.3f}, {0.045f, W * 0.09f, len * 0.26f}, gold);
+
+    // guard: a straight bar, a wide crossguard with turned-up ends, or a disc
+    if (k % 3 == 0)
+        m.mesh.roundedBox({0, 0, 0}, {0.08f, W * 1.1f, 0.06f}, 0.7f, guard, 2);
+    else if (k % 3 == 1) {
+        using R = MeshBuilder::Ring;
+        const float half = W * 1.5f;
+        m.mesh.tube({R{{0, -half, 0.12f}, 0.07f, 0.07f, guard}, R{{0, -half * 0.5f, 0.01f}, 0.08f, 0.09f, guard},
+                     R{{0, half * 0.5f, 0.01f}, 0.08f, 0.09f, guard}, R{{0, half, 0.12f}, 0.07f, 0.07f, guard}},
+                    8, {1, 0, 0}, {0, 0, 1}, 0.06f, 0.06f);
+    } else {
+        using R = MeshBuilder::Ring;
+        m.mesh.tube({R{{0, 0, -0.05f}, W * 0.8f, W * 0.8f, guard}, R{{0, 0, 0.05f}, W * 0.8f, W * 0.8f, guard}}, 14,
+                    {1, 0, 0}, {0, 1, 0}, 0.02f, 0.02f);
+    }
+    // handle: a swelling grip, wrapped in bands from the second tier on, and a pommel
+    {
+        using R = MeshBuilder::Ring;
+        std::vector<R> rings;
+        const int bands = 6;
+        for (int i = 0; i <= bands; ++i) {
+            const float t = float(i) / bands;
+            const float r = 0.1f + 0.025f * std::sin(t * 3.14159f);
+            const int slotOf = tier >= 2 && i % 2 == 1 && i < bands ? wrap : grip;
+            rings.push_back(R{{0, 0, -0.03f - t * hl}, r, r * 1.15f, slotOf});
+            if (tier >= 2 && i > 0 && i < bands) {  // a seam between bands
+                R seam = rings.back();
+                seam.c.z -= 0.005f;
+                seam.slot = slotOf == wrap ? grip : wrap;
+                rings.push_back(seam);
+            }
+        }
+        m.mesh.tube(rings, 10, {1, 0, 0}, {0, 1, 0}, 0, 0);
+    }
+    m.mesh.ellipsoid({0, 0, -hl - 0.07f}, vec3(0.15f + 0.03f * float(tier)), tier == 3 ? gold : grip, 10, 6);
+    if (tier >= 2) m.mesh.ellipsoid({0, 0, 0}, {0.11f, 0.09f, 0.09f}, m.slot(tier == 3 ? "#ff2060" : "#20c0ff"), 8, 5);
+    return m;
+}
+
+double knifeHandleLength(const std::string& key) {
+    for (int tier = 1; tier <= 3; ++tier) {
+        auto keys = knifeKeys(tier);
+        for (int i = 0; i < int(keys.size()); ++i)
+            if (keys[size_t(i)] == key) return 1.0 + 0.1 * (i % 2);
+    }
+    return 1.0;
 }
 
 // The thrown knife: a body on the root, child 0 the visible blade (spinning while it flies),
@@ -234,7 +233,8 @@ Node knifeTemplate(const std::string& key) {
 
 // ---- gloves ----------------------------------------------------------------------------------
 
-std::vector<Shape> gloveShapes(int i) {
+// A padded fist pointing along +z (the punch), thumb on +x, cuff behind; each kind its trim.
+Model gloveModel(int i) {
     struct G {
         const char *main, *cuff, *accent;
         double size;
@@ -247,52 +247,48 @@ std::vector<Shape> gloveShapes(int i) {
                           {"#2050d0", "#ffffff", "#d02020", 1.2},    // Hookey: padded hockey glove
                           {"#9aa4b0", "#505a66", "#40e0ff", 1.05}};  // Robot
     const G& c = g[i];
-    float s = float(c.size);
-    std::vector<Shape> v;
-    v.push_back({"Fist", Kind::Sphere, {0, 0, 0.3f * s}, {1.5f * s, 1.3f * s, 1.6f * s}, 0, c.main});
-    v.push_back({"Thumb", Kind::Sphere, {0.55f * s, -0.25f * s, 0.55f * s}, {0.5f * s, 0.5f * s, 0.8f * s}, 0, c.main});
-    v.push_back({"Cuff", Kind::Cylinder, {0, 0, -0.65f * s}, {1.1f * s, 0.8f * s, 1.1f * s}, 0, c.cuff, 90});
+    const float s = float(c.size);
+    Model m;
+    const int main = m.slot(c.main), cuff = m.slot(c.cuff), accent = m.slot(c.accent);
+    using R = MeshBuilder::Ring;
+    // the fist: a rounded mass, fuller over the knuckles, and the thumb along its side
+    m.mesh.ellipsoid(vec3(0, 0, 0.25f) * s, vec3(0.74f, 0.64f, 0.82f) * s, main, 16, 10);
+    m.mesh.ellipsoid(vec3(0, 0.12f, 0.68f) * s, vec3(0.68f, 0.5f, 0.48f) * s, main, 14, 8);  // over the knuckles
+    m.mesh.tube({R{vec3(0.55f, -0.1f, 0.0f) * s, 0.2f * s, 0.22f * s, main},
+                 R{vec3(0.62f, -0.05f, 0.45f) * s, 0.19f * s, 0.2f * s, main},
+                 R{vec3(0.45f, 0.05f, 0.8f) * s, 0.15f * s, 0.16f * s, main}},
+                10, {1, 0, 0}, {0, 1, 0}, 0.1f * s, 0.12f * s);
+    // cuff round the wrist
+    m.mesh.tube(
+        {R{vec3(0, 0, -0.35f) * s, 0.62f * s, 0.56f * s, cuff}, R{vec3(0, 0, -0.75f) * s, 0.6f * s, 0.54f * s, cuff},
+         R{vec3(0, 0, -1.0f) * s, 0.63f * s, 0.57f * s, cuff}},
+        16, {1, 0, 0}, {0, 1, 0}, 0, 0);
     switch (i) {
         case 1:  // three lines on the back
             for (int k = 0; k < 3; ++k)
-                v.push_back({"Line_" + std::to_string(k),
-                             Kind::Box,
-                             {-0.3f + 0.3f * k, 0.62f * s, 0.2f},
-                             {0.08f, 0.05f, 0.7f},
-                             0,
-                             "#202020"});
+                m.mesh.box({-0.3f + 0.3f * float(k), 0.6f * s, 0.25f}, {0.04f, 0.04f, 0.35f}, m.slot("#202020"));
             break;
-        case 3:  // holes
+        case 3:  // holes over the knuckles
             for (int k = 0; k < 3; ++k)
-                v.push_back({"Hole_" + std::to_string(k),
-                             Kind::Sphere,
-                             {-0.35f + 0.35f * k, 0.6f * s, 0.4f},
-                             vec3(0.16f),
-                             0,
-                             c.accent});
+                m.mesh.ellipsoid({-0.32f + 0.32f * float(k), 0.56f * s, 0.45f}, vec3(0.1f, 0.06f, 0.1f), accent, 8, 4);
             break;
         case 4:  // knuckle plate
-            v.push_back({"Plate", Kind::Box, {0, 0.3f, 0.95f * s}, {1.1f, 0.5f, 0.2f}, 0, c.accent});
+            m.mesh.roundedBox({0, 0.35f, 0.98f * s}, {0.55f, 0.22f, 0.1f}, 0.6f, accent, 2);
             break;
-        case 5:  // padding ribs
+        case 5:  // padding ribs across the back
             for (int k = 0; k < 3; ++k)
-                v.push_back({"Pad_" + std::to_string(k),
-                             Kind::Box,
-                             {0, 0.7f * s, -0.1f + 0.35f * k},
-                             {1.3f * s, 0.2f, 0.25f},
-                             0,
-                             c.accent});
+                m.mesh.roundedBox({0, 0.62f * s, -0.05f + 0.35f * float(k)}, {0.62f * s, 0.1f, 0.12f}, 0.8f, accent, 2);
             break;
         case 6:  // rivets and a glowing core
-            v.push_back({"Core", Kind::Sphere, {0, 0.66f * s, 0.3f}, vec3(0.45f), 0, c.accent});
-            v.push_back({"Bolt_L", Kind::Box, {0.6f, 0.4f, -0.1f}, vec3(0.18f), 0, "#303030"});
-            v.push_back({"Bolt_R", Kind::Box, {-0.6f, 0.4f, -0.1f}, vec3(0.18f), 0, "#303030"});
+            m.mesh.ellipsoid({0, 0.62f * s, 0.3f}, vec3(0.25f), accent, 10, 6);
+            m.mesh.roundedBox({0.6f, 0.4f, -0.1f}, vec3(0.09f), 0.5f, m.slot("#303030"), 1);
+            m.mesh.roundedBox({-0.6f, 0.4f, -0.1f}, vec3(0.09f), 0.5f, m.slot("#303030"), 1);
             break;
-        default:  // lace
-            v.push_back({"Lace", Kind::Box, {0, 0.45f, -0.6f * s}, {0.25f, 0.12f, 0.7f}, 0, c.accent});
+        default:  // lace up the back of the cuff
+            m.mesh.roundedBox({0, 0.5f * s, -0.55f * s}, {0.12f, 0.08f, 0.35f}, 0.6f, accent, 2);
             break;
     }
-    return v;
+    return m;
 }
 
 // ---- effects ---------------------------------------------------------------------------------
@@ -337,6 +333,74 @@ void writeEffects(Output& out) {
 
 // ---- the hand --------------------------------------------------------------------------------
 
+// The first-person arm: a jacket sleeve, the bare forearm and a fist closed round a grip that
+// runs forward and up through WeaponsPoint (knives, the launcher's handle and the TNT sit on
+// it). Authored straight along +z with the bones at their rest places, as the skin's bind pose.
+const char* kHandMesh = "Primitives/Player/Hand";
+const char* kSleeve = "#30405a";
+const char* kCuff = "#232f44";
+const char* kSkin = "#e8b894";
+const char* kKnuckle = "#dca07c";
+const vec3 kGrip(0.07f, 0.03f, 0.46f);  // in the palm's frame
+constexpr double kGripTilt = 25;        // degrees up from the palm's forward axis
+const vec3 kGripAxis(0, float(std::sin(kGripTilt* kPi / 180)), float(std::cos(kGripTilt* kPi / 180)));
+constexpr double kKnifeInHand = 0.68;
+
+Json handMeshJson() {
+    MeshBuilder m;
+    const vec3 palm(0, 0, 1.3f);  // Arm at 0, Forearm at 0.2, Palm at 1.3 along +z
+    m.bones({{{0, 0, -2.4f}, {0, 0, 0.2f}}, {{0, 0, 0.2f}, {0, 0, 1.3f}}, {palm, palm + vec3(0, 0, 0.5f)}});
+    const vec3 X(1, 0, 0), Y(0, 1, 0);
+    using R = MeshBuilder::Ring;
+    enum { sleeve, cuff, skin, knuckle };
+    m.influences({0, 1});
+    m.tube({R{{0, 0, -2.6f}, 0.41f, 0.38f, sleeve}, R{{0, 0, -1.0f}, 0.4f, 0.37f, sleeve},
+            R{{0, 0, 0.05f}, 0.38f, 0.35f, sleeve}, R{{0, 0, 0.42f}, 0.37f, 0.34f, cuff},
+            R{{0, 0, 0.56f}, 0.39f, 0.36f, cuff}, R{{0, 0, 0.6f}, 0.3f, 0.27f, cuff}},
+           16, X, Y, 0, 0);
+    m.influences({1, 2});
+    m.tube({R{{0, 0, 0.4f}, 0.29f, 0.26f, skin}, R{{0, 0, 0.9f}, 0.27f, 0.23f, skin},
+            R{{0, 0, 1.22f}, 0.21f, 0.17f, skin}, R{{0, 0, 1.42f}, 0.2f, 0.16f, skin}},
+           14, X, Y, 0, 0);
+    m.rigid(2);
+    // back of the hand and the palm's heel, the fist's mass behind the fingers
+    m.roundedBox(palm + vec3(-0.04f, -0.01f, 0.22f), {0.2f, 0.21f, 0.23f}, 0.85f, skin, 3);
+    m.ellipsoid(palm + vec3(0.13f, 0.05f, 0.16f), {0.11f, 0.14f, 0.17f}, skin, 8, 5);  // the thumb's root
+    // four fingers curled round the grip, the index nearest the blade; then the thumb over it
+    const vec3 g = palm + kGrip, d = kGripAxis;
+    const vec3 e1 = X, e2 = glm::normalize(glm::cross(d, e1));  // palm side, and up across the grip
+    const float fingerR = 0.18f;
+    for (int f = 0; f < 4; ++f) {
+        const float t = 0.16f - 0.1f * float(f);
+        const float thick = f == 3 ? 0.055f : 0.066f;
+        std::vector<R> rings;
+        for (int k = 0; k <= 6; ++k) {
+            const float phi = glm::radians(150.f + 200.f * float(k) / 6.f);  // knuckle, under, palm side
+            const vec3 radial = e1 * std::cos(phi) + e2 * std::sin(phi);
+            const vec3 tangent = glm::normalize(glm::cross(d, radial));
+            R r{g + d * t + radial * (fingerR - 0.02f * float(k) / 6.f), thick * 0.95f, thick, k < 2 ? knuckle : skin};
+            r.side = d;
+            r.front = glm::normalize(glm::cross(tangent, d));
+            rings.push_back(r);
+        }
+        m.tube(rings, 8, X, Y, 0, 0);
+    }
+    {
+        std::vector<R> rings;
+        for (int k = 0; k <= 4; ++k) {
+            const float a = float(k) / 4.f;
+            const float phi = glm::radians(20.f + 70.f * a);
+            const vec3 radial = e1 * std::cos(phi) + e2 * std::sin(phi);
+            R r{g + d * (-0.18f + 0.32f * a) + radial * 0.17f, 0.075f - 0.014f * a, 0.068f - 0.012f * a, skin};
+            r.side = glm::normalize(glm::cross(d, radial));
+            r.front = radial;
+            rings.push_back(r);
+        }
+        m.tube(rings, 8, X, Y, 0, 0.04f);
+    }
+    return m.json(false, {"Arm", "Arm/Forearm", "Arm/Forearm/Palm"}, {{0, 0, 0}, {0, 0, 0.2f}, palm});
+}
+
 // Hand bones: Arm / Forearm / Palm. The camera looks along +z; the arm comes in from the
 // bottom right.
 struct HandPose {
@@ -377,6 +441,56 @@ Json handClip(const std::string& name, bool loop, const std::vector<std::pair<do
     return j;
 }
 
+// Three red sticks taped together, paper ends, a fuse curling up from the middle one.
+Model tntModel() {
+    Model m;
+    using R = MeshBuilder::Ring;
+    const int red = m.slot("#d02020"), paper = m.slot("#ecd8a8"), tape = m.slot("#1c1c1c"), fuse = m.slot("#c8a060");
+    for (int i = 0; i < 3; ++i) {
+        const float x = -0.45f + 0.45f * float(i);
+        m.mesh.tube({R{{x, -0.8f, 0}, 0.21f, 0.21f, red}, R{{x, 0.8f, 0}, 0.21f, 0.21f, red}}, 12, {1, 0, 0}, {0, 0, 1},
+                    0, 0);
+        m.mesh.tube({R{{x, 0.8f, 0}, 0.2f, 0.2f, paper}, R{{x, 0.84f, 0}, 0.2f, 0.2f, paper}}, 12, {1, 0, 0}, {0, 0, 1},
+                    0, 0);
+        m.mesh.tube({R{{x, -0.84f, 0}, 0.2f, 0.2f, paper}, R{{x, -0.8f, 0}, 0.2f, 0.2f, paper}}, 12, {1, 0, 0},
+                    {0, 0, 1}, 0, 0);
+    }
+    for (float y : {-0.45f, 0.45f}) m.mesh.roundedBox({0, y, 0}, {0.69f, 0.1f, 0.23f}, 0.9f, tape, 3);
+    m.mesh.tube({R{{0, 0.8f, 0}, 0.035f, 0.035f, fuse}, R{{0.02f, 1.05f, 0.05f}, 0.035f, 0.035f, fuse},
+                 R{{0.12f, 1.22f, 0.16f}, 0.03f, 0.03f, fuse}},
+                6, {1, 0, 0}, {0, 0, 1}, 0, 0);
+    m.mesh.ellipsoid({0.14f, 1.26f, 0.18f}, vec3(0.07f), m.slot("#ffb020"), 6, 4);
+    return m;
+}
+
+// The launcher as the fist holds it, in WeaponsPoint's frame: its handle on the grip line, the
+// tube above it along the palm's forward axis, muzzle ahead.
+const vec3 kLauncherMuzzle(0, 0.42f, 1.85f);
+Model launcherModel() {
+    Model m;
+    using R = MeshBuilder::Ring;
+    const int olive = m.slot("#3e4e2c"), dark = m.slot("#1e2416"), metal = m.slot("#70706a"), band = m.slot("#c8a020");
+    const vec3 X(1, 0, 0), Y(0, 1, 0);
+    // handle along the grip, a guard in front of it
+    m.mesh.tube({R{-kGripAxis * 0.26f, 0.075f, 0.085f, dark}, R{kGripAxis * 0.3f, 0.075f, 0.085f, dark}}, 8, X,
+                glm::normalize(glm::cross(kGripAxis, X)), 0.03f, 0);
+    m.mesh.roundedBox({0, 0.22f, 0.28f}, {0.08f, 0.16f, 0.12f}, 0.5f, dark, 1);
+    const float y = kLauncherMuzzle.y;
+    m.mesh.tube({R{{0, y, -1.15f}, 0.34f, 0.34f, dark}, R{{0, y, -0.95f}, 0.27f, 0.27f, olive},
+                 R{{0, y, 0.6f}, 0.27f, 0.27f, band}, R{{0, y, 0.72f}, 0.27f, 0.27f, olive},
+                 R{{0, y, 1.55f}, 0.28f, 0.28f, olive}, R{{0, y, 1.6f}, 0.35f, 0.35f, dark},
+                 R{{0, y, 1.85f}, 0.36f, 0.36f, dark}},
+                16, X, Y, 0, 0);
+    // a sight on top and a shoulder pad behind
+    m.mesh.roundedBox({0, y + 0.34f, 0.35f}, {0.06f, 0.1f, 0.18f}, 0.4f, metal, 1);
+    m.mesh.roundedBox({0, y - 0.3f, -0.55f}, {0.1f, 0.08f, 0.3f}, 0.5f, dark, 1);
+    return m;
+}
+const std::vector<std::string>& launcherColours() {
+    static const std::vector<std::string> c = launcherModel().colours;
+    return c;
+}
+
 void writeHand(Output& out) {
     HandPose rest{{-10, -10, 0}, {-30, 0, 0}, {0, 0, 0}};
     HandPose up{{-70, -20, 10}, {-60, 0, 0}, {-30, 0, 0}, {0, 0.5f, -0.4f}};
@@ -411,43 +525,45 @@ void writeHand(Output& out) {
     controller["states"] = states;
     out.json("Animations/Hand.controller.json", controller);
 
-    // The rig: Arm -> Forearm -> Palm -> WeaponsPoint with the three holders.
+    // The rig: Arm -> Forearm -> Palm -> WeaponsPoint with the three holders; the arm, its
+    // sleeve and the fist are one skin over the three bones.
+    out.json(std::string(kHandMesh) + ".mesh.json", handMeshJson());
     Node hand("Hand");
     Node arm("Arm");
     arm.pos(-0.7, -1.45, 1.9).rot(-10, 10, 0);
-    arm.add(meshNode("Sleeve", {0, 0, -0.8f}, {0.7f, 1.2f, 0.7f}, "Primitives/Cylinder", {{"color", "#30405a"}})
-                .rot(90, 0, 0));
     Node fore("Forearm");
     fore.pos(0, 0, 0.2).rot(-30, 0, 0);
-    fore.add(meshNode("Skin", {0, 0, 0.5f}, {0.55f, 0.6f, 0.55f}, "Primitives/Cylinder", {{"color", "#e8b894"}})
-                 .rot(90, 0, 0));
     Node palm("Palm");
     palm.pos(0, 0, 1.1);
-    palm.add(boxMesh("Hand", {0, 0, 0.2f}, {0.7f, 0.35f, 0.6f}, "#e8b894"));
-    palm.add(boxMesh("Thumb", {0.35f, 0.1f, 0.3f}, {0.2f, 0.2f, 0.45f}, "#e8b894"));
-    palm.add(boxMesh("Fingers", {-0.05f, 0.1f, 0.55f}, {0.6f, 0.3f, 0.3f}, "#e0ac88"));
-    Node weapons("WeaponsPoint");
-    weapons.pos(0, 0.25, 0.3);
+    Node weapons("WeaponsPoint");  // the middle of the grip
+    weapons.pos(kGrip);
     Node knives("Knives");  // child 0: one model per knife key, named by the key
-    for (auto& key : allKnifeKeys())
-        knives.add(Node::nest(knifeModelPath(key), key).active(key == "Knife_Rare1_0").rot(-20, 0, 0).scale(0.45));
+    for (auto& key : allKnifeKeys()) {
+        // the handle's middle in the fist, the blade out of its front
+        const double handle = knifeHandleLength(key);
+        const vec3 shift = kGripAxis * float(handle / 2 * kKnifeInHand);
+        knives.add(Node::nest(knifeModelPath(key), key)
+                       .active(key == "Knife_Rare1_0")
+                       .pos(shift)
+                       .rot(-kGripTilt, 0, 90)  // the flat of the blade toward the eye
+                       .scale(kKnifeInHand));
+    }
     weapons.addAt(contracts::weapons::kKnives, knives);
     Node launcher("RocketLauncher");  // child 1
     launcher.active(false);
-    launcher.add(meshNode("Tube", {0, 0.3f, 0.6f}, {0.6f, 1.4f, 0.6f}, "Primitives/Cylinder", {{"color", "#3a4a2a"}})
-                     .rot(90, 0, 0));
-    launcher.add(boxMesh("Grip", {0, -0.1f, 0.3f}, {0.2f, 0.5f, 0.25f}, "#202020"));
-    launcher.add(Node("RocketPoint").pos(0, 0.3, 1.6));
+    launcher.comp("MeshRenderer", {{"mesh", "Primitives/Weapons/RocketLauncher"}, {"colors", launcherColours()}});
+    launcher.add(Node("RocketPoint").pos(kLauncherMuzzle));
     weapons.addAt(contracts::weapons::kLauncher, launcher);
     Node supers("SuperWeapons");  // child 2: 0 the glove holder, 1 the TNT holder
     supers.active(false);
-    Node gloves("Gloves");
+    Node gloves("Gloves");  // worn over the fist
+    gloves.pos(vec3(0, 0, 0.17f) - kGrip);
     for (size_t i = 0; i < gloveKeys().size(); ++i)
-        gloves.add(Node::nest(gloveModelPath(gloveKeys()[i]), gloveKeys()[i]).active(i == 0).scale(0.55));
+        gloves.add(Node::nest(gloveModelPath(gloveKeys()[i]), gloveKeys()[i]).active(i == 0).scale(0.6));
     supers.addAt(contracts::weapons::kGloves, gloves);
-    Node tnt("TNT");
+    Node tnt("TNT");  // the bundle in the fist, sticks along the grip
     tnt.active(false);
-    tnt.add(Node::nest("Prefabs/Weapons/TNTModel", "Model").scale(0.6));
+    tnt.add(Node::nest("Prefabs/Weapons/TNTModel", "Model").pos(0, 0.05, 0.12).rot(90 - kGripTilt, 0, 0).scale(0.42));
     supers.addAt(contracts::weapons::kTnt, tnt);
     weapons.addAt(contracts::weapons::kSupers, supers);
     palm.add(weapons);
@@ -455,6 +571,9 @@ void writeHand(Output& out) {
     fore.add(palm);
     arm.add(fore);
     hand.add(arm);
+    Node skin("Skin");
+    skin.comp("SkinnedMeshRenderer", {{"mesh", kHandMesh}, {"colors", {kSleeve, kCuff, kSkin, kKnuckle}}});
+    hand.add(skin);
     hand.comp("Animator", {{"controller", "Animations/Hand.controller"}});
     hand.comp("HandControll", {{"anim", "."}, {"glovePointList", "Arm/Forearm/Palm/WeaponsPoint/#2/#0"}});
     out.json("Prefabs/Player/Hand.json", hand.json());
@@ -462,22 +581,9 @@ void writeHand(Output& out) {
 
 // ---- projectiles -----------------------------------------------------------------------------
 
-std::vector<Shape> tntShapes() {
-    std::vector<Shape> s;
-    for (int i = 0; i < 3; ++i)
-        s.push_back({"Stick_" + std::to_string(i),
-                     Kind::Cylinder,
-                     {float(-0.45 + 0.45 * i), 0, 0},
-                     {0.42f, 1.6f, 0.42f},
-                     0,
-                     "#d02020"});
-    s.push_back({"Tape", Kind::Box, {0, 0, 0}, {1.45f, 0.25f, 0.5f}, 0, "#202020"});
-    s.push_back({"Fuse", Kind::Box, {0, 0.95f, 0}, {0.06f, 0.4f, 0.06f}, 0, "#e0c080"});
-    return s;
-}
-
 void writeProjectiles(Output& out) {
-    out.json("Prefabs/Weapons/TNTModel.json", modelNode("TNTModel", tntShapes()).json());
+    out.json("Prefabs/Weapons/TNTModel.json", modelNode(out, "TNTModel", "Primitives/Weapons/TNT", tntModel()).json());
+    out.json("Primitives/Weapons/RocketLauncher.mesh.json", launcherModel().mesh.json(false));
     auto bullet = [&](const std::string& name, const std::string& controller, const std::string& model, double size) {
         Node b(name);
         b.layer(kLayerProjectile);
@@ -530,20 +636,24 @@ void writeProjectiles(Output& out) {
 
 int main(int argc, char** argv) {
     Output out(contentRoot(argc, argv));
+    for (const char* folder : {"Primitives/Knives", "Primitives/Gloves", "Primitives/Weapons", "Primitives/Player"})
+        out.clear(folder);
     for (int tier = 1; tier <= 3; ++tier) {
         auto keys = knifeKeys(tier);
         for (int i = 0; i < int(keys.size()); ++i) {
-            auto shapes = knifeShapes(tier, i);
-            out.json(knifeModelPath(keys[size_t(i)]) + ".json", modelNode(keys[size_t(i)], shapes).json());
-            out.json(knifePath(keys[size_t(i)]) + ".json", knifeTemplate(keys[size_t(i)]).json());
+            const std::string& key = keys[size_t(i)];
+            const Model model = knifeModel(tier, i);
+            out.json(knifeModelPath(key) + ".json", modelNode(out, key, "Primitives/Knives/" + key, model).json());
+            out.json(knifePath(key) + ".json", knifeTemplate(key).json());
             static const char* bg[] = {"", "#30405a", "#403060", "#603030"};
-            out.bytes("Textures/Icons/" + keys[size_t(i)] + ".png", iconOf(shapes, 128, bg[tier]));
+            out.bytes("Textures/Icons/" + key + ".png", iconOf(model, 128, bg[tier], -35, 12));
         }
     }
     for (size_t i = 0; i < gloveKeys().size(); ++i) {
-        auto shapes = gloveShapes(int(i));
-        out.json(gloveModelPath(gloveKeys()[i]) + ".json", modelNode(gloveKeys()[i], shapes).json());
-        out.bytes("Textures/Icons/Glove_" + gloveKeys()[i] + ".png", iconOf(shapes, 128, "#305040"));
+        const Model model = gloveModel(int(i));
+        out.json(gloveModelPath(gloveKeys()[i]) + ".json",
+                 modelNode(out, gloveKeys()[i], "Primitives/Gloves/" + gloveKeys()[i], model).json());
+        out.bytes("Textures/Icons/Glove_" + gloveKeys()[i] + ".png", iconOf(model, 128, "#305040", -15, 50));
     }
     writeEffects(out);
     writeHand(out);

@@ -13,7 +13,65 @@ namespace engine {
 
 namespace {
 constexpr float kPi = 3.14159265358979f;
+
+// The skin members of a JSON mesh (format in Mesh.h); false after a log line naming the mesh.
+bool readSkin(const nlohmann::json& j, Mesh& mesh, const std::string& name) {
+    Skin skin;
+    const auto& bones = j["bones"];
+    if (!bones.is_array()) {
+        log::error("Mesh '{}': \"bones\" must be an array of node paths", name);
+        return false;
+    }
+    for (auto& b : bones) {
+        if (!b.is_string()) {
+            log::error("Mesh '{}': \"bones\" must be an array of node paths", name);
+            return false;
+        }
+        skin.bones.push_back(b.get<std::string>());
+    }
+    auto poses = j.find("bindPoses");
+    if (poses == j.end() || !poses->is_array()) {
+        log::error("Mesh '{}': a skinned mesh needs \"bindPoses\", one per bone", name);
+        return false;
+    }
+    for (auto& p : *poses) {
+        if (!p.is_array() || p.size() != 16) {
+            log::error("Mesh '{}': each bind pose is 16 numbers", name);
+            return false;
+        }
+        mat4 m(1.f);
+        for (int k = 0; k < 16; ++k) {
+            if (!p[size_t(k)].is_number()) {
+                log::error("Mesh '{}': each bind pose is 16 numbers", name);
+                return false;
+            }
+            m[k / 4][k % 4] = p[size_t(k)].get<float>();
+        }
+        skin.bindPoses.push_back(m);
+    }
+    auto joints = j.find("joints"), weights = j.find("weights");
+    const size_t n = mesh.vertices().size();
+    if (joints == j.end() || weights == j.end() || !joints->is_array() || !weights->is_array() ||
+        joints->size() != n * 4 || weights->size() != n * 4) {
+        log::error(
+            "Mesh '{}': a skinned mesh needs \"joints\" and \"weights\", four of each for each of its {} vertices",
+            name, n);
+        return false;
+    }
+    skin.weights.resize(n);
+    for (size_t i = 0; i < n * 4; ++i) {
+        const auto& jv = (*joints)[i];
+        const auto& wv = (*weights)[i];
+        if (!jv.is_number_unsigned() || jv.get<uint64_t>() > 0xffff || !wv.is_number()) {
+            log::error("Mesh '{}': vertex {}: joints are bone numbers and weights are numbers", name, i / 4);
+            return false;
+        }
+        skin.weights[i / 4].joints[int(i % 4)] = uint16_t(jv.get<uint64_t>());
+        skin.weights[i / 4].weights[int(i % 4)] = wv.get<float>();
+    }
+    return mesh.setSkin(std::move(skin));
 }
+}  // namespace
 
 std::shared_ptr<Mesh> Mesh::create(std::vector<MeshVertex> vertices, std::vector<uint32_t> indices, std::string name,
                                    std::vector<SubMesh> subMeshes) {
@@ -40,6 +98,7 @@ void Mesh::setData(std::vector<MeshVertex> vertices, std::vector<uint32_t> indic
     vertices_ = std::move(vertices);
     indices_ = std::move(indices);
     subMeshes_ = std::move(subMeshes);
+    if (skin_.weights.size() != vertices_.size()) skin_ = {};  // new vertices, no longer this skin
     bounds_ = {};
     if (!vertices_.empty()) {
         bounds_.min = bounds_.max = vertices_[0].position;
@@ -56,6 +115,48 @@ Mesh::~Mesh() {
     if (gpu_.vao) glDeleteVertexArrays(1, &gpu_.vao);
     if (gpu_.vbo) glDeleteBuffers(1, &gpu_.vbo);
     if (gpu_.ibo) glDeleteBuffers(1, &gpu_.ibo);
+    if (gpu_.skinVbo) glDeleteBuffers(1, &gpu_.skinVbo);
+}
+
+bool Mesh::setSkin(Skin skin) {
+    auto fail = [&](const std::string& why) {
+        log::error("Mesh '{}': {}; the mesh is drawn without its skin", name_, why);
+        return false;
+    };
+    if (skin.bones.empty() || skin.bones.size() > kMaxBones)
+        return fail(fmt::format("{} bones (1 to {} fit)", skin.bones.size(), kMaxBones));
+    if (skin.bindPoses.size() != skin.bones.size())
+        return fail(fmt::format("{} bones but {} bind poses", skin.bones.size(), skin.bindPoses.size()));
+    if (skin.weights.size() != vertices_.size())
+        return fail(fmt::format("{} vertices but {} skin weights", vertices_.size(), skin.weights.size()));
+    for (size_t i = 0; i < skin.weights.size(); ++i) {
+        SkinWeights& w = skin.weights[i];
+        float sum = 0;
+        for (int k = 0; k < 4; ++k) {
+            if (!(w.weights[k] >= 0.f) || !std::isfinite(w.weights[k]))
+                return fail(fmt::format("vertex {} has a negative or broken weight", i));
+            if (w.weights[k] > 0.f && w.joints[k] >= skin.bones.size())
+                return fail(fmt::format("vertex {} names joint {} of {} bones", i, w.joints[k], skin.bones.size()));
+            if (w.weights[k] == 0.f) w.joints[k] = 0;  // never index past the bones in the shader
+            sum += w.weights[k];
+        }
+        if (sum <= 1e-6f) return fail(fmt::format("vertex {} has no weight", i));
+        w.weights /= sum;
+    }
+    skin_ = std::move(skin);
+    ++version_;
+    return true;
+}
+
+vec3 Mesh::skinnedPosition(size_t vertex, const std::vector<mat4>& joints) const {
+    if (vertex >= vertices_.size()) return vec3(0.f);
+    const vec4 p(vertices_[vertex].position, 1.f);
+    if (!skin() || joints.size() < skin_.bones.size()) return vec3(p);
+    const SkinWeights& w = skin_.weights[vertex];
+    vec4 out(0.f);
+    for (int k = 0; k < 4; ++k)
+        if (w.weights[k] > 0.f) out += w.weights[k] * (joints[w.joints[k]] * p);
+    return vec3(out);
 }
 
 std::shared_ptr<Mesh> Mesh::box(vec3 size) {
@@ -269,7 +370,9 @@ std::shared_ptr<Mesh> Mesh::fromJson(std::string_view text, const std::string& n
         }
         for (auto& v : verts) v.normal = glm::length(v.normal) > 1e-12f ? glm::normalize(v.normal) : vec3(0, 1, 0);
     }
-    return create(std::move(verts), std::move(indices), name, std::move(subs));
+    auto mesh = create(std::move(verts), std::move(indices), name, std::move(subs));
+    if (j.contains("bones") && !readSkin(j, *mesh, name)) return nullptr;
+    return mesh;
 }
 
 void Mesh::registerLoader() {

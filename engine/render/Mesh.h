@@ -13,11 +13,19 @@
 //   { "positions": [x, y, z, ...], "normals": [...], "uvs": [u, v, ...],
 //     "indices": [i, ...], "submeshes": [ { "start": 0, "count": 36 }, ... ] }
 // normals, uvs and submeshes may be left out (smooth normals are computed; one sub-mesh).
+// A skinned mesh (drawn by SkinnedMeshRenderer) adds its bones and up to four weights a vertex:
+//   "bones": ["Hips", "Hips/Spine", ...]          node paths from the renderer's root node
+//   "bindPoses": [[16 numbers, column-major], ...] mesh space -> bone space at rest, one a bone
+//   "joints": [j0, j1, j2, j3, ...], "weights": [w0, w1, w2, w3, ...]   four of each a vertex
+// Weights are normalised; a joint past the bones, a negative weight or a vertex without weight
+// is an error that names the mesh and the vertex.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <glm/gtc/type_precision.hpp>
 
 #include "engine/core/Math.h"
 
@@ -27,6 +35,18 @@ struct MeshVertex {
     vec3 position{0.f};
     vec3 normal{0, 1, 0};
     vec2 uv{0.f};
+};
+
+// Skinning: a vertex follows up to four bones, each by its weight.
+struct SkinWeights {
+    glm::u16vec4 joints{0};
+    vec4 weights{1, 0, 0, 0};
+};
+
+struct Skin {
+    std::vector<std::string> bones;    // node paths from the renderer's root node
+    std::vector<mat4> bindPoses;       // mesh space -> bone space at rest, one per bone
+    std::vector<SkinWeights> weights;  // one per vertex
 };
 
 struct SubMesh {
@@ -80,9 +100,19 @@ public:
     };
     std::vector<Lod> lods;  // largest screenRadius first
 
+    // Bones a skinned vertex shader can hold (uniform space of OpenGL ES 3.0).
+    static constexpr size_t kMaxBones = 32;
+    // Makes the mesh skinned. A skin that does not fit the vertices (see the format above)
+    // logs, leaves the mesh as it was and returns false. Weights are normalised.
+    bool setSkin(Skin skin);
+    const Skin* skin() const { return skin_.bones.empty() ? nullptr : &skin_; }
+    // The skinned position of `vertex` under `joints` (bone world x bind pose): what the
+    // vertex shader computes, for bounds and tests.
+    vec3 skinnedPosition(size_t vertex, const std::vector<mat4>& joints) const;
+
     // ---- for the GL renderer only
     struct Gpu {
-        unsigned vao = 0, vbo = 0, ibo = 0;
+        unsigned vao = 0, vbo = 0, ibo = 0, skinVbo = 0;
         uint64_t version = 0;
         uint64_t generation = 0;  // the renderer that made these names
     };
@@ -94,6 +124,7 @@ private:
     std::vector<MeshVertex> vertices_;
     std::vector<uint32_t> indices_;
     std::vector<SubMesh> subMeshes_;
+    Skin skin_;
     Bounds bounds_;
     uint64_t version_ = 0;
     mutable Gpu gpu_;

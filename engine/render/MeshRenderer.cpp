@@ -1,6 +1,9 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <cstdlib>
+
 #include "engine/core/Fields.h"
+#include "engine/core/Log.h"
 #include "engine/render/ActiveList.h"
 
 namespace engine {
@@ -19,6 +22,17 @@ void MeshRenderer::fields(Fields& f) {
     Color color{-1, -1, -1, -1};
     f("color", color);
     if (color.r >= 0 && materials.empty()) materials = {Material::create(color)};
+    // One plain colour per sub-mesh ("#rrggbb"), for meshes whose parts differ only in colour.
+    std::vector<std::string> colors;
+    f("colors", colors);
+    if (!colors.empty() && materials.empty())
+        for (const std::string& hex : colors) {
+            char* end = nullptr;
+            const unsigned long rgb = hex.size() == 7 && hex[0] == '#' ? std::strtoul(hex.c_str() + 1, &end, 16) : 0;
+            if (!end || *end) log::warn("MeshRenderer: colour '{}' is not #rrggbb; grey instead", hex);
+            materials.push_back(
+                Material::create(end && !*end ? Color::fromHex(unsigned(rgb)) : Color(0.5f, 0.5f, 0.5f, 1)));
+        }
     f("castShadows", castShadows);
     f("receiveShadows", receiveShadows);
 }

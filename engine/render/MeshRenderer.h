@@ -5,7 +5,8 @@
 //
 // Content fields: "mesh" (asset path, e.g. "Primitives/Cube"), "materials" (asset paths) or
 // "material" (one path), "color" (a plain lit material of that colour when no material is
-// named), "castShadows", "receiveShadows".
+// named), "colors" (a plain lit material per sub-mesh, "#rrggbb" each), "castShadows",
+// "receiveShadows".
 #include <memory>
 #include <vector>
 
@@ -39,7 +40,9 @@ public:
     const Material* materialFor(size_t subMesh) const;
 
     // World-space box around the mesh (empty box at the node when there is no mesh).
-    Bounds worldBounds() const;
+    virtual Bounds worldBounds() const;
+    // True for a SkinnedMeshRenderer: the renderer draws it through its skinned path.
+    virtual bool skinned() const { return false; }
 
     static const std::vector<MeshRenderer*>& all();
 

@@ -8,6 +8,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Skybox.h"
 
 namespace engine {
@@ -23,6 +24,7 @@ void registerRenderComponents() {
     reg.add<MeshRenderer>();
     reg.add<ParticleSystem>();
     reg.add<Skybox>();
+    reg.add<SkinnedMeshRenderer>();
     reg.add<Environment>();
 }
 

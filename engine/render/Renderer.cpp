@@ -28,6 +28,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shaders.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Skybox.h"
 #include "engine/render/UiBatch.h"
 
@@ -172,14 +173,12 @@ struct Renderer::Impl {
     bool warnedNullShot = false;
 
     Program mesh, shadow, sky, uiProg, particle;
-    struct {
+    struct MeshUniforms {
         GLint viewProj, lightViewProj, uvTransform, color, texture, shadowMap, lightDir, lightColor, ambient, lit, dead,
             alphaCutoff, shadowStrength, receiveShadows;
-    } mu{};
-    // The world's light in the mesh program: hemisphere ambient, fog, ground laid in world space.
-    struct {
+        // the world's light: hemisphere ambient, fog, ground laid in world space
         GLint ambientGround, hemisphere, fogColor, fogRange, worldUV;
-    } wl{};
+    } mu{};
     GLint shadowViewProj = -1;
     struct {
         GLint invViewProj, orthographic, top, horizon, bottom, exponent;
@@ -188,7 +187,7 @@ struct Renderer::Impl {
 
     // Command buffers: the outline shader's programs and a pool of off-screen images.
     Program silhouette, outlinePrepare, outlineBlur, outlineComposite;
-    struct {
+    struct SilhouetteUniforms {
         GLint viewProj, uvTransform, texture, cutoff, doClip;
     } silU{};
     GLint prepSource = -1, blurSource = -1, blurDirection = -1, compSource = -1, compColor = -1, compFront = -1;
@@ -249,8 +248,7 @@ struct Renderer::Impl {
         outlineBlur = linkProgram(prefix, shaders::kFullscreenVertex, shaders::kOutlineBlurFragment, "outline blur");
         outlineComposite =
             linkProgram(prefix, shaders::kFullscreenVertex, shaders::kOutlineCompositeFragment, "outline composite");
-        silU = {silhouette.loc("u_viewProj"), silhouette.loc("u_uvTransform"), silhouette.loc("u_texture"),
-                silhouette.loc("u_cutoff"), silhouette.loc("u_doClip")};
+        silU = silhouetteUniforms(silhouette);
         prepSource = outlinePrepare.loc("u_source");
         blurSource = outlineBlur.loc("u_source");
         blurDirection = outlineBlur.loc("u_blurDirection");
@@ -258,15 +256,8 @@ struct Renderer::Impl {
         compColor = outlineComposite.loc("u_outlineColor");
         compFront = outlineComposite.loc("u_inFrontOpacity");
 
-        mu = {mesh.loc("u_viewProj"),       mesh.loc("u_lightViewProj"),
-              mesh.loc("u_uvTransform"),    mesh.loc("u_color"),
-              mesh.loc("u_texture"),        mesh.loc("u_shadowMap"),
-              mesh.loc("u_lightDir"),       mesh.loc("u_lightColor"),
-              mesh.loc("u_ambient"),        mesh.loc("u_lit"),
-              mesh.loc("u_dead"),           mesh.loc("u_alphaCutoff"),
-              mesh.loc("u_shadowStrength"), mesh.loc("u_receiveShadows")};
-        wl = {mesh.loc("u_ambientGround"), mesh.loc("u_hemisphere"), mesh.loc("u_fogColor"), mesh.loc("u_fogRange"),
-              mesh.loc("u_worldUV")};
+        mu = meshUniforms(mesh);
+        if (!initSkinned(prefix)) return false;
         shadowViewProj = shadow.loc("u_viewProj");
         su = {sky.loc("u_invViewProj"), sky.loc("u_orthographic"), sky.loc("u_top"),
               sky.loc("u_horizon"),     sky.loc("u_bottom"),       sky.loc("u_exponent")};
@@ -280,6 +271,22 @@ struct Renderer::Impl {
         makeColorVao(uiVao, uiVbo, true);
         makeColorVao(particleVao, particleVbo, false);
         return true;
+    }
+
+    static SilhouetteUniforms silhouetteUniforms(const Program& p) {
+        return {p.loc("u_viewProj"), p.loc("u_uvTransform"), p.loc("u_texture"), p.loc("u_cutoff"), p.loc("u_doClip")};
+    }
+    static MeshUniforms meshUniforms(const Program& p) {
+        return {p.loc("u_viewProj"),       p.loc("u_lightViewProj"),
+                p.loc("u_uvTransform"),    p.loc("u_color"),
+                p.loc("u_texture"),        p.loc("u_shadowMap"),
+                p.loc("u_lightDir"),       p.loc("u_lightColor"),
+                p.loc("u_ambient"),        p.loc("u_lit"),
+                p.loc("u_dead"),           p.loc("u_alphaCutoff"),
+                p.loc("u_shadowStrength"), p.loc("u_receiveShadows"),
+                p.loc("u_ambientGround"),  p.loc("u_hemisphere"),
+                p.loc("u_fogColor"),       p.loc("u_fogRange"),
+                p.loc("u_worldUV")};
     }
 
     static void makeColorVao(GLuint& vao, GLuint& vbo, bool flat) {
@@ -308,8 +315,8 @@ struct Renderer::Impl {
     }
 
     void releaseGl() {
-        for (Program* p :
-             {&mesh, &shadow, &sky, &uiProg, &particle, &silhouette, &outlinePrepare, &outlineBlur, &outlineComposite})
+        for (Program* p : {&mesh, &shadow, &sky, &uiProg, &particle, &silhouette, &outlinePrepare, &outlineBlur,
+                           &outlineComposite, &skinned, &skinnedShadow, &skinnedSilhouette})
             if (p->id) glDeleteProgram(p->id);
         for (RenderTexture& rt : rtPool) {
             glDeleteFramebuffers(1, &rt.fbo);
@@ -409,6 +416,7 @@ struct Renderer::Impl {
             glEnableVertexAttribArray(3 + i);
             glVertexAttribDivisor(3 + i, 1);
         }
+        if (m.skin()) uploadSkin(m);
         glBindVertexArray(0);
         g.version = m.version();
         g.generation = generation;
@@ -480,6 +488,7 @@ struct Renderer::Impl {
 
     void collect(const Camera& cam, const Frustum& frustum) {
         items.clear();
+        skinnedItems.clear();
         const Eye eye = eyeOf(cam);
         const vec3 camPos = eye.position;
         for (MeshRenderer* r : MeshRenderer::all()) {
@@ -487,6 +496,10 @@ struct Renderer::Impl {
             if (!(cam.cullingMask & (1u << (r->node().layer() & 31)))) continue;
             const Bounds bounds = r->worldBounds();
             if (!frustum.visible(bounds)) continue;
+            if (r->skinned()) {
+                skinnedItems.push_back(static_cast<const SkinnedMeshRenderer*>(r));
+                continue;
+            }
             const mat4& model = r->node().localToWorld();
             const float dist = glm::length(vec3(model[3]) - camPos);
             const Mesh* mesh = meshFor(*r, bounds, eye);
@@ -700,14 +713,32 @@ struct Renderer::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
-    void setMaterial(const Material& m, bool receiveShadows) {
-        glUniform4f(mu.color, m.color.r, m.color.g, m.color.b, m.color.a);
-        glUniform4f(mu.uvTransform, m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
-        glUniform1f(mu.lit, m.lit ? 1.f : 0.f);
-        glUniform1f(mu.dead, m.dead ? 1.f : 0.f);
-        glUniform1f(mu.alphaCutoff, m.blend == BlendMode::Opaque ? m.alphaCutoff : 0.f);
-        glUniform1f(mu.receiveShadows, receiveShadows ? 1.f : 0.f);
-        glUniform1f(wl.worldUV, m.worldUV);
+    // The camera's and the light's uniforms, the same for every program that shades meshes.
+    void setFrameUniforms(const MeshUniforms& u, const mat4& viewProj, const mat4& lightVP, const Light* light,
+                          bool shadowReady) {
+        const RenderSettings& settings = world.service<RenderSettings>();
+        glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+        glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightVP));
+        glUniform1i(u.texture, 0);
+        glUniform1i(u.shadowMap, 1);
+        const vec3 ldir = light ? light->direction() : vec3(0, -1, 0);
+        const Color lc = light ? light->color : Color(0, 0, 0, 1);
+        const float li = light ? light->intensity : 0.f;
+        glUniform3f(u.lightDir, ldir.x, ldir.y, ldir.z);
+        glUniform3f(u.lightColor, lc.r * li, lc.g * li, lc.b * li);
+        glUniform3f(u.ambient, settings.ambient.r, settings.ambient.g, settings.ambient.b);
+        glUniform1f(u.shadowStrength, shadowReady && light ? light->shadowStrength : 0.f);
+    }
+
+    void setMaterial(const Material& m, bool receiveShadows, const MeshUniforms* program = nullptr) {
+        const MeshUniforms& u = program ? *program : mu;
+        glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
+        glUniform4f(u.uvTransform, m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
+        glUniform1f(u.lit, m.lit ? 1.f : 0.f);
+        glUniform1f(u.dead, m.dead ? 1.f : 0.f);
+        glUniform1f(u.alphaCutoff, m.blend == BlendMode::Opaque ? m.alphaCutoff : 0.f);
+        glUniform1f(u.receiveShadows, receiveShadows ? 1.f : 0.f);
+        glUniform1f(u.worldUV, m.worldUV);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, textureId(m.texture.get()));
         if (m.doubleSided)
@@ -727,7 +758,7 @@ struct Renderer::Impl {
 
     // Hemisphere ambient and fog for the mesh program, both taken from the sky this camera
     // draws, so the light and the haze always match the theme in view.
-    void setWorldLight(const Camera& cam, const RenderSettings& settings) {
+    void setWorldLight(const Camera& cam, const RenderSettings& settings, const MeshUniforms& u) {
         const SkyGradient sky = skyOf(cam);
         const Color& a = settings.ambient;
         vec3 up(a.r, a.g, a.b);
@@ -739,13 +770,13 @@ struct Renderer::Impl {
             const float level = glm::dot(up, vec3(0.299f, 0.587f, 0.114f));
             up = glm::mix(up, tint / lum * level, 0.6f);
         }
-        glUniform3f(mu.ambient, up.x, up.y, up.z);
+        glUniform3f(u.ambient, up.x, up.y, up.z);
         const Color& g = settings.groundAmbient;
-        glUniform3f(wl.ambientGround, g.r, g.g, g.b);
-        glUniform1f(wl.hemisphere, settings.hemisphere);
+        glUniform3f(u.ambientGround, g.r, g.g, g.b);
+        glUniform1f(u.hemisphere, settings.hemisphere);
         const bool fog = settings.fog() && !cam.orthographic;
-        glUniform4f(wl.fogColor, sky.horizon.r, sky.horizon.g, sky.horizon.b, fog ? settings.fogStrength : 0.f);
-        glUniform2f(wl.fogRange, settings.fogStart, settings.fogEnd);
+        glUniform4f(u.fogColor, sky.horizon.r, sky.horizon.g, sky.horizon.b, fog ? settings.fogStrength : 0.f);
+        glUniform2f(u.fogRange, settings.fogStart, settings.fogEnd);
     }
 
     void drawSky(const Camera& cam, const mat4& viewProj) {
@@ -856,12 +887,17 @@ struct Renderer::Impl {
             }
             const Frustum lightFrustum(lightVP);
             const Eye eye = eyeOf(cam);
+            std::vector<const SkinnedMeshRenderer*> skinnedCasters;  // they move every frame: never kept
             for (MeshRenderer* mr : MeshRenderer::all()) {
                 if (&mr->world() != &world || !mr->isActiveAndEnabled() || !mr->castShadows || !mr->mesh ||
                     mr->mesh->indices().empty())
                     continue;
                 const Bounds bounds = mr->worldBounds();
                 if (!lightFrustum.visible(bounds)) continue;
+                if (mr->skinned()) {
+                    skinnedCasters.push_back(static_cast<const SkinnedMeshRenderer*>(mr));
+                    continue;
+                }
                 uint64_t look = 0;
                 const bool isStill = keepsStill(*mr, look);
                 const Mesh* mesh = meshFor(*mr, bounds, eye);  // a far shadow is as small as its caster
@@ -876,6 +912,7 @@ struct Renderer::Impl {
                 }
             }
             renderShadowMap(moving, stillCasters, signature, lightVP, size);
+            renderSkinnedShadows(skinnedCasters, lightVP, size);
             shadowReady = true;
         }
 
@@ -912,17 +949,8 @@ struct Renderer::Impl {
         uploadInstances();
 
         glUseProgram(mesh.id);
-        glUniformMatrix4fv(mu.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glUniformMatrix4fv(mu.lightViewProj, 1, GL_FALSE, glm::value_ptr(lightVP));
-        glUniform1i(mu.texture, 0);
-        glUniform1i(mu.shadowMap, 1);
-        const vec3 ldir = light ? light->direction() : vec3(0, -1, 0);
-        const Color lc = light ? light->color : Color(0, 0, 0, 1);
-        const float li = light ? light->intensity : 0.f;
-        glUniform3f(mu.lightDir, ldir.x, ldir.y, ldir.z);
-        glUniform3f(mu.lightColor, lc.r * li, lc.g * li, lc.b * li);
-        glUniform1f(mu.shadowStrength, shadowReady ? light->shadowStrength : 0.f);
-        setWorldLight(cam, settings);
+        setFrameUniforms(mu, viewProj, lightVP, light, shadowReady);
+        setWorldLight(cam, settings, mu);
         glActiveTexture(GL_TEXTURE1);
         if (!shadowTex) ensureShadowMap(256);  // the sampler must point at a depth texture
         glBindTexture(GL_TEXTURE_2D, shadowTex);
@@ -937,7 +965,10 @@ struct Renderer::Impl {
         current.meshDraws += int(batches.size());
         current.instances += int(opaque.size());
 
+        drawSkinned(cam, viewProj, lightVP, light, shadowReady);
+
         if (!blended.empty()) {
+            glUseProgram(mesh.id);
             glEnable(GL_BLEND);
             glDepthMask(GL_FALSE);
             for (size_t i = 0; i < blended.size(); ++i) {
@@ -958,6 +989,101 @@ struct Renderer::Impl {
         if (cam.commandBufferCount() > 0) runCommandBuffers(cam, viewProj, opaque, {x, y, w, h});
         glBindVertexArray(0);
         ++current.cameras;
+    }
+
+    // ---------------------------------------------------------------- skinned meshes
+    // Drawn one renderer at a time (their joints differ), after the opaque batches, with the
+    // same fragment shading and shadow map as every other mesh.
+    Program skinned, skinnedShadow, skinnedSilhouette;
+    MeshUniforms smu{};
+    SilhouetteUniforms skinSilU{};
+    GLint skinJoints = -1, skinShadowJoints = -1, skinShadowViewProj = -1, skinSilJoints = -1;
+    std::vector<const SkinnedMeshRenderer*> skinnedItems;
+
+    bool initSkinned(const std::string& prefix) {
+        skinned = linkProgram(prefix, shaders::kSkinnedVertex, shaders::kMeshFragment, "skinned mesh");
+        skinnedShadow = linkProgram(prefix, shaders::kSkinnedVertex, shaders::kShadowFragment, "skinned shadow");
+        skinnedSilhouette =
+            linkProgram(prefix, shaders::kSkinnedVertex, shaders::kSilhouetteFragment, "skinned outline silhouette");
+        if (!skinned.ok() || !skinnedShadow.ok()) return false;
+        smu = meshUniforms(skinned);
+        skinSilU = silhouetteUniforms(skinnedSilhouette);
+        skinSilJoints = skinnedSilhouette.loc("u_joints");
+        skinJoints = skinned.loc("u_joints");
+        skinShadowJoints = skinnedShadow.loc("u_joints");
+        skinShadowViewProj = skinnedShadow.loc("u_viewProj");
+        return true;
+    }
+
+    // Joints and weights in a buffer of their own beside the vertices, in the mesh's VAO (bound).
+    void uploadSkin(const Mesh& m) {
+        Mesh::Gpu& g = m.gpu();
+        if (!g.skinVbo) glGenBuffers(1, &g.skinVbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g.skinVbo);
+        const auto& w = m.skin()->weights;
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(w.size() * sizeof(SkinWeights)), w.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(7);
+        glVertexAttribIPointer(7, 4, GL_UNSIGNED_SHORT, sizeof(SkinWeights), (void*)offsetof(SkinWeights, joints));
+        glEnableVertexAttribArray(8);
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(SkinWeights), (void*)offsetof(SkinWeights, weights));
+    }
+
+    // The joints of `r` into `location`; false when it has none to draw with.
+    bool bindSkin(const SkinnedMeshRenderer& r, GLint location) {
+        const std::vector<mat4>& joints = r.jointMatrices();
+        if (joints.empty()) return false;
+        glUniformMatrix4fv(location, GLsizei(joints.size()), GL_FALSE, glm::value_ptr(joints[0]));
+        ensureMesh(*r.mesh);
+        glBindVertexArray(r.mesh->gpu().vao);
+        return true;
+    }
+
+    void renderSkinnedShadows(const std::vector<const SkinnedMeshRenderer*>& casters, const mat4& lightVP, int size) {
+        if (casters.empty()) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, size, size);
+        glEnable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.f, 4.f);
+        glUseProgram(skinnedShadow.id);
+        glUniformMatrix4fv(skinShadowViewProj, 1, GL_FALSE, glm::value_ptr(lightVP));
+        for (const SkinnedMeshRenderer* r : casters) {
+            if (!bindSkin(*r, skinShadowJoints)) continue;
+            for (uint32_t i = 0; i < r->mesh->subMeshes().size(); ++i) {
+                const Material* m = r->materialFor(i);
+                if (m && (!m->castShadows || m->transparent())) continue;
+                drawSubMesh(*r->mesh, i, 1);
+            }
+        }
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    void drawSkinned(const Camera& cam, const mat4& viewProj, const mat4& lightVP, const Light* light,
+                     bool shadowReady) {
+        if (skinnedItems.empty()) return;
+        glUseProgram(skinned.id);
+        setFrameUniforms(smu, viewProj, lightVP, light, shadowReady);
+        setWorldLight(cam, world.service<RenderSettings>(), smu);
+        for (const SkinnedMeshRenderer* r : skinnedItems) {
+            if (!bindSkin(*r, skinJoints)) continue;
+            for (uint32_t i = 0; i < r->mesh->subMeshes().size(); ++i) {
+                const Material* m = r->materialFor(i);
+                const Material& mat = m ? *m : fallbackMaterial();
+                setMaterial(mat, r->receiveShadows, &smu);
+                if (mat.transparent()) {
+                    glEnable(GL_BLEND);
+                    glDepthMask(GL_FALSE);
+                }
+                drawSubMesh(*r->mesh, i, 1);
+                glDisable(GL_BLEND);
+                glDepthMask(GL_TRUE);
+                ++current.meshDraws;
+                ++current.instances;
+                current.triangles += int(r->mesh->subMeshes()[i].indexCount / 3);
+            }
+        }
     }
 
     // ---------------------------------------------------------------- command buffers
@@ -1152,13 +1278,15 @@ struct Renderer::Impl {
                         break;
                     }
                     bindTarget(target);
-                    glUseProgram(silhouette.id);
-                    glUniformMatrix4fv(silU.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+                    const bool skin = r->skinned();
+                    const SilhouetteUniforms& su = skin ? skinSilU : silU;
+                    glUseProgram(skin ? skinnedSilhouette.id : silhouette.id);
+                    glUniformMatrix4fv(su.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
                     const Material& m = *c.material;
-                    glUniform4f(silU.uvTransform, m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
-                    glUniform1i(silU.texture, 0);
-                    glUniform1f(silU.cutoff, valueOf(&m, "_Cutoff").x);
-                    glUniform1f(silU.doClip, valueOf(&m, "_DoClip").x);
+                    glUniform4f(su.uvTransform, m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
+                    glUniform1i(su.texture, 0);
+                    glUniform1f(su.cutoff, valueOf(&m, "_Cutoff").x);
+                    glUniform1f(su.doClip, valueOf(&m, "_DoClip").x);
                     glActiveTexture(GL_TEXTURE0);
                     glBindTexture(GL_TEXTURE_2D, textureId(m.texture.get()));
                     glDisable(GL_BLEND);
@@ -1171,10 +1299,18 @@ struct Renderer::Impl {
                         glDepthFunc(GL_LEQUAL);
                         glColorMask(GL_TRUE, GL_FALSE, GL_FALSE, GL_FALSE);
                     }
-                    instanceData.assign(1, r->node().localToWorld());
-                    uploadInstances();
-                    ensureMesh(*r->mesh);
-                    bindMesh(*r->mesh, 0);
+                    if (skin) {
+                        if (!bindSkin(static_cast<const SkinnedMeshRenderer&>(*r), skinSilJoints)) {
+                            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+                            glDepthMask(GL_TRUE);
+                            break;
+                        }
+                    } else {
+                        instanceData.assign(1, r->node().localToWorld());
+                        uploadInstances();
+                        ensureMesh(*r->mesh);
+                        bindMesh(*r->mesh, 0);
+                    }
                     const int subs = int(r->mesh->subMeshes().size());
                     drawSubMesh(*r->mesh, uint32_t(std::clamp(c.subMesh, 0, subs - 1)), 1);
                     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);

@@ -252,4 +252,33 @@ void main() {
 }
 )";
 
+// ---- skinned meshes
+// Linear blend skinning: four joints a vertex, each joint the bone's world matrix times its
+// bind pose, so the result is already in world space. Same outputs as kMeshVertex: it pairs
+// with kMeshFragment (colour) and kShadowFragment (shadow map).
+inline constexpr const char* kSkinnedVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 7) in uvec4 a_joints;
+layout(location = 8) in vec4 a_weights;
+uniform mat4 u_joints[32];
+uniform mat4 u_viewProj;
+uniform mat4 u_lightViewProj;
+uniform vec4 u_uvTransform;
+out vec3 v_normal;
+out vec2 v_uv;
+out vec4 v_shadowPos;
+void main() {
+    mat4 skin = a_weights.x * u_joints[a_joints.x] + a_weights.y * u_joints[a_joints.y]
+              + a_weights.z * u_joints[a_joints.z] + a_weights.w * u_joints[a_joints.w];
+    vec4 world = skin * vec4(a_position, 1.0);
+    // Bones carry rotation and uniform scale: the blended upper 3x3 keeps normals' direction.
+    v_normal = mat3(skin) * a_normal;
+    v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
+    v_shadowPos = u_lightViewProj * world;
+    gl_Position = u_viewProj * world;
+}
+)";
+
 }  // namespace engine::shaders
