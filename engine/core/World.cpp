@@ -151,13 +151,19 @@ void World::dontDestroyOnLoad(Node* node) {
     r->sceneId_ = 0;
 }
 
+void World::keepForNextScene(Node* root) {
+    if (root && !root->parent()) root->sceneId_ = kNextScene;
+}
+
 void World::beginScene(std::string name) {
     for (size_t i = roots_.size(); i-- > 0;) {
         if (i >= roots_.size()) continue;
-        if (roots_[i]->sceneId_ != 0) destroyNow(roots_[i].get());
+        if (roots_[i]->sceneId_ != 0 && roots_[i]->sceneId_ != kNextScene) destroyNow(roots_[i].get());
     }
     activeScene_ = nextSceneId_++;
     activeSceneName_ = std::move(name);
+    for (auto& r : roots_)
+        if (r->sceneId_ == kNextScene) r->sceneId_ = activeScene_;
 }
 
 // ---- component lifecycle
