@@ -59,11 +59,19 @@ std::shared_ptr<Prefab> Prefab::deferred(const std::string& path) {
     return p;
 }
 
+std::shared_ptr<Prefab> Prefab::onDemand(const std::string& path) {
+    auto p = deferred(path);
+    if (p && !p->document_) p->keep_ = true;
+    return p;
+}
+
 std::shared_ptr<const content::Document> Prefab::plan() const {
     if (document_) return document_;
     auto text = Assets::readText(path_);  // logs when missing
     if (!text) return nullptr;
-    return parseText(*text, file_);
+    std::shared_ptr<const content::Document> doc = parseText(*text, file_);
+    if (keep_ && doc) const_cast<Prefab*>(this)->document_ = doc;
+    return doc;
 }
 
 const content::Document& Prefab::document() const {
