@@ -157,7 +157,7 @@ struct Autoplay::Impl {
     void finishLevel(GameplayController& gc, const char* result) {
         pending = {true,
                    run.level + 1,
-                   gc.countEnemyLevel,
+                   gc.state().countEnemyLevel,
                    gc.countEnemyLevelDead,
                    gc.headShotCount,
                    run.taps,
@@ -290,10 +290,10 @@ struct Autoplay::Impl {
             return;
         }
         if (!haveRun) {
-            if (!gc->levelBuildError.empty() && !gc->mapLevelCurrent && gc->isPlaying == -2) {
+            if (!gc->state().levelBuildError.empty() && !gc->mapLevelCurrent && gc->isPlaying == -2) {
                 // Nothing can be built: say so instead of waiting for a level that never comes.
                 run = {};
-                run.level = gc->levelCurrent;
+                run.level = gc->state().levelCurrent;
                 run.startTime = world.time().time;
                 finishLevel(*gc, "error");
                 printPending();
@@ -307,12 +307,12 @@ struct Autoplay::Impl {
             if (done) return;
             run = {};
             run.coinsBefore = coinBalance();
-            run.level = gc->levelCurrent;
+            run.level = gc->state().levelCurrent;
             run.startTime = world.time().time;
             haveRun = true;
             result.clear();
         }
-        if (gc->levelCurrent != run.level && result.empty()) {  // the game moved on by itself
+        if (gc->state().levelCurrent != run.level && result.empty()) {  // the game moved on by itself
             haveRun = false;
             return;
         }
@@ -329,7 +329,7 @@ struct Autoplay::Impl {
             if (skipping) reported = true;  // already reported as stuck
             if (!reported) {
                 // Played on another map than its own: the level itself is not known to work.
-                finishLevel(*gc, gc->levelBuildError.empty() ? result.c_str() : "error");
+                finishLevel(*gc, gc->state().levelBuildError.empty() ? result.c_str() : "error");
                 reported = true;
             }
             engine::Node* panel = result == "won" ? ui->winPanel.get() : ui->losePanel.get();
@@ -366,7 +366,7 @@ struct Autoplay::Impl {
             engine::log::warn("autoplay: level {} stuck (isPlaying {}, isCanShoot {}, chapter {}); shown:{}",
                               run.level + 1, gc->isPlaying, gc->isCanShoot, gc->chapterCurrent, shown);
             // What is left of the chapter, and whether the player can see it.
-            for (auto& r : gc->enemyChapter)
+            for (auto& r : gc->state().enemyChapter)
                 if (Enemy* e = r.get(); e && !e->isDead) {
                     const engine::vec3 p = e->node().position(), head = e->headCentre();
                     engine::vec2 px;

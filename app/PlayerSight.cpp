@@ -55,7 +55,7 @@ std::vector<Target> targets(GameplayController& gc, const engine::vec3& eye) {
         const engine::vec3 at = lead(e.headCentre(), e.isMove, e.directionMove, e.speedMove);
         out.push_back({at, &e.node(), glm::distance(at, eye)});
     };
-    for (auto& r : gc.enemyChapter)
+    for (auto& r : gc.state().enemyChapter)
         if (Enemy* e = r.get()) addEnemy(*e);
     for (auto& r : gc.miniBossChapter) {
         MiniBossScript* m = r.get();

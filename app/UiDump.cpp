@@ -68,7 +68,7 @@ std::string uiDumpLine(engine::World& world, int frame) {
     GameplayController* gc = GameplayController::instance;
     state["isPlaying"] = gc ? gc->isPlaying : -2;
     state["coins"] = Preferences::store().getInt("Diamond", 0);
-    state["knivesThrown"] = GameplayController::knivesThrown;
+    state["knivesThrown"] = GameplayController::knivesThrownSoFar();
     Json enemies = Json::array();
     if (gc)
         for (auto& e : gc->enemyLevel)

@@ -5,6 +5,7 @@
 
 #include "app/DesktopLog.h"
 #include "app/GameApp.h"
+#include "engine/core/Log.h"
 #include "game/data/BuildVersion.h"
 
 int main(int argc, char** argv) {
@@ -53,5 +54,10 @@ int main(int argc, char** argv) {
     cli.add_option("--dump-at", opt.dumpAt, "The frames to dump (e.g. 60,120)")->delimiter(',');
     CLI11_PARSE(cli, argc, argv);
     if (!startDesktopLog(logChoice)) return 2;
+#ifdef THROWLINE_LENIENT_CONTRACTS
+    // A player's game logs a misused engine call and goes on the safe way; every other build
+    // (and every test) stops at it, where it can be fixed.
+    engine::log::setContractCheck(engine::log::ContractCheck::Lenient);
+#endif
     return runGame(opt);
 }

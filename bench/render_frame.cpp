@@ -65,7 +65,7 @@ void runFrames(benchmark::State& state, bool scene, bool shadows = true, bool bu
         world.service<RenderSettings>().shadows = shadows;
         if (busy) addBusyLevel(world);
         UiBatch& ui = world.service<UiBatch>();
-        world.addStageHandler(Stage::Render, UiBatch::kOrderUi, [&ui] { pushPanel(ui); });
+        world.addStageHandler(Stage::Render, stageOrder::kUi, [&ui] { pushPanel(ui); });
     } else {
         Node& n = world.create("Camera");
         auto& cam = n.addComponent<Camera>();

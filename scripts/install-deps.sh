@@ -18,6 +18,7 @@ PACKAGES=(
   # coverage ("Cannot represent a difference across sections"); 15 has no runtime package here
   clang-16 libclang-rt-16-dev
   help2man dpkg-dev file desktop-file-utils appstream
+  python3  # the content-position check (scripts/check-child-indices.py) and the bench driver
   clang-format
 )
 

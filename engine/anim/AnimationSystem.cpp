@@ -7,8 +7,10 @@
 namespace engine {
 
 AnimationSystem::AnimationSystem(World& world) : world_(world) {
-    world_.addStageHandler(Stage::Animate, 0, [this] { update(); });
+    handler_ = world_.addStageHandler(Stage::Animate, stageOrder::kAnimators, [this] { update(); });
 }
+
+AnimationSystem::~AnimationSystem() { world_.removeStageHandler(handler_); }
 
 void AnimationSystem::add(Animator& animator) {
     Ref<Animator> r(&animator);

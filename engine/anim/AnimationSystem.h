@@ -13,6 +13,7 @@ class Animator;
 class AnimationSystem final : public Service {
 public:
     explicit AnimationSystem(World& world);
+    ~AnimationSystem() override;
 
     void add(Animator& animator);
     void remove(Animator& animator);
@@ -21,6 +22,7 @@ public:
 
 private:
     World& world_;
+    StageHandlerId handler_;
     std::vector<Ref<Animator>> animators_;
 };
 

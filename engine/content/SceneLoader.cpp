@@ -62,10 +62,10 @@ SceneLoadOperation::~SceneLoadOperation() = default;
 
 SceneLoader::SceneLoader(World& world) : world_(world) {
     // Early in the frame, before any update: a switch never pulls nodes from under a running hook.
-    world_.addStageHandler(Stage::Input, 1000, [this] { tick(); });
+    tickHandler_ = world_.addStageHandler(Stage::Input, stageOrder::kSceneLoader, [this] { tick(); });
 }
 
-SceneLoader::~SceneLoader() = default;
+SceneLoader::~SceneLoader() { world_.removeStageHandler(tickHandler_); }
 
 std::shared_ptr<SceneLoadOperation> SceneLoader::loadSceneAsync(std::string name) {
     auto op = std::make_shared<SceneLoadOperation>();

@@ -77,6 +77,7 @@ private:
     void fail(SceneLoadOperation& op);
 
     World& world_;
+    StageHandlerId tickHandler_;
     std::vector<std::shared_ptr<SceneLoadOperation>> queue_;
     float hold_ = -1;  // < 0: no hold
 };

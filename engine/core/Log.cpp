@@ -4,6 +4,7 @@
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <memory>
 
@@ -132,6 +133,18 @@ void assertFailed(const char* cond, std::string_view msg, const char* file, int 
         f.logger->critical("assertion failed: {} ({}) at {}:{}", msg, cond, file, line);
     flush();
     std::abort();
+}
+
+namespace {
+std::atomic<ContractCheck> contractCheck{ContractCheck::Strict};
+}
+
+ContractCheck setContractCheck(ContractCheck check) { return contractCheck.exchange(check); }
+
+void contractBroken(std::string_view whatInstead, std::source_location where) {
+    if (contractCheck.load() == ContractCheck::Strict)
+        assertFailed("engine contract", whatInstead, where.file_name(), static_cast<int>(where.line()));
+    error("engine contract broken: {} (at {}:{}); going on the safe way", whatInstead, where.file_name(), where.line());
 }
 
 }  // namespace engine::log

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -70,4 +71,12 @@ void error(fmt::format_string<A...> f, A&&... a) {
 
 namespace engine::log {
 [[noreturn]] void assertFailed(const char* cond, std::string_view msg, const char* file, int line);
-}
+
+// A call made where its header forbids it: a bug in the caller, not bad data. `whatInstead`
+// says what to call instead. Strict (the default; tests and debug builds run so) stops the
+// program like ENGINE_ASSERT. Lenient (the game's release build) writes it as an error and
+// returns, and the caller then does the safe thing its header names.
+enum class ContractCheck { Strict, Lenient };
+ContractCheck setContractCheck(ContractCheck check);  // returns the previous one
+void contractBroken(std::string_view whatInstead, std::source_location where = std::source_location::current());
+}  // namespace engine::log

@@ -37,6 +37,11 @@ float angleBetween(const vec3& a, const vec3& b);
 
 inline float lerp(float a, float b, float t) { return a + (b - a) * t; }
 inline float clamp01(float t) { return t < 0 ? 0 : (t > 1 ? 1 : t); }
+// `v` scaled to length 1, or zero when it is too short to have a direction.
+inline vec3 safeNormalize(const vec3& v) {
+    const float len = glm::length(v);
+    return len > 1e-6f ? v / len : vec3(0.f);
+}
 vec3 moveTowards(const vec3& current, const vec3& target, float maxDistance);
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 // Nodes are created through World::create or Node::createChild and destroyed through
 // World::destroy, which takes effect at the end of the frame. Hold nodes across frames as
 // Ref<Node>; a raw pointer is fine within one call.
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -198,5 +199,24 @@ private:
     mutable bool worldDirty_ = true;
     uint64_t version_ = 0;
 };
+
+// ---- quiet helpers
+// For content that may legitimately be short or absent (an optional sign, a panel a test left
+// out): each takes a null node and answers null or does nothing, without the log line that
+// Node::child writes, so a chain of them needs no test between the steps.
+
+// The child at `index`, or null when `n` is null or has no such child.
+inline Node* childAt(const Node* n, int index) {
+    return n && index >= 0 && index < n->childCount() ? n->children()[static_cast<size_t>(index)].get() : nullptr;
+}
+// Down a path of child positions: childAt(n, {2, 0, 1}) is childAt(childAt(childAt(n, 2), 0), 1).
+inline Node* childAt(Node* n, std::initializer_list<int> path) {
+    Node* at = n;
+    for (int index : path) at = childAt(at, index);
+    return at;
+}
+inline void setActive(Node* n, bool active) {
+    if (n) n->setActive(active);
+}
 
 }  // namespace engine

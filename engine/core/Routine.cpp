@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <optional>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -94,7 +95,13 @@ void RoutineScheduler::release(uint32_t index) {
 void RoutineScheduler::resume(uint32_t index) {
     Routine::Handle h = entries_[index].h;
     entries_[index].resuming = true;
-    h.resume();  // may start or stop other routines, and grow entries_
+    {
+        auto* owner = static_cast<Component*>(Object::resolve(entries_[index].owner));
+        World* world = owner ? &owner->node().world() : nullptr;
+        std::optional<World::CallingComponent> calling;
+        if (world) calling.emplace(*world, owner);
+        h.resume();  // may start or stop other routines, and grow entries_
+    }
     Entry& e = entries_[index];
     e.resuming = false;
     if (h.promise().error) {
@@ -190,6 +197,7 @@ void InvokeQueue::run(const Time& t) {
     for (auto& it : due) {
         auto* c = static_cast<Component*>(Object::resolve(it.owner));
         if (!c || !c->node().activeInHierarchy()) continue;
+        World::CallingComponent calling(c->node().world(), c);
         if (!c->callBound(it.name)) log::warn("delayed call '{}' on {} names no operation", it.name, c->typeName());
     }
 }

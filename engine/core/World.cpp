@@ -1,6 +1,9 @@
 #include "engine/core/World.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -85,7 +88,16 @@ void World::destroy(Component* c) {
 }
 
 void World::destroyImmediate(Node* node) {
-    if (node) destroyNow(node);
+    if (!node) return;
+    if (Component* c = running_; c && (&c->node() == node || c->node().isChildOf(node))) {
+        log::contractBroken(
+            fmt::format("destroyImmediate('{}') called by {} on '{}', inside that subtree: it would free "
+                        "the code that is running; call destroy(), which lands at the end of the frame",
+                        node->name(), c->typeName(), c->node().name()));
+        destroy(node);
+        return;
+    }
+    destroyNow(node);
 }
 
 void World::sendDestroy(Node& node) {
@@ -97,6 +109,7 @@ void World::sendDestroy(Node& node) {
         invokes_->cancel(&c, nullptr);
         if (c.awoken_) {
             c.awoken_ = false;
+            CallingComponent calling(*this, &c);
             c.onDestroy();
         }
         if (c.slot_ >= 0) {
@@ -122,6 +135,7 @@ void World::destroyComponentNow(Component* c) {
     invokes_->cancel(c, nullptr);
     if (c->awoken_) {
         c->awoken_ = false;
+        CallingComponent calling(*this, c);
         c->onDestroy();
     }
     if (c->slot_ >= 0) {
@@ -156,6 +170,14 @@ void World::keepForNextScene(Node* root) {
 }
 
 void World::beginScene(std::string name) {
+    if (Component* c = running_; c && c->node().root()->sceneId_ != 0) {
+        log::contractBroken(
+            fmt::format("beginScene(\"{}\") called by {} on '{}', a part of the scene it replaces: load "
+                        "the scene through SceneLoader, or call beginScene from runAtEndOfFrame",
+                        name, c->typeName(), c->node().name()));
+        runAtEndOfFrame([this, name = std::move(name)]() mutable { beginScene(std::move(name)); });
+        return;
+    }
     for (size_t i = roots_.size(); i-- > 0;) {
         if (i >= roots_.size()) continue;
         if (roots_[i]->sceneId_ != 0 && roots_[i]->sceneId_ != kNextScene) destroyNow(roots_[i].get());
@@ -176,6 +198,7 @@ void World::activate(Component& c) {
     if (c.destroyPending_) return;
     if (!c.awoken_) {
         c.awoken_ = true;
+        CallingComponent calling(*this, &c);
         c.awake();
     }
     if (c.enabled_ && c.awoken_ && c.node_->activeInHierarchy_) enable(c);
@@ -189,6 +212,7 @@ void World::enable(Component& c) {
         behaviours_.push_back(&c);
     }
     if (!c.started_) pendingStart_.push_back(&c);
+    CallingComponent calling(*this, &c);
     c.onEnable();
 }
 
@@ -199,7 +223,10 @@ void World::disable(Component& c) {
         behaviours_[c.slot_] = nullptr;
         c.slot_ = -1;
     }
-    c.onDisable();
+    {
+        CallingComponent calling(*this, &c);
+        c.onDisable();
+    }
     routines_->stopAll(&c);
 }
 
@@ -211,6 +238,7 @@ void World::runStarts() {
             Component* c = r.get();
             if (!c || c->started_ || !c->enabledCalled_) continue;
             c->started_ = true;
+            CallingComponent calling(*this, c);
             c->start();
         }
     }
@@ -218,17 +246,43 @@ void World::runStarts() {
 
 // ---- frame loop
 
-void World::addStageHandler(Stage stage, int order, std::function<void()> handler) {
+StageHandlerId World::addStageHandler(Stage stage, int order, std::function<void()> handler) {
     auto& list = stages_[static_cast<int>(stage)];
-    list.push_back({order, std::move(handler)});
+    const uint64_t id = nextHandlerId_++;
+    list.push_back({id, order, std::make_shared<HandlerEntry>(HandlerEntry{std::move(handler)})});
     std::stable_sort(list.begin(), list.end(), [](const Handler& a, const Handler& b) { return a.order < b.order; });
+    return StageHandlerId{id};
+}
+
+void World::removeStageHandler(StageHandlerId id) {
+    if (!id) return;
+    for (auto& list : stages_)
+        for (auto it = list.begin(); it != list.end(); ++it)
+            if (it->id == id.value) {
+                it->entry->removed = true;  // a snapshot running now skips it
+                list.erase(it);
+                return;
+            }
 }
 
 void World::runStage(Stage s) {
     // A handler may create a service that adds handlers to this very stage (a scene load
-    // bringing the first canvas, say): run a copy so the list can change underneath.
-    auto list = stages_[static_cast<int>(s)];
-    for (auto& h : list) h.fn();
+    // bringing the first canvas, say), or take one out: run a snapshot.
+    const auto& list = stages_[static_cast<int>(s)];
+    std::vector<std::shared_ptr<HandlerEntry>> snapshot;
+    snapshot.reserve(list.size());
+    for (auto& h : list) snapshot.push_back(h.entry);
+    for (auto& e : snapshot)
+        if (!e->removed) e->fn();
+}
+
+void World::serviceSetInFrame(const char* type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(type, nullptr, nullptr, &status), std::free);
+    log::contractBroken(
+        fmt::format("setService<{}> called while a frame runs, where the service it replaces may be "
+                    "the caller: install services between frames (or from runAtEndOfFrame)",
+                    status == 0 && readable ? readable.get() : type));
 }
 
 void World::step(double realDelta) {
@@ -258,7 +312,10 @@ void World::step(double realDelta) {
         ++steps;
         size_t n = behaviours_.size();
         for (size_t i = 0; i < n; ++i)
-            if (Component* c = behaviours_[i]; c && c->started_) c->fixedUpdate();
+            if (Component* c = behaviours_[i]; c && c->started_) {
+                CallingComponent calling(*this, c);
+                c->fixedUpdate();
+            }
         runStage(Stage::Fixed);
     }
     if (steps == 5) fixedAccumulator_ = 0;
@@ -267,7 +324,10 @@ void World::step(double realDelta) {
 
     size_t n = behaviours_.size();
     for (size_t i = 0; i < n; ++i)
-        if (Component* c = behaviours_[i]; c && c->started_) c->update();
+        if (Component* c = behaviours_[i]; c && c->started_) {
+            CallingComponent calling(*this, c);
+            c->update();
+        }
 
     invokes_->run(time_);
     routines_->resumeTimed(time_);
@@ -276,13 +336,17 @@ void World::step(double realDelta) {
 
     n = behaviours_.size();
     for (size_t i = 0; i < n; ++i)
-        if (Component* c = behaviours_[i]; c && c->started_) c->lateUpdate();
+        if (Component* c = behaviours_[i]; c && c->started_) {
+            CallingComponent calling(*this, c);
+            c->lateUpdate();
+        }
 
     runStage(Stage::LateAnimate);
     runStage(Stage::Render);
     routines_->resumeEndOfFrame(time_);
     runStage(Stage::EndFrame);
     flushDestroys();
+    inFrame_ = false;  // end-of-frame callbacks run between frames, as far as the checks go
 
     auto callbacks = std::move(endOfFrame_);
     endOfFrame_.clear();
@@ -304,7 +368,6 @@ void World::step(double realDelta) {
             behaviours_ = std::move(packed);
         }
     }
-    inFrame_ = false;
 }
 
 void World::sendApplicationPause(bool paused) {
@@ -312,7 +375,10 @@ void World::sendApplicationPause(bool paused) {
     for (Component* c : behaviours_)
         if (c) all.push_back(c);
     for (auto& r : all)
-        if (Component* c = r.get()) c->onApplicationPause(paused);
+        if (Component* c = r.get()) {
+            CallingComponent calling(*this, c);
+            c->onApplicationPause(paused);
+        }
     for (auto& [type, s] : services_) s->onApplicationPause(paused);
 }
 

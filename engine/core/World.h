@@ -29,6 +29,37 @@ class InvokeQueue;
 
 enum class Stage { Fixed, Input, Tween, Animate, LateAnimate, Render, EndFrame, Count };
 
+// Where each module's handler runs within its stage, lower first, in one table: a new handler
+// takes its place here instead of a number picked to fall between two others. Equal orders
+// run in the order they were added.
+namespace stageOrder {
+// Stage::Fixed
+constexpr int kPhysics = 0;  // the physics step, then contact and trigger callbacks
+// Stage::Input
+constexpr int kGamepadPoll = -110;    // pad state in, before queued events apply
+constexpr int kInputApply = -100;     // queued pointer and key events become this frame's input
+constexpr int kAimKeys = -90;         // keyboard aiming reads the applied keys
+constexpr int kUiRouting = 0;         // pointer events to the topmost raycast target
+constexpr int kGallery = 0;           // picked files from the chooser
+constexpr int kServiceBackends = 50;  // the game's outside-service callbacks
+constexpr int kSceneLoader = 1000;    // last: a scene switch lands before any update runs
+// Stage::Tween, Stage::Animate
+constexpr int kTweens = 0;
+constexpr int kAnimators = 0;
+// Stage::Render
+constexpr int kCameras = 0;     // the world, camera by camera
+constexpr int kUi = 100;        // canvases queue their quads
+constexpr int kUiFocus = 990;   // the gamepad focus ring, over the UI
+constexpr int kUiFlush = 1000;  // the queued UI is drawn
+constexpr int kCapture = 2000;  // screenshots see the finished frame
+}  // namespace stageOrder
+
+// Names one stage handler, to take it out again (see World::removeStageHandler).
+struct StageHandlerId {
+    uint64_t value = 0;
+    explicit operator bool() const { return value != 0; }
+};
+
 // A service is one object per world of some engine module (e.g. the physics world).
 class Service {
 public:
@@ -53,7 +84,9 @@ public:
     // frames). Destroying twice is harmless.
     void destroy(Node* node);
     void destroy(Component* component);
-    // At once: for scene teardown and tests. Never call this from a component of that subtree.
+    // At once: for scene teardown and tests. Never call this from a component of that subtree
+    // (it would free the code that is running): that is a broken contract (log::contractBroken),
+    // and when checks are lenient the node is destroyed the deferred way instead.
     void destroyImmediate(Node* node);
     void dontDestroyOnLoad(Node* node);
     // For a top-level node built ahead of the next scene (a load spread over frames): the next
@@ -67,8 +100,9 @@ public:
     int activeSceneId() const { return activeScene_; }
     const std::string& activeSceneName() const { return activeSceneName_; }
     // Destroys every top-level node not kept across loads and starts a new, empty scene.
-    // Call between frames or from a runAtEndOfFrame callback, never from a component of the
-    // scene being replaced.
+    // Call between frames, from a stage handler or from a runAtEndOfFrame callback, never from
+    // a component of the scene being replaced (load through SceneLoader instead): that is a
+    // broken contract, and when checks are lenient the switch waits for the end of the frame.
     void beginScene(std::string name);
     // Runs once at the very end of this frame, after the deferred destroys.
     void runAtEndOfFrame(std::function<void()> fn) { endOfFrame_.push_back(std::move(fn)); }
@@ -79,8 +113,12 @@ public:
     Time& time() { return time_; }
     const Time& time() const { return time_; }
     void setTimeScale(float s) { time_.timeScale = s < 0 ? 0 : s; }
-    // Stage handlers run in order of `order` within their stage.
-    void addStageHandler(Stage stage, int order, std::function<void()> handler);
+    // Stage handlers run in order of `order` (a stageOrder entry) within their stage. A handler
+    // that captures its owner is taken out by the owner's destructor.
+    StageHandlerId addStageHandler(Stage stage, int order, std::function<void()> handler);
+    // Takes a handler out; it does not run again, not even later in a stage that is running
+    // now. An unknown or empty id is ignored.
+    void removeStageHandler(StageHandlerId id);
     void sendApplicationPause(bool paused);
     bool quitRequested() const { return quit_; }
     void requestQuit() { quit_ = true; }
@@ -105,11 +143,36 @@ public:
         remember(slot, it->second.get());
         return static_cast<T*>(it->second.get());
     }
+    // Installs `s` as the world's T, replacing (and freeing) one already there. Call between
+    // frames: while a frame runs the replaced service may be the caller. That is a broken
+    // contract, and when checks are lenient the swap waits for the end of the frame.
     template <class T>
     void setService(std::unique_ptr<T> s) {
+        if (inFrame_) {
+            serviceSetInFrame(typeid(T).name());
+            auto pending = std::make_shared<std::unique_ptr<T>>(std::move(s));
+            runAtEndOfFrame([this, pending] { setService<T>(std::move(*pending)); });
+            return;
+        }
         remember(serviceSlot<T>(), s.get());
         services_[typeid(T)] = std::move(s);
     }
+
+    // The component whose code runs now (a hook, a routine, a contact or pointer callback),
+    // for the contract checks above; null outside component code. Code that calls into a
+    // component from a stage handler marks it with a CallingComponent.
+    Component* runningComponent() const { return running_; }
+    class CallingComponent {
+    public:
+        CallingComponent(World& world, Component* c) : world_(world), previous_(world.running_) { world.running_ = c; }
+        ~CallingComponent() { world_.running_ = previous_; }
+        CallingComponent(const CallingComponent&) = delete;
+        CallingComponent& operator=(const CallingComponent&) = delete;
+
+    private:
+        World& world_;
+        Component* previous_;
+    };
 
     RoutineScheduler& routines() { return *routines_; }
     InvokeQueue& invokes() { return *invokes_; }
@@ -130,6 +193,7 @@ private:
     void enable(Component& c);
     void disable(Component& c);
     void runStage(Stage s);
+    void serviceSetInFrame(const char* type);
     void runStarts();
     void flushDestroys();
     void destroyNow(Node* node);
@@ -151,12 +215,20 @@ private:
     std::vector<Ref<Node>> destroyNodes_;
     std::vector<Ref<Component>> destroyComponents_;
     std::vector<std::function<void()>> endOfFrame_;
-    bool inFrame_ = false;
+    bool inFrame_ = false;  // from the start of step until the deferred destroys are done
+    Component* running_ = nullptr;
     static World* current_;
-    struct Handler {
-        int order;
+    struct HandlerEntry {
         std::function<void()> fn;
+        bool removed = false;
     };
+    struct Handler {
+        uint64_t id;
+        int order;
+        // Shared, so a stage runs a snapshot that survives handlers added or taken out meanwhile.
+        std::shared_ptr<HandlerEntry> entry;
+    };
+    uint64_t nextHandlerId_ = 1;
     std::vector<Handler> stages_[static_cast<int>(Stage::Count)];
     std::unordered_map<std::type_index, std::unique_ptr<Service>> services_;
     mutable std::vector<Service*> bySlot_;  // the same services, by serviceSlot (not owning)

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/PhysicsWorldImpl.h"
@@ -20,7 +21,7 @@ PhysicsWorld::PhysicsWorld(World& world) : impl_(std::make_unique<detail::Physic
     // The stage handler outlives us inside World; it checks this token before touching us.
     auto alive = std::make_shared<PhysicsWorld*>(this);
     aliveToken_ = alive;
-    world.addStageHandler(Stage::Fixed, 0, [alive] {
+    world.addStageHandler(Stage::Fixed, stageOrder::kPhysics, [alive] {
         if (PhysicsWorld* self = *alive) self->step(self->impl_->world.time().fixedDeltaTime);
     });
 }
@@ -1148,6 +1149,7 @@ void PhysicsWorldImpl::dispatchEvents() {
                 if (!bothLive(e)) break;  // a handler disabled or destroyed one of the two
                 Component* c = r.get();
                 if (!c || !c->isActiveAndEnabled()) continue;
+                World::CallingComponent calling(c->node().world(), c);
                 if (e.trigger) {
                     c->onTriggerEnter(*other.get());
                 } else {

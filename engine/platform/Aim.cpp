@@ -8,7 +8,7 @@ namespace engine {
 
 Aim::Aim(World& world) : world_(world) {
     std::weak_ptr<bool> alive = alive_;
-    world.addStageHandler(Stage::Input, kOrderKeys, [this, alive] {
+    world.addStageHandler(Stage::Input, stageOrder::kAimKeys, [this, alive] {
         if (!alive.expired()) onKeys();
     });
 }

@@ -5,7 +5,7 @@
 // path of a finger. The reticle shows while the stick or those keys are in use and hides as
 // soon as the mouse or a finger moves the pointer.
 //
-// Stage::Input, kOrderKeys (after Input applied the frame's events): the throw keys. A tap
+// Stage::Input, stageOrder::kAimKeys (after Input applied the frame's events): the throw keys. A tap
 // fed then is applied at the next frame's Input stage.
 #include "engine/core/Math.h"
 #include "engine/core/World.h"
@@ -14,8 +14,6 @@ namespace engine {
 
 class Aim : public Service {
 public:
-    static constexpr int kOrderKeys = -90;  // after Input::kOrderApply
-
     explicit Aim(World& world);
 
     // Window pixels, top-left origin (like Input's pointer).

@@ -270,7 +270,7 @@ std::unique_ptr<GalleryBackend> Gallery::desktop() {
 
 Gallery::Gallery(World& world) {
     std::weak_ptr<bool> alive = alive_;
-    world.addStageHandler(Stage::Input, 0, [this, alive] {
+    world.addStageHandler(Stage::Input, stageOrder::kGallery, [this, alive] {
         if (!alive.expired() && *busy_ && backend_) backend_->poll();
     });
 }

@@ -23,7 +23,7 @@ struct Gamepad::Pad {
 
 Gamepad::Gamepad(World& world) : world_(world) {
     std::weak_ptr<bool> alive = alive_;
-    world.addStageHandler(Stage::Input, kOrderPoll, [this, alive] {
+    world.addStageHandler(Stage::Input, stageOrder::kGamepadPoll, [this, alive] {
         if (!alive.expired()) poll();
     });
 }

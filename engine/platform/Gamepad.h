@@ -13,7 +13,7 @@
 // With no `back` or `pause` given, B and Start press Escape through Input, the keyboard's
 // own way back. While a pad that can rumble is connected, it is the Vibrator's motor.
 //
-// Stage::Input, kOrderPoll: before Input applies the frame's events, so a throw fed here is
+// Stage::Input, stageOrder::kGamepadPoll: before Input applies the frame's events, so a throw fed here is
 // seen by the game in this same frame.
 #include <functional>
 #include <memory>
@@ -26,8 +26,6 @@ namespace engine {
 
 class Gamepad : public Service {
 public:
-    static constexpr int kOrderPoll = -110;  // before Input::kOrderApply
-
     explicit Gamepad(World& world);
     ~Gamepad() override;
 

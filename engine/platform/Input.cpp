@@ -9,7 +9,7 @@ Input::Input(World& world) : world_(world) {
     // The handler only reaches this object while it is the world's Input: a test that swaps
     // in a fresh Input must not leave the old one's handler applying frames into freed memory.
     std::weak_ptr<bool> alive = alive_;
-    world.addStageHandler(Stage::Input, kOrderApply, [this, alive] {
+    world.addStageHandler(Stage::Input, stageOrder::kInputApply, [this, alive] {
         if (!alive.expired()) applyFrame();
     });
 }

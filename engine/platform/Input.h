@@ -6,7 +6,7 @@
 // Coordinates are window pixels with (0, 0) at the top left; `screenPosition()` gives the
 // bottom-left origin that cameras and UI use (y up).
 //
-// Events fed during a frame are applied together at Stage::Input (order kOrderApply, before
+// Events fed during a frame are applied together at Stage::Input (order stageOrder::kInputApply, before
 // the UI routes the pointer). Each frame applies at most one press or release of the pointer
 // (and of each key): a tap whose press and release arrive within one frame shows as
 // pointerDown() (and pointerHeld()) this frame and pointerUp() the next, so game code that
@@ -23,8 +23,6 @@ namespace engine {
 
 class Input : public Service {
 public:
-    static constexpr int kOrderApply = -100;  // Stage::Input order of applying fed events
-
     explicit Input(World& world);
 
     // ---- fed by the window (or a test), any time during a frame; applied at Stage::Input

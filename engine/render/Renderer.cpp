@@ -1115,10 +1115,10 @@ Renderer::Renderer(World& world) : impl_(std::make_shared<Impl>(world)) {
     }
     // Weak: a renderer replaced or dropped before the world ends must not be called.
     std::weak_ptr<Impl> weak = impl_;
-    world.addStageHandler(Stage::Render, UiBatch::kOrderCameras, [weak] {
+    world.addStageHandler(Stage::Render, stageOrder::kCameras, [weak] {
         if (auto impl = weak.lock()) impl->drawCameras();
     });
-    world.addStageHandler(Stage::Render, UiBatch::kOrderCapture, [weak] {
+    world.addStageHandler(Stage::Render, stageOrder::kCapture, [weak] {
         if (auto impl = weak.lock()) impl->capture();
     });
     if (impl_->gpu)

@@ -5,11 +5,11 @@
 // or OpenGL ES 3.0. Made without one (headless runs, most tests) it is the null renderer:
 // nothing is drawn, but cameras, screen maths, the UI batch and particles work the same.
 //
-// Each frame, in Stage::Render: at UiBatch::kOrderCameras every active, enabled Camera draws
+// Each frame, in Stage::Render: at stageOrder::kCameras every active, enabled Camera draws
 // in depth order (sky, opaque meshes batched by material and mesh with instancing, then
 // particles and blended meshes back to front, then the camera's command buffers); UI
-// components push into the UiBatch; at UiBatch::kOrderFlush the batch is drawn on top; at
-// UiBatch::kOrderCapture queued screenshots are read back. F12 (from Input) queues a screenshot into the user's
+// components push into the UiBatch; at stageOrder::kUiFlush the batch is drawn on top; at
+// stageOrder::kCapture queued screenshots are read back. F12 (from Input) queues a screenshot into the user's
 // pictures folder (XDG). The app swaps buffers after World::step.
 #include <memory>
 #include <string>

@@ -11,9 +11,11 @@ PixelRect PixelRect::intersect(const PixelRect& o) const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-UiBatch::UiBatch(World& world) {
-    world.addStageHandler(Stage::Render, kOrderFlush, [this] { flush(); });
+UiBatch::UiBatch(World& world) : world_(world) {
+    flushHandler_ = world.addStageHandler(Stage::Render, stageOrder::kUiFlush, [this] { flush(); });
 }
+
+UiBatch::~UiBatch() { world_.removeStageHandler(flushHandler_); }
 
 std::optional<PixelRect> UiBatch::currentClip() const {
     if (clips_.empty()) return std::nullopt;

@@ -1,7 +1,7 @@
 #pragma once
 // UiBatch: the 2D layer drawn on top of every 3D camera. UI components push textured quads
 // and triangles in screen pixels (bottom-left origin, y up, the drawable's pixel size) during
-// Stage::Render, at an order between kOrderCameras and kOrderFlush; at kOrderFlush the
+// Stage::Render, at an order between stageOrder::kCameras and kUiFlush; at kUiFlush the
 // renderer draws everything in push order (later pushes on top) and the batch starts over.
 //
 // In headless runs nothing is drawn, but the batch still collects and keeps the last flushed
@@ -33,14 +33,6 @@ struct UiVertex {
 
 class UiBatch : public Service {
 public:
-    // Stage::Render orders: the 3D cameras draw at kOrderCameras, UI components push between
-    // the two (kOrderUi is a good default), the batch is drawn at kOrderFlush, screenshots are
-    // taken at kOrderCapture.
-    static constexpr int kOrderCameras = 0;
-    static constexpr int kOrderUi = 100;
-    static constexpr int kOrderFlush = 1000;
-    static constexpr int kOrderCapture = 2000;
-
     // One draw: a run of triangles with one texture and one clip rect.
     struct Command {
         const Texture* texture = nullptr;  // null: white
@@ -58,6 +50,7 @@ public:
     };
 
     explicit UiBatch(World& world);
+    ~UiBatch() override;
 
     // A quad covering `rect`, showing `uv` of the texture (whole texture by default).
     void drawQuad(const PixelRect& rect, const Color& color, const Texture* texture = nullptr,
@@ -94,6 +87,8 @@ private:
     std::vector<PixelRect> clips_;
     vec2 screenSize_{540, 960};
     Drawer drawer_;
+    World& world_;
+    StageHandlerId flushHandler_;
 };
 
 }  // namespace engine

@@ -29,10 +29,10 @@ bool belongsTo(const TweenState& t, const Node& node, bool includeChildren) {
 }  // namespace
 
 TweenSystem::TweenSystem(World& world) : world_(world) {
-    world_.addStageHandler(Stage::Tween, 0, [this] { update(); });
+    handler_ = world_.addStageHandler(Stage::Tween, stageOrder::kTweens, [this] { update(); });
 }
 
-TweenSystem::~TweenSystem() = default;
+TweenSystem::~TweenSystem() { world_.removeStageHandler(handler_); }
 
 uint64_t TweenSystem::add(TweenState state) {
     state.id = nextTweenId();

@@ -93,6 +93,7 @@ private:
     void finish(TweenState& t, Node* node, float f);
 
     World& world_;
+    StageHandlerId handler_;
     std::vector<std::unique_ptr<TweenState>> running_;
     std::vector<std::unique_ptr<TweenState>> added_;  // made during update; join next frame
     bool updating_ = false;

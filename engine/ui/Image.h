@@ -46,4 +46,9 @@ private:
     float fillAmount_ = 1.f;
 };
 
+// Quiet, like childAt: no node or no Image ignores the write.
+inline void setFill(Node* n, float amount) {
+    if (Image* image = n ? n->getComponent<Image>() : nullptr) image->setFillAmount(amount);
+}
+
 }  // namespace engine

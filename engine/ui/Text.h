@@ -44,4 +44,10 @@ private:
     mutable FitCache fit_;
 };
 
+// Quiet, like childAt: a node without a Text (or no node) reads as null and ignores the write.
+inline Text* textOf(const Node* n) { return n ? n->getComponent<Text>() : nullptr; }
+inline void setText(Node* n, std::string s) {
+    if (Text* t = textOf(n)) t->text = std::move(s);
+}
+
 }  // namespace engine

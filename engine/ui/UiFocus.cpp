@@ -28,7 +28,7 @@ bool isInside(const Node* n, const Node* root) {
 
 UiFocus::UiFocus(World& world) : world_(world) {
     std::weak_ptr<bool> alive = alive_;
-    world.addStageHandler(Stage::Render, UiBatch::kOrderUi + kOrderOverlay, [this, alive] {
+    world.addStageHandler(Stage::Render, stageOrder::kUiFocus, [this, alive] {
         if (alive.expired()) return;
         if (auto* batch = world_.findService<UiBatch>()) draw(*batch);
     });

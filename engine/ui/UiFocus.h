@@ -25,8 +25,6 @@ class UiBatch;
 
 class UiFocus : public Service {
 public:
-    static constexpr int kOrderOverlay = 900;  // Stage::Render, above the UI, below the flush
-
     explicit UiFocus(World& world);
     // Hands the gamepad's hooks to this service (call once the Gamepad service exists).
     void attachGamepad();

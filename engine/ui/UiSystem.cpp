@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/platform/Input.h"
 #include "engine/render/UiBatch.h"
 #include "engine/ui/Canvas.h"
@@ -32,7 +33,10 @@ bool sendTo(Node* node, const PointerEvent& e, void (I::*fn)(const PointerEvent&
     for (auto& c : node->components())
         if (componentAs<I>(c.get()) && c->isActiveAndEnabled()) targets.emplace_back(c.get());
     for (auto& ref : targets)
-        if (Component* c = ref.get(); c && c->isActiveAndEnabled()) (componentAs<I>(c)->*fn)(e);
+        if (Component* c = ref.get(); c && c->isActiveAndEnabled()) {
+            World::CallingComponent calling(c->node().world(), c);
+            (componentAs<I>(c)->*fn)(e);
+        }
     return !targets.empty();
 }
 
@@ -84,10 +88,10 @@ struct Walk {
 
 UiSystem::UiSystem(World& world) : world_(world) {
     std::weak_ptr<bool> alive = alive_;
-    world.addStageHandler(Stage::Input, kOrderRouting, [this, alive] {
+    world.addStageHandler(Stage::Input, stageOrder::kUiRouting, [this, alive] {
         if (!alive.expired()) route();
     });
-    world.addStageHandler(Stage::Render, UiBatch::kOrderUi, [this, alive] {
+    world.addStageHandler(Stage::Render, stageOrder::kUi, [this, alive] {
         if (alive.expired()) return;
         if (UiBatch* batch = world_.findService<UiBatch>()) draw(*batch);
     });

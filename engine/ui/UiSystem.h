@@ -1,11 +1,11 @@
 #pragma once
 // UiSystem: the service that lays out, draws and routes the pointer for every canvas.
 //
-//   Stage::Input (kOrderRouting, after Input applied the frame's events): layout groups run,
+//   Stage::Input (stageOrder::kUiRouting, after Input applied the frame's events): layout groups run,
 //     the topmost raycast target under the pointer is found, and pointer events go out (see
 //     PointerHandler.h). A press that lands on any raycast target marks the press as over the
 //     UI (Input::setPointerOverUi), so the game's tap handling can leave it alone.
-//   Stage::Render (UiBatch::kOrderUi, after the 3D cameras): canvases by sortingOrder, each
+//   Stage::Render (stageOrder::kUi, after the 3D cameras): canvases by sortingOrder, each
 //     drawn parent first, children in order.
 //
 // Screen size comes from Input (what the window or the test set), or from the UiBatch when
@@ -27,8 +27,6 @@ class UiBatch;
 
 class UiSystem : public Service {
 public:
-    static constexpr int kOrderRouting = 0;
-
     explicit UiSystem(World& world);
     static UiSystem& of(World& world) { return world.service<UiSystem>(); }
     static vec2 screenSize(const World& world);

@@ -6,8 +6,6 @@
 #include "game/actors/KnifeController.h"
 #include "game/actors/MiniBossScript.h"
 #include "game/actors/PeopleHelp.h"
-#include "game/level/HandControll.h"
-#include "game/level/SkillsGun.h"
 
 void registerActorsComponents() {
     auto& registry = engine::ComponentRegistry::instance();
@@ -16,6 +14,4 @@ void registerActorsComponents() {
     registry.add<BossScript>();
     registry.add<KnifeController>();
     registry.add<PeopleHelp>();
-    registry.add<HandControll>();
-    registry.add<SkillsGun>();
 }

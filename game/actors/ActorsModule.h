@@ -1,4 +1,4 @@
 #pragma once
-// Registers the actors and the player's hand with the component registry: Enemy,
-// MiniBossScript, BossScript, KnifeController, PeopleHelp, HandControll, SkillsGun.
+// Registers the actors with the component registry: Enemy,
+// MiniBossScript, BossScript, KnifeController, PeopleHelp.
 void registerActorsComponents();

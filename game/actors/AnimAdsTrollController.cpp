@@ -8,18 +8,20 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/tween/Tween.h"
+#include "game/actors/ActorLevel.h"
 #include "game/actors/ManAdsScript.h"
 #include "game/actors/WomanTroll.h"
-#include "game/level/GameplayController.h"
-#include "game/level/GameplayLinks.h"
-#include "game/shop/ShopController.h"
+#include "game/contracts/Chapter.h"
+#include "game/contracts/Prank.h"
 #include "game/ui/UIController.h"
 
 using namespace engine;
 
 namespace {
 
-void handLoop(const char* clip) { links::setAnimHand(clip, true, 0.f, false, "", false, 0.f); }
+void handLoop(const char* clip) {
+    if (ActorLevel* level = ActorLevel::instance) level->handLoop(clip);
+}
 
 }  // namespace
 
@@ -39,14 +41,6 @@ void AnimAdsTrollController::onDisable() { stopAllRoutines(); }
 
 // ---------------------------------------------------------------- helpers
 
-Node* AnimAdsTrollController::childAt(Node* n, int i) {
-    return n && i >= 0 && i < n->childCount() ? n->child(i) : nullptr;
-}
-
-void AnimAdsTrollController::setActive(Node* n, bool active) {
-    if (n) n->setActive(active);
-}
-
 Node* AnimAdsTrollController::scenePoint(int i) const { return childAt(pointAds.get(), i); }
 
 WomanTroll* AnimAdsTrollController::woman() const { return womanTroll.get(); }
@@ -62,15 +56,15 @@ Node* AnimAdsTrollController::effectUnder(const Template& effect, Node* parent) 
 }
 
 Node* AnimAdsTrollController::effectAt(const Template& effect, int anchor) const {
-    return effectUnder(effect, childAt(scenePoint(2), anchor));
+    return effectUnder(effect, contracts::prankPoint::anchor(pointAds.get(), anchor));
 }
 
 void AnimAdsTrollController::showOption(Node* panel, int option) {
-    setActive(childAt(childAt(panel, 0), option), true);
+    setActive(contracts::optionPanel::button(panel, option), true);
 }
 
 void AnimAdsTrollController::hideAllOptions(Node* panel) {
-    if (Node* buttons = childAt(panel, 0))
+    if (Node* buttons = contracts::optionPanel::buttons(panel))
         for (int i = 0; i < buttons->childCount(); ++i) buttons->child(i)->setActive(false);
 }
 
@@ -114,9 +108,9 @@ Routine AnimAdsTrollController::moveToPeopleAdsRoutine() {
     co_await waitSeconds(0.1);
 
     {
-        GameplayController* gc = GameplayController::instance;
+        ActorLevel* gc = ActorLevel::instance;
         Node* chapter = gc ? gc->chapterNode(currentChapter) : nullptr;
-        Node* standing = childAt(childAt(chapter, 2), 0);
+        Node* standing = childAt(contracts::chapter::hostages(chapter), contracts::womanTroll::kInHostages);
         womanTroll = standing ? standing->getComponent<WomanTroll>() : nullptr;
         if (!womanTroll)
             log::warn("{}: no woman in chapter {}; the scene plays without her", typeName(), currentChapter);
@@ -125,7 +119,7 @@ Routine AnimAdsTrollController::moveToPeopleAdsRoutine() {
     co_await waitSeconds(1.0);
 
     handLoop("Run");
-    if (GameplayController* gc = GameplayController::instance; gc && gc->camFollowPos && pointAds) {
+    if (ActorLevel* gc = ActorLevel::instance; gc && gc->camFollowPos && pointAds) {
         const vec3 target = pointAds->position();
         Tween::move(*gc->camFollowPos, target, 1.f);
         Tween::turnToward(*gc->camFollowPos, target, 0.5f);
@@ -139,21 +133,21 @@ Routine AnimAdsTrollController::moveToPeopleAdsRoutine() {
         ui->offMusic(StaticVar::keyMusic::InGame);
         setActive(ui->inGamePanel.get(), false);
     }
-    if (GameplayController* gc = GameplayController::instance) setActive(gc->blackBGFadeAds.get(), true);
+    if (ActorLevel* gc = ActorLevel::instance) setActive(gc->blackBGFadeAds.get(), true);
     co_await waitSeconds(0.1);
 
     setActive(mainCamPers.get(), false);
     setActive(camAdsPers.get(), true);
     if (WomanTroll* w = woman()) {
-        Node* marks = childAt(w->statusEmojiTroll.get(), 1);
-        setActive(childAt(marks, 0), false);
-        setActive(childAt(marks, 1), false);
+        Node* marks = contracts::womanTroll::marks(w->statusEmojiTroll.get());
+        if (marks)
+            for (auto& mark : marks->children()) mark->setActive(false);
     }
     co_await waitSeconds(0.25);
 
     womanPlays(static_cast<int>(StaticVar::animationKeyWomanTroll::DwarfIdle));
     {
-        Node* manNode = childAt(scenePoint(0), 0);
+        Node* manNode = contracts::prankPoint::man(pointAds.get());
         manAdsScript = manNode ? manNode->getComponent<ManAdsScript>() : nullptr;
         setActive(manNode, true);
     }
@@ -161,7 +155,7 @@ Routine AnimAdsTrollController::moveToPeopleAdsRoutine() {
 
     if (ManAdsScript* m = man()) {
         m->play(StaticVar::animationKeyManTroll::Walk);
-        if (Node* walkTo = scenePoint(1)) {
+        if (Node* walkTo = scenePoint(contracts::prankPoint::kManTarget)) {
             Tween::move(m->node(), walkTo->position(), 1.f);
             Tween::turnToward(m->node(), walkTo->position(), 0.5f);
         }
@@ -183,17 +177,17 @@ void AnimAdsTrollController::chooseOption(int option) {
 
 Routine AnimAdsTrollController::delayDisableButtonChoose() {
     // The blocker swallows a second press until the panel is gone.
-    if (ShopController* shop = ShopController::instance) setActive(shop->notRaycastShop.get(), true);
+    if (ActorLevel* level = ActorLevel::instance) level->blockShopTaps(true);
     co_await waitSeconds(1.0);
 
-    if (Node* buttons = childAt(currentPanel(), 0))
+    if (Node* buttons = contracts::optionPanel::buttons(currentPanel()))
         for (int i = 0; i < buttons->childCount(); ++i)
             if (Node* b = buttons->child(i); b->activeSelf())
                 if (auto* a = b->getComponent<Animator>()) a->setTrigger("Disabled");
     co_await waitSeconds(0.7);
 
     setActive(currentPanel(), false);
-    if (ShopController* shop = ShopController::instance) setActive(shop->notRaycastShop.get(), false);
+    if (ActorLevel* level = ActorLevel::instance) level->blockShopTaps(false);
 }
 
 void AnimAdsTrollController::continueRun() { (void)startRoutine(delayContinueRun()); }
@@ -201,7 +195,7 @@ void AnimAdsTrollController::continueRun() { (void)startRoutine(delayContinueRun
 Routine AnimAdsTrollController::delayContinueRun() {
     co_await waitSeconds(1.0);
 
-    GameplayController* gc = GameplayController::instance;
+    ActorLevel* gc = ActorLevel::instance;
     if (gc) setActive(gc->blackBGFadeAds.get(), true);
     setActive(camAdsPers.get(), false);
     setActive(mainCamPers.get(), true);
@@ -210,9 +204,9 @@ Routine AnimAdsTrollController::delayContinueRun() {
     // The routine runs here, on the scene's object; false: no checkpoint test a second time.
     if (gc) {
         if (typeFuncDone == kJumpNextChapter)
-            gc->jumpChapterRoutine = startRoutine(gc->jumpNextChapterRoutine(currentChapter, false));
+            gc->resumeChapterAfterPrank(*this, currentChapter, false);
         else if (typeFuncDone == kJumpChapterFinish)
-            gc->jumpChapterRoutine = startRoutine(gc->jumpChapterFinishRoutine(currentChapter, false));
+            gc->resumeChapterAfterPrank(*this, currentChapter, true);
         else
             log::warn("{}: unknown resume tag \"{}\"; the level does not go on", typeName(), typeFuncDone);
     }

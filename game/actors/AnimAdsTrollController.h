@@ -85,8 +85,6 @@ protected:
     static int pickRandom(std::vector<int>& list, engine::Node* panel);
     static void showOption(engine::Node* panel, int option);
     static void hideAllOptions(engine::Node* panel);
-    static void setActive(engine::Node* n, bool active);
-    static engine::Node* childAt(engine::Node* n, int i);
     bool hasSkirt() const;
     bool hasT_Shirt() const;
     bool wearsT_Shirt() const;  // the shirt exists and is shown

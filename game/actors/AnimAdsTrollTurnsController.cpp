@@ -4,6 +4,7 @@
 
 #include "engine/core/Fields.h"
 #include "game/actors/WomanTroll.h"
+#include "game/contracts/Prank.h"
 
 using namespace engine;
 using Woman = StaticVar::animationKeyWomanTroll;
@@ -87,17 +88,18 @@ Routine AnimAdsTrollTurnsController::slapTroll() {
     co_await endOfFrame();
     co_await waitSeconds(0.5);
 
-    setActive(scenePoint(3), true);
+    setActive(scenePoint(contracts::prankPoint::scene1::kSlapHand), true);
     co_await waitSeconds(1.0);
 
     if (WomanTroll* w = woman()) w->setFace(w->trollFaceTexture);
     womanPlays(static_cast<int>(Woman::SlapHit));
-    effectUnder(slapEffect, childAt(scenePoint(3), 1));
+    effectUnder(slapEffect,
+                contracts::prankPoint::slapEffectAnchor(scenePoint(contracts::prankPoint::scene1::kSlapHand)));
     sound(StaticVar::keySound::Slap);
     co_await waitSeconds(0.25);
 
     sound(StaticVar::keySound::WomenShriek);
-    setActive(scenePoint(3), false);
+    setActive(scenePoint(contracts::prankPoint::scene1::kSlapHand), false);
     co_await waitSeconds(0.75);
 
     if (WomanTroll* w = woman()) w->setFace(w->cryFaceTexture);

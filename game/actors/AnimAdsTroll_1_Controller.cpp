@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "game/contracts/Prank.h"
 
 using engine::Routine;
 using Woman = StaticVar::animationKeyWomanTroll;
@@ -28,8 +29,12 @@ void AnimAdsTroll_1_Controller::onDestroy() {
 int AnimAdsTroll_1_Controller::optionCount() const { return 4; }
 int AnimAdsTroll_1_Controller::preferredOption() const { return 2; }
 
-Routine AnimAdsTroll_1_Controller::pencilTroll() { return tickleRoutine(4, key(Woman::TickleFeet), false); }
-Routine AnimAdsTroll_1_Controller::chickenFeatherTroll() { return tickleRoutine(5, key(Woman::TickleFeet), false); }
+Routine AnimAdsTroll_1_Controller::pencilTroll() {
+    return tickleRoutine(contracts::prankPoint::scene1::kPencil, key(Woman::TickleFeet), false);
+}
+Routine AnimAdsTroll_1_Controller::chickenFeatherTroll() {
+    return tickleRoutine(contracts::prankPoint::scene1::kFeather, key(Woman::TickleFeet), false);
+}
 Routine AnimAdsTroll_1_Controller::removeT_Shirt() { return garmentRoutine(true, 1, kNone, kNone, kNone); }
 
 std::optional<Routine> AnimAdsTroll_1_Controller::actionFor(int option) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "game/contracts/Prank.h"
 
 using engine::Routine;
 using Woman = StaticVar::animationKeyWomanTroll;
@@ -46,7 +47,9 @@ Routine AnimAdsTroll_2_Controller::removeT_Shirt() {
 Routine AnimAdsTroll_2_Controller::removeSkirt() {
     return garmentRoutine(false, 1, kNone, key(Woman::Troll), key(Woman::Idle));
 }
-Routine AnimAdsTroll_2_Controller::chickenFeatherTroll() { return tickleRoutine(3, key(Woman::Troll), true); }
+Routine AnimAdsTroll_2_Controller::chickenFeatherTroll() {
+    return tickleRoutine(contracts::prankPoint::scene2::kFeather, key(Woman::Troll), true);
+}
 
 std::optional<Routine> AnimAdsTroll_2_Controller::actionFor(int option) {
     switch (option) {

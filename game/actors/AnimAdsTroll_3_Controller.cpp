@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "game/contracts/Prank.h"
 
 using engine::Routine;
 using Woman = StaticVar::animationKeyWomanTroll;
@@ -37,8 +38,12 @@ void AnimAdsTroll_3_Controller::refillTurn2() {
 
 Routine AnimAdsTroll_3_Controller::removeT_Shirt() { return garmentRoutine(true, 1, kNone, key(Woman::Troll), kNone); }
 Routine AnimAdsTroll_3_Controller::removeSkirt() { return garmentRoutine(false, 1, kNone, key(Woman::Troll), kNone); }
-Routine AnimAdsTroll_3_Controller::pencilTroll() { return tickleRoutine(3, key(Woman::Troll), false); }
-Routine AnimAdsTroll_3_Controller::chickenFeatherTroll() { return tickleRoutine(4, key(Woman::Troll), false); }
+Routine AnimAdsTroll_3_Controller::pencilTroll() {
+    return tickleRoutine(contracts::prankPoint::scene3::kPencil, key(Woman::Troll), false);
+}
+Routine AnimAdsTroll_3_Controller::chickenFeatherTroll() {
+    return tickleRoutine(contracts::prankPoint::scene3::kFeather, key(Woman::Troll), false);
+}
 
 std::optional<Routine> AnimAdsTroll_3_Controller::actionFor(int option) {
     switch (option) {

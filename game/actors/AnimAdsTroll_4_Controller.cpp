@@ -9,11 +9,13 @@
 #include "engine/tween/Tween.h"
 #include "game/actors/ManAdsScript.h"
 #include "game/actors/WomanTroll.h"
+#include "game/contracts/Prank.h"
 #include "game/data/NumberListController.h"
 
 using namespace engine;
 using Man = StaticVar::animationKeyManTroll;
 using Woman = StaticVar::animationKeyWomanTroll;
+namespace rps = contracts::rpsPanel;
 
 namespace {
 constexpr int key(Woman k) { return static_cast<int>(k); }
@@ -47,21 +49,21 @@ void AnimAdsTroll_4_Controller::introEnd() { (void)startRoutine(showRPSPanel());
 
 void AnimAdsTroll_4_Controller::hideResult() {
     Node* result = winloseRPS_Panel.get();
-    StaticVar::setActiveChildNode(childAt(result, 0), -1);
-    StaticVar::setActiveChildNode(childAt(result, 1), -1);
-    setActive(childAt(result, 2), false);
-    setActive(childAt(result, 3), false);
+    StaticVar::setActiveChildNode(childAt(result, rps::kPlayerSigns), -1);
+    StaticVar::setActiveChildNode(childAt(result, rps::kWomanSigns), -1);
+    setActive(childAt(result, rps::kWin), false);
+    setActive(childAt(result, rps::kLose), false);
 }
 
 Routine AnimAdsTroll_4_Controller::showRPSPanel() {
     hideResult();
     setActive(RPS_Panel.get(), true);
-    setActive(childAt(RPS_Panel.get(), 1), false);
-    setActive(childAt(RPS_Panel.get(), 2), false);
+    setActive(childAt(RPS_Panel.get(), rps::kSigns), false);
+    setActive(childAt(RPS_Panel.get(), rps::kPrompt), false);
     co_await waitSeconds(1.0);
 
-    setActive(childAt(RPS_Panel.get(), 1), true);
-    setActive(childAt(RPS_Panel.get(), 2), true);
+    setActive(childAt(RPS_Panel.get(), rps::kSigns), true);
+    setActive(childAt(RPS_Panel.get(), rps::kPrompt), true);
 }
 
 void AnimAdsTroll_4_Controller::chooseRPS(int optionIndex) {
@@ -79,16 +81,16 @@ void AnimAdsTroll_4_Controller::chooseRPS(int optionIndex) {
 Routine AnimAdsTroll_4_Controller::setRPS(bool isWin, int characterChoose, int womanChoose) {
     co_await waitSeconds(0.5);
 
-    setActive(childAt(childAt(winloseRPS_Panel.get(), 0), characterChoose), true);
+    setActive(rps::sign(winloseRPS_Panel.get(), rps::kPlayerSigns, characterChoose), true);
     co_await waitSeconds(0.25);
 
-    setActive(childAt(RPS_Panel.get(), 2), false);
-    setActive(childAt(RPS_Panel.get(), 1), false);
+    setActive(childAt(RPS_Panel.get(), rps::kPrompt), false);
+    setActive(childAt(RPS_Panel.get(), rps::kSigns), false);
     co_await waitSeconds(0.25);
 
     // Her shuffle runs through the signs before it stops on hers.
     for (int i = 0; i <= characterChoose + 7; ++i) {
-        Node* sign = childAt(childAt(winloseRPS_Panel.get(), 1), i % 3);
+        Node* sign = rps::sign(winloseRPS_Panel.get(), rps::kWomanSigns, i % 3);
         setActive(sign, true);
         sound(StaticVar::keySound::RollingDot);
         co_await waitSeconds(0.1);
@@ -97,7 +99,7 @@ Routine AnimAdsTroll_4_Controller::setRPS(bool isWin, int characterChoose, int w
     }
 
     {
-        auto herSign = [this, womanChoose] { return childAt(childAt(winloseRPS_Panel.get(), 1), womanChoose); };
+        auto herSign = [this, womanChoose] { return rps::sign(winloseRPS_Panel.get(), rps::kWomanSigns, womanChoose); };
         for (int blink = 0; blink < 2; ++blink) {
             setActive(herSign(), true);
             sound(StaticVar::keySound::RollingDot);
@@ -110,7 +112,7 @@ Routine AnimAdsTroll_4_Controller::setRPS(bool isWin, int characterChoose, int w
     }
     co_await waitSeconds(0.5);
 
-    setActive(childAt(winloseRPS_Panel.get(), isWin ? 2 : 3), true);
+    setActive(childAt(winloseRPS_Panel.get(), isWin ? rps::kWin : rps::kLose), true);
     sound(StaticVar::keySound::ConfettiExplosion);
     co_await waitSeconds(0.5);
 
@@ -136,14 +138,15 @@ Routine AnimAdsTroll_4_Controller::setRPS(bool isWin, int characterChoose, int w
     co_await waitSeconds(1.0);
     womanPlays(key(Woman::Idle));
     co_await waitSeconds(0.5);
-    setActive(scenePoint(3), true);
+    setActive(scenePoint(contracts::prankPoint::scene4::kSlapHand), true);
     co_await waitSeconds(1.5);
     sound(StaticVar::keySound::Slap);
     if (ManAdsScript* m = man()) m->play(Man::SlapHit);
     sound(StaticVar::keySound::EnemyDead);
-    effectUnder(slapEffect, childAt(scenePoint(3), 1));
+    effectUnder(slapEffect,
+                contracts::prankPoint::slapEffectAnchor(scenePoint(contracts::prankPoint::scene4::kSlapHand)));
     co_await waitSeconds(1.5);
-    setActive(scenePoint(3), false);
+    setActive(scenePoint(contracts::prankPoint::scene4::kSlapHand), false);
     if (ManAdsScript* m = man()) m->play(Man::Idle);
     hideResult();  // nothing of the game stays on screen when play goes on
     co_await waitSeconds(1.5);

@@ -4,9 +4,9 @@
 
 #include "engine/core/Fields.h"
 #include "engine/physics/Collision.h"
+#include "game/actors/ActorLevel.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/RagdollHelper.h"
-#include "game/level/GameplayController.h"
 
 using namespace engine;
 
@@ -23,5 +23,5 @@ void BorderGround::onCollisionEnter(const Collision& collision) {
     enemy->HP = 0;
     enemy->dead();
     if (RagdollHelper* ragdoll = enemy->ragdollHelper.get()) ragdoll->setRagdolled(true);
-    if (auto* gc = GameplayController::instance) gc->checkNonEnemyAlive();
+    if (auto* gc = ActorLevel::instance) gc->checkNonEnemyAlive();
 }

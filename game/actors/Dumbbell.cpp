@@ -8,6 +8,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/contracts/Hazards.h"
 
 using namespace engine;
 
@@ -36,8 +37,8 @@ void Dumbbell::breakGlassGround(Node& glass) {
     if (auto* own = getComponentInChildren<Collider>()) own->setEnabled(false);
     if (auto* pane = glass.getComponent<Collider>()) pane->setEnabled(false);
 
-    Node* whole = glass.childCount() > 0 ? glass.child(0) : nullptr;
-    Node* shards = glass.childCount() > 1 ? glass.child(1) : nullptr;
+    Node* whole = contracts::glass::whole(&glass);
+    Node* shards = contracts::glass::shards(&glass);
     if (whole) whole->setActive(false);
     if (shards) {
         shards->setActive(true);

@@ -8,9 +8,11 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tween.h"
+#include "game/actors/ActorLevel.h"
 #include "game/actors/RagdollHelper.h"
+#include "game/contracts/Chapter.h"
+#include "game/contracts/Flag.h"
 #include "game/data/TemplateList.h"
-#include "game/level/GameplayController.h"
 #include "game/ui/UIController.h"
 
 using namespace engine;
@@ -24,18 +26,9 @@ constexpr float kAttackDistance = 5.f;
 // root below this has left the map.
 constexpr float kFallenOutHeight = -40.f;
 
-vec3 normalizedOrZero(const vec3& v) {
-    float len = glm::length(v);
-    return len > 1e-6f ? v / len : vec3(0.f);
-}
-
 // The chapter's camera point: the enemy sits in a container whose parent is the chapter.
 Node* chapterCameraPoint(const Node& self) {
-    Node* container = self.parent();
-    Node* chapter = container ? container->parent() : nullptr;
-    if (!chapter || chapter->childCount() <= 4) return nullptr;
-    Node* flag = chapter->child(4);
-    return flag && flag->childCount() > 0 ? flag->child(0) : nullptr;
+    return contracts::flag::stand(contracts::chapter::flag(contracts::chapter::ofMember(self)));
 }
 
 }  // namespace
@@ -65,7 +58,7 @@ void Enemy::awake() {
 }
 
 void Enemy::start() {
-    if (auto* gc = GameplayController::instance) {
+    if (auto* gc = ActorLevel::instance) {
         speedMove = gc->DataHPEnemyLv.Speed;
         HP = node().localScale().y < kBigEnemyScale ? gc->DataHPEnemyLv.HP_Enemy_1 : gc->DataHPEnemyLv.HP_Enemy_2;
     }
@@ -79,7 +72,7 @@ void Enemy::start() {
 }
 
 void Enemy::update() {
-    auto* gc = GameplayController::instance;
+    auto* gc = ActorLevel::instance;
     // A body that got up over the void (thrown past the end of the road) falls for ever and
     // could never be reached again, so the chapter would never clear: it dies on the way down.
     if (!isDead && node().position().y < kFallenOutHeight) {
@@ -92,7 +85,7 @@ void Enemy::update() {
     }
     if (!isMove || !gc || gc->isPlaying != 0 || isDead) return;
     Node* target = targetNode.get();
-    if (target) directionMove = normalizedOrZero(target->position() - node().position());
+    if (target) directionMove = engine::safeNormalize(target->position() - node().position());
     if (glm::length(directionMove) > 0.1f) {
         if (Rigidbody* body = rootBody.get()) {
             vec3 v = body->velocity();
@@ -133,7 +126,8 @@ void Enemy::forceIsShoot(vec3 direction, vec3 pos, Rigidbody* partTargetShoot) {
 Routine Enemy::forceIsShootRoutine(vec3 direction, vec3 pos, Ref<Rigidbody> partTargetShoot) {
     co_await endOfFrame();
     if (Rigidbody* part = partTargetShoot.get())
-        part->addForceAtPosition(normalizedOrZero(direction) * 500.f * (part->mass() * 0.25f), pos, ForceMode::Impulse);
+        part->addForceAtPosition(engine::safeNormalize(direction) * 500.f * (part->mass() * 0.25f), pos,
+                                 ForceMode::Impulse);
     co_await waitSeconds(0.05);
     if (Rigidbody* torso = bodyPart.get()) torso->addForce(vec3(0, 1400, 0), ForceMode::Impulse);
 }
@@ -154,7 +148,8 @@ Routine Enemy::delayContinueAnimRoutine() {
     co_await waitSeconds(0.5);
     if (!isDead) {
         isMove = true;
-        if (Node* target = targetNode.get()) directionMove = normalizedOrZero(target->position() - node().position());
+        if (Node* target = targetNode.get())
+            directionMove = engine::safeNormalize(target->position() - node().position());
     }
     delayContinueAnimHandle = {};
 }
@@ -171,7 +166,7 @@ void Enemy::dead() {
     setMeshRenderer();
     if (auto* ui = UIController::instance) ui->onSound(StaticVar::keySound::EnemyDead);
     if (delayContinueAnimHandle) stopRoutine(delayContinueAnimHandle);
-    if (auto* gc = GameplayController::instance) {
+    if (auto* gc = ActorLevel::instance) {
         gc->countEnemyLevelDead += 1;
         gc->setProcessLevel();
     }
@@ -191,7 +186,7 @@ void Enemy::delayDeadPushTrap() {
     if (isDead) return;
     setRagdolled(true);
     dead();
-    if (auto* gc = GameplayController::instance) gc->checkNonEnemyAlive();
+    if (auto* gc = ActorLevel::instance) gc->checkNonEnemyAlive();
 }
 
 void Enemy::onTriggerEnter(Collider& other) {
@@ -201,7 +196,7 @@ void Enemy::onTriggerEnter(Collider& other) {
         dead();
         isMove = false;
         setRagdolled(true);
-        if (auto* gc = GameplayController::instance) gc->checkNonEnemyAlive();
+        if (auto* gc = ActorLevel::instance) gc->checkNonEnemyAlive();
     }
 }
 
@@ -215,7 +210,7 @@ void Enemy::reactToTrap(Node& other) {
         dead();
         isMove = false;
         setRagdolled(true);
-        if (auto* gc = GameplayController::instance) gc->checkNonEnemyAlive();
+        if (auto* gc = ActorLevel::instance) gc->checkNonEnemyAlive();
     } else if (tagCollider.size() > 2 && other.compareTag(tagCollider[2])) {
         Animator* a = anim.get();
         // Already knocked down (animator off): the pusher has nothing more to do.

@@ -6,12 +6,12 @@
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "game/actors/ActorLevel.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/PeopleHelp.h"
 #include "game/actors/ProjectileCommon.h"
 #include "game/data/StaticVar.h"
 #include "game/data/TemplateList.h"
-#include "game/level/GameplayController.h"
 #include "game/ui/UIController.h"
 
 using namespace engine;
@@ -62,7 +62,7 @@ void GloveBulletController::onCollisionEnter(const Collision& collision) {
             break;
         case kGasBox:
             stopBullet();
-            if (auto* gc = GameplayController::instance) gc->gasBoxExplosion(&touched);
+            if (auto* gc = ActorLevel::instance) gc->gasBoxExplosion(&touched);
             destroyBullet();
             break;
         case kGlassWall:
@@ -115,7 +115,7 @@ void GloveBulletController::hitEnemy(const Collision& collision, int code) {
     const bool wasAlive = !enemy->isDead;
     // A glove kills outright, whatever the damage upgrades say.
     enemy->HP = 0;
-    auto* gc = GameplayController::instance;
+    auto* gc = ActorLevel::instance;
     if (code == kHeadPart && wasAlive) {
         const int r = Random::Range(-8, 8);
         if (gc)
@@ -154,7 +154,7 @@ void GloveBulletController::vanishLater(Node& character) {
         Node* n = who.get();
         if (!n) return;  // the map went first
         if (auto* templates = TemplateList::instance; templates && templates->gloveEnemyEffect) {
-            auto* gc = GameplayController::instance;
+            auto* gc = ActorLevel::instance;
             instantiate(templates->gloveEnemyEffect, n->position(), quat(1, 0, 0, 0),
                         gc ? gc->mapLevelCurrent.get() : nullptr);
         }

@@ -5,6 +5,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/actors/ProjectileCommon.h"
+#include "game/contracts/Hazards.h"
 #include "game/ui/TweenPositionTo.h"
 #include "game/ui/TweenPositionToNoneReset.h"
 #include "game/ui/TweenScaleTo.h"
@@ -16,11 +17,6 @@ using projectile::enableMeshCollider;
 
 namespace hazards {
 namespace {
-
-vec3 normalizedOrZero(const vec3& v) {
-    const float l = glm::length(v);
-    return l > 1e-6f ? v / l : vec3(0.f);
-}
 
 template <class A, class B>
 void enableTween(Node* n) {
@@ -35,11 +31,11 @@ void enableTween(Node* n) {
 
 void shatterGlassWall(Node& wall, const vec3& direction) {
     if (auto* c = wall.getComponent<Collider>()) c->setEnabled(false);
-    if (wall.childCount() < 2) return;
-    wall.child(0)->setActive(false);
-    Node* shards = wall.child(1);
+    Node* shards = contracts::glass::shards(&wall);
+    if (!shards) return;
+    contracts::glass::whole(&wall)->setActive(false);
     shards->setActive(true);
-    const vec3 dir = normalizedOrZero(direction);
+    const vec3 dir = engine::safeNormalize(direction);
     for (auto& shard : shards->children()) {
         enableMeshCollider(*shard);
         shard->addComponent<Rigidbody>().addForce(dir * float(Random::Range(-10, 10)), ForceMode::Impulse);
@@ -48,8 +44,9 @@ void shatterGlassWall(Node& wall, const vec3& direction) {
 
 void dropDumbbellsColumn(Node& column) {
     disableColliders(column);
-    if (column.childCount() == 0) return;
-    for (auto& piece : column.child(0)->children()) {
+    Node* pieces = contracts::column::pieces(&column);
+    if (!pieces) return;
+    for (auto& piece : pieces->children()) {
         enableMeshCollider(*piece);
         piece->addComponent<Rigidbody>().addForce(vec3(1, 0, 0) * float(Random::Range(-10, 10)), ForceMode::Impulse);
     }
@@ -57,22 +54,21 @@ void dropDumbbellsColumn(Node& column) {
 
 void openThornsTrap(Node& button) {
     disableColliders(button);
-    Node* parent = button.parent();
-    if (!parent || parent->childCount() < 2) return;
-    for (auto& c : parent->child(1)->children()) {
-        for (auto& thorn : c->children())
-            if (thorn->childCount() > 0) thorn->child(0)->setActive(true);
+    Node* rows = contracts::trap::works(button.parent());
+    if (!rows) return;
+    for (auto& c : rows->children()) {
+        for (auto& thorn : c->children()) setActive(contracts::trap::thornBlade(thorn.get()), true);
         if (auto* col = c->getComponent<Collider>()) col->setEnabled(true);
     }
 }
 
 void firePushTrap(Node& button) {
     if (auto* c = button.getComponent<Collider>()) c->setEnabled(false);
-    Node* parent = button.parent();
-    if (!parent || parent->childCount() < 2 || parent->child(1)->childCount() < 1) return;
-    Node* t = parent->child(1)->child(0);
-    if (t->childCount() > 1) enableTween<TweenPositionTo, TweenPositionToNoneReset>(t->child(1));
-    if (t->childCount() > 2) enableTween<TweenScaleTo, TweenScaleToNoneReset>(t->child(2));
+    Node* t = contracts::trap::mechanism(button.parent());
+    if (!t) return;
+    if (Node* pusher = childAt(t, contracts::trap::kPusher))
+        enableTween<TweenPositionTo, TweenPositionToNoneReset>(pusher);
+    if (Node* spring = childAt(t, contracts::trap::kSpring)) enableTween<TweenScaleTo, TweenScaleToNoneReset>(spring);
 }
 
 void knockGroundWall(Node& wall, const vec3& direction) {
@@ -81,7 +77,8 @@ void knockGroundWall(Node& wall, const vec3& direction) {
     Rigidbody* rb = wall.getComponent<Rigidbody>();
     if (!rb) return;
     if (rb->isKinematic()) rb->setIsKinematic(false);
-    rb->addForceAtPosition(normalizedOrZero(direction) * 40000.f, wall.position() + vec3(0, 20, 0), ForceMode::Impulse);
+    rb->addForceAtPosition(engine::safeNormalize(direction) * 40000.f, wall.position() + vec3(0, 20, 0),
+                           ForceMode::Impulse);
 }
 
 }  // namespace hazards

@@ -7,14 +7,15 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/actors/ActorLevel.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/HazardReactions.h"
 #include "game/actors/MiniBossScript.h"
 #include "game/actors/PeopleHelp.h"
 #include "game/actors/ProjectileCommon.h"
+#include "game/contracts/Hazards.h"
 #include "game/data/StaticVar.h"
 #include "game/data/TemplateList.h"
-#include "game/level/GameplayController.h"
 #include "game/ui/TweenComponent.h"
 #include "game/ui/UIController.h"
 
@@ -23,11 +24,6 @@ using namespace projectile;
 using keySound = StaticVar::keySound;
 
 namespace {
-
-vec3 normalizedOrZero(const vec3& v) {
-    float len = glm::length(v);
-    return len > 1e-6f ? v / len : vec3(0.f);
-}
 
 // An effect template placed at a point, unrotated, under `parent`.
 void spawnEffect(const std::shared_ptr<Prefab>& effect, const vec3& at, Node* parent) {
@@ -55,8 +51,8 @@ void KnifeController::stopKnife() {
         b->setEnabled(false);
         world().destroy(b);
     }
-    if (node().childCount() > 0)
-        if (auto* t = node().child(0)->getComponent<TweenComponent>()) t->setEnabled(false);
+    if (Node* model = contracts::projectile::model(&node()))
+        if (auto* t = model->getComponent<TweenComponent>()) t->setEnabled(false);
 }
 
 void KnifeController::stickKnife(Node& touched) { node().setParent(&touched, true); }
@@ -73,7 +69,7 @@ void KnifeController::onTriggerEnter(Collider& other) {
         sound(keySound::GloveHit);
         if (auto* templates = TemplateList::instance)
             spawnEffect(templates->hitKeyEffect, volume.position(), levelMap());
-        if (auto* gc = GameplayController::instance) gc->isShotKey = true;
+        if (auto* gc = ActorLevel::instance) gc->isShotKey = true;
         volume.setActive(false);
         destroyKnife();
     } else if (code == kBorderMap) {
@@ -90,7 +86,7 @@ void KnifeController::onCollisionEnter(const Collision& collision) {
     const int code = StaticVar::tagCode(touched.tag());
 
     // Lay the blade as it lands, and touch nothing more.
-    if (node().childCount() > 0) node().child(0)->setLocalEulerAngles(vec3(180, 90, 90));
+    if (Node* model = contracts::projectile::model(&node())) model->setLocalEulerAngles(vec3(180, 90, 90));
     if (auto* c = node().getComponentInChildren<Collider>()) c->setEnabled(false);
     if (code != -1 && code != kGround && code != kBorderMap) sound(keySound::Hit);
 
@@ -112,7 +108,7 @@ void KnifeController::onCollisionEnter(const Collision& collision) {
             break;
         case kGasBox:
             stopKnife();
-            if (auto* gc = GameplayController::instance) gc->gasBoxExplosion(&touched);
+            if (auto* gc = ActorLevel::instance) gc->gasBoxExplosion(&touched);
             destroyKnife();
             break;
         case kGlassWall:
@@ -160,7 +156,7 @@ void KnifeController::onCollisionEnter(const Collision& collision) {
 void KnifeController::hitEnemy(const Collision& collision, int code) {
     Node& touched = collision.node();
     const vec3 point = collision.contacts.empty() ? node().position() : collision.contacts[0].point;
-    auto* gc = GameplayController::instance;
+    auto* gc = ActorLevel::instance;
     if (auto* templates = TemplateList::instance) spawnEffect(templates->hitEffect, point, levelMap());
     if (code == kHeadPart && gc) gc->setEffect(gc->effectPool.get(), "BloodHitExplosion", point);
     stopKnife();
@@ -184,7 +180,7 @@ void KnifeController::hitEnemy(const Collision& collision, int code) {
     }
     enemy->isMove = false;
     enemy->setRagdolled(true);
-    enemy->forceIsShoot(normalizedOrZero(tempDirection), point, collision.rigidbody);
+    enemy->forceIsShoot(engine::safeNormalize(tempDirection), point, collision.rigidbody);
     if (enemy->HP < 1) {
         if (!enemy->isDead) {
             enemy->dead();
@@ -203,17 +199,17 @@ void KnifeController::hitPeopleHelp(const Collision& collision) {
     stickKnife(touched);
     if (PeopleHelp* people = touched.getComponentInParent<PeopleHelp>()) {
         people->setRagdolled(true);
-        people->forceIsShoot(normalizedOrZero(tempDirection), point, collision.rigidbody);
+        people->forceIsShoot(engine::safeNormalize(tempDirection), point, collision.rigidbody);
         people->dead();
     }
-    auto* gc = GameplayController::instance;
+    auto* gc = ActorLevel::instance;
     if (!gc || gc->isPlaying == 2) return;
     gc->isPlaying = 2;
     // The fall shows for a second before the lost panel.
     if (auto* ui = UIController::instance) {
         ActionList e;
         e.add([] {
-            if (auto* g = GameplayController::instance) g->lose();
+            if (auto* g = ActorLevel::instance) g->lose();
         });
         ui->delayInvoke(std::move(e), 1.f);
     }
@@ -237,7 +233,7 @@ void KnifeController::hitMiniBoss(const Collision& collision) {
         spawnEffect(templates->explosionMiniBoss, bossNode.position(), &touched);
     vibrate(30);
     sound(keySound::Bomb);
-    if (auto* gc = GameplayController::instance) gc->checkNonEnemyAlive();
+    if (auto* gc = ActorLevel::instance) gc->checkNonEnemyAlive();
     rb->setMass(100);
 }
 
@@ -247,11 +243,11 @@ void KnifeController::burstBox(Node& box) {
         world().destroy(rb);
     }
     disableColliders(box);
-    if (box.childCount() == 0) return;
-    Node* pieces = box.child(0);
+    Node* pieces = contracts::crate::pieces(&box);
+    if (!pieces) return;
     for (auto& piece : pieces->children()) {
-        vec3 out = normalizedOrZero(piece->position() - pieces->position());
-        vec3 dir = normalizedOrZero(vec3(0, 0.5f, 0) + out);
+        vec3 out = engine::safeNormalize(piece->position() - pieces->position());
+        vec3 dir = engine::safeNormalize(vec3(0, 0.5f, 0) + out);
         newBody(*piece).addForce(dir * Random::Range(30.f, 50.f), ForceMode::Impulse);
     }
 }
@@ -262,13 +258,10 @@ void KnifeController::dropDumbbellsColumn(Node& column) { hazards::dropDumbbells
 
 void KnifeController::dropDumbbellsColumnBig(Node& column) {
     disableColliders(column);
-    if (Node* parent = column.parent(); parent && parent->childCount() > 1) {
-        Node* a = parent->child(1);
-        Node* b = a->childCount() > 0 ? a->child(0) : nullptr;
-        if (b && b->childCount() > 0) b->child(0)->setActive(false);
-    }
-    if (column.childCount() == 0) return;
-    for (auto& piece : column.child(0)->children()) {
+    setActive(contracts::bigColumn::hook(column.parent()), false);
+    Node* pieces = contracts::column::pieces(&column);
+    if (!pieces) return;
+    for (auto& piece : pieces->children()) {
         enableMeshCollider(*piece);
         if (!piece->getComponent<Rigidbody>()) newBody(*piece);
     }

@@ -4,8 +4,8 @@
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tween.h"
+#include "game/actors/ActorLevel.h"
 #include "game/data/TemplateList.h"
-#include "game/level/GameplayController.h"
 
 using namespace engine;
 
@@ -21,7 +21,7 @@ void MiniBossScript::fields(Fields& f) {
 }
 
 void MiniBossScript::update() {
-    auto* gc = GameplayController::instance;
+    auto* gc = ActorLevel::instance;
     if (!isMove || !gc || gc->isPlaying != 0 || isDead) return;
     float dt = world().time().deltaTime;
     node().setPosition(node().position() + directionMove * speedMove * dt);
@@ -44,7 +44,7 @@ void MiniBossScript::dead() {
     if (auto* templates = TemplateList::instance; templates && templates->deadMaterial)
         for (MeshRenderer* r : node().getComponentsInChildren<MeshRenderer>(true))
             for (auto& m : r->materials) m = templates->deadMaterial;
-    if (auto* gc = GameplayController::instance) {
+    if (auto* gc = ActorLevel::instance) {
         gc->countEnemyLevelDead += 1;
         gc->setProcessLevel();
     }

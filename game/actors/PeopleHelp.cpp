@@ -6,6 +6,9 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tween.h"
 #include "game/actors/RagdollHelper.h"
+#include "game/contracts/Chapter.h"
+#include "game/contracts/Flag.h"
+#include "game/contracts/Hostage.h"
 #include "game/data/TemplateList.h"
 #include "game/ui/UIController.h"
 
@@ -14,11 +17,7 @@ using namespace engine;
 namespace {
 
 Node* chapterCameraPoint(const Node& self) {
-    Node* container = self.parent();
-    Node* chapter = container ? container->parent() : nullptr;
-    if (!chapter || chapter->childCount() <= 4) return nullptr;
-    Node* flag = chapter->child(4);
-    return flag && flag->childCount() > 0 ? flag->child(0) : nullptr;
+    return contracts::flag::stand(contracts::chapter::flag(contracts::chapter::ofMember(self)));
 }
 
 }  // namespace
@@ -68,7 +67,7 @@ Routine PeopleHelp::forceIsShootRoutine(vec3 direction, vec3 pos, Ref<Rigidbody>
 void PeopleHelp::dead() {
     if (isDead) return;
     isDead = true;
-    if (node().childCount() > 2) node().child(2)->setActive(false);
+    setActive(contracts::hostage::signs(&node()), false);
     if (auto* templates = TemplateList::instance; templates && templates->deadMaterial)
         // The skinned meshes are those of the animated model (the signs keep their colours).
         for (MeshRenderer* r : (anim ? &anim->node() : &node())->getComponentsInChildren<MeshRenderer>(true))

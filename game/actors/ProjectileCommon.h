@@ -4,8 +4,8 @@
 #include "engine/core/Node.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/MeshCollider.h"
+#include "game/actors/ActorLevel.h"
 #include "game/data/StaticVar.h"
-#include "game/level/GameplayController.h"
 #include "game/ui/UIController.h"
 
 namespace projectile {
@@ -43,7 +43,7 @@ inline void vibrate(int ms) {
 }
 
 inline engine::Node* levelMap() {
-    auto* gc = GameplayController::instance;
+    auto* gc = ActorLevel::instance;
     return gc ? gc->mapLevelCurrent.get() : nullptr;
 }
 

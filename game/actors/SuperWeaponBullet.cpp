@@ -8,13 +8,14 @@
 #include "engine/physics/Collision.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/actors/ActorLevel.h"
 #include "game/actors/HazardReactions.h"
 #include "game/actors/MiniBossScript.h"
 #include "game/actors/PeopleHelp.h"
 #include "game/actors/ProjectileCommon.h"
+#include "game/contracts/Hazards.h"
 #include "game/data/StaticVar.h"
 #include "game/data/TemplateList.h"
-#include "game/level/GameplayController.h"
 #include "game/ui/TweenComponent.h"
 #include "game/ui/UIController.h"
 
@@ -33,30 +34,23 @@ Rigidbody& bodyOf(Node& n) {
 
 namespace superweapon {
 
-vec3 normalizedOrZero(const vec3& v) {
-    const float len = glm::length(v);
-    return len > 1e-6f ? v / len : vec3(0.f);
-}
-
 void burstBox(Node& box, const vec3* blastCentre) {
     if (Rigidbody* rb = box.getComponent<Rigidbody>()) {
         rb->setEnabled(false);
         box.world().destroy(rb);
     }
     disableColliders(box);
-    if (box.childCount() == 0) return;
-    Node* pieces = box.child(0);
+    Node* pieces = contracts::crate::pieces(&box);
+    if (!pieces) return;
     for (auto& piece : pieces->children()) {
-        vec3 dir = vec3(0, 0.5f, 0) + normalizedOrZero(piece->position() - pieces->position());
-        if (blastCentre) dir += normalizedOrZero(piece->position() - *blastCentre) * 0.5f;
-        piece->addComponent<Rigidbody>().addForce(normalizedOrZero(dir) * Random::Range(30.f, 50.f),
+        vec3 dir = vec3(0, 0.5f, 0) + engine::safeNormalize(piece->position() - pieces->position());
+        if (blastCentre) dir += engine::safeNormalize(piece->position() - *blastCentre) * 0.5f;
+        piece->addComponent<Rigidbody>().addForce(engine::safeNormalize(dir) * Random::Range(30.f, 50.f),
                                                   ForceMode::Impulse);
     }
 }
 
 }  // namespace superweapon
-
-using superweapon::normalizedOrZero;
 
 void SuperWeaponBullet::awake() {
     if (!body) body = getComponent<Rigidbody>();
@@ -74,8 +68,8 @@ void SuperWeaponBullet::stopBullet() {
         b->setEnabled(false);
         world().destroy(b);
     }
-    if (node().childCount() > 0)
-        if (auto* t = node().child(0)->getComponent<TweenComponent>()) t->setEnabled(false);
+    if (Node* model = contracts::projectile::model(&node()))
+        if (auto* t = model->getComponent<TweenComponent>()) t->setEnabled(false);
 }
 
 void SuperWeaponBullet::stickBullet(Node& touched) { node().setParent(&touched, true); }
@@ -100,7 +94,7 @@ void SuperWeaponBullet::onTriggerEnter(Collider& other) {
         sound(keySound::GloveHit);
         if (auto* templates = TemplateList::instance; templates && templates->hitKeyEffect)
             instantiate(templates->hitKeyEffect, volume.position(), quat(1, 0, 0, 0), levelMap());
-        if (auto* gc = GameplayController::instance) gc->isShotKey = true;
+        if (auto* gc = ActorLevel::instance) gc->isShotKey = true;
         volume.setActive(false);
         destroyBullet();
     } else if (code == kBorderMap) {
@@ -111,14 +105,14 @@ void SuperWeaponBullet::onTriggerEnter(Collider& other) {
 }
 
 void SuperWeaponBullet::loseForHostage() {
-    auto* gc = GameplayController::instance;
+    auto* gc = ActorLevel::instance;
     if (!gc || gc->isPlaying == 2) return;
     gc->isPlaying = 2;
     // The fall shows for a second before the lost panel.
     if (auto* ui = UIController::instance) {
         ActionList e;
         e.add([] {
-            if (auto* g = GameplayController::instance) g->lose();
+            if (auto* g = ActorLevel::instance) g->lose();
         });
         ui->delayInvoke(std::move(e), 1.f);
     }
@@ -130,7 +124,7 @@ void SuperWeaponBullet::hitPeopleHelpLikeKnife(const Collision& collision) {
     stickBullet(touched);
     if (PeopleHelp* people = touched.getComponentInParent<PeopleHelp>()) {
         people->setRagdolled(true);
-        people->forceIsShoot(normalizedOrZero(tempDirection), contactPoint(collision), collision.rigidbody);
+        people->forceIsShoot(engine::safeNormalize(tempDirection), contactPoint(collision), collision.rigidbody);
         people->dead();
     }
     loseForHostage();
@@ -150,7 +144,7 @@ void SuperWeaponBullet::killMiniBossLikeKnife(const Collision& collision, bool w
         instantiate(templates->explosionMiniBoss, bossNode.position(), quat(1, 0, 0, 0), &touched);
     vibrate(30);
     if (withBombSound) sound(keySound::Bomb);
-    if (auto* gc = GameplayController::instance) gc->checkNonEnemyAlive();
+    if (auto* gc = ActorLevel::instance) gc->checkNonEnemyAlive();
     rb.setMass(100);
 }
 
@@ -160,13 +154,10 @@ void SuperWeaponBullet::dropDumbbellsColumn(Node& column) { hazards::dropDumbbel
 
 void SuperWeaponBullet::dropDumbbellsColumnBig(Node& column) {
     disableColliders(column);
-    if (Node* parent = column.parent(); parent && parent->childCount() > 1) {
-        Node* a = parent->child(1);
-        Node* b = a->childCount() > 0 ? a->child(0) : nullptr;
-        if (b && b->childCount() > 0) b->child(0)->setActive(false);
-    }
-    if (column.childCount() == 0) return;
-    for (auto& piece : column.child(0)->children()) {
+    setActive(contracts::bigColumn::hook(column.parent()), false);
+    Node* pieces = contracts::column::pieces(&column);
+    if (!pieces) return;
+    for (auto& piece : pieces->children()) {
         enableMeshCollider(*piece);
         // Heavier hits than a knife's: the pieces are thrown, not just let go.
         bodyOf(*piece).addForce(vec3(0, 0.2f, 0) + vec3(1, 0, 0) * Random::Range(-5.f, 5.f), ForceMode::Impulse);

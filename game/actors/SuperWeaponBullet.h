@@ -62,7 +62,6 @@ protected:
 
 namespace superweapon {
 
-engine::vec3 normalizedOrZero(const engine::vec3& v);
 // A box bursts: its own body and colliders go, and its pieces (children of child 0) fly out
 // and up with a new body each and an impulse of a random size in [30, 50]. Caught in a blast
 // centred at `blastCentre`, they are also thrown away from that centre.

@@ -7,18 +7,18 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Rigidbody.h"
+#include "game/actors/ActorLevel.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/MiniBossScript.h"
 #include "game/actors/ProjectileCommon.h"
+#include "game/contracts/Chapter.h"
 #include "game/data/StaticVar.h"
 #include "game/data/TemplateList.h"
-#include "game/level/GameplayController.h"
 #include "game/ui/UIController.h"
 
 using namespace engine;
 using namespace projectile;
 using keySound = StaticVar::keySound;
-using superweapon::normalizedOrZero;
 
 namespace {
 
@@ -67,7 +67,7 @@ void TNTBulletController::onCollisionEnter(const Collision& collision) {
                 break;
             case kGasBox:
                 stopBullet();
-                if (auto* gc = GameplayController::instance) gc->gasBoxExplosion(&touched);
+                if (auto* gc = ActorLevel::instance) gc->gasBoxExplosion(&touched);
                 exploded = &touched;
                 break;
             case kGlassWall:
@@ -112,7 +112,7 @@ void TNTBulletController::onCollisionEnter(const Collision& collision) {
 void TNTBulletController::hitEnemy(const Collision& collision, int code) {
     Node& touched = collision.node();
     const vec3 point = contactPoint(collision);
-    auto* gc = GameplayController::instance;
+    auto* gc = ActorLevel::instance;
     sound(keySound::Hit);
     if (code == kHeadPart) {
         if (gc) gc->setEffect(gc->effectPool.get(), "BloodHitExplosion", point);
@@ -134,7 +134,7 @@ void TNTBulletController::hitEnemy(const Collision& collision, int code) {
     }
     enemy->isMove = false;
     enemy->setRagdolled(true);
-    enemy->forceIsShoot(normalizedOrZero(tempDirection), point, collision.rigidbody);
+    enemy->forceIsShoot(engine::safeNormalize(tempDirection), point, collision.rigidbody);
     if (!enemy->isDead) {
         enemy->dead();
         vibrate(30);
@@ -143,7 +143,7 @@ void TNTBulletController::hitEnemy(const Collision& collision, int code) {
 }
 
 void TNTBulletController::blast(const vec3& P, const Node* exploded) {
-    auto* gc = GameplayController::instance;
+    auto* gc = ActorLevel::instance;
     if (!gc) return;
 
     // Enemies of the whole level, not only of this chapter. The dead are skipped, so several
@@ -156,7 +156,7 @@ void TNTBulletController::blast(const vec3& P, const Node* exploded) {
         e->setRagdolled(true);
         if (Rigidbody* torso = e->bodyPart.get()) {
             const vec3 at = torso->node().position();
-            e->forceIsShoot(normalizedOrZero(at - P), at, torso);
+            e->forceIsShoot(engine::safeNormalize(at - P), at, torso);
         }
         if (!e->isDead) {
             e->dead();
@@ -174,7 +174,7 @@ void TNTBulletController::blast(const vec3& P, const Node* exploded) {
         Rigidbody* rb = n.getComponent<Rigidbody>();
         if (!rb) rb = &n.addComponent<Rigidbody>();
         rb->addForce(vec3(0, -20, 0), ForceMode::Impulse);
-        rb->addForceAtPosition(normalizedOrZero(n.position() - node().position()) * 20.f, n.position(),
+        rb->addForceAtPosition(engine::safeNormalize(n.position() - node().position()) * 20.f, n.position(),
                                ForceMode::Impulse);
         if (auto* templates = TemplateList::instance) spawn(templates->explosionMiniBoss, n.position(), &n);
         gc->checkNonEnemyAlive();
@@ -182,7 +182,7 @@ void TNTBulletController::blast(const vec3& P, const Node* exploded) {
     }
 
     Node* chapter = gc->chapterNode(gc->chapterCurrent);
-    Node* props = chapter && chapter->childCount() > 3 ? chapter->child(3) : nullptr;
+    Node* props = contracts::chapter::hazards(chapter);
     if (!props) return;
     for (int i = 0; i < props->childCount(); ++i) {
         Node* n = props->child(i);

@@ -5,7 +5,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/store/PreferenceStore.h"
-#include "game/data/DataHooks.h"
 #include "game/data/HttpGet.h"
 #include "game/data/Preferences.h"
 #include "game/data/Settings.h"
@@ -141,7 +140,7 @@ void MyTime::checkDayAndWeek() {
         isFirstLoginNewDay = true;
         storeText(kFirstLoginDay, GetCurrentTimeStr(false));
         // Only a day that really changed is an open-app day for analytics.
-        if (lastDay) dataHooks().openAppNewDay.invoke();
+        if (lastDay) onOpenAppNewDay.invoke();
     }
 
     if (!store.hasKey(kFirstLoginWeek)) {

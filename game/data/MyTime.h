@@ -8,12 +8,18 @@
 #include <string_view>
 
 #include "engine/core/Component.h"
+#include "engine/core/Events.h"
 #include "game/data/CalendarClock.h"
 
 class MyTime : public engine::Component {
 public:
     ENGINE_COMPONENT(MyTime)
     static inline MyTime* instance = nullptr;
+    // Run once when a start falls on a new calendar day (never on the first start ever), after
+    // isFirstLoginNewDay is set and FirstLoginDay written: analytics' Even_OpenApp listens.
+    // Listeners stay for the process: one that may outlive its object captures a weak handle
+    // (engine::Ref).
+    static inline engine::ActionList onOpenAppNewDay;
 
     bool isFirstLoginNewDay = false;
     bool isFirstLoginNewWeek = false;

@@ -14,9 +14,7 @@ void PersistentState::awake() {
     }
     instance = this;
     world().dontDestroyOnLoad(&node());
-    // Frame pacing is the window's business; the app fills this hook.
-    if (dataHooks().setFramePacing) dataHooks().setFramePacing(vSyncCount, targetFrameRate);
-    if (dataHooks().startServices) dataHooks().startServices(world());
+    if (DataHooks* hooks = DataHooks::instance) hooks->startServices(world());
 }
 
 void PersistentState::start() { level = SaveGame::savedLevel(); }

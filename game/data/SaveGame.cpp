@@ -145,7 +145,7 @@ void SaveGame::start() {
         notice = "saved progress was damaged: what could be read was kept";
     if (notice.empty()) return;
     engine::log::error("SaveGame: {}", notice);
-    if (dataHooks().showNotice) dataHooks().showNotice(notice);
+    if (DataHooks* hooks = DataHooks::instance) hooks->showNotice(notice);
 }
 
 int SaveGame::savedLevel() { return std::clamp(jsonread::intOr(readRecord(), "Level", 0), 0, maxSavedLevel); }
@@ -212,23 +212,27 @@ bool SaveGame::checkDiamond(int i) const { return int64_t(getKey(keySaveGame::Di
 bool SaveGame::changeDiamond(int i, std::string_view source) {
     const int64_t amount = std::llabs(int64_t(i));
     if (i < 0 && int64_t(getKey(keySaveGame::Diamond, 0)) < amount) {
-        if (dataHooks().showNotice) dataHooks().showNotice("You not enough " + std::to_string(amount) + " coins!");
+        if (DataHooks* hooks = DataHooks::instance)
+            hooks->showNotice("You not enough " + std::to_string(amount) + " coins!");
         return false;
     }
     setKey(clampToInt(int64_t(getKey(keySaveGame::Diamond, 0)) + i), keySaveGame::Diamond);
-    if (dataHooks().refreshDiamond) dataHooks().refreshDiamond();
-    if (dataHooks().refreshUpgrades) dataHooks().refreshUpgrades();
+    DataHooks* hooks = DataHooks::instance;
+    if (hooks) {
+        hooks->refreshDiamond();
+        hooks->refreshUpgrades();
+    }
 
     if (source.empty()) return true;
-    if (dataHooks().logEvent) {
+    if (hooks) {
         std::string from(source);
         if (i < 0)
-            dataHooks().logEvent("spend_virtual_currency",
-                                 {Parameter("virtual_currency_name", "coin"), Parameter("value", clampToInt(amount)),
-                                  Parameter("item_name", from)});
+            hooks->logEvent("spend_virtual_currency",
+                            {Parameter("virtual_currency_name", "coin"), Parameter("value", clampToInt(amount)),
+                             Parameter("item_name", from)});
         else
-            dataHooks().logEvent("earn_virtual_currency", {Parameter("virtual_currency_name", "coin"),
-                                                           Parameter("value", i), Parameter("source", from)});
+            hooks->logEvent("earn_virtual_currency", {Parameter("virtual_currency_name", "coin"), Parameter("value", i),
+                                                      Parameter("source", from)});
     }
     return true;
 }

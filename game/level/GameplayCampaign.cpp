@@ -13,24 +13,15 @@
 #include "game/actors/AnimAdsTroll_2_Controller.h"
 #include "game/actors/AnimAdsTroll_3_Controller.h"
 #include "game/actors/AnimAdsTroll_4_Controller.h"
+#include "game/contracts/PlayPanels.h"
 #include "game/data/TemplateList.h"
 #include "game/level/GameplayController.h"
-#include "game/level/GameplayLinks.h"
+#include "game/services/EvenADS.h"
 #include "game/ui/UIController.h"
 
 using engine::Node;
 
 namespace {
-
-Node* childAt(Node* n, int i) { return n && i >= 0 && i < n->childCount() ? n->child(i) : nullptr; }
-
-void setActive(Node* n, bool b) {
-    if (n) n->setActive(b);
-}
-
-void setText(Node* n, const std::string& s) {
-    if (auto* t = n ? n->getComponent<engine::Text>() : nullptr) t->text = s;
-}
 
 // The prank scene a checkpoint node names, or null when the name is not a checkpoint's (or
 // that scene is not in the game scene).
@@ -60,7 +51,7 @@ bool isCheckpointName(std::string_view name) {
 
 void GameplayController::setProcessCampaignMenu() {
     UIController* ui = UIController::instance;
-    Node* row = ui ? childAt(childAt(ui->menuPanel.get(), 1), 0) : nullptr;
+    Node* row = ui ? contracts::menuPanel::campaignRow(ui->menuPanel.get()) : nullptr;
     if (!row) return;
 
     // The path runs from the level after the last boss level to the next boss level.
@@ -77,8 +68,9 @@ void GameplayController::setProcessCampaignMenu() {
     const int reached = levelCurrent - previous;  // node j is the current level when j + 1 == reached
 
     for (int j = 0; 2 * j < row->childCount(); ++j) {
-        Node* levelNode = row->child(2 * j);
-        Node* connector = j > 0 ? row->child(2 * j - 1) : nullptr;
+        namespace cr = contracts::campaignRow;
+        Node* levelNode = cr::levelNode(row, j);
+        Node* connector = cr::connectorBefore(row, j);
         if (j >= count) {
             levelNode->setActive(false);
             setActive(connector, false);
@@ -86,26 +78,26 @@ void GameplayController::setProcessCampaignMenu() {
         }
         levelNode->setActive(true);
         setActive(connector, true);
-        for (int f = 0; f < 3; ++f) setActive(childAt(levelNode, f), false);
+        for (int f = 0; f < cr::kFaceCount; ++f) setActive(cr::face(levelNode, f), false);
 
-        int faceIndex = 0;
+        int faceIndex = cr::kOrdinary;
         if (j == count - 1)
-            faceIndex = 2;
+            faceIndex = cr::kBoss;
         else if (std::ranges::find(StaticVar::ListLevelGift, previous + j + 1) != StaticVar::ListLevelGift.end())
-            faceIndex = 1;
-        Node* face = childAt(levelNode, faceIndex);
-        if (faceIndex == 0) {
+            faceIndex = cr::kGift;
+        Node* face = cr::face(levelNode, faceIndex);
+        if (faceIndex == cr::kOrdinary) {
             const std::string label = std::to_string(previous + j + 2);  // levels are shown from 1
-            setText(childAt(face, 0), label);
-            setText(childAt(childAt(face, 1), 0), label);
+            setText(cr::numberText(face), label);
+            setText(cr::currentNumberText(face), label);
         }
         setActive(face, true);
-        setActive(childAt(face, 1), false);
-        setActive(childAt(face, 2), false);
+        setActive(cr::currentMark(face), false);
+        setActive(cr::doneMark(face), false);
         if (j + 1 == reached)
-            setActive(childAt(face, 1), true);
+            setActive(cr::currentMark(face), true);
         else if (j + 1 < reached)
-            setActive(childAt(face, 2), true);
+            setActive(cr::doneMark(face), true);
     }
 
     // Nodes shown or hidden keep their old places until the row is laid out anew.
@@ -151,4 +143,6 @@ void GameplayController::setEnemyByAds() {
 }
 
 // The analytics session milestones of a level start (the events themselves live with EvenADS).
-void GameplayController::Even_SessionStart() { links::evenSessionStart(); }
+void GameplayController::Even_SessionStart() {
+    if (EvenADS* even = EvenADS::instance) even->Even_SessionStart({2, 5}, {5, 10});
+}

@@ -13,9 +13,14 @@
 #include "game/actors/Enemy.h"
 #include "game/actors/MiniBossScript.h"
 #include "game/actors/PeopleHelp.h"
+#include "game/contracts/Chapter.h"
+#include "game/contracts/Flag.h"
+#include "game/contracts/Hostage.h"
+#include "game/contracts/PlayPanels.h"
+#include "game/contracts/Weapons.h"
 #include "game/data/TemplateList.h"
 #include "game/level/GameplayController.h"
-#include "game/level/GameplayLinks.h"
+#include "game/level/HandControll.h"
 #include "game/ui/UIController.h"
 
 using engine::Node;
@@ -26,13 +31,9 @@ using engine::vec3;
 
 namespace {
 
-Node* childAt(Node* n, int i) { return n && i >= 0 && i < n->childCount() ? n->child(i) : nullptr; }
-
-void setActive(Node* n, bool b) {
-    if (n) n->setActive(b);
+void handLoop(const char* clip) {
+    if (HandControll* hand = HandControll::instance) hand->play(clip, true, 0.f);
 }
-
-void handLoop(const char* clip) { links::setAnimHand(clip, true, 0.f, false, "", false, 0.f); }
 
 // "move": a straight, linear position tween.
 void moveTo(Node* n, const vec3& to, float time) {
@@ -47,13 +48,11 @@ void lookAtOver(Node* n, const vec3& point, float time) {
 // A hostage that has seen its chapter cleared: the help sign goes, one of the two thanks
 // signs shows, chosen by a coin toss.
 void thank(Node& hostage) {
-    Node* signs = childAt(&hostage, 2);
-    setActive(childAt(signs, 0), false);
-    Node* thanks = childAt(signs, 1);
-    setActive(thanks, true);
+    setActive(contracts::hostage::helpSign(&hostage), false);
+    setActive(contracts::hostage::thanks(&hostage), true);
     const bool second = engine::Random::Range(0, 1000) % 2 == 1;
-    setActive(childAt(thanks, 1), second);
-    setActive(childAt(thanks, 0), !second);
+    setActive(contracts::hostage::thanksSign(&hostage, 1), second);
+    setActive(contracts::hostage::thanksSign(&hostage, 0), !second);
 }
 
 // The camera's way from the old chapter's exit point to the next stand point: along the exit's
@@ -67,11 +66,11 @@ struct Travel {
 
 Travel planTravel(const GameplayController& g, int oldChapter, int nextChapter) {
     Travel travel;
-    Node* stand = childAt(g.chapterFlag(nextChapter), 0);
+    Node* stand = contracts::flag::stand(g.chapterFlag(nextChapter));
     if (!stand || !g.camFollowPos) return travel;
     travel.ok = true;
     travel.nextPos = stand->position();
-    Node* run = childAt(childAt(g.chapterFlag(oldChapter), 2), 0);
+    Node* run = contracts::flag::runWaypoints(g.chapterFlag(oldChapter));
     if (run && run->name() == "PointRun") {
         travel.run = true;
         for (int i = 0; i < run->childCount(); ++i) travel.waypoints.push_back(run->child(i)->position());
@@ -89,6 +88,13 @@ void jumpCamera(Node* cam, const vec3& nextPos) {
 float legTime(Node* cam, const vec3& to) { return glm::distance(cam->position(), to) / StaticVar::speedMoveCam; }
 
 }  // namespace
+
+void GameplayController::handLoop(const std::string& clip) { ::handLoop(clip.c_str()); }
+
+void GameplayController::resumeChapterAfterPrank(engine::Component& runner, int chapter, bool finish) {
+    jumpChapterRoutine =
+        runner.startRoutine(finish ? jumpChapterFinishRoutine(chapter, false) : jumpNextChapterRoutine(chapter, false));
+}
 
 void GameplayController::checkNonEnemyAlive() {
     for (const auto& e : enemyChapter)
@@ -122,7 +128,7 @@ Routine GameplayController::jumpNextChapterRoutine(int oldChapter, bool isCheckP
     co_await engine::endOfFrame();
     if (isCheckPointAds) {
         if (checkPointCameraMovePeopleAds_Troll(chapterFlag(oldChapter), oldChapter, false)) co_return;
-        if (Node* hostages = childAt(chapterNode(oldChapter), 2))
+        if (Node* hostages = contracts::chapter::hostages(chapterNode(oldChapter)))
             for (int i = 0; i < hostages->childCount(); ++i)
                 if (Node* h = hostages->child(i); h->getComponent<PeopleHelp>()) thank(*h);
     } else {
@@ -132,7 +138,7 @@ Routine GameplayController::jumpNextChapterRoutine(int oldChapter, bool isCheckP
 
     handLoop("Run");
     {
-        Node* exit = childAt(chapterFlag(oldChapter), 2);
+        Node* exit = contracts::flag::exit(chapterFlag(oldChapter));
         Node* cam = camFollowPos.get();
         if (exit) {
             moveTo(cam, exit->position(), StaticVar::timeMovePosEnd);
@@ -164,7 +170,8 @@ Routine GameplayController::jumpNextChapterRoutine(int oldChapter, bool isCheckP
     }
     co_await engine::waitSeconds(0.1);
 
-    if (Node* look = childAt(chapterFlag(oldChapter + 1), 1)) lookAtOver(camFollowPos.get(), look->position(), 0.5f);
+    if (Node* look = contracts::flag::look(chapterFlag(oldChapter + 1)))
+        lookAtOver(camFollowPos.get(), look->position(), 0.5f);
     handLoop("Idle");
     co_await engine::waitSeconds(typeLevel == StaticVar::TypeLevel::Boss ? 0.25 : 1.0);
 
@@ -172,7 +179,7 @@ Routine GameplayController::jumpNextChapterRoutine(int oldChapter, bool isCheckP
     co_await engine::waitSeconds(0.1);
 
     if (isPlaying != 0) isPlaying = 0;
-    if (Node* stand = childAt(chapterFlag(oldChapter + 1), 0)) {
+    if (Node* stand = contracts::flag::stand(chapterFlag(oldChapter + 1))) {
         for (int i = 0; i < stand->childCount(); ++i) {
             Node* point = stand->child(i);
             if (point->name() != "PointMoveShoot") continue;
@@ -197,13 +204,13 @@ Routine GameplayController::jumpChapterFinishRoutine(int oldChapter, bool isChec
         co_await engine::endOfFrame();
         if (checkPointCameraMovePeopleAds_Troll(chapterFlag(oldChapter), oldChapter, true)) co_return;
         co_await engine::endOfFrame();
-        if (Node* hostages = childAt(chapterNode(oldChapter), 2))
+        if (Node* hostages = contracts::chapter::hostages(chapterNode(oldChapter)))
             for (int i = 0; i < hostages->childCount(); ++i) thank(*hostages->child(i));
     }
     co_await engine::waitSeconds(1.0);
 
     handLoop("Run");
-    if (Node* exit = childAt(chapterFlag(oldChapter), 2)) {
+    if (Node* exit = contracts::flag::exit(chapterFlag(oldChapter))) {
         moveTo(camFollowPos.get(), exit->position(), StaticVar::timeMovePosEnd);
         lookAtOver(camFollowPos.get(), exit->position(), 0.5f);
     }
@@ -232,20 +239,20 @@ Routine GameplayController::jumpChapterFinishRoutine(int oldChapter, bool isChec
     }
     co_await engine::waitSeconds(0.1);
 
-    if (Node* end = childAt(chapterFlag(finish), 2)) lookAtOver(camFollowPos.get(), end->position(), 0.5f);
+    if (Node* end = contracts::flag::end(chapterFlag(finish))) lookAtOver(camFollowPos.get(), end->position(), 0.5f);
     co_await engine::waitSeconds(0.5);
 
-    if (Node* end = childAt(chapterFlag(finish), 2)) {
+    if (Node* end = contracts::flag::end(chapterFlag(finish))) {
         moveTo(camFollowPos.get(), end->position(), 1.f);
         lookAtOver(camFollowPos.get(), end->position(), 0.5f);
     }
     co_await engine::waitSeconds(0.5);
 
     // The rescued hostages run out to the gathering point, one after another.
-    links::setAnimHand("Win", false, 1.f, true, "Idle", true, 2.f);
+    if (HandControll* hand = HandControll::instance) hand->play("Win", false, 1.f, true, "Idle", true, 2.f);
     {
-        Node* gatherNode = childAt(chapterFlag(finish), 3);
-        Ref<Node> starts = childAt(chapterNode(finish), 2);
+        Node* gatherNode = contracts::flag::gathering(chapterFlag(finish));
+        Ref<Node> starts = contracts::chapter::hostages(chapterNode(finish));
         const vec3 gather = gatherNode ? gatherNode->position() : vec3(0.f);
         float delay = 0.f;
         const size_t count = peopleChapter.size();
@@ -253,7 +260,7 @@ Routine GameplayController::jumpChapterFinishRoutine(int oldChapter, bool isChec
             PeopleHelp* people = i < peopleChapter.size() ? peopleChapter[i].get() : nullptr;
             if (!people || !people->node().activeSelf() || people->isDead) continue;
             Node& h = people->node();
-            setActive(childAt(childAt(&h, 2), 1), false);
+            setActive(contracts::hostage::thanks(&h), false);
             if (Node* s = starts.get(); s && s->childCount() > 0)
                 h.setPosition(s->child(static_cast<int>(i % static_cast<size_t>(s->childCount())))->position());
             if (glm::distance(gather, h.position()) > 1e-4f) h.lookAt(gather);
@@ -273,7 +280,7 @@ Routine GameplayController::jumpChapterFinishRoutine(int oldChapter, bool isChec
     }
 
     handLoop("Idle");
-    if (Node* scenery = childAt(chapterNode(finish), 0))
+    if (Node* scenery = contracts::chapter::scenery(chapterNode(finish)))
         if (Node* heli = scenery->find("truc_thang"))
             Tween::move(*heli, heli->position() + vec3(0.f, 500.f, 0.f), 5.f).ease(engine::Ease::InQuad);
     co_await engine::waitSeconds(0.5);
@@ -288,18 +295,18 @@ Routine GameplayController::jumpChapterFinishBossRoutine(int oldChapter) {
     co_await engine::waitSeconds(0.5);
 
     handLoop("Run");
-    if (Node* exit = childAt(chapterFlag(oldChapter), 2))
+    if (Node* exit = contracts::flag::exit(chapterFlag(oldChapter)))
         moveTo(camFollowPos.get(), exit->position(), StaticVar::timeMovePosEnd);
     co_await engine::waitSeconds(StaticVar::timeMovePosEnd + 0.1);
 
     handLoop("Idle");
     co_await engine::endOfFrame();
 
-    setActive(childAt(weaponsPoint.get(), 0), false);
-    setActive(childAt(weaponsPoint.get(), 2), false);
+    setActive(contracts::weapons::knives(weaponsPoint.get()), false);
+    setActive(contracts::weapons::supers(weaponsPoint.get()), false);
     co_await engine::endOfFrame();
 
-    setActive(childAt(weaponsPoint.get(), 1), true);
+    setActive(contracts::weapons::launcher(weaponsPoint.get()), true);
     if (TemplateList* templates = TemplateList::instance; templates && templates->rocket) {
         if (Node* made = engine::instantiate(templates->rocket, posInstantiateRocket.get())) {
             made->setLocalPosition(vec3(0.f));
@@ -313,7 +320,7 @@ Routine GameplayController::jumpChapterFinishBossRoutine(int oldChapter) {
     if (Node* panel = shootBossPanel.get()) {
         panel->setActive(true);
         const bool firstBoss = !StaticVar::ListLevelBoss.empty() && levelCurrent == StaticVar::ListLevelBoss[0];
-        setActive(childAt(panel, 0), firstBoss);
+        setActive(contracts::shootBossPanel::firstBossHint(panel), firstBoss);
     }
     jumpChapterRoutine = {};
 }

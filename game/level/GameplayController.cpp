@@ -23,13 +23,23 @@
 #include "game/actors/Enemy.h"
 #include "game/actors/MiniBossScript.h"
 #include "game/actors/PeopleHelp.h"
-#include "game/data/DataHooks.h"
+#include "game/contracts/Chapter.h"
+#include "game/contracts/EconomyPanels.h"
+#include "game/contracts/Flag.h"
+#include "game/contracts/Hostage.h"
+#include "game/contracts/Map.h"
+#include "game/contracts/PlayPanels.h"
 #include "game/data/JsonRead.h"
 #include "game/data/NumberListController.h"
 #include "game/data/PersistentState.h"
 #include "game/data/Preferences.h"
 #include "game/data/TemplateList.h"
-#include "game/level/GameplayLinks.h"
+#include "game/level/HandControll.h"
+#include "game/level/LevelShop.h"
+#include "game/level/SkillsGun.h"
+#include "game/services/BridgeController.h"
+#include "game/services/CrossPromotionControllerScene.h"
+#include "game/services/EvenADS.h"
 #include "game/ui/Outliner.h"
 #include "game/ui/UIController.h"
 
@@ -40,22 +50,16 @@ using TypeLevel = StaticVar::TypeLevel;
 
 namespace {
 
-Node* childAt(Node* n, int i) { return n && i >= 0 && i < n->childCount() ? n->child(i) : nullptr; }
-
-void setActive(Node* n, bool b) {
-    if (n) n->setActive(b);
-}
-
 bool contains(const std::vector<int>& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
-
-vec3 safeNormalize(const vec3& v) {
-    const float len = glm::length(v);
-    return len > 1e-6f ? v / len : vec3(0.f);
-}
 
 }  // namespace
 
-void registerLevelComponents() { engine::ComponentRegistry::instance().add<GameplayController>(); }
+void registerLevelComponents() {
+    auto& registry = engine::ComponentRegistry::instance();
+    registry.add<GameplayController>();
+    registry.add<HandControll>();
+    registry.add<SkillsGun>();
+}
 
 GameplayController::GameplayController() = default;
 GameplayController::~GameplayController() = default;
@@ -102,9 +106,8 @@ void GameplayController::awake() {
         return;
     }
     instance = this;
-    dataHooks().refreshUpgrades = [] {
-        if (instance) instance->setUIUpgrade();
-    };
+    ActorLevel::instance = this;
+    UiLevel::instance = this;
     bindInvoke("init", [this] { init(); });
     bindInvoke("delayIsPlaying", [this] { delayIsPlaying(); });
     bindInvoke("openSuperWeapon", [this] { openSuperWeapon(); });
@@ -155,7 +158,7 @@ void GameplayController::bindSceneControls() {
     // The chests are the children of the chest panel's child 0 -> child 1.
     for (int i = 0; i < 9; ++i)
         bindInvoke("earnSpecialChess_" + std::to_string(i), [this, i] {
-            Node* chests = childAt(childAt(specialChessPanel.get(), 0), 1);
+            Node* chests = contracts::specialChestPanel::chests(specialChessPanel.get());
             if (Node* chest = childAt(chests, i)) earnSpecialChess(chest);
         });
 }
@@ -163,7 +166,16 @@ void GameplayController::bindSceneControls() {
 void GameplayController::onDestroy() {
     if (instance != this) return;
     instance = nullptr;
-    dataHooks().refreshUpgrades = nullptr;
+    ActorLevel::instance = nullptr;
+    UiLevel::instance = nullptr;
+}
+
+void GameplayController::hideBlackBGFadeAds() {
+    if (Node* fade = blackBGFadeAds.get(); fade && fade->activeSelf()) fade->setActive(false);
+}
+
+void GameplayController::blockShopTaps(bool blocked) {
+    if (LevelShop* shop = LevelShop::instance) shop->blockTaps(blocked);
 }
 
 void GameplayController::start() {
@@ -173,10 +185,10 @@ void GameplayController::start() {
         setActive(ui->blackBG.get(), true);
         ui->setOrthographicSize(0.6f);
     }
-    links::setGloveCurrent();
+    if (LevelShop* shop = LevelShop::instance) shop->setGloveCurrent();
 
     // A map left in the scene by its author is not a level.
-    if (Node* holder = mapPos.get(); holder && holder->childCount() > 0) world().destroy(holder->child(0));
+    if (Node* authored = contracts::mapHolder::map(mapPos.get())) world().destroy(authored);
 
     typeLevel = TypeLevel::Normal;
     invoke("init", 0.05f);
@@ -195,22 +207,22 @@ void GameplayController::start() {
             if (!hub) return;
             setActive(hub->inGamePanel.get(), true);
             setActive(hub->menuPanel.get(), false);
-            setActive(childAt(hub->inGamePanel.get(), 1), true);
-            links::userProperty("Level_Campaign", "1");
+            setActive(contracts::inGamePanel::howToPlay(hub->inGamePanel.get()), true);
+            if (BridgeController* bridge = BridgeController::instance) bridge->UserPropertyData("Level_Campaign", "1");
         };
         ui->delayInvoke(std::move(firstPlay), 0.2f);
     }
 
     setUIBank();
-    links::evenPlayGame();
+    if (EvenADS* even = EvenADS::instance) even->Even_PlayGame(5, 10, 15);
     TimeSuperWeapon = engine::Random::Range(0, 1000) % 5 + 3;
 }
 
 // ---------------------------------------------------------------- map addressing
 
-Node* GameplayController::chaptersContainer() const { return childAt(mapLevelCurrent.get(), 1); }
+Node* GameplayController::chaptersContainer() const { return contracts::map::chapters(mapLevelCurrent.get()); }
 Node* GameplayController::chapterNode(int chapter) const { return childAt(chaptersContainer(), chapter); }
-Node* GameplayController::chapterFlag(int chapter) const { return childAt(chapterNode(chapter), 4); }
+Node* GameplayController::chapterFlag(int chapter) const { return contracts::chapter::flag(chapterNode(chapter)); }
 
 // ---------------------------------------------------------------- level build
 
@@ -293,8 +305,8 @@ void GameplayController::init() {
     Node* flag = chapterFlag(0);
     Node* cam = camFollowPos.get();
     if (cam && flag) {
-        if (Node* stand = childAt(flag, 0)) cam->setPosition(stand->position());
-        if (Node* look = childAt(flag, 1)) {
+        if (Node* stand = contracts::flag::stand(flag)) cam->setPosition(stand->position());
+        if (Node* look = contracts::flag::look(flag)) {
             const vec3 p = cam->position();
             const vec3 target(look->position().x, p.y, look->position().z);
             if (glm::length(target - p) > 1e-4f) cam->lookAt(target);
@@ -306,15 +318,12 @@ void GameplayController::init() {
     invoke("delayIsPlaying", 1.f);
 
     if (ui) {
-        Node* bar = childAt(childAt(ui->inGamePanel.get(), 0), 0);
-        if (Node* fill = childAt(bar, 0))
-            if (auto* img = fill->getComponent<engine::Image>()) img->setFillAmount(0.f);
-        if (Node* label = childAt(childAt(bar, 1), 0))
-            if (auto* t = label->getComponent<engine::Text>()) t->text = std::to_string(levelCurrent + 1);
+        setFill(contracts::inGamePanel::progressFill(ui->inGamePanel.get()), 0.f);
+        setText(contracts::inGamePanel::levelText(ui->inGamePanel.get()), std::to_string(levelCurrent + 1));
     }
 
     setProcessCampaignMenu();
-    links::showVideoCrossPromotionStart();
+    if (auto* promotion = CrossPromotionControllerScene::instance) promotion->showVideoCrossPromotionStart();
     if (PersistentState::instance && PersistentState::instance->level > 1) openOneTimeOfferPanel();
     setUIUpgrade();
 }
@@ -334,15 +343,14 @@ GameplayController::MapChoice GameplayController::chooseMap(int level, StaticVar
 }
 
 void GameplayController::placeFirstEnemyMarker() {
-    Node* enemies = childAt(chapterNode(0), 1);
+    Node* enemies = contracts::chapter::enemies(chapterNode(0));
     Node* cam = camFollowPos.get();
     if (!enemies || !cam || enemies->childCount() == 0) return;
-    Node* nearest = enemies->child(0);
-    float best = glm::distance(nearest->position(), cam->position());
-    for (int i = 1; i < enemies->childCount(); ++i) {
-        Node* c = enemies->child(i);
+    Node* nearest = nullptr;
+    float best = 0.f;
+    for (auto& c : enemies->children()) {
         const float d = glm::distance(c->position(), cam->position());
-        if (d < best) best = d, nearest = c;
+        if (!nearest || d < best) best = d, nearest = c.get();
     }
     // Outlined until the first tap, like its marker; added before the marker so the marker
     // is not part of the outline.
@@ -395,7 +403,7 @@ void GameplayController::replacePlaceholders(const std::function<Template(Static
     if (!chapters) return;
     // The last child is the finish area (or the last boss chapter): its enemies stay as authored.
     for (int c = 0; c <= chapters->childCount() - 2; ++c) {
-        Node* container = childAt(chapters->child(c), 1);
+        Node* container = contracts::chapter::enemies(chapters->child(c));
         if (!container) continue;
         std::vector<Enemy*> placeholders;
         for (int i = 0; i < container->childCount(); ++i) {
@@ -440,7 +448,7 @@ void GameplayController::setGroundRandom(GroundRandomIndex index) {
     Node* chapters = chaptersContainer();
     if (!chapters) return;
     for (int c = 0; c < chapters->childCount(); ++c) {
-        Node* scenery = childAt(chapters->child(c), 0);
+        Node* scenery = contracts::chapter::scenery(chapters->child(c));
         if (!scenery) continue;
         for (int i = 0; i < scenery->childCount(); ++i) {
             Node* road = scenery->child(i);
@@ -470,7 +478,7 @@ void GameplayController::countEnemy() {
     if (!chapters) return;
     for (int c = 0; c < chapters->childCount(); ++c) {
         Node* chapter = chapters->child(c);
-        if (Node* enemies = childAt(chapter, 1))
+        if (Node* enemies = contracts::chapter::enemies(chapter))
             for (int i = 0; i < enemies->childCount(); ++i) {
                 Node* e = enemies->child(i);
                 if (!e->activeSelf()) continue;
@@ -478,7 +486,7 @@ void GameplayController::countEnemy() {
                 if (auto* enemy = e->getComponent<Enemy>()) enemyLevel.emplace_back(enemy);
             }
         if (typeLevel == TypeLevel::Boss)
-            if (Node* bosses = childAt(chapter, 5)) countEnemyLevel += bosses->childCount();
+            if (Node* bosses = contracts::chapter::miniBosses(chapter)) countEnemyLevel += bosses->childCount();
     }
 }
 
@@ -510,7 +518,7 @@ void GameplayController::startPlay() {
     if (UIController* ui = UIController::instance) {
         ui->offMusic(StaticVar::keyMusic::BGCity);
         ui->onMusic(StaticVar::keyMusic::InGame);
-        Node* hint = childAt(ui->inGamePanel.get(), 1);
+        Node* hint = contracts::inGamePanel::howToPlay(ui->inGamePanel.get());
         if (hint && hint->activeSelf()) hint->setActive(false);
     }
 }
@@ -522,7 +530,7 @@ void GameplayController::startChapter(int chapter) {
     Node* cam = camFollowPos.get();
     if (!chapterRoot || !cam) return;
 
-    if (Node* enemies = childAt(chapterRoot, 1))
+    if (Node* enemies = contracts::chapter::enemies(chapterRoot))
         for (int i = 0; i < enemies->childCount(); ++i) {
             Node* e = enemies->child(i);
             auto* enemy = e->getComponent<Enemy>();
@@ -530,14 +538,14 @@ void GameplayController::startChapter(int chapter) {
             enemy->enemyChapter = chapter;
             enemyChapter.emplace_back(enemy);
             enemy->targetNode = cam;
-            enemy->directionMove = safeNormalize(cam->position() - e->position());
+            enemy->directionMove = engine::safeNormalize(cam->position() - e->position());
             enemy->setAnim(enemy->anim.get(), std::string(enumName(enemy->animationKeyWalk)), true, 0.f, false, "",
                            false);
             enemy->isMove = true;
         }
 
     if (typeLevel == TypeLevel::Boss)
-        if (Node* bosses = childAt(chapterRoot, 5))
+        if (Node* bosses = contracts::chapter::miniBosses(chapterRoot))
             for (int i = 0; i < bosses->childCount(); ++i) {
                 auto* boss = bosses->child(i)->getComponent<MiniBossScript>();
                 if (!boss || boss->isDead) continue;
@@ -545,18 +553,17 @@ void GameplayController::startChapter(int chapter) {
                 miniBossChapter.emplace_back(boss);
                 boss->targetNode = cam;
                 // Mini-bosses fly: they aim 15 units above the camera point.
-                boss->directionMove = safeNormalize(cam->position() - boss->node().position() + vec3(0, 15, 0));
+                boss->directionMove = engine::safeNormalize(cam->position() - boss->node().position() + vec3(0, 15, 0));
             }
 
-    if (Node* hostages = childAt(chapterRoot, 2))
+    if (Node* hostages = contracts::chapter::hostages(chapterRoot))
         for (int i = 0; i < hostages->childCount(); ++i) {
             Node* h = hostages->child(i);
             auto* people = h->getComponent<PeopleHelp>();
             if (!h->activeSelf() || !people) continue;
             peopleChapter.emplace_back(people);
-            Node* signs = childAt(h, 2);
-            setActive(childAt(signs, 0), true);
-            setActive(childAt(signs, 1), false);
+            setActive(contracts::hostage::helpSign(h), true);
+            setActive(contracts::hostage::thanks(h), false);
         }
 
     if (typeLevel == TypeLevel::Boss && !miniBossChapter.empty()) startRoutine(instantiateMiniBossRoutine());
@@ -564,12 +571,12 @@ void GameplayController::startChapter(int chapter) {
 
 Routine GameplayController::instantiateMiniBossRoutine() {
     co_await engine::endOfFrame();
-    engine::Ref<Node> carrier = childAt(mapLevelCurrent.get(), 2);
+    engine::Ref<Node> carrier = contracts::map::bossCarrier(mapLevelCurrent.get());
     Node* flag = chapterFlag(chapterCurrent);
     if (!carrier || !flag) co_return;
     const vec3 entryDirection = [&] {
-        Node* facing = childAt(childAt(flag, 0), 0);
-        Node* look = childAt(flag, 1);
+        Node* facing = contracts::flag::facingReference(flag);
+        Node* look = contracts::flag::look(flag);
         return facing && look ? facing->position() - look->position() : vec3(0, 0, -1);
     }();
     auto faceAlong = [](Node& n, const vec3& dir) {
@@ -579,10 +586,10 @@ Routine GameplayController::instantiateMiniBossRoutine() {
         co_await engine::waitSeconds(0.1);
     } else {
         isStartBoss = true;
-        if (Node* entry = childAt(childAt(flag, 1), 0)) carrier->setPosition(entry->position());
+        if (Node* entry = contracts::flag::carrierEntry(flag)) carrier->setPosition(entry->position());
         faceAlong(*carrier, entryDirection);
         carrier->setActive(true);
-        if (Node* look = childAt(flag, 1))
+        if (Node* look = contracts::flag::look(flag))
             engine::Tween::move(*carrier, look->position(), 1.f).ease(engine::Ease::OutQuad);
         co_await engine::waitSeconds(1.0);
         co_await engine::waitSeconds(0.1);
@@ -608,20 +615,20 @@ Routine GameplayController::instantiateMiniBossRoutine() {
 
     Node* flagNext = chapterFlag(chapterCurrent + 1);
     if (!carrier || !flagNext) co_return;
-    if (Node* look = childAt(flagNext, 1))
+    if (Node* look = contracts::flag::look(flagNext))
         engine::Tween::move(*carrier, look->position(), 2.f).ease(engine::Ease::InQuad);
     co_await engine::waitSeconds(2.0);
     if (!carrier) co_return;
     flagNext = chapterFlag(chapterCurrent + 1);
-    Node* stand = childAt(flagNext, 0);
-    Node* look = childAt(flagNext, 1);
+    Node* stand = contracts::flag::stand(flagNext);
+    Node* look = contracts::flag::look(flagNext);
     if (stand && look) faceAlong(*carrier, stand->position() - look->position());
 }
 
 void GameplayController::setProcessLevel() {
     UIController* ui = UIController::instance;
     if (!ui) return;
-    Node* fill = childAt(childAt(childAt(ui->inGamePanel.get(), 0), 0), 0);
+    Node* fill = contracts::inGamePanel::progressFill(ui->inGamePanel.get());
     if (!fill) return;
     if (auto* img = fill->getComponent<engine::Image>())
         img->setFillAmount(countEnemyLevel > 0 ? static_cast<float>(countEnemyLevelDead) / countEnemyLevel : 0.f);

@@ -35,7 +35,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "game/actors/ActorLevel.h"
 #include "game/data/StaticVar.h"
+#include "game/ui/UiLevel.h"
 
 namespace engine {
 class Camera;
@@ -57,16 +59,6 @@ struct GroundRandomIndex {
     bool operator==(const GroundRandomIndex&) const = default;
 };
 
-// One row of "Data/EnemyHPDataLevel". `level` is the level asked for, even when the row was
-// clamped to the last one.
-struct DataHPEnemy {
-    int level = 0;
-    int HP_Enemy_2 = 0;  // big enemies (local scale y of 160 or more)
-    int HP_Enemy_1 = 0;  // small enemies
-    float Speed = 0.f;
-    bool operator==(const DataHPEnemy&) const = default;
-};
-
 // A knife picked as a prize: rarity −1 (and index −1, empty key) when none is left to give.
 struct KnifeGift {
     int rarity = -1;
@@ -75,7 +67,59 @@ struct KnifeGift {
     bool operator==(const KnifeGift&) const = default;
 };
 
-class GameplayController : public engine::Component {
+// The level's own state while it plays: what the automation reads, what tests read and set up.
+// Game code outside the level never touches it; the level's sources name these fields directly.
+struct GameplayState {
+    // Why this level's own map was not played ("Map 7 could not be built"); empty when it was.
+    std::string levelBuildError;
+    int levelCurrent = 0;
+    StaticVar::TypeLevel typeLevel = StaticVar::TypeLevel::Normal;
+    std::vector<engine::Ref<Enemy>> enemyChapter;
+    std::vector<engine::Ref<PeopleHelp>> peopleChapter;
+    int countEnemyLevel = 0;
+    GroundRandomIndex groundRandomIndex;
+    engine::Ref<engine::Node> firstEnemySoulNode;
+    int countTimePlayLevel = 0;
+    bool isStartBoss = false;
+    engine::RoutineHandle jumpChapterRoutine;  // set while a chapter change is under way
+    engine::Ref<engine::Node> rocket;
+
+    // ---- aiming and shooting
+    std::shared_ptr<engine::Prefab> knifeCurrent;
+    StaticVar::superWeapon isSuperWeapon = StaticVar::superWeapon::None;
+    engine::RoutineHandle moveShootRoutineHandle;
+    // Where the last tap aimed (the box-cast hit or 200 units along the ray).
+    engine::vec3 lastAimDestination{0.f};
+
+    // ---- win, lose, rewards
+    int CountTurnPlayWin = 0;
+    bool isContinue = false;
+    engine::RoutineHandle setContinueRoutineHandle;
+    int coinEnd = 0;
+    KnifeGift newWeaponProcessGift;
+    // Easing of the multiplier arrow: (time, value) keys, linear between them, time in 0..1.
+    std::vector<engine::vec2> animationCurve;
+    engine::RoutineHandle moveArrowRoutineHandle;
+
+    // ---- super weapon
+    int CountTurnOpenSuperWeapon = 0;
+    int TimeSuperWeapon = 3;
+
+    // ---- upgrades, chest
+    std::shared_ptr<nlohmann::json> dataLevelKnife;      // null until the first setUIUpgrade
+    std::shared_ptr<nlohmann::json> dataLevelbonusCoin;  // null until the first setUIUpgrade
+    int coinBonus = 0;
+    int levelKnife = 0;
+    int countTimeOpenChess = 0;
+    std::vector<int> chessOpened;
+    bool isWatchChess = false;
+};
+
+// The public fields are the ones content binds by name (see fields()), and those of the narrow
+// views the actors and the UI hub have of the level (ActorLevel, UiLevel). The level's state is
+// read through state(); the methods that scene buttons, other controllers and tests call are
+// public, and the steps between them are private.
+class GameplayController : public engine::Component, public ActorLevel, public UiLevel, private GameplayState {
 public:
     ENGINE_COMPONENT(GameplayController)
     using Template = std::shared_ptr<engine::Prefab>;
@@ -86,88 +130,30 @@ public:
     GameplayController();
     ~GameplayController() override;
 
-    // ---------------------------------------------------------------- level set-up
+    // ---------------------------------------------------------------- set in the scene
     engine::Ref<engine::Camera> mainCam;
     engine::Ref<engine::Node> weaponsPoint;  // child 0 knives, 1 rocket launcher, 2 super weapons
-    engine::Ref<engine::Node> mapLevelCurrent;
-    // Why this level's own map was not played ("Map 7 could not be built"); empty when it was.
-    std::string levelBuildError;
     engine::Ref<engine::Node> mapPos;
-    engine::Ref<engine::Node> camFollowPos;
-    int chapterCurrent = 0;
-    int levelCurrent = 0;
-    StaticVar::TypeLevel typeLevel = StaticVar::TypeLevel::Normal;
-    int isPlaying = -2;
-    std::vector<engine::Ref<Enemy>> enemyChapter;
-    std::vector<engine::Ref<Enemy>> enemyLevel;
-    std::vector<engine::Ref<MiniBossScript>> miniBossChapter;
-    std::vector<engine::Ref<PeopleHelp>> peopleChapter;
-    int countEnemyLevel = 0;
-    int countEnemyLevelDead = 0;
-    GroundRandomIndex groundRandomIndex;
-    engine::Ref<engine::Node> blackBGFadeAds;
-    engine::Ref<engine::Node> firstEnemySoulNode;
-    engine::Ref<OutlinerObject> firstEnemyOutline;
-    DataHPEnemy DataHPEnemyLv;
-    int countTimePlayLevel = 0;
-    bool isStartBoss = false;
-    engine::RoutineHandle jumpChapterRoutine;  // set while a chapter change is under way
     engine::Ref<engine::Node> posInstantiateRocket;
     engine::Ref<engine::Node> shootBossPanel;  // child 0 is the hint of the first boss level
-    engine::Ref<engine::Node> rocket;
-    engine::RoutineHandle countTimePlayLevelHandle;  // the running countTimePlayLevelRoutine
-
-    // Perspective cameras fitted to the screen by UIController::setupCamPer.
-    engine::Ref<engine::Camera> cameraInGame;
-    std::vector<engine::Ref<engine::Camera>> cameraAds;
-
-    // ---------------------------------------------------------------- aiming and shooting
     engine::Ref<engine::Node> pointCreateKnife;
     uint32_t layerMaskKnife = 0xFFFFFFFFu;
-    bool isCanShoot = false;
-    Template knifeCurrent;
-    StaticVar::superWeapon isSuperWeapon = StaticVar::superWeapon::None;
-    int damageKnife = 1;
-    int damageHeadShotKnife = 3;
-    bool isShotKey = false;
-    int headShotCount = 0;
-    engine::RoutineHandle moveShootRoutineHandle;
     engine::Ref<engine::Node> pointCreatBulletSuperWeapon;
-    engine::Ref<engine::Node> effectPool;
-
-    // ---------------------------------------------------------------- win, lose, rewards
     engine::Ref<engine::Node> newWeaponPanel;
-    int CountTurnPlayWin = 0;
-    bool isContinue = false;
-    engine::RoutineHandle setContinueRoutineHandle;
-    int coinEnd = 0;
-    KnifeGift newWeaponProcessGift;
     engine::Ref<engine::Node> AdsBreak;
-    // Easing of the multiplier arrow: (time, value) keys, linear between them, time in 0..1.
-    std::vector<engine::vec2> animationCurve;
-    engine::RoutineHandle moveArrowRoutineHandle;
-    int lastCoin = 0;
-
-    // ---------------------------------------------------------------- super weapon
     engine::Ref<engine::Node> superWeaponPanel;
-    int CountTurnOpenSuperWeapon = 0;
-    int TimeSuperWeapon = 3;
-
-    // ---------------------------------------------------------------- upgrades, bank, offers, chest
-    int coinBonus = 0;
-    std::shared_ptr<Json> dataLevelKnife;      // null until the first setUIUpgrade
-    std::shared_ptr<Json> dataLevelbonusCoin;  // null until the first setUIUpgrade
-    int levelKnife = 0;
-    int levelBonusCoin = 0;
     engine::Ref<engine::Node> upgradePos;
     engine::Ref<engine::Node> bankPos;
     engine::Ref<engine::Node> bankEarnPanel;
     engine::Ref<engine::Node> oneTimePanel;
     engine::Ref<engine::Node> specialChessPanel;
-    int countTimeOpenChess = 0;
-    std::vector<int> chessOpened;
-    bool isWatchChess = false;
-    KnifeGift specialRewardId;
+
+    // The level's state, for the automation and tests to read.
+    const GameplayState& state() const { return *this; }
+    // Tests set a level up through this; game code never does.
+    GameplayState& stateForTests() { return *this; }
+    // Knives and super-weapon projectiles thrown since the process started (automation reads it).
+    static int knivesThrownSoFar() { return knivesThrown; }
 
     // ---------------------------------------------------------------- component hooks
     void fields(engine::Fields& f) override;
@@ -178,19 +164,11 @@ public:
 
     // ---------------------------------------------------------------- level set-up
     void init();
-    void setEnemyByLevel(int levelCurrent, int levelTemp);
     DataHPEnemy getDataHPEnemy(int level);
     void setGroundRandom(GroundRandomIndex index);
-    void setSkyBoxRandom();
-    void countEnemy();
-    void delayIsPlaying();
     // The first tap of a level (state −1): play starts; the same tap then throws.
     void startLevel();
-    void startPlay();
-    void startChapter(int chapter);
-    engine::Routine instantiateMiniBossRoutine();
-    void setProcessLevel();
-    engine::Routine countTimePlayLevelRoutine();
+    void setProcessLevel() override;
     void bossLevelSetup();
     // The enemy phase for a level: which entry of small_Enemy / big_Enemy replaces placeholders.
     int enemyPhase(int levelCurrent, int levelTemp) const;
@@ -201,58 +179,31 @@ public:
         int hpRow = 0;
     };
     static MapChoice chooseMap(int level, StaticVar::TypeLevel type, int mapCount);
-    // The sky material picked by setSkyBoxRandom for this level.
-    std::shared_ptr<engine::Material> skyBoxCurrent;
 
     // Map addressing helpers (null when the map lacks the child).
     engine::Node* chaptersContainer() const;
-    engine::Node* chapterNode(int chapter) const;
+    engine::Node* chapterNode(int chapter) const override;
     engine::Node* chapterFlag(int chapter) const;
 
     // ---------------------------------------------------------------- aiming and shooting
-    void IsCanShoot(bool isCanShoot);
-    void checkShoot();
+    void IsCanShoot(bool isCanShoot) override;
     void setKnifeCurrent();
     engine::Routine moveShootRoutine(engine::Ref<engine::Node> t_Point);
     void shootToBoss();
-    engine::Routine shootToBossRoutine();
-    void gasBoxExplosion(engine::Node* collision);
-    engine::Node* setEffect(engine::Node* pool, const std::string& nameEffect, const engine::vec3& pos);
-    // The throw toward `destination` of the weapon in hand (step 4 of a tap), from `spawn`.
-    void throwWeapon(const engine::vec3& spawn, engine::vec3 destination);
-    // Where the last tap aimed (the box-cast hit or 200 units along the ray).
-    engine::vec3 lastAimDestination{0.f};
-    // Knives and super-weapon projectiles thrown since the process started (automation reads it).
-    static inline int knivesThrown = 0;
+    void gasBoxExplosion(engine::Node* collision) override;
+    engine::Node* setEffect(engine::Node* pool, const std::string& nameEffect, const engine::vec3& pos) override;
 
     // ---------------------------------------------------------------- win, lose, rewards
     void win();
-    void lose();
-    void setContinue();
+    void lose() override;
     void clickContinue();
     int caculatorCoinWin(int level, int headshotCount);
-    KnifeGift randomGift(bool isOverRare);
-    void setKnifeAvata(engine::Node* t_Knife, const std::string& idKnife);
-    void earnProcessGift();
     void earnPlusCoinEnd();
     void replay(bool isShowInter);
     void nextLevel(bool isShowInter);
-    void showInter();
-    void showInter(float delayTime);
-    void showInter(engine::ActionList e);
-    void setLasCoint();
-    void showInterSpendCoin();
     void showBanner();
     void hideBanner();
-    engine::Routine setProcessGift(int oldGift, int newGift);
-    engine::Routine moveArrowRoutine(engine::Ref<engine::Node> posLeft, engine::Ref<engine::Node> posRight,
-                                     engine::Ref<engine::Node> targetArrow, int step,
-                                     engine::Ref<engine::Text> textCoin, int startCoin,
-                                     engine::Ref<engine::Node> targetFlag);
     engine::Routine plusCointRoutine(int coinPlus, engine::Ref<engine::Text> coinText);
-    engine::Routine setContinueRoutine();
-    engine::Routine earnPlusCoinEndRoutine();
-    engine::Routine loseRoutine();
 
     // ---------------------------------------------------------------- super weapon
     // The offer check run by the rebuild action of nextLevel.
@@ -260,52 +211,108 @@ public:
     void openSuperWeapon();
     void watchGetSuperWeapon();
     engine::Routine spinGetSuperWeapon();
-    void noThanksGetSuperWeapon();
 
     // ---------------------------------------------------------------- upgrades, bank, offers, chest
     void setUIUpgrade();
     void upgradeLevelKnifeDamage(bool isFree);
-    void upgradeLevelCoinBonus(bool isFree);
     void setUIBank();
     void changeBank(int value);
     void openEarnBank();
+    void openOneTimeOfferPanel();
+    void noOneTimeOffer();
+    void setSpecialChessPanel();
+    void earnSpecialChess(engine::Node* chest);
+
+    // ---------------------------------------------------------------- campaign and checkpoints
+    void setProcessCampaignMenu();
+    bool checkPointCameraMovePeopleAds_Troll(engine::Node* t_Flag, int oldChapter, bool isLastChapter);
+    void Even_SessionStart();
+
+    // ---------------------------------------------------------------- chapter progression
+    void checkNonEnemyAlive() override;
+    engine::Routine jumpNextChapterRoutine(int oldChapter, bool isCheckPointAds);
+
+private:
+    // What only the actors call (ActorLevel).
+    void resumeChapterAfterPrank(engine::Component& runner, int chapter, bool finish) override;
+    void handLoop(const std::string& clip) override;
+    void blockShopTaps(bool blocked) override;
+    // What only the UI hub calls (UiLevel).
+    void hideBlackBGFadeAds() override;
+
+    // ---------------------------------------------------------------- level set-up
+    void setEnemyByLevel(int levelCurrent, int levelTemp);
+    void setSkyBoxRandom();
+    void countEnemy();
+    void delayIsPlaying();
+    void startPlay();
+    void startChapter(int chapter);
+    engine::Routine instantiateMiniBossRoutine();
+    engine::Routine countTimePlayLevelRoutine();
+    void placeFirstEnemyMarker();
+    // Names the operations that the scene's buttons and panel events call (BoundCall); an
+    // operation with an argument is bound once per value ("IsCanShootOff", "earnSpecialChess_3").
+    void bindSceneControls();
+    engine::Ref<OutlinerObject> firstEnemyOutline;
+    engine::RoutineHandle countTimePlayLevelHandle;  // the running countTimePlayLevelRoutine
+    // The sky material picked by setSkyBoxRandom for this level.
+    std::shared_ptr<engine::Material> skyBoxCurrent;
+
+    // ---------------------------------------------------------------- aiming and shooting
+    void checkShoot();
+    engine::Routine shootToBossRoutine();
+    // The throw toward `destination` of the weapon in hand (step 4 of a tap), from `spawn`.
+    void throwWeapon(const engine::vec3& spawn, engine::vec3 destination);
+    // A glove or TNT projectile leaving the hand after its throw animation has begun.
+    void throwSuperWeaponBullet(const Template& bullet, const engine::vec3& spawn, const engine::vec3& destination);
+    static inline int knivesThrown = 0;
+
+    // ---------------------------------------------------------------- win, lose, rewards
+    void setContinue();
+    KnifeGift randomGift(bool isOverRare);
+    void setKnifeAvata(engine::Node* t_Knife, const std::string& idKnife);
+    void earnProcessGift();
+    void showInter();
+    void showInter(float delayTime);
+    void showInter(engine::ActionList e);
+    void setLasCoint();
+    void showInterSpendCoin();
+    engine::Routine setProcessGift(int oldGift, int newGift);
+    engine::Routine moveArrowRoutine(engine::Ref<engine::Node> posLeft, engine::Ref<engine::Node> posRight,
+                                     engine::Ref<engine::Node> targetArrow, int step,
+                                     engine::Ref<engine::Text> textCoin, int startCoin,
+                                     engine::Ref<engine::Node> targetFlag);
+    engine::Routine setContinueRoutine();
+    engine::Routine earnPlusCoinEndRoutine();
+    engine::Routine loseRoutine();
+    int lastCoin = 0;
+    std::vector<float> animationCurveKeys_;  // as content writes it: flat (time, value) pairs
+
+    // ---------------------------------------------------------------- super weapon
+    void noThanksGetSuperWeapon();
+
+    // ---------------------------------------------------------------- upgrades, bank, offers, chest
+    void upgradeLevelCoinBonus(bool isFree);
     void earnBank10Percent();
     void earnBank30Percent(int i);
     void earnBank50Percent();
     void earnBank100Percent();
     void doneEarnBank();
-    void openOneTimeOfferPanel();
     void earnOneTimeOffer();
-    void noOneTimeOffer();
-    void setSpecialChessPanel();
-    void earnSpecialChess(engine::Node* chest);
     void watchKeySpecialChess();
+    int levelBonusCoin = 0;
+    KnifeGift specialRewardId;
 
     // ---------------------------------------------------------------- campaign and checkpoints
-    void setProcessCampaignMenu();
-    bool checkPointCameraMovePeopleAds_Troll(engine::Node* t_Flag, int oldChapter, bool isLastChapter);
     void setEnemyByAds();
-    void Even_SessionStart();
 
     // ---------------------------------------------------------------- chapter progression
-    void checkNonEnemyAlive();
     void nextJumpChapter();
-    engine::Routine jumpNextChapterRoutine(int oldChapter, bool isCheckPointAds);
     engine::Routine jumpChapterFinishRoutine(int oldChapter, bool isCheckPointAds);
     engine::Routine jumpChapterFinishBossRoutine(int oldChapter);
-
     // Swaps every Enemy_1 / Enemy_2 placeholder of the chapters (but the last) for the model
     // `modelFor` gives its type; a null model leaves that placeholder as it is.
     void replacePlaceholders(const std::function<Template(StaticVar::enemyType)>& modelFor);
-
-private:
-    void placeFirstEnemyMarker();
-    // Names the operations that the scene's buttons and panel events call (BoundCall); an
-    // operation with an argument is bound once per value ("IsCanShootOff", "earnSpecialChess_3").
-    void bindSceneControls();
-    std::vector<float> animationCurveKeys_;
-    // A glove or TNT projectile leaving the hand after its throw animation has begun.
-    void throwSuperWeaponBullet(const Template& bullet, const engine::vec3& spawn, const engine::vec3& destination);
 };
 
 // Registers the level controller with the content registry.

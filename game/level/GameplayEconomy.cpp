@@ -3,8 +3,9 @@
 // win and pays out after ads, the one-time coin offer for players short of coins, and the
 // special chest opened with three keys.
 //
-// Every rewarded grant goes through links::showRewardedAd, so a missing or skipped ad grants
-// nothing and leaves its panel as it was. Coins only ever move through SaveGame::changeDiamond.
+// Every rewarded grant goes through BridgeController::ShowRewardedAd, so a missing bridge or a
+// skipped ad grants nothing and leaves its panel as it was. Coins only ever move through
+// SaveGame::changeDiamond.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -20,12 +21,13 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/contracts/EconomyPanels.h"
 #include "game/data/JsonRead.h"
 #include "game/data/Preferences.h"
 #include "game/data/RealTime.h"
 #include "game/data/SaveGame.h"
 #include "game/level/GameplayController.h"
-#include "game/level/GameplayFlowLinks.h"
+#include "game/services/BridgeController.h"
 #include "game/ui/TweenScaleToNoneReset.h"
 #include "game/ui/UIController.h"
 
@@ -52,26 +54,6 @@ constexpr int kChestPicks = 3;
 constexpr int kChestPicksAfterAd = 2;
 
 const char* const kHideChestCall = "hideSpecialChessPanel";
-
-Node* childAt(Node* n, int i) { return n && i >= 0 && i < n->childCount() ? n->child(i) : nullptr; }
-Node* childPath(Node* n, std::initializer_list<int> path) {
-    for (int i : path) n = childAt(n, i);
-    return n;
-}
-
-void setActive(Node* n, bool b) {
-    if (n) n->setActive(b);
-}
-
-void setText(Node* n, const std::string& s) {
-    if (!n) return;
-    if (auto* t = n->getComponent<engine::Text>()) t->text = s;
-}
-
-void setFill(Node* n, float f) {
-    if (!n) return;
-    if (auto* img = n->getComponent<engine::Image>()) img->setFillAmount(f);
-}
 
 UIController* hub() { return UIController::instance; }
 
@@ -142,7 +124,7 @@ void ensureTable(std::shared_ptr<Json>& slot, const char* path) {
     slot = std::make_shared<Json>(std::move(table));
 }
 
-void ensureTables(GameplayController& g) {
+void ensureTables(GameplayState& g) {
     ensureTable(g.dataLevelKnife, "Data/DataLevelUpgradeKnife");
     ensureTable(g.dataLevelbonusCoin, "Data/DataUpgradeLevelBonusCoin");
 }
@@ -188,32 +170,33 @@ constexpr UpgradeKind kCoinBonus{1, "CoinBonusLevel", "CoinBonusEXP", "upgrade_b
 
 const Json& tableOf(const GameplayController& g, const UpgradeKind& kind) {
     static const Json empty = Json::array();
-    const auto& slot = kind.card == 0 ? g.dataLevelKnife : g.dataLevelbonusCoin;
+    const auto& slot = kind.card == 0 ? g.state().dataLevelKnife : g.state().dataLevelbonusCoin;
     return slot ? *slot : empty;
 }
 
 void drawCard(Node* card, const Json& table, int level, int points) {
     if (!card) return;
     const int rows = rowCount(table);
-    setText(childPath(card, {2, 0}), std::to_string(level + 1));
+    namespace uc = contracts::upgradeCard;
+    setText(uc::levelText(card), std::to_string(level + 1));
     float fill = 1.f;
     if (level >= 0 && level < rows - 1) {
         const int from = rowInt(rowAt(table, level), "EXP", 0);
         const int span = rowInt(rowAt(table, level + 1), "Price", 0);
         fill = span > 0 ? static_cast<float>(points - from) / static_cast<float>(span) : 1.f;
     }
-    setFill(childPath(card, {2, 1, 0}), std::clamp(fill, 0.f, 1.f));
+    setFill(uc::levelFill(card), std::clamp(fill, 0.f, 1.f));
 
     if (rows > 0 && level < highestLevel(table)) {
-        setActive(childAt(card, 6), false);
-        setText(childPath(card, {3, 0}), std::to_string(kUpgradeStep));
+        setActive(childAt(card, uc::kMax), false);
+        setText(uc::priceText(card), std::to_string(kUpgradeStep));
         const bool canPay = hasCoins(kUpgradeStep);
-        setActive(childAt(card, 3), canPay);
-        setActive(childAt(card, 4), !canPay);
-        setActive(childAt(card, 5), true);
+        setActive(childAt(card, uc::kCoinButton), canPay);
+        setActive(childAt(card, uc::kNoCoinButton), !canPay);
+        setActive(childAt(card, uc::kAdButton), true);
     } else {
-        for (int i : {3, 4, 5}) setActive(childAt(card, i), false);
-        setActive(childAt(card, 6), true);
+        for (int i : {uc::kCoinButton, uc::kNoCoinButton, uc::kAdButton}) setActive(childAt(card, i), false);
+        setActive(childAt(card, uc::kMax), true);
     }
 }
 
@@ -221,7 +204,7 @@ void drawCard(Node* card, const Json& table, int level, int points) {
 void applyUpgradeStep(GameplayController& g, const UpgradeKind& kind) {
     sound(keySound::Receive);
     Node* pool = childAt(g.upgradePos.get(), kind.card);
-    if (Node* at = childAt(pool, 1)) g.setEffect(pool, "EffectUpgrade", at->position());
+    if (Node* at = contracts::upgradeCard::effectPoint(pool)) g.setEffect(pool, "EffectUpgrade", at->position());
 
     const Json& table = tableOf(g, kind);
     auto record = SaveGame::readRecord();
@@ -239,8 +222,8 @@ void applyUpgradeStep(GameplayController& g, const UpgradeKind& kind) {
     g.setUIUpgrade();
 }
 
+// The tables are loaded (ensureTables) before.
 void requestUpgrade(GameplayController& g, const UpgradeKind& kind, bool isFree) {
-    ensureTables(g);
     const Json& table = tableOf(g, kind);
     const int level = recordInt(SaveGame::readRecord(), kind.levelKey);
     // The card hides its buttons at the top level; a call that still arrives must not take
@@ -258,7 +241,7 @@ void requestUpgrade(GameplayController& g, const UpgradeKind& kind, bool isFree)
                 logReward(eventKey::UpgradeTalentMenuReward);
             }
         };
-        links::showRewardedAd(std::move(reward));
+        if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
         return;
     }
     if (changeDiamond(-kUpgradeStep, kind.source)) applyUpgradeStep(g, kind);
@@ -282,7 +265,7 @@ void writeBank(int value) {
     SaveGame::writeRecord(record);
 }
 
-Node* payoutGroups(GameplayController& g) { return childPath(g.bankEarnPanel.get(), {0, 2}); }
+Node* payoutGroups(GameplayController& g) { return contracts::bankEarnPanel::payoutGroups(g.bankEarnPanel.get()); }
 
 // The bank's share of its capacity in whole percent, truncated: 549 coins are 10 %.
 int bankPercent(int b) { return static_cast<int>(static_cast<long long>(b) * 100 / StaticVar::maxBankValue); }
@@ -325,9 +308,12 @@ std::optional<OfferRecord> readOffer() {
 
 // ---- special chest
 
-Node* chestBody(GameplayController& g) { return childAt(g.specialChessPanel.get(), 0); }
-Node* chestWatchButton(GameplayController& g) { return childPath(g.specialChessPanel.get(), {0, 2}); }
-Node* chestCloseButton(GameplayController& g) { return childPath(g.specialChessPanel.get(), {0, 3}); }
+Node* chestWatchButton(GameplayController& g) {
+    return contracts::specialChestPanel::watchButton(g.specialChessPanel.get());
+}
+Node* chestCloseButton(GameplayController& g) {
+    return contracts::specialChestPanel::closeButton(g.specialChessPanel.get());
+}
 
 }  // namespace
 
@@ -345,22 +331,30 @@ void GameplayController::setUIUpgrade() {
     if (const Json* row = valuesRow(*dataLevelbonusCoin, levelBonusCoin, "CoinBonusLevel"))
         coinBonus = rowInt(row, "Bonus_Coin", coinBonus);
 
-    drawCard(childPath(upgradePos.get(), {0, 0}), *dataLevelKnife, levelKnife, recordInt(record, "KnifeLevelEXP"));
-    drawCard(childPath(upgradePos.get(), {1, 0}), *dataLevelbonusCoin, levelBonusCoin,
+    using contracts::upgradeCard::card;
+    drawCard(card(childAt(upgradePos.get(), kKnife.card)), *dataLevelKnife, levelKnife,
+             recordInt(record, "KnifeLevelEXP"));
+    drawCard(card(childAt(upgradePos.get(), kCoinBonus.card)), *dataLevelbonusCoin, levelBonusCoin,
              recordInt(record, "CoinBonusEXP"));
 }
 
-void GameplayController::upgradeLevelKnifeDamage(bool isFree) { requestUpgrade(*this, kKnife, isFree); }
+void GameplayController::upgradeLevelKnifeDamage(bool isFree) {
+    ensureTables(*this);
+    requestUpgrade(*this, kKnife, isFree);
+}
 
-void GameplayController::upgradeLevelCoinBonus(bool isFree) { requestUpgrade(*this, kCoinBonus, isFree); }
+void GameplayController::upgradeLevelCoinBonus(bool isFree) {
+    ensureTables(*this);
+    requestUpgrade(*this, kCoinBonus, isFree);
+}
 
 // ---------------------------------------------------------------- bank
 
 void GameplayController::setUIBank() {
     const int b = bankValue();
-    Node* widget = childAt(bankPos.get(), 0);
-    setText(childPath(widget, {2, 1}), std::to_string(b) + "/" + std::to_string(StaticVar::maxBankValue));
-    setFill(childPath(widget, {2, 0}), static_cast<float>(b) / static_cast<float>(StaticVar::maxBankValue));
+    Node* widget = contracts::bankWidget::button(bankPos.get());
+    setText(contracts::bankWidget::text(widget), std::to_string(b) + "/" + std::to_string(StaticVar::maxBankValue));
+    setFill(contracts::bankWidget::fill(widget), static_cast<float>(b) / static_cast<float>(StaticVar::maxBankValue));
     if (!widget) return;
     auto* pulse = widget->getComponent<TweenScaleToNoneReset>();
     if (!pulse) return;
@@ -383,14 +377,14 @@ void GameplayController::changeBank(int value) {
 void GameplayController::openEarnBank() {
     const int b = bankValue();
     if (b <= 0) return;
-    setText(childPath(bankEarnPanel.get(), {0, 1, 2}), "+" + std::to_string(b));
+    setText(contracts::bankEarnPanel::amountText(bankEarnPanel.get()), "+" + std::to_string(b));
     Node* groups = payoutGroups(*this);
     if (groups)
         for (int i = 0; i < groups->childCount(); ++i) groups->child(i)->setActive(false);
     const int shown = payoutGroupFor(bankPercent(b));
     Node* group = childAt(groups, shown);
     setActive(group, true);
-    if (shown == 1) setActive(childAt(group, 0), true);
+    if (shown == contracts::bankEarnPanel::kTwoAdsGroup) setActive(contracts::bankEarnPanel::secondAd(group), true);
     setActive(bankEarnPanel.get(), true);
     showBanner();
 }
@@ -404,7 +398,7 @@ void GameplayController::earnBank10Percent() {
             logReward(eventKey::BankEarnReward);
         }
     };
-    links::showRewardedAd(std::move(reward));
+    if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
 }
 
 void GameplayController::earnBank30Percent(int i) {
@@ -420,13 +414,15 @@ void GameplayController::earnBank30Percent(int i) {
         if (i == 0) {
             // The first of the two ads only uncovers the second.
             sound(keySound::Receive);
-            setActive(childPath(payoutGroups(*g), {1, 1}), false);
+            setActive(
+                contracts::bankEarnPanel::firstAd(childAt(payoutGroups(*g), contracts::bankEarnPanel::kTwoAdsGroup)),
+                false);
         } else {
             g->doneEarnBank();
         }
         logReward(eventKey::BankEarnReward);
     };
-    links::showRewardedAd(std::move(reward));
+    if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
 }
 
 void GameplayController::earnBank50Percent() { doneEarnBank(); }
@@ -464,7 +460,7 @@ void GameplayController::earnOneTimeOffer() {
         setActive(g->oneTimePanel.get(), false);
         logReward(eventKey::OneTimeOfferReward);
     };
-    links::showRewardedAd(std::move(reward));
+    if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
 }
 
 void GameplayController::noOneTimeOffer() {
@@ -483,16 +479,17 @@ void GameplayController::setSpecialChessPanel() {
     chessOpened.clear();
     setActive(chestWatchButton(*this), false);
     setActive(chestCloseButton(*this), false);
-    if (Node* chests = childAt(chestBody(*this), 1))
+    namespace sc = contracts::specialChestPanel;
+    if (Node* chests = sc::chests(specialChessPanel.get()))
         for (int i = 0; i < chests->childCount(); ++i) {
             Node* chest = chests->child(i);
-            setActive(childAt(chest, 0), true);
-            setActive(childAt(chest, 1), false);
-            setActive(childPath(chest, {1, 0}), true);
+            setActive(sc::closed(chest), true);
+            setActive(sc::open(chest), false);
+            setActive(sc::coinLabel(chest), true);
         }
     // The knife is the panel's lure only; the chest never grants it.
     specialRewardId = randomGift(false);
-    setKnifeAvata(childPath(chestBody(*this), {0, 1, 0}), specialRewardId.key);
+    setKnifeAvata(sc::prizePictures(specialChessPanel.get()), specialRewardId.key);
     setActive(specialChessPanel.get(), true);
     setPrefInt(keySaveGame::CountKeyChess, 0);
     if (UIController* ui = hub()) ui->setKey();
@@ -506,9 +503,9 @@ void GameplayController::earnSpecialChess(Node* chest) {
     chessOpened.push_back(i);
     countTimeOpenChess -= 1;
     const int coins = engine::Random::Range(0, 100000) % 150 + 50;
-    setText(childPath(chest, {1, 0, 0}), std::to_string(coins));
-    setActive(childAt(chest, 0), false);
-    setActive(childAt(chest, 1), true);
+    setText(contracts::specialChestPanel::amountText(chest), std::to_string(coins));
+    setActive(contracts::specialChestPanel::closed(chest), false);
+    setActive(contracts::specialChestPanel::open(chest), true);
     changeDiamond(coins, "earn_special_chess");
     sound(keySound::Coin);
     if (countTimeOpenChess > 0) return;
@@ -534,5 +531,5 @@ void GameplayController::watchKeySpecialChess() {
         sound(keySound::Receive);
         logReward(eventKey::SpecialChessReward);
     };
-    links::showRewardedAd(std::move(reward));
+    if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
 }

@@ -2,8 +2,9 @@
 // arrow), the one continue offer after the first loss, the loss itself, the rewards granted
 // after a rewarded ad, replay and next level, interstitials and the banner.
 //
-// A rewarded feature hands its grant to links::showRewardedAd; the grant runs only when the ad
-// network reports the reward, so a missing or skipped ad leaves the offering panel as it was.
+// A rewarded feature hands its grant to BridgeController::ShowRewardedAd; the grant runs only
+// when the ad network reports the reward, so a missing or skipped ad leaves the offering panel
+// as it was.
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -22,14 +23,18 @@
 #include "engine/ui/Text.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/MiniBossScript.h"
+#include "game/contracts/LevelEndPanels.h"
 #include "game/data/JsonRead.h"
 #include "game/data/PersistentState.h"
 #include "game/data/Preferences.h"
 #include "game/data/RealTime.h"
 #include "game/data/SaveGame.h"
 #include "game/level/GameplayController.h"
-#include "game/level/GameplayFlowLinks.h"
-#include "game/level/GameplayLinks.h"
+#include "game/level/HandControll.h"
+#include "game/level/LevelShop.h"
+#include "game/services/BridgeController.h"
+#include "game/services/CrossPromotionControllerScene.h"
+#include "game/services/EvenADS.h"
 #include "game/ui/UIController.h"
 
 using engine::Node;
@@ -47,27 +52,6 @@ namespace {
 // multiplier of each zone in between.
 constexpr std::array<float, 8> kZoneEdges{-3.5f, -2.6f, -1.8f, -0.8f, 0.8f, 1.8f, 2.6f, 3.5f};
 constexpr std::array<int, 7> kZoneMultipliers{2, 3, 4, 5, 4, 3, 2};
-
-Node* childAt(Node* n, int i) { return n && i >= 0 && i < n->childCount() ? n->child(i) : nullptr; }
-Node* childPath(Node* n, std::initializer_list<int> path) {
-    for (int i : path) n = childAt(n, i);
-    return n;
-}
-
-void setActive(Node* n, bool b) {
-    if (n) n->setActive(b);
-}
-
-engine::Text* textOf(Node* n) { return n ? n->getComponent<engine::Text>() : nullptr; }
-
-void setText(Node* n, const std::string& s) {
-    if (auto* t = textOf(n)) t->text = s;
-}
-
-void setFill(Node* n, float f) {
-    if (!n) return;
-    if (auto* img = n->getComponent<engine::Image>()) img->setFillAmount(f);
-}
 
 int prefInt(keySaveGame key) { return Preferences::store().getInt(keyName(key), 0); }
 
@@ -132,21 +116,21 @@ float evaluateCurve(const std::vector<engine::vec2>& keys, float t) {
     return keys.back().y;
 }
 
-// Win panel parts (winPanel child 0 holds everything).
-Node* winHolder() { return UIController::instance ? childAt(UIController::instance->winPanel.get(), 0) : nullptr; }
-Node* giftFill() { return childPath(winHolder(), {1, 0, 0}); }
-Node* giftText() { return childPath(winHolder(), {1, 0, 1}); }
-Node* killText() { return childPath(winHolder(), {2, 0, 0}); }
-Node* coinsText() { return childPath(winHolder(), {2, 1, 0}); }
-Node* strip() { return childPath(winHolder(), {2, 2}); }
-Node* claimButton() { return childPath(winHolder(), {3, 0}); }
-Node* secondButton() { return childPath(winHolder(), {3, 1}); }
-Node* claimText() { return childPath(claimButton(), {0, 0}); }
+// Win panel parts.
+Node* winPanel() { return UIController::instance ? UIController::instance->winPanel.get() : nullptr; }
+Node* giftFill() { return contracts::winPanel::giftFill(winPanel()); }
+Node* giftText() { return contracts::winPanel::giftText(winPanel()); }
+Node* killText() { return contracts::winPanel::killText(winPanel()); }
+Node* coinsText() { return contracts::winPanel::coinsText(winPanel()); }
+Node* strip() { return contracts::winPanel::strip::of(winPanel()); }
+Node* claimButton() { return contracts::winPanel::claimButton(winPanel()); }
+Node* secondButton() { return contracts::winPanel::secondButton(winPanel()); }
+Node* claimText() { return contracts::winPanel::claimText(winPanel()); }
 
 // Continue panel parts.
 Node* continuePanel() { return UIController::instance ? UIController::instance->continuePanel.get() : nullptr; }
-Node* countdownText() { return childPath(continuePanel(), {0, 1}); }
-Node* skipControl() { return childPath(continuePanel(), {0, 2, 1}); }
+Node* countdownText() { return contracts::continuePanel::countdownText(continuePanel()); }
+Node* skipControl() { return contracts::continuePanel::skipControl(continuePanel()); }
 
 void showGiftBar(float percent) {
     setFill(giftFill(), percent / 100.f);
@@ -193,12 +177,13 @@ void GameplayController::win() {
                                 Parameter("timeplayed", std::to_string(countTimePlayLevel))});
     logEvent("level_fail",
              {Parameter("level", std::to_string(levelCurrent)), Parameter("failcount", std::to_string(fails))});
-    links::userProperty("Level_Campaign", std::to_string(newLevel + 1));
+    if (BridgeController* bridge = BridgeController::instance)
+        bridge->UserPropertyData("Level_Campaign", std::to_string(newLevel + 1));
 
     startRoutine(setProcessGift(oldGift, newGift));
-    links::showVideoCrossPromotion();
+    if (auto* promotion = CrossPromotionControllerScene::instance) promotion->showVideoCrossPromotion();
     showBanner();
-    links::evenPlayGameWin();
+    if (EvenADS* even = EvenADS::instance) even->Even_PlayGameWin({2, 5}, {5, 10});
 
     countTimePlayLevel = 0;
     stopRoutine(countTimePlayLevelHandle);
@@ -216,13 +201,13 @@ Routine GameplayController::setProcessGift(int oldGift, int newGift) {
     co_await engine::waitSeconds(1.0);
 
     {
+        namespace st = contracts::winPanel::strip;
         Node* s = strip();
-        Node* ends = childAt(s, 2);
         // A win right after a skipped one must not leave two arrows fighting over the strip.
         if (moveArrowRoutineHandle) stopRoutine(moveArrowRoutineHandle);
         moveArrowRoutineHandle =
-            startRoutine(moveArrowRoutine(childAt(ends, 0), childAt(ends, 1), childAt(s, 1), 50,
-                                          Ref<engine::Text>(textOf(claimText())), coinEnd, childAt(s, 0)));
+            startRoutine(moveArrowRoutine(st::leftEnd(s), st::rightEnd(s), st::arrow(s), 50,
+                                          Ref<engine::Text>(textOf(claimText())), coinEnd, st::zones(s)));
     }
     sound(keySound::Coin);
 
@@ -239,13 +224,13 @@ Routine GameplayController::setProcessGift(int oldGift, int newGift) {
         // A full bar is emptied even when there is no knife left to give.
         setPrefInt(keySaveGame::ProcessGift, 0);
         newWeaponProcessGift = randomGift(false);
-        setKnifeAvata(childPath(newWeaponPanel.get(), {0, 1, 0}), newWeaponProcessGift.key);
+        setKnifeAvata(contracts::newWeaponPanel::knifePictures(newWeaponPanel.get()), newWeaponProcessGift.key);
         if (newWeaponProcessGift.rarity >= 0) {
             co_await engine::waitSeconds(0.5);
-            setActive(childPath(newWeaponPanel.get(), {0, 2, 1}), false);
+            setActive(contracts::newWeaponPanel::secondButton(newWeaponPanel.get()), false);
             setActive(newWeaponPanel.get(), true);
             co_await engine::waitSeconds(2.0);
-            setActive(childPath(newWeaponPanel.get(), {0, 2, 1}), true);
+            setActive(contracts::newWeaponPanel::secondButton(newWeaponPanel.get()), true);
         }
     } else {
         auto& store = Preferences::store();
@@ -259,7 +244,7 @@ Routine GameplayController::setProcessGift(int oldGift, int newGift) {
 
     if (prefInt(keySaveGame::CountKeyChess) == 3) {
         setSpecialChessPanel();
-        links::hideVideoCrossPromotion();
+        if (auto* promotion = CrossPromotionControllerScene::instance) promotion->hideVideoCrossPromotion();
     }
 
     co_await engine::waitSeconds(0.1);
@@ -323,7 +308,7 @@ Routine GameplayController::moveArrowRoutine(Ref<Node> posLeft, Ref<Node> posRig
                     if (auto* txt = textCoin.get())
                         txt->text = "+" + std::to_string(startCoin * kZoneMultipliers[current]);
                 } else {
-                    setActive(childAt(zones->child(z), 0), false);
+                    setActive(contracts::winPanel::strip::zoneGlow(zones->child(z)), false);
                 }
             }
         if (countStep == -step || countStep == step) countCircle += 1;  // the arrow turns back
@@ -364,7 +349,7 @@ Routine GameplayController::earnPlusCoinEndRoutine() {
         g->startRoutine(g->plusCointRoutine(amount, Ref<engine::Text>(textOf(coinsText()))));
         logReward(eventKey::PlusCoinReward);
     };
-    links::showRewardedAd(std::move(reward));
+    if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
 }
 
 Routine GameplayController::plusCointRoutine(int coinPlus, Ref<engine::Text> coinText) {
@@ -387,7 +372,8 @@ Routine GameplayController::plusCointRoutine(int coinPlus, Ref<engine::Text> coi
 KnifeGift GameplayController::randomGift(bool isOverRare) {
     const std::array<int, 3> order = isOverRare ? std::array<int, 3>{2, 1, 0} : std::array<int, 3>{0, 1, 2};
     for (int rarity : order) {
-        const auto locked = links::checkKnifeUnlock(rarity);
+        const auto locked = LevelShop::instance ? LevelShop::instance->checkKnifeUnlock(rarity)
+                                                : std::vector<std::pair<int, std::string>>{};
         if (locked.empty()) continue;
         const auto& pick = locked[static_cast<size_t>(engine::Random::Range(0, 1000)) % locked.size()];
         return {rarity, pick.first, pick.second};
@@ -419,10 +405,10 @@ void GameplayController::earnProcessGift() {
         record["KnifeChoose"] = key;
         SaveGame::writeRecord(record);
         g->setKnifeCurrent();
-        links::loadSkin();
+        if (LevelShop* shop = LevelShop::instance) shop->loadSkin();
         logReward(eventKey::NewWeaponReward);
     };
-    links::showRewardedAd(std::move(reward));
+    if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
 }
 
 // ---------------------------------------------------------------- lose and continue
@@ -440,7 +426,7 @@ void GameplayController::lose() {
     if (jumpChapterRoutine) {
         stopRoutine(jumpChapterRoutine);
         jumpChapterRoutine = {};
-        links::setAnimHand("Idle", true, 0.f, false, "", false, 0.f);
+        if (HandControll* hand = HandControll::instance) hand->play("Idle", true, 0.f);
     }
     sound(keySound::Lose);
     startRoutine(loseRoutine());
@@ -449,10 +435,10 @@ void GameplayController::lose() {
 Routine GameplayController::loseRoutine() {
     co_await engine::waitSeconds(1.0);
     if (UIController* ui = hub()) {
-        setText(childPath(ui->losePanel.get(), {0, 0, 0}), std::to_string(levelCurrent + 1));
+        setText(contracts::losePanel::levelText(ui->losePanel.get()), std::to_string(levelCurrent + 1));
         setActive(ui->losePanel.get(), true);
     }
-    links::showVideoCrossPromotion();
+    if (auto* promotion = CrossPromotionControllerScene::instance) promotion->showVideoCrossPromotion();
     showBanner();
     logEvent(eventKey::LoseEvent);
     auto record = SaveGame::readRecord();
@@ -518,7 +504,7 @@ void GameplayController::clickContinue() {
         g->checkNonEnemyAlive();
         logReward(eventKey::ContinueReward);
     };
-    links::showRewardedAd(std::move(reward));
+    if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
 }
 
 // ---------------------------------------------------------------- next level and replay
@@ -544,7 +530,7 @@ void GameplayController::replay(bool isShowInter) {
         showInter(std::move(rebuild));
     else
         rebuild.invoke();
-    links::evenPlayGame();
+    if (EvenADS* even = EvenADS::instance) even->Even_PlayGame(5, 10, 15);
 }
 
 void GameplayController::nextLevel(bool isShowInter) {
@@ -571,7 +557,7 @@ void GameplayController::nextLevel(bool isShowInter) {
         showInter(std::move(rebuild));
     else
         rebuild.invoke();
-    links::evenPlayGame();
+    if (EvenADS* even = EvenADS::instance) even->Even_PlayGame(5, 10, 15);
 }
 
 // ---------------------------------------------------------------- interstitials and banner
@@ -582,7 +568,7 @@ void GameplayController::showInter(float delayTime) { invoke("showInter", delayT
 
 void GameplayController::showInter(engine::ActionList e) {
     Ref<Node> adsBreak = AdsBreak;
-    if (links::checkShowInter() && adsBreak) {
+    if ((BridgeController::instance && BridgeController::instance->CheckShowInter()) && adsBreak) {
         // The notice never outstays its welcome, whatever the ad does.
         adsBreak->setActive(true);
         engine::Tween::value(&node(), 0.f, 1.f, 3.f).onComplete([adsBreak] {
@@ -595,7 +581,7 @@ void GameplayController::showInter(engine::ActionList e) {
     };
     if (adsBreak && adsBreak->activeSelf()) {
         engine::Tween::value(&node(), 0.f, 1.f, 1.f).onComplete([close] {
-            if (!links::showIntersitialAd(close)) close.invoke();
+            if (!BridgeController::instance || !BridgeController::instance->ShowIntersitialAd(close)) close.invoke();
         });
     } else {
         close.invoke();
@@ -610,5 +596,9 @@ void GameplayController::showInterSpendCoin() {
     if (prefInt(keySaveGame::Diamond) == lastCoin) showInter();
 }
 
-void GameplayController::showBanner() { links::showBannerAd(); }
-void GameplayController::hideBanner() { links::hideBannerAd(); }
+void GameplayController::showBanner() {
+    if (BridgeController* bridge = BridgeController::instance) bridge->ShowBannerAd();
+}
+void GameplayController::hideBanner() {
+    if (BridgeController* bridge = BridgeController::instance) bridge->HideBannerAD();
+}

@@ -16,14 +16,19 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "game/actors/Enemy.h"
+#include "game/actors/GloveBulletController.h"
 #include "game/actors/KnifeController.h"
 #include "game/actors/MiniBossScript.h"
+#include "game/actors/TNTBulletController.h"
+#include "game/contracts/Hazards.h"
+#include "game/contracts/Map.h"
+#include "game/contracts/Weapons.h"
 #include "game/data/DevKeys.h"
 #include "game/data/JsonRead.h"
 #include "game/data/SaveGame.h"
 #include "game/data/TemplateList.h"
 #include "game/level/GameplayController.h"
-#include "game/level/GameplayLinks.h"
+#include "game/level/HandControll.h"
 #include "game/ui/UIController.h"
 
 using engine::Node;
@@ -43,17 +48,6 @@ constexpr float kHeadShotSpeed = 300.f;
 constexpr float kBulletSpeed = 170.f;
 constexpr float kGasBlastRadius = 60.f;
 
-Node* childAt(Node* n, int i) { return n && i >= 0 && i < n->childCount() ? n->child(i) : nullptr; }
-
-void setActive(Node* n, bool b) {
-    if (n) n->setActive(b);
-}
-
-vec3 safeNormalize(const vec3& v) {
-    const float len = glm::length(v);
-    return len > 1e-6f ? v / len : vec3(0.f);
-}
-
 void sound(keySound s) {
     if (UIController::instance) UIController::instance->onSound(s);
 }
@@ -63,7 +57,9 @@ void vibrate(int ms) {
 }
 
 // A throw clip once, then back to idle.
-void handThrow(const char* clip) { links::setAnimHand(clip, false, 0.f, true, "Idle", true, 0.f); }
+void handThrow(const char* clip) {
+    if (HandControll* hand = HandControll::instance) hand->play(clip, false, 0.f, true, "Idle", true, 0.f);
+}
 
 bool boxColliderEnabled(Node& n) {
     auto* box = n.getComponent<engine::BoxCollider>();
@@ -110,7 +106,7 @@ void GameplayController::checkShoot() {
 
     const engine::Ray ray = cam->screenPointToRay(input->screenPosition());
     const vec3 origin = cam->node().position();
-    const vec3 dir = safeNormalize(ray.direction);
+    const vec3 dir = engine::safeNormalize(ray.direction);
     const vec3 spawn = origin + dir * kSpawnDistance;
     vec3 destination = spawn;
 
@@ -136,7 +132,7 @@ void GameplayController::throwWeapon(const vec3& spawn, vec3 destination) {
         knife->setPosition(from->position());
         handThrow("ThrowKnife");
         if (auto* k = knife->getComponent<KnifeController>())
-            k->shoot(safeNormalize(destination - from->position()) * speed);
+            k->shoot(engine::safeNormalize(destination - from->position()) * speed);
         sound(keySound::Shoot);
     };
 
@@ -203,7 +199,11 @@ void GameplayController::throwSuperWeaponBullet(const Template& bullet, const ve
     if (!n) return;
     ++knivesThrown;
     n->setPosition(from->position());
-    links::shootSuperWeaponBullet(*n, safeNormalize(destination - from->position()) * kBulletSpeed);
+    const engine::vec3 velocity = engine::safeNormalize(destination - from->position()) * kBulletSpeed;
+    if (auto* glove = n->getComponent<GloveBulletController>())
+        glove->shoot(velocity);
+    else if (auto* tnt = n->getComponent<TNTBulletController>())
+        tnt->shoot(velocity);
 }
 
 // ---------------------------------------------------------------- the weapon in hand
@@ -226,12 +226,12 @@ void GameplayController::setKnifeCurrent() {
 
     Node* weapons = weaponsPoint.get();
     if (!weapons) return;
-    Node* knives = childAt(weapons, 0);
+    Node* knives = contracts::weapons::knives(weapons);
     if (knives)
         for (int i = 0; i < knives->childCount(); ++i) knives->child(i)->setActive(knives->child(i)->name() == choose);
 
-    Node* launcher = childAt(weapons, 1);
-    Node* supers = childAt(weapons, 2);
+    Node* launcher = contracts::weapons::launcher(weapons);
+    Node* supers = contracts::weapons::supers(weapons);
     switch (isSuperWeapon) {
         case superWeapon::None:
             setActive(knives, true);
@@ -241,12 +241,13 @@ void GameplayController::setKnifeCurrent() {
         case superWeapon::Glove:
         case superWeapon::TNT: {
             const bool glove = isSuperWeapon == superWeapon::Glove;
-            pointCreatBulletSuperWeapon = childAt(supers, glove ? 0 : 1);
+            pointCreatBulletSuperWeapon =
+                childAt(supers, glove ? contracts::weapons::kGloves : contracts::weapons::kTnt);
             setActive(knives, false);
             setActive(launcher, false);
             setActive(supers, true);
-            setActive(childAt(supers, 0), glove);
-            setActive(childAt(supers, 1), !glove);
+            setActive(childAt(supers, contracts::weapons::kGloves), glove);
+            setActive(childAt(supers, contracts::weapons::kTnt), !glove);
             break;
         }
         case superWeapon::HeadShot:
@@ -282,12 +283,12 @@ void GameplayController::shootToBoss() {
 
 Routine GameplayController::shootToBossRoutine() {
     co_await engine::waitSeconds(0.1);
-    links::setAnimHand("ShootRocket", false, 0.1f, true, "Idle", true, 0.f);
+    if (HandControll* hand = HandControll::instance) hand->play("ShootRocket", false, 0.1f, true, "Idle", true, 0.f);
     co_await engine::waitSeconds(0.5);
 
     Node* map = mapLevelCurrent.get();
     Node* r = rocket.get();
-    Node* bossTarget = childAt(childAt(childAt(map, 2), 0), 1);
+    Node* bossTarget = contracts::bossCarrier::targetPoint(contracts::map::bossCarrier(map));
     if (!map || !r || !bossTarget) {
         engine::log::warn("GameplayController: the boss shot has no rocket or no boss target; the level is won");
         win();
@@ -297,19 +298,19 @@ Routine GameplayController::shootToBossRoutine() {
     const vec3 bossPos = bossTarget->position();
     const float peak = camFollowPos ? std::abs(bossPos.y - camFollowPos->position().y) + 5.f : 5.f;
     if (UIController* ui = UIController::instance) ui->Jump(r, bossPos, peak, 3.f, 0, {}, 0.f, false, true);
-    setActive(childAt(r, 1), true);
-    setActive(childAt(r, 2), true);
+    setActive(contracts::rocket::flame(r), true);
+    setActive(contracts::rocket::trail(r), true);
     co_await engine::waitSeconds(2.0);
 
-    bossTarget = childAt(childAt(childAt(mapLevelCurrent.get(), 2), 0), 1);
+    bossTarget = contracts::bossCarrier::targetPoint(contracts::map::bossCarrier(mapLevelCurrent.get()));
     if (TemplateList* templates = TemplateList::instance; templates && templates->explosionBoss && bossTarget)
         engine::instantiate(templates->explosionBoss, bossPos, engine::quat(1, 0, 0, 0), bossTarget);
     vibrate(30);
     sound(keySound::Bomb);
     co_await engine::waitSeconds(0.35);
 
-    links::setAnimHand("Win", false, 0.1f, true, "Idle", true, 2.f);
-    if (Node* boss = childAt(mapLevelCurrent.get(), 2))
+    if (HandControll* hand = HandControll::instance) hand->play("Win", false, 0.1f, true, "Idle", true, 2.f);
+    if (Node* boss = contracts::map::bossCarrier(mapLevelCurrent.get()))
         engine::Tween::move(*boss, boss->position() + vec3(0, -50, 0), 3.f).ease(engine::Ease::OutQuad);
     co_await engine::waitSeconds(0.75);
     win();
@@ -319,7 +320,7 @@ Routine GameplayController::shootToBossRoutine() {
 
 void GameplayController::gasBoxExplosion(Node* collision) {
     if (!collision) return;
-    Node* centre = childAt(collision, 0);
+    Node* centre = contracts::gasBox::blastCentre(collision);
     const vec3 c = centre ? centre->position() : collision->position();
     const vec3 boxPos = collision->position();
     Node* parent = collision->parent();
@@ -339,7 +340,7 @@ void GameplayController::gasBoxExplosion(Node* collision) {
         e->setRagdolled(true);
         if (engine::Rigidbody* part = e->bodyPart.get()) {
             const vec3 at = part->node().position();
-            e->forceIsShoot(safeNormalize(at - c), at, part);
+            e->forceIsShoot(engine::safeNormalize(at - c), at, part);
         }
         if (!e->isDead) e->dead();
     }
@@ -354,21 +355,22 @@ void GameplayController::gasBoxExplosion(Node* collision) {
                     world().destroy(rb);
                 }
                 if (auto* box = s->getComponent<engine::BoxCollider>()) box->setEnabled(false);
-                if (Node* pieces = childAt(s, 0))
+                if (Node* pieces = contracts::crate::pieces(s))
                     for (int p = 0; p < pieces->childCount(); ++p) {
                         Node* piece = pieces->child(p);
-                        const vec3 dir =
-                            safeNormalize(vec3(0, 0.5f, 0) + safeNormalize(piece->position() - pieces->position()) +
-                                          0.5f * safeNormalize(piece->position() - c));
+                        const vec3 dir = engine::safeNormalize(
+                            vec3(0, 0.5f, 0) + engine::safeNormalize(piece->position() - pieces->position()) +
+                            0.5f * engine::safeNormalize(piece->position() - c));
                         piece->addComponent<engine::Rigidbody>().addForce(dir * engine::Random::Range(30.f, 50.f),
                                                                           engine::ForceMode::Impulse);
                     }
             } else if ((s->compareTag("GlassWall") || s->compareTag("GlassGround")) && boxColliderEnabled(*s) &&
                        glm::distance(s->position(), c) < kGasBlastRadius) {
                 s->getComponent<engine::BoxCollider>()->setEnabled(false);
-                Node* pane = childAt(s, 0);
-                Node* shards = childAt(s, 1);
-                const vec3 away = pane ? safeNormalize(pane->position() - boxPos) + vec3(0, 0, 1) : vec3(0, 0, 1);
+                Node* pane = contracts::glass::whole(s);
+                Node* shards = contracts::glass::shards(s);
+                const vec3 away =
+                    pane ? engine::safeNormalize(pane->position() - boxPos) + vec3(0, 0, 1) : vec3(0, 0, 1);
                 setActive(pane, false);
                 setActive(shards, true);
                 for (int k = 0; shards && k < shards->childCount(); ++k) {

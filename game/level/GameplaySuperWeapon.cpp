@@ -6,9 +6,10 @@
 
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "game/contracts/PlayPanels.h"
 #include "game/data/StaticVar.h"
 #include "game/level/GameplayController.h"
-#include "game/level/GameplayFlowLinks.h"
+#include "game/services/BridgeController.h"
 #include "game/ui/UIController.h"
 
 using engine::Node;
@@ -24,20 +25,15 @@ namespace {
 constexpr std::array<int, 3> kRouletteWeights{45, 20, 25};
 constexpr std::array<superWeapon, 3> kRouletteWeapons{superWeapon::Glove, superWeapon::TNT, superWeapon::HeadShot};
 
-Node* childAt(Node* n, int i) { return n && i >= 0 && i < n->childCount() ? n->child(i) : nullptr; }
-
-void setActive(Node* n, bool b) {
-    if (n) n->setActive(b);
-}
-
 void sound(keySound s) {
     if (UIController::instance) UIController::instance->onSound(s);
 }
 
-// Panel addressing: child 0 -> child 1 the three items, child 0 -> child 2 the ad button.
-Node* rouletteItems(Node* panel) { return childAt(childAt(panel, 0), 1); }
-Node* adButton(Node* panel) { return childAt(childAt(panel, 0), 2); }
-Node* highlight(Node* panel, int item) { return childAt(childAt(rouletteItems(panel), item), 3); }
+Node* rouletteItems(Node* panel) { return contracts::superWeaponPanel::items(panel); }
+Node* adButton(Node* panel) { return contracts::superWeaponPanel::adButton(panel); }
+Node* highlight(Node* panel, int item) {
+    return contracts::superWeaponPanel::highlight(childAt(rouletteItems(panel), item));
+}
 
 int cyclic(int i) { return ((i % 3) + 3) % 3; }
 
@@ -81,7 +77,7 @@ void GameplayController::watchGetSuperWeapon() {
             ui->logEvent(eventKey::TotalRewardEvent);
         }
     };
-    links::showRewardedAd(std::move(reward));
+    if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
 }
 
 Routine GameplayController::spinGetSuperWeapon() {

@@ -8,6 +8,11 @@ void HandControll::fields(engine::Fields& f) {
     f("glovePointList", glovePointList);
 }
 
+void HandControll::play(const std::string& nameAnimation, bool loop, float delay, bool isNextAnim,
+                        const std::string& nextAnimation, bool loopNextAnimation, float delayNextAnim) {
+    setAnimHand(anim.get(), nameAnimation, loop, delay, isNextAnim, nextAnimation, loopNextAnimation, delayNextAnim);
+}
+
 void HandControll::awake() {
     if (instance && instance != this) {
         world().destroy(&node());

@@ -1,6 +1,7 @@
 #include "game/services/AnalyticsSwitch.h"
 
 #include "engine/core/Node.h"
+#include "game/contracts/UiWidgets.h"
 #include "game/services/AnalyticsService.h"
 
 void AnalyticsSwitch::awake() {
@@ -16,6 +17,6 @@ void AnalyticsSwitch::toggle() {
 
 void AnalyticsSwitch::refresh() {
     const bool on = AnalyticsService::enabled();
-    if (node().childCount() > 1) node().child(1)->setActive(!on);
-    if (node().childCount() > 2) node().child(2)->setActive(on);
+    setActive(contracts::onOffSwitch::offLook(&node()), !on);
+    setActive(contracts::onOffSwitch::onLook(&node()), on);
 }

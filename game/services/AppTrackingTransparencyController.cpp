@@ -14,19 +14,14 @@
 #include "game/services/AnalyticsService.h"
 #include "game/services/CommunityController.h"
 #include "game/services/OverlayUi.h"
-#include "game/ui/BackButton.h"
-#include "game/ui/BirthYearQuestion.h"
-#include "game/ui/UIController.h"
+#include "game/services/ServicesUi.h"
 
 using namespace engine;
 
 namespace {
 
 // The birth-year question goes first: wait for its answer, or for a game scene without it.
-bool birthYearDone() {
-    if (BirthYearQuestion::answered()) return true;
-    return UIController::instance && !BirthYearQuestion::instance;
-}
+bool birthYearDone() { return ServicesUi::instance && ServicesUi::instance->firstStartQuestionsDone(); }
 
 }  // namespace
 
@@ -84,7 +79,8 @@ void AppTrackingTransparencyController::ask() {
     deny.onClick += [this, self] {
         if (self) answer(false);
     };
-    deny.node().addComponent<BackButton>();  // Esc backs out of the question: nothing is kept
+    // Esc backs out of the question: nothing is kept.
+    if (ServicesUi* ui = ServicesUi::instance) ui->markBackButton(deny.node());
     overlay::button(w, panel.node(), "Policy", "Privacy policy", vec2(0.5f, 0.08f), vec2(0.f), vec2(380.f, 70.f))
         .onClick += [] { CommunityController::open(Settings::getString("policyUrl")); };
 }

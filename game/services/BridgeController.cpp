@@ -23,7 +23,7 @@
 #include "game/services/RateController.h"
 #include "game/services/ServiceBackends.h"
 #include "game/services/ServiceController.h"
-#include "game/ui/UIController.h"
+#include "game/services/ServicesUi.h"
 
 namespace Brindle::Bridge {
 
@@ -33,7 +33,7 @@ MaxController* max() { return ServiceController::instance ? ServiceController::i
 
 // A notice that goes away by itself after a few seconds.
 void notify(const std::string& text) {
-    if (UIController::instance) UIController::instance->setNoticationText(text, 3.f);
+    if (ServicesUi* ui = ServicesUi::instance) ui->showNotice(text, 3.f);
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 #include "game/data/StaticVar.h"
 #include "game/services/CommunityController.h"
 #include "game/services/CrossPromotionController.h"
-#include "game/ui/UIController.h"
+#include "game/services/ServicesUi.h"
 
 namespace Brindle::CrossPromotion {
 
@@ -128,7 +128,7 @@ void CrossPromotionControllerScene::hideVideoCrossPromotion() {
 void CrossPromotionControllerScene::hideVideoCrossPromotionStart() { hide(videoStart.get()); }
 
 void CrossPromotionControllerScene::onclickCrossPromotion() {
-    if (UIController::instance) UIController::instance->buttonMusic();
+    if (ServicesUi* ui = ServicesUi::instance) ui->buttonMusic();
     if (loader()) CommunityController::open(loader()->AndroidAppPackage);
 }
 

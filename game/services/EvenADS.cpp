@@ -6,7 +6,6 @@
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/store/PreferenceStore.h"
-#include "game/data/DataHooks.h"
 #include "game/data/MyTime.h"
 #include "game/data/Preferences.h"
 #include "game/services/BridgeController.h"
@@ -34,7 +33,7 @@ void EvenADS::awake() {
     instance = this;
     num_playWin = Preferences::store().getInt(kCountWin, 0);
     // Listeners stay for the process; this one goes quiet once its object is gone.
-    dataHooks().openAppNewDay.add([self = engine::Ref<EvenADS>(this)] {
+    MyTime::onOpenAppNewDay.add([self = engine::Ref<EvenADS>(this)] {
         if (EvenADS* e = self.get()) e->Even_OpenApp();
     });
 }

@@ -11,8 +11,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/contracts/UiWidgets.h"
 #include "game/services/OverlayUi.h"
-#include "game/ui/BackButton.h"
+#include "game/services/ServicesUi.h"
 
 using namespace engine;
 
@@ -31,7 +32,8 @@ HouseAdOverlay& HouseAdOverlay::build(World& world, bool rewarded, float seconds
     auto& count = box(world, back.node(), "Countdown", vec2(0.5f, 0.45f), vec2(0.f), vec2(800.f, 120.f));
     label(world, count.node(), "Text", "", 56);
     Button& close = button(world, back.node(), "Close", "Close", vec2(0.85f, 0.92f), vec2(0.f));
-    close.node().addComponent<BackButton>();  // Esc closes the ad once it may be closed
+    // Esc closes the ad once it may be closed.
+    if (ServicesUi* ui = ServicesUi::instance) ui->markBackButton(close.node());
     close.node().setActive(false);
     Button* skip = rewarded ? &button(world, back.node(), "Skip", "Skip", vec2(0.85f, 0.92f), vec2(0.f)) : nullptr;
 
@@ -57,7 +59,7 @@ void HouseAdOverlay::update() {
 }
 
 void HouseAdOverlay::refresh() {
-    Node* back = node().childCount() > 0 ? node().child(0) : nullptr;
+    Node* back = contracts::houseAd::overlayBack(&node());
     if (!back) return;
     if (Node* count = back->find("Countdown")) {
         if (auto* t = count->getComponentInChildren<Text>(true)) {

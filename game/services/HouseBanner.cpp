@@ -9,6 +9,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiSystem.h"
+#include "game/contracts/UiWidgets.h"
 #include "game/services/OverlayUi.h"
 
 using namespace engine;
@@ -34,11 +35,11 @@ void HouseBanner::lateUpdate() {
     const float pixels = heightFor(screen);
     UiSystem::of(world()).reservedBottom = pixels;
     const float sf = std::max(0.0001f, getComponent<Canvas>()->scaleFactor());
-    if (node().childCount() == 0) return;
-    Node* strip = node().child(0);
+    Node* strip = contracts::houseAd::bannerStrip(&node());
+    if (!strip) return;
     strip->getComponent<RectTransform>()->setSizeDelta(vec2(0.f, pixels / sf));
-    if (strip->childCount() > 0)
-        strip->child(0)->getComponent<RectTransform>()->setSizeDelta(vec2(pixels * 6.4f / sf, pixels / sf));
+    if (Node* picture = contracts::houseAd::bannerPicture(strip))
+        picture->getComponent<RectTransform>()->setSizeDelta(vec2(pixels * 6.4f / sf, pixels / sf));
 }
 
 void HouseBanner::onDestroy() {

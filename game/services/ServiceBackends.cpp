@@ -9,10 +9,11 @@
 #include "game/services/ScriptedAdNetwork.h"
 
 ServiceBackends::ServiceBackends(engine::World& world) : world_(world) {
-    world.addStageHandler(engine::Stage::Input, 50, [this] { pump(); });
+    pumpHandler_ =
+        world.addStageHandler(engine::Stage::Input, engine::stageOrder::kServiceBackends, [this] { pump(); });
 }
 
-ServiceBackends::~ServiceBackends() = default;
+ServiceBackends::~ServiceBackends() { world_.removeStageHandler(pumpHandler_); }
 
 AdNetwork* ServiceBackends::ads() {
     if (!adsChosen_) {

@@ -32,6 +32,7 @@ public:
 private:
     void pump();
     engine::World& world_;
+    engine::StageHandlerId pumpHandler_;
     bool adsChosen_ = false;
     std::unique_ptr<AdNetwork> ads_;
     std::unique_ptr<RemoteConfigService> remote_;

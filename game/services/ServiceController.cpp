@@ -9,7 +9,6 @@
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/store/PreferenceStore.h"
-#include "game/data/DataHooks.h"
 #include "game/data/PersistentState.h"
 #include "game/data/Preferences.h"
 #include "game/services/AnalyticsService.h"
@@ -69,10 +68,6 @@ void ServiceController::awake() {
             engine::log::error("Could not resolve all Firebase dependencies: {}", dependencyStatus);
         }
     });
-}
-
-void ServiceController::start() {
-    if (dataHooks().setFramePacing) dataHooks().setFramePacing(PersistentState::vSyncCount, 60);
 }
 
 void ServiceController::update() {

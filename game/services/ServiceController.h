@@ -41,7 +41,6 @@ public:
 
     void fields(engine::Fields& f) override;
     void awake() override;
-    void start() override;
     void update() override;
     void onDestroy() override;
 

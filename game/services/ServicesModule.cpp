@@ -3,7 +3,6 @@
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/World.h"
 #include "engine/media/VideoPlayer.h"
-#include "game/data/DataHooks.h"
 #include "game/services/AnalyticsSwitch.h"
 #include "game/services/AppOpenAdController.h"
 #include "game/services/AppTrackingTransparencyController.h"
@@ -19,8 +18,6 @@
 #include "game/services/ReviewPrompt.h"
 #include "game/services/ServiceController.h"
 
-namespace {
-
 // At the end of the first frame, when the scene's own hub and bridge (if any) are awake: the
 // game scene started on its own (tests, --scene Gameplay) still gets its services.
 void ensureServices(engine::World& world) {
@@ -32,8 +29,6 @@ void ensureServices(engine::World& world) {
         if (!BridgeController::instance) services.addComponent<BridgeController>();
     });
 }
-
-}  // namespace
 
 void registerServicesComponents() {
     auto& registry = engine::ComponentRegistry::instance();
@@ -52,5 +47,4 @@ void registerServicesComponents() {
     registry.add<CrossPromotionController>();
     registry.add<CrossPromotionControllerScene>();
     registry.add<engine::VideoPlayer>();
-    dataHooks().startServices = ensureServices;
 }

@@ -21,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "game/contracts/FacePanels.h"
 #include "game/data/JsonRead.h"
 #include "game/data/SaveGame.h"
 #include "game/data/Settings.h"
@@ -41,16 +42,6 @@ void registerFaceCustomComponents() {
 }
 
 namespace {
-
-Node* childAt(Node* n, int i) { return n && i >= 0 && i < n->childCount() ? n->child(i) : nullptr; }
-
-void setActive(Node* n, bool b) {
-    if (n && n->activeSelf() != b) n->setActive(b);
-}
-
-void setText(Node* n, const std::string& s) {
-    if (auto* t = n ? n->getComponent<engine::Text>() : nullptr) t->text = s;
-}
 
 // A photo cell is chosen by a press only once it holds a photo; until then its add-photo
 // control (or its lock) is what the player presses.
@@ -216,23 +207,25 @@ void FaceCustomController::update() {
 // ---------------------------------------------------------------- panels
 
 Node* FaceCustomController::slotCell(int cell) const {
-    return childAt(childAt(childAt(childAt(faceCustomPanel.get(), 0), 0), 0), cell);
+    return childAt(contracts::faceCustomPanel::cells(faceCustomPanel.get()), cell);
 }
-Node* FaceCustomController::previewBody() const { return childAt(previewPhotoPanel.get(), 0); }
-Node* FaceCustomController::cameraView() const { return childAt(previewPhotoPanel.get(), 1); }
+Node* FaceCustomController::previewBody() const { return contracts::previewPhotoPanel::body(previewPhotoPanel.get()); }
+Node* FaceCustomController::cameraView() const {
+    return contracts::previewPhotoPanel::cameraView(previewPhotoPanel.get());
+}
 ImageCropper* FaceCustomController::cropper() const {
     return cropPanel ? cropPanel->getComponent<ImageCropper>() : nullptr;
 }
 
 std::string FaceCustomController::previewMessage() const {
-    Node* line = childAt(previewBody(), 4);
+    Node* line = contracts::previewPhotoPanel::messageLine(previewBody());
     if (!line || !line->activeSelf()) return {};
     auto* t = line->getComponent<engine::Text>();
     return t ? t->text : std::string();
 }
 
 void FaceCustomController::setPreviewMessage(const std::string& text) {
-    Node* line = childAt(previewBody(), 4);
+    Node* line = contracts::previewPhotoPanel::messageLine(previewBody());
     setText(line, text);
     setActive(line, !text.empty());
 }
@@ -262,40 +255,35 @@ void FaceCustomController::loadFaceCustom() {
     ordered_json record = readFaces();
     for (int k = 0; k < slotCount; ++k) {
         const ordered_json* slot = slotOf(record, k);
-        Node* d = slotCell(2 * k);
-        Node* p = slotCell(2 * k + 1);
+        namespace fc = contracts::faceCustomPanel;
+        Node* d = slotCell(fc::defaultCell(k));
+        Node* p = slotCell(fc::photoCell(k));
         setInteractable(p, flag(slot, "Slot_Unlock") && flag(slot, "CustomTexture_Exists"));
         if (!flag(slot, "Slot_Unlock")) {
-            setActive(childAt(d, 0), true);
-            setActive(childAt(d, 1), false);
-            for (int i = 0; i < 3; ++i) setActive(childAt(p, i), false);
-            setActive(childAt(p, 3), true);
-            setText(childAt(childAt(childAt(p, 3), 1), 0), std::to_string(StaticVar::costUnlockSlotPhoto));
+            setActive(childAt(d, fc::kDefaultInUse), true);
+            setActive(childAt(d, fc::kPhotoInUse), false);
+            for (int i : {fc::kPhotoShown, fc::kPhotoNotShown, fc::kAddPhoto}) setActive(childAt(p, i), false);
+            setActive(childAt(p, fc::kLock), true);
+            setText(fc::unlockPriceText(p), std::to_string(StaticVar::costUnlockSlotPhoto));
             continue;
         }
-        setActive(childAt(p, 3), false);
-        if (flag(slot, "CustomTexture_Choose")) {
-            setActive(childAt(d, 0), false);
-            setActive(childAt(p, 0), true);
-            setActive(childAt(d, 1), true);
-            setActive(childAt(p, 1), false);
-        } else {
-            setActive(childAt(d, 0), true);
-            setActive(childAt(p, 0), false);
-            setActive(childAt(d, 1), false);
-            setActive(childAt(p, 1), true);
-            setText(childAt(childAt(childAt(childAt(p, 1), 1), 1), 0), std::to_string(StaticVar::costChangePhoto));
-        }
+        setActive(childAt(p, fc::kLock), false);
+        const bool photoChosen = flag(slot, "CustomTexture_Choose");
+        setActive(childAt(d, fc::kDefaultInUse), !photoChosen);
+        setActive(childAt(p, fc::kPhotoShown), photoChosen);
+        setActive(childAt(d, fc::kPhotoInUse), photoChosen);
+        setActive(childAt(p, fc::kPhotoNotShown), !photoChosen);
+        if (!photoChosen) setText(fc::changePriceText(p), std::to_string(StaticVar::costChangePhoto));
         if (flag(slot, "CustomTexture_Exists")) {
             auto sprite =
                 SaveGame::instance ? SaveGame::instance->LoadSprite(fileName(slot, "Texture_NameCustom")) : nullptr;
-            setImage(childAt(childAt(childAt(p, 0), 0), 0), sprite);
-            setImage(childAt(childAt(childAt(p, 1), 0), 0), sprite);
-            setActive(childAt(p, 2), false);
+            setImage(fc::photoImage(p, fc::kPhotoShown), sprite);
+            setImage(fc::photoImage(p, fc::kPhotoNotShown), sprite);
+            setActive(childAt(p, fc::kAddPhoto), false);
         } else {
-            setActive(childAt(p, 0), false);
-            setActive(childAt(p, 1), false);
-            setActive(childAt(p, 2), true);
+            setActive(childAt(p, fc::kPhotoShown), false);
+            setActive(childAt(p, fc::kPhotoNotShown), false);
+            setActive(childAt(p, fc::kAddPhoto), true);
         }
     }
 }
@@ -355,10 +343,9 @@ void FaceCustomController::chooseTexture(Node* cell) {
 
 void FaceCustomController::showPreview(bool cameraMode) {
     Node* body = previewBody();
-    Node* controls = childAt(body, 3);
-    setActive(childAt(controls, 0), cameraMode);
-    setActive(childAt(controls, 1), !cameraMode);
-    StaticVar::setActiveChildNode(childAt(body, 2), slotCurrent);
+    setActive(contracts::previewPhotoPanel::retakeControl(body), cameraMode);
+    setActive(contracts::previewPhotoPanel::pickAgainControl(body), !cameraMode);
+    StaticVar::setActiveChildNode(contracts::previewPhotoPanel::slotMarkers(body), slotCurrent);
     setPreviewMessage("");
     setActive(previewPhotoPanel.get(), true);
 }
@@ -399,7 +386,7 @@ void FaceCustomController::openSnapPreview() {
 void FaceCustomController::reSnap() {
     if (!granted(cameraPermission)) return;
     setActive(cameraView(), true);
-    setActive(childAt(previewPhotoPanel.get(), 2), false);
+    setActive(contracts::previewPhotoPanel::overlay(previewPhotoPanel.get()), false);
     isCamFront = false;
     changeCameraDirection();
 }
@@ -423,8 +410,8 @@ void FaceCustomController::changeCameraDirection() {
     if (name.empty() && !webCamDevices.empty()) name = webCamDevices.front().name;  // the default camera
     if (renderCam) renderCam->setLocalEulerAngles({0.f, 0.f, isCamFront ? 90.f : -90.f});
     Node* view = cameraView();
-    setActive(childAt(view, 3), isCamFront);
-    setActive(childAt(view, 4), !isCamFront);
+    setActive(contracts::previewPhotoPanel::frontMark(view), isCamFront);
+    setActive(contracts::previewPhotoPanel::backMark(view), !isCamFront);
     webCamTexture = nullptr;
     camDisplay_ = engine::Texture::fromPixels(1, 1, {0, 0, 0, 255}, "CameraView");
     setRaw(renderCam.get(), camDisplay_);
@@ -500,7 +487,7 @@ void FaceCustomController::openLibraryPreview() {
 
 void FaceCustomController::reSelectLibrary() {
     setActive(cameraView(), false);
-    setActive(childAt(previewPhotoPanel.get(), 2), false);
+    setActive(contracts::previewPhotoPanel::overlay(previewPhotoPanel.get()), false);
     if (auto* cams = world().findService<engine::Cameras>()) cams->stop();
     reChooseLibrary();
 }
@@ -560,7 +547,7 @@ void FaceCustomController::cropImage(const TextureRef& cropped) {
     TextureRef face = facephoto::toFace(*cropped, 0, 0, std::min(cropped->width(), cropped->height()));
     if (!face) return;
     showPending(face);
-    setActive(childAt(previewPhotoPanel.get(), 2), false);
+    setActive(contracts::previewPhotoPanel::overlay(previewPhotoPanel.get()), false);
 }
 
 void FaceCustomController::applyPhoto() {

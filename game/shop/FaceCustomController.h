@@ -15,14 +15,7 @@
 // "this image cannot be used: ..." and changes nothing. The photo file is written atomically
 // before the record says it exists.
 //
-// Panel shapes (child positions):
-//   faceCustomPanel 0 -> 0 -> 0: two cells per slot, 2k the default option, 2k + 1 the photo.
-//     default cell: 0 default in use (or locked), 1 photo in use.
-//     photo cell: 0 photo in use (0 -> 0 the photo image); 1 photo not in use (0 -> 0 the photo
-//     image, 1 -> 1 -> 0 the change price text); 2 add-photo control; 3 lock (1 -> 0 the price).
-//   previewPhotoPanel: 0 the body (1 the photo, a RawImage = rawImage; 2 one marker per slot;
-//     3 the controls: 0 retake, 1 pick again; 4 the message text); 1 the camera view (0 the
-//     live image = renderCam; 3 front marker, 4 back marker); 2 an overlay.
+// The panels' shapes (child positions) are in game/contracts/FacePanels.h.
 #include <memory>
 #include <string>
 #include <vector>

@@ -17,6 +17,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
+#include "game/contracts/ShopPanel.h"
 #include "game/data/JsonRead.h"
 #include "game/data/SaveGame.h"
 #include "game/data/StaticVar.h"
@@ -24,7 +25,9 @@
 #include "game/level/GameplayController.h"
 #include "game/level/HandControll.h"
 #include "game/services/BridgeController.h"
+#include "game/shop/FaceCustomController.h"
 #include "game/ui/UIController.h"
+#include "game/ui/UiShop.h"
 
 using engine::Node;
 using engine::Routine;
@@ -56,14 +59,6 @@ const Page& pageOf(int page) {
     };
     return pages[std::clamp(page, 0, ShopController::pageCount - 1)];
 }
-
-Node* childAt(Node* n, int i) { return n && i >= 0 && i < n->childCount() ? n->child(i) : nullptr; }
-
-void setActive(Node* n, bool b) {
-    if (n && n->activeSelf() != b) n->setActive(b);
-}
-
-engine::Text* textAt(Node* n) { return n ? n->getComponent<engine::Text>() : nullptr; }
 
 bool contains(const std::vector<std::string>& list, const std::string& key) {
     return std::find(list.begin(), list.end(), key) != list.end();
@@ -112,7 +107,26 @@ void showIcon(Node* node, const TemplateList::Image& icon) {
 
 }  // namespace
 
-void registerShopComponents() { engine::ComponentRegistry::instance().add<ShopController>(); }
+namespace {
+
+// The shop screens the UI hub's menu buttons open (UiShop).
+class ShopScreens final : public UiShop {
+public:
+    void showShop(bool shown) override {
+        if (ShopController::instance) setActive(ShopController::instance->skinPanel.get(), shown);
+    }
+    void openFaceCustom() override {
+        if (FaceCustomController::instance) FaceCustomController::instance->openFaceCustom();
+    }
+};
+
+}  // namespace
+
+void registerShopComponents() {
+    engine::ComponentRegistry::instance().add<ShopController>();
+    static ShopScreens screens;
+    UiShop::instance = &screens;
+}
 
 void ShopController::fields(engine::Fields& f) {
     f("skinPanel", skinPanel);
@@ -127,6 +141,7 @@ void ShopController::awake() {
         return;
     }
     instance = this;
+    LevelShop::instance = this;
     bindInvoke("loadSkin", [this] { loadSkin(); });
     bindSceneControls();
     wireCellButtons();
@@ -135,7 +150,13 @@ void ShopController::awake() {
 void ShopController::start() { invoke("loadSkin", 0.1f); }
 
 void ShopController::onDestroy() {
-    if (instance == this) instance = nullptr;
+    if (instance != this) return;
+    instance = nullptr;
+    LevelShop::instance = nullptr;
+}
+
+void ShopController::blockTaps(bool blocked) {
+    if (Node* n = notRaycastShop.get()) n->setActive(blocked);
 }
 
 void ShopController::bindSceneControls() {
@@ -185,12 +206,15 @@ void ShopController::wireCellButtons() {
 // ---------------------------------------------------------------- panel
 
 Node* ShopController::pageContainer(int page) const {
-    return childAt(childAt(childAt(childAt(skinPanel.get(), 0), 0), 0), page);
+    return childAt(contracts::skinPanel::pages(skinPanel.get()), page);
 }
 
-Node* ShopController::buttonGroup(int page) const { return childAt(childAt(childAt(skinPanel.get(), 0), 3), page); }
+Node* ShopController::buttonGroup(int page) const {
+    return childAt(contracts::skinPanel::buttonGroups(skinPanel.get()), page);
+}
 
 void ShopController::loadSkin() {
+    namespace sp = contracts::skinPanel;
     if (!skinPanel) return;
     const auto record = SaveGame::readRecord();
     TemplateList* templates = TemplateList::instance;
@@ -213,31 +237,29 @@ void ShopController::loadSkin() {
                 setActive(cell, true);
                 cell->setName(key);
                 if (icons && i < static_cast<int>(icons->size())) {
-                    showIcon(childAt(cell, 0), (*icons)[i]);
-                    showIcon(childAt(childAt(cell, 2), 1), (*icons)[i]);
+                    showIcon(childAt(cell, sp::kIcon), (*icons)[i]);
+                    showIcon(sp::inUseIcon(cell), (*icons)[i]);
                 }
-                setActive(childAt(cell, 3), false);
-                setActive(childAt(cell, 2), key == inUse);
+                setActive(childAt(cell, sp::kHighlight), false);
+                setActive(childAt(cell, sp::kInUse), key == inUse);
                 const bool locked = !contains(owned, key);
-                setActive(childAt(cell, 1), locked);
+                setActive(childAt(cell, sp::kLock), locked);
                 anyLocked = anyLocked || locked;
             }
         }
 
         Node* group = buttonGroup(p);
-        Node* watch = childAt(group, 0);
-        if (auto* t = textAt(childAt(childAt(watch, 0), 0))) t->text = "+" + std::to_string(page.costs[0]);
-        Node* roll = childAt(group, 1);
-        setActive(roll, anyLocked);
-        setActive(childAt(group, 2), anyLocked);  // the first page's roll for an ad, like its coin roll
+        if (auto* t = textOf(sp::watchText(group))) t->text = "+" + std::to_string(page.costs[0]);
+        setActive(sp::coinRoll(group), anyLocked);
+        setActive(sp::adRoll(group), anyLocked);  // the first page's roll for an ad, like its coin roll
         if (anyLocked)
-            if (auto* t = textAt(childAt(childAt(roll, 0), 1))) t->text = std::to_string(page.costs[1]);
+            if (auto* t = textOf(sp::coinRollPrice(group))) t->text = std::to_string(page.costs[1]);
     }
 }
 
 void ShopController::showPage(int i) {
-    StaticVar::setActiveChildNode(childAt(childAt(childAt(skinPanel.get(), 0), 0), 0), i);
-    StaticVar::setActiveChildNode(childAt(childAt(skinPanel.get(), 0), 3), i);
+    StaticVar::setActiveChildNode(contracts::skinPanel::pages(skinPanel.get()), i);
+    StaticVar::setActiveChildNode(contracts::skinPanel::buttonGroups(skinPanel.get()), i);
 }
 
 // ---------------------------------------------------------------- choosing
@@ -396,7 +418,7 @@ Routine ShopController::spin(bool isGlove, int id, std::vector<int> keyLockNumbe
         if (j < 0 || j >= n) return nullptr;
         return childAt(childAt(page.get(), keyLockNumber[j]), part);
     };
-    const auto highlight = [&](int j, bool on) { setActive(cellPart(j, 3), on); };
+    const auto highlight = [&](int j, bool on) { setActive(cellPart(j, contracts::skinPanel::kHighlight), on); };
 
     setActive(notRaycastShop.get(), true);
     // One locked skin: no moves, straight to the blink.
@@ -429,7 +451,7 @@ Routine ShopController::spin(bool isGlove, int id, std::vector<int> keyLockNumbe
     sound(keySound::RollingClaim);
     co_await engine::waitSeconds(0.5);
 
-    setActive(cellPart(id, 1), false);
+    setActive(cellPart(id, contracts::skinPanel::kLock), false);
     co_await engine::waitSeconds(1.0);
     highlight(id, false);
     co_await engine::waitSeconds(0.05);

@@ -21,8 +21,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "game/data/StaticVar.h"
+#include "game/level/LevelShop.h"
 
-class ShopController : public engine::Component {
+class ShopController : public engine::Component, public LevelShop {
 public:
     ENGINE_COMPONENT(ShopController)
     using NodeRef = engine::Ref<engine::Node>;
@@ -37,6 +38,7 @@ public:
     NodeRef skinPanel;
     // Full-screen touch blocker, shown while a spin runs (the prank scenes use it the same way).
     NodeRef notRaycastShop;
+    void blockTaps(bool blocked) override;
 
     void fields(engine::Fields& f) override;
     void awake() override;
@@ -44,7 +46,7 @@ public:
     void onDestroy() override;
 
     // ---- pages
-    void loadSkin();
+    void loadSkin() override;
     // The tabs: shows page i and its button group, hides the others.
     void showPage(int i);
 
@@ -69,13 +71,13 @@ public:
     std::vector<std::string> getKnifeUnlock() const;
     std::vector<std::string> getGloveUnlock() const;
     // Knife tier `rare` (0, 1 or 2; anything else reads as 0), in table order.
-    std::vector<LockedSkin> checkKnifeUnlock(int rare) const;
+    std::vector<LockedSkin> checkKnifeUnlock(int rare) const override;
     std::vector<LockedSkin> checkGloveUnlock() const;
     // Appends the key to the owned skins and makes it the one in use, in one record write.
     void unlockKnife(const std::string& newKnife);
     void unlockGlove(const std::string& newGlove);
     // Shows the hand's glove model named by GloveSkinChoose and hides the others.
-    void setGloveCurrent();
+    void setGloveCurrent() override;
 
     // ---- weighted pick, then the spin
     void rollWeaponNormal(std::vector<LockedSkin> knifeLocks);

@@ -1,4 +1,5 @@
 #include "game/shop/Turtorial.h"
+#include "game/contracts/UiWidgets.h"
 #include "game/shop/TutorialHint.h"
 
 #include <algorithm>
@@ -68,7 +69,7 @@ void Turtorial::awake() {
         return;
     }
     instance = this;
-    tutorialPanel = node().childCount() > 0 ? node().child(0) : nullptr;
+    tutorialPanel = contracts::tutorial::panel(&node());
     if (!tutorialPanel) engine::log::error("Turtorial: the node has no hint panel (child 0); no hints will show");
     for (int i = 0; i <= StaticVar::maxTutorialStep; ++i)
         bindInvoke("setTutorial_" + std::to_string(i), [this, i] { setTutorial(i); });

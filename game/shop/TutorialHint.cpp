@@ -15,6 +15,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/PeopleHelp.h"
+#include "game/contracts/UiWidgets.h"
 #include "game/level/GameplayController.h"
 #include "game/shop/Turtorial.h"
 #include "game/ui/Outliner.h"
@@ -88,7 +89,10 @@ void TutorialHint::fields(engine::Fields& f) {
 
 int TutorialHint::step() const { return node().siblingIndex(); }
 
-bool TutorialHint::contentShown() const { return node().childCount() > 0 && node().child(0)->activeInHierarchy(); }
+bool TutorialHint::contentShown() const {
+    Node* content = contracts::tutorial::hintContent(&node());
+    return content && content->activeInHierarchy();
+}
 
 void TutorialHint::start() {
     engine::Ref<TutorialHint> self(this);
@@ -102,7 +106,7 @@ void TutorialHint::start() {
 
 void TutorialHint::onDisable() {
     outline(nullptr);
-    if (node().childCount() > 0) node().child(0)->setActive(false);
+    setActive(contracts::tutorial::hintContent(&node()), false);
     seen_ = false;
     completed_ = false;
 }
@@ -120,7 +124,7 @@ void TutorialHint::update() {
     }
     vec2 screen;
     const bool visible = std::all_of(showWhen.begin(), showWhen.end(), shown) && findTarget(screen);
-    if (node().childCount() > 0 && node().child(0)->activeSelf() != visible) node().child(0)->setActive(visible);
+    setActive(contracts::tutorial::hintContent(&node()), visible);
     if (!visible) {
         outline(nullptr);
         return;
@@ -195,7 +199,7 @@ void TutorialHint::refreshWorldTarget() {
 
 void TutorialHint::place(vec2 screen) {
     pointedAt_ = screen;
-    Node* content = node().childCount() > 0 ? node().child(0) : nullptr;
+    Node* content = contracts::tutorial::hintContent(&node());
     auto* crt = content ? content->getComponent<engine::RectTransform>() : nullptr;
     if (!crt || content->childCount() < 2) return;
     const engine::PixelRect r = crt->screenRect();
@@ -207,14 +211,14 @@ void TutorialHint::place(vec2 screen) {
     // under it; a control, from below (from above near the bottom edge).
     const bool inLevel = targetHalfHeight_ <= 0;
     const float half = inLevel ? kLevelMargin : targetHalfHeight_ / scale;
-    Node* box = content->child(0);
+    Node* box = contracts::tutorial::textBox(content);
     auto* brt = box->getComponent<engine::RectTransform>();
     const float boxHeight = brt ? brt->sizeDelta().y : 0.f;
     // Below a control, unless the finger and the box would not fit under it.
     const float roomBelow = half + kGap + kFingerHeight + 20 + boxHeight + 40;
     const bool fromAbove = inLevel ? centre.y < units.y * 0.7f : centre.y < roomBelow;
     const vec2 at = centre + vec2(0, fromAbove ? half : -half);
-    Node* finger = content->child(1);
+    Node* finger = contracts::tutorial::finger(content);
     if (auto* f = finger->getComponent<engine::RectTransform>()) {
         if (auto* img = finger->getComponent<engine::Image>()) {
             const auto& look = fromAbove ? fingerDown : fingerUp;

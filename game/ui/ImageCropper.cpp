@@ -9,6 +9,7 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectTransform.h"
+#include "game/contracts/FacePanels.h"
 
 using engine::Node;
 using engine::vec2;
@@ -16,7 +17,6 @@ using engine::vec2;
 void registerImageCropper() { engine::ComponentRegistry::instance().add<ImageCropper>(); }
 
 namespace {
-Node* childAt(Node* n, int i) { return n && i >= 0 && i < n->childCount() ? n->child(i) : nullptr; }
 engine::RectTransform* rectOf(Node* n) { return n ? n->getComponent<engine::RectTransform>() : nullptr; }
 }  // namespace
 
@@ -25,7 +25,7 @@ void ImageCropper::awake() {
     bindInvoke("cancelCrop", [this] { cancelCrop(); });
 }
 
-Node* ImageCropper::area() const { return childAt(&node(), 0); }
+Node* ImageCropper::area() const { return contracts::cropPanel::area(&node()); }
 
 bool ImageCropper::isOpen() const { return node().activeSelf() && image_ != nullptr; }
 
@@ -85,14 +85,14 @@ void ImageCropper::layout() {
     const float w = float(image_->width()), h = float(image_->height());
     fitScale_ = std::min(box.x / w, box.y / h);
     const vec2 shown{w * fitScale_, h * fitScale_};
-    if (Node* img = childAt(a, 0)) {
+    if (Node* img = contracts::cropPanel::image(a)) {
         if (auto* raw = img->getComponent<engine::RawImage>()) raw->texture = image_;
         if (auto* r = rectOf(img)) {
             r->setSizeDelta(shown);
             r->setAnchoredPosition({0.f, 0.f});
         }
     }
-    if (auto* sel = rectOf(childAt(a, 1))) {
+    if (auto* sel = rectOf(contracts::cropPanel::selection(a))) {
         const vec2 centre = origin_ + vec2(side_ / 2.f);
         sel->setSizeDelta(vec2(side_ * fitScale_));
         sel->setAnchoredPosition({-shown.x / 2.f + centre.x * fitScale_, shown.y / 2.f - centre.y * fitScale_});

@@ -11,6 +11,7 @@
 #include "engine/platform/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/contracts/UiWidgets.h"
 #include "game/ui/LoadingDemo.h"
 
 #include "game/services/BridgeController.h"
@@ -26,8 +27,6 @@ void show(const Ref<Image>& image, const Ref<Text>& text, int percent, float fil
     if (Image* i = image.get()) i->setFillAmount(fill);
 }
 
-Node* childAt(Node* n, int i) { return n && i < n->childCount() ? n->child(i) : nullptr; }
-
 }  // namespace
 
 void LoadingScene::fields(Fields& f) { f("loadingPanel", loadingPanel); }
@@ -41,9 +40,8 @@ void LoadingScene::onDestroy() {
 }
 
 void LoadingScene::start() {
-    Node* progress = childAt(loadingPanel.get(), 1);
-    Node* bar = childAt(progress, 0);
-    Node* percent = childAt(progress, 1);
+    Node* bar = contracts::loadingPanel::bar(loadingPanel.get());
+    Node* percent = contracts::loadingPanel::percentText(loadingPanel.get());
     startRoutine(loadScene("Gameplay", bar ? bar->getComponent<Image>() : nullptr,
                            percent ? percent->getComponent<Text>() : nullptr));
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/contracts/UiWidgets.h"
 #include "game/data/CalendarClock.h"
 #include "game/ui/BillBoard.h"
 #include "game/ui/BirthYearQuestion.h"
@@ -121,7 +122,7 @@ void ScrollingVerticalUI::InitializeYears() {
         if (auto* rt = e->getComponent<engine::RectTransform>()) rt->setAnchoredPosition({0, yearSpacing * float(i)});
         e->setName("Year_" + number);
         auto* label = e->getComponent<engine::Text>();
-        if (!label && e->childCount() > 0) label = e->child(0)->getComponent<engine::Text>();
+        if (!label) label = textOf(contracts::yearElement::label(e));
         if (label) label->text = number;
         if (!e->getComponent<engine::CanvasGroup>()) e->addComponent<engine::CanvasGroup>();
         yearsButtons.emplace_back(e);

@@ -7,6 +7,7 @@
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
 #include "engine/store/PreferenceStore.h"
+#include "game/contracts/UiWidgets.h"
 #include "game/data/Preferences.h"
 #include "game/data/SaveGame.h"
 #include "game/ui/UIController.h"
@@ -34,11 +35,11 @@ void SoundController::awake() {
     }
     instance = this;
     audioSource.clear();
-    if (node().childCount() == 0) {
+    engine::Node* holder = contracts::soundController::holder(&node());
+    if (!holder) {
         engine::log::warn("SoundController on '{}' has no child holding its sounds; nothing will play", node().name());
         return;
     }
-    engine::Node* holder = node().child(0);
     for (const auto& child : holder->children()) {
         SoundGroup g{child->name(), {}};
         for (auto* s : child->getComponents<engine::AudioSource>()) g.players.emplace_back(s);
@@ -213,15 +214,15 @@ void SoundController::loadSettingPanel() {
 }
 
 void SoundController::loadSettingPanel(engine::Node* settingPanel) {
-    if (!settingPanel || settingPanel->childCount() == 0) return;
-    engine::Node* rows = settingPanel->child(0);
+    engine::Node* rows = contracts::settingPanel::rows(settingPanel);
+    if (!rows) return;
     const bool on[] = {checkSound(), checkMusic(), checkVibration()};
     for (int k = 0; k < 3; ++k) {
-        int index = 2 + k;  // rows 2, 3, 4: Sound, Music, Vibration
+        const int index = contracts::settingPanel::kFirstSwitchRow + k;  // Sound, Music, Vibration
         if (index >= rows->childCount()) return;
         engine::Node* row = rows->child(index);
         if (row->childCount() < 3) continue;
-        row->child(1)->setActive(!on[k]);
-        row->child(2)->setActive(on[k]);
+        contracts::onOffSwitch::offLook(row)->setActive(!on[k]);
+        contracts::onOffSwitch::onLook(row)->setActive(on[k]);
     }
 }

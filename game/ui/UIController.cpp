@@ -17,13 +17,16 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Scrollbar.h"
 #include "engine/ui/Text.h"
-#include "game/data/DataHooks.h"
+#include "game/contracts/UiWidgets.h"
 #include "game/data/DevKeys.h"
 #include "game/data/Preferences.h"
 #include "game/data/SaveGame.h"
 #include "game/data/Settings.h"
-#include "game/level/GameplayController.h"
+#include "game/services/ServicesUi.h"
+#include "game/ui/BirthYearQuestion.h"
 #include "game/ui/SoundController.h"
+#include "game/ui/UiLevel.h"
+#include "game/ui/UiShop.h"
 #include "game/ui/Vibration.h"
 
 #include "engine/ui/Button.h"
@@ -31,8 +34,6 @@
 #include "game/services/CommunityController.h"
 #include "game/services/CrossPromotionControllerScene.h"
 #include "game/services/HouseAdOverlay.h"
-#include "game/shop/FaceCustomController.h"
-#include "game/shop/ShopController.h"
 #include "game/ui/BackButton.h"
 
 using engine::Node;
@@ -53,22 +54,33 @@ void swallow(const char* what, F&& f) {
     }
 }
 
-engine::Text* textAt(Node* n) { return n ? n->getComponent<engine::Text>() : nullptr; }
-
-Node* childAt(Node* n, int i) { return n && i >= 0 && i < n->childCount() ? n->child(i) : nullptr; }
-
-void setActiveIfDifferent(Node* g, bool b) {
-    if (g && g->activeSelf() != b) g->setActive(b);
-}
-
 // The shop panel belongs to the shop controller; the hub's buttons only open and close it.
 void showShop(bool shown) {
-    if (ShopController::instance) setActiveIfDifferent(ShopController::instance->skinPanel.get(), shown);
+    if (UiShop* shop = UiShop::instance) shop->showShop(shown);
 }
+
+// What the services ask of the UI (ServicesUi); the hub may be missing (the loading scene).
+class UiForServices final : public ServicesUi {
+public:
+    void showNotice(const std::string& text, float seconds) override {
+        if (UIController::instance) UIController::instance->setNoticationText(text, seconds);
+    }
+    void buttonMusic() override {
+        if (UIController::instance) UIController::instance->buttonMusic();
+    }
+    bool firstStartQuestionsDone() override {
+        return BirthYearQuestion::answered() || (UIController::instance && !BirthYearQuestion::instance);
+    }
+    void markBackButton(Node& button) override { button.addComponent<BackButton>(); }
+};
 
 }  // namespace
 
-void registerUIComponents() { engine::ComponentRegistry::instance().add<UIController>(); }
+void registerUIComponents() {
+    engine::ComponentRegistry::instance().add<UIController>();
+    static UiForServices forServices;
+    ServicesUi::instance = &forServices;
+}
 
 UIController::UIController() = default;
 UIController::~UIController() = default;
@@ -109,20 +121,6 @@ void UIController::awake() {
         return;
     }
     instance = this;
-    DataHooks& hooks = dataHooks();
-    hooks.showNotice = [](const std::string& s) {
-        if (instance) instance->setNoticationText(s);
-    };
-    hooks.refreshDiamond = [] {
-        if (instance) instance->setDiamond();
-    };
-    hooks.logEvent = [](const std::string& name, const std::vector<Parameter>& parameters) {
-        if (!instance) return;
-        if (parameters.empty())
-            instance->logEvent(name);
-        else
-            instance->logEvent(name, parameters);
-    };
     bindInvoke("setKey", [this] { setKey(); });
     bindSceneControls();
 }
@@ -146,29 +144,28 @@ void UIController::bindSceneControls() {
     bindInvoke("backOrPause", [this] { backOrPause(); });
     bindInvoke("openSetting", [this] {
         if (SoundController::instance) SoundController::instance->loadSettingPanel();
-        setActiveIfDifferent(settingPanel.get(), true);
+        setActive(settingPanel.get(), true);
         if (CrossPromotionControllerScene::instance)
             CrossPromotionControllerScene::instance->showBannerCrossPromotion();
     });
     bindInvoke("closeSetting", [this] {
-        setActiveIfDifferent(settingPanel.get(), false);
+        setActive(settingPanel.get(), false);
         if (CrossPromotionControllerScene::instance)
             CrossPromotionControllerScene::instance->hideBannerCrossPromotion();
     });
-    bindInvoke("closeRate", [this] { setActiveIfDifferent(ratePanel.get(), false); });
-    bindInvoke("closePopupEarn", [this] { setActiveIfDifferent(popupEarn.get(), false); });
-    bindInvoke("closePopupEarnPack", [this] { setActiveIfDifferent(popupEarnPack.get(), false); });
+    bindInvoke("closeRate", [this] { setActive(ratePanel.get(), false); });
+    bindInvoke("closePopupEarn", [this] { setActive(popupEarn.get(), false); });
+    bindInvoke("closePopupEarnPack", [this] { setActive(popupEarnPack.get(), false); });
     // The black covers fade out by themselves and then ask to be hidden, so they stop
     // swallowing touches.
-    bindInvoke("hideBlackBG", [this] { setActiveIfDifferent(blackBG.get(), false); });
+    bindInvoke("hideBlackBG", [this] { setActive(blackBG.get(), false); });
     bindInvoke("hideBlackBGFadeAds", [] {
-        if (GameplayController::instance)
-            setActiveIfDifferent(GameplayController::instance->blackBGFadeAds.get(), false);
+        if (UiLevel* level = UiLevel::instance) level->hideBlackBGFadeAds();
     });
     bindInvoke("openShop", [] { showShop(true); });
     // through the hub, as the shop is: a menu built without the face screen still loads
     bindInvoke("openFaceCustom", [] {
-        if (FaceCustomController::instance) FaceCustomController::instance->openFaceCustom();
+        if (UiShop* shop = UiShop::instance) shop->openFaceCustom();
     });
     bindInvoke("closeShop", [] { showShop(false); });
 }
@@ -217,14 +214,14 @@ void UIController::onApplicationPause(bool paused) {
 void UIController::openPause() {
     if (!pausePanel) return;
     paused_ = true;
-    setActiveIfDifferent(pausePanel.get(), true);
+    setActive(pausePanel.get(), true);
     pause(true);
 }
 
 void UIController::closePause() {
     if (!paused_) return;
     paused_ = false;
-    setActiveIfDifferent(pausePanel.get(), false);
+    setActive(pausePanel.get(), false);
     // A house ad still up keeps the game stopped; it gives time back when it closes.
     bool adUp = false;
     for (auto& root : world().roots()) adUp = adUp || root->getComponentInChildren<HouseAdOverlay>();
@@ -242,10 +239,6 @@ void UIController::backOrPause() {
 void UIController::onDestroy() {
     if (instance != this) return;
     instance = nullptr;
-    DataHooks& hooks = dataHooks();
-    hooks.showNotice = nullptr;
-    hooks.refreshDiamond = nullptr;
-    hooks.logEvent = nullptr;
 }
 
 // ---------------------------------------------------------------- counters
@@ -254,7 +247,7 @@ void UIController::setDiamond() {
     const int balance = Preferences::store().getInt(keyName(StaticVar::keySaveGame::Diamond), 0);
     const std::string text = std::to_string(balance);
     for (auto& pos : rubyPos)
-        if (auto* t = textAt(childAt(childAt(pos.get(), 0), 1))) t->text = text;
+        if (auto* t = textOf(contracts::coinCounter::balanceText(pos.get()))) t->text = text;
 }
 
 void UIController::setKey() {
@@ -263,7 +256,7 @@ void UIController::setKey() {
         Node* h = holder.get();
         if (!h) continue;
         for (int i = 0; i < h->childCount(); ++i)
-            if (Node* filled = childAt(h->child(i), 0)) filled->setActive(i < count);
+            if (Node* filled = contracts::keyCounter::filledKey(h->child(i))) filled->setActive(i < count);
     }
 }
 
@@ -299,7 +292,7 @@ void UIController::setOrthographicSize(float size) {
 }
 
 void UIController::setupCamPer() {
-    GameplayController* level = GameplayController::instance;
+    UiLevel* level = UiLevel::instance;
     if (!level) return;
     const engine::vec2 s = screenSize();
     if (s.x <= 0.f || s.y <= 0.f) return;
@@ -367,7 +360,7 @@ void UIController::delaySetActive(Node* g, float time, bool b) {
 
 Routine UIController::delaySetActiveRoutine(engine::Ref<Node> g, float time, bool b) {
     co_await engine::waitRealSeconds(time);
-    setActiveIfDifferent(g.get(), b);
+    setActive(g.get(), b);
 }
 
 // ---------------------------------------------------------------- scenes and time
@@ -388,10 +381,8 @@ void UIController::reset(const std::string& nameScene) {
 
 Routine UIController::loadingSceneRoutine(std::string nameScene) {
     Node* panel = loadingScenePanel.get();
-    Node* progress = childAt(panel, 1);
-    if (auto* t = textAt(childAt(progress, 1))) t->text = "0%";
-    if (Node* bar = childAt(progress, 0))
-        if (auto* img = bar->getComponent<engine::Image>()) img->setFillAmount(0.f);
+    setText(contracts::loadingPanel::percentText(panel), "0%");
+    setFill(contracts::loadingPanel::bar(panel), 0.f);
     if (panel) panel->setActive(true);
     co_await engine::waitSeconds(0.75);
     // The scene switch destroys this hub; keep the operation alive on our side until then.
@@ -399,10 +390,8 @@ Routine UIController::loadingSceneRoutine(std::string nameScene) {
     while (op && !op->isDone() && !op->failed()) {
         const int p = static_cast<int>(std::lround(op->progress() / 0.9f * 100.f));
         panel = loadingScenePanel.get();
-        progress = childAt(panel, 1);
-        if (auto* t = textAt(childAt(progress, 1))) t->text = std::to_string(std::min(100, p)) + "%";
-        if (Node* bar = childAt(progress, 0))
-            if (auto* img = bar->getComponent<engine::Image>()) img->setFillAmount(std::min(1.f, p / 100.f));
+        setText(contracts::loadingPanel::percentText(panel), std::to_string(std::min(100, p)) + "%");
+        setFill(contracts::loadingPanel::bar(panel), std::min(1.f, p / 100.f));
         co_await engine::nextFrame();
     }
 }

@@ -32,8 +32,6 @@ Node* firstIdleChild(Node* group) {
     return nullptr;
 }
 
-Node* childAt(Node* n, int i) { return n && i >= 0 && i < n->childCount() ? n->child(i) : nullptr; }
-
 void popIn(Node* g, vec3 startScale, float time) {
     if (!g) return;
     g->setLocalScale(startScale);

@@ -98,7 +98,7 @@ LevelResult playCurrentLevel(GameHarness& h, double maxSeconds) {
             chapter = gc.chapterCurrent;
         }
         if (gc.isPlaying == 0) {
-            chapterEnemies = gc.enemyChapter;
+            chapterEnemies = gc.state().enemyChapter;
             chapterMiniBosses = gc.miniBossChapter;
         }
         ++sinceTap;
@@ -139,15 +139,15 @@ LevelResult playCurrentLevel(GameHarness& h, double maxSeconds) {
     out.won = wonPanel() && gc.isPlaying == 1;
     if (out.won && chapter >= 0) out.chapters.push_back(countChapter(chapter, chapterEnemies, chapterMiniBosses));
     out.isPlaying = gc.isPlaying;
-    out.countEnemyLevel = gc.countEnemyLevel;
+    out.countEnemyLevel = gc.state().countEnemyLevel;
     out.countEnemyLevelDead = gc.countEnemyLevelDead;
     out.headShotCount = gc.headShotCount;
-    out.coinBonus = gc.coinBonus;
+    out.coinBonus = gc.state().coinBonus;
     if (out.won) {
         // The coins are paid a second after the win panel opens.
         h.stepUntil([&] { return diamond() != out.diamondBefore; }, 3);
         h.stepSeconds(0.1);
-        out.coinEnd = gc.coinEnd;
+        out.coinEnd = gc.state().coinEnd;
     }
     out.diamondAfter = diamond();
     const auto record = SaveGame::readRecord();

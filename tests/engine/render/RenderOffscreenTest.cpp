@@ -113,7 +113,7 @@ TEST_F(RenderOffscreen, UiIsDrawnOnTopWithTexturesClipsAndText) {
     auto checker = Texture::fromPixels(2, 1, {255, 0, 255, 255, 0, 255, 255, 255});
     checker->setFilter(TextureFilter::Nearest);
     auto font = Font::get(40, true);
-    world_->addStageHandler(Stage::Render, UiBatch::kOrderUi, [&] {
+    world_->addStageHandler(Stage::Render, stageOrder::kUi, [&] {
         ui.drawQuad({10, 10, 100, 50}, Color(1, 1, 1, 1), checker.get());  // left magenta, right cyan
         ui.pushClip({150, 0, 50, 480});
         ui.drawQuad({120, 10, 140, 50}, Color(1, 0.5f, 0, 1));  // only 150..200 shows
@@ -312,7 +312,7 @@ TEST(NullRenderer, RunsTheFrameWithoutGl) {
     if (r.gpu()) GTEST_SKIP() << "a GL context is current";
     buildSampleScene(world);
     auto& ui = world.service<UiBatch>();
-    world.addStageHandler(Stage::Render, UiBatch::kOrderUi, [&] { ui.drawQuad({0, 0, 5, 5}, Color()); });
+    world.addStageHandler(Stage::Render, stageOrder::kUi, [&] { ui.drawQuad({0, 0, 5, 5}, Color()); });
     rendertest::LogCapture log;
     r.screenshot("/tmp/never_written.png");
     world.step(1 / 60.0);
@@ -351,7 +351,7 @@ TEST(RenderGles, SampleSceneDrawsWithAnEsContext) {
     ASSERT_TRUE(r.gpu());
     SampleScene s = buildSampleScene(world);
     auto& ui = world.service<UiBatch>();
-    world.addStageHandler(Stage::Render, UiBatch::kOrderUi, [&] { ui.drawQuad({0, 0, 20, 20}, Color(1, 0, 1, 1)); });
+    world.addStageHandler(Stage::Render, stageOrder::kUi, [&] { ui.drawQuad({0, 0, 20, 20}, Color(1, 0, 1, 1)); });
     world.step(1 / 60.0);
     auto img = r.readPixels();
     ASSERT_TRUE(img);

@@ -70,7 +70,7 @@ TEST(UiBatch, FlushesAfterUiPushesInTheRenderStageAndKeepsTheLastFrame) {
         drawnCommands = f.commands.size();
     });
     int frame = 0;
-    world.addStageHandler(Stage::Render, UiBatch::kOrderUi, [&] {
+    world.addStageHandler(Stage::Render, stageOrder::kUi, [&] {
         ++frame;
         b.pushClip({0, 0, 5, 5});  // left open on purpose: the next frame starts unclipped
         b.drawQuad({0, 0, float(frame), 1}, Color());

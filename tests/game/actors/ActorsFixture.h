@@ -114,7 +114,7 @@ protected:
         // move begins when a test kills its enemy.
         Node& reserve = world.create("Reserve", chapter->child(1));
         reserve.setActive(false);
-        gc->enemyChapter.push_back(&reserve.addComponent<Enemy>());
+        gc->stateForTests().enemyChapter.push_back(&reserve.addComponent<Enemy>());
         harness.step();
         // The level controller would build a level from the real maps: these tests build their own.
         gc->cancelInvoke();

@@ -43,7 +43,7 @@ TEST_F(ContentActorsTest, AShippedKnifeKillsAShippedEnemyWithAHeadShot) {
     ASSERT_NE(root, nullptr);
     Enemy* e = root->getComponent<Enemy>();
     ASSERT_NE(e, nullptr);
-    gc->enemyChapter.push_back(e);
+    gc->stateForTests().enemyChapter.push_back(e);
     frames(3);
     ASSERT_EQ(e->HP, 3);
     ASSERT_TRUE(e->headPart);
@@ -73,7 +73,7 @@ TEST_F(ContentActorsTest, AShippedEnemyWalksToTheCameraAndAttacksOnce) {
     e->isMove = true;
     ASSERT_TRUE(harness.stepUntil([&] { return !e->isMove; }, 6.0));
     EXPECT_LT(glm::distance(root->position(), follow.position()), 5.f);
-    EXPECT_TRUE(gc->isContinue);
+    EXPECT_TRUE(gc->state().isContinue);
     seconds(1.0);
     EXPECT_EQ(plays("Lose"), 0);
 }
@@ -91,7 +91,7 @@ TEST_F(ContentActorsTest, AShippedKnifeInAShippedHostageLosesTheLevel) {
     EXPECT_FALSE(root->child(2)->activeSelf());
     EXPECT_TRUE(looksDead(p->bodyPart->node().find("Mesh")));
     EXPECT_EQ(gc->isPlaying, 2);
-    ASSERT_TRUE(harness.stepUntil([&] { return gc->isContinue; }, 1.5));
+    ASSERT_TRUE(harness.stepUntil([&] { return gc->state().isContinue; }, 1.5));
 }
 
 }  // namespace
@@ -105,7 +105,7 @@ TEST_F(ContentActorsTest, AShippedEnemyGetsUpWithItsRootUnderItsHips) {
     ASSERT_NE(root, nullptr);
     Enemy* e = root->getComponent<Enemy>();
     ASSERT_NE(e, nullptr);
-    gc->enemyChapter.push_back(e);
+    gc->stateForTests().enemyChapter.push_back(e);
     frames(3);
     ASSERT_TRUE(e->bodyPart);
     const vec3 torso = e->bodyPart->node().position();
@@ -136,7 +136,7 @@ TEST_F(ContentActorsTest, AShippedEnemyThatFallsOutOfTheMapDies) {
     Node* root = spawn("Prefabs/Enemies/small_0", chapter->child(1), vec3(2000, 0, 0));
     ASSERT_NE(root, nullptr);
     Enemy* e = root->getComponent<Enemy>();
-    gc->enemyChapter.push_back(e);
+    gc->stateForTests().enemyChapter.push_back(e);
     ASSERT_TRUE(harness.stepUntil([&] { return e->isDead; }, 6.0)) << "still falling at " << root->position().y;
     EXPECT_EQ(gc->countEnemyLevelDead, 1);
 }

@@ -60,12 +60,12 @@ TEST_F(ActorsTest, AWalkingEnemyAttacksJustInsideFiveAndTheLevelIsLostOnce) {
     const float d = glm::distance(e.root->position(), follow.position());
     EXPECT_LT(d, 5.f);
     EXPECT_GT(d, 5.f - 2 * 10.f / 60.f) << "it stops as soon as it is within reach";
-    EXPECT_TRUE(gc->isContinue) << "lose() ran: the continue offer starts";
+    EXPECT_TRUE(gc->state().isContinue) << "lose() ran: the continue offer starts";
     frames(2);
     EXPECT_EQ(e.enemy->animCurrentStatus, "Attack_1");
     seconds(1.0);
     EXPECT_EQ(plays("Lose"), 0) << "a second lose() would end the level at once";
-    EXPECT_TRUE(gc->isRunning(gc->setContinueRoutineHandle));
+    EXPECT_TRUE(gc->isRunning(gc->state().setContinueRoutineHandle));
 }
 
 class EnemyPlayStateTest : public ActorsTest, public ::testing::WithParamInterface<int> {};
@@ -112,7 +112,7 @@ TEST_F(ActorsTest, AMiniBossLosesTheLevelWithinTenOfItsTarget) {
     boss.isMove = true;
     ASSERT_TRUE(harness.stepUntil([&] { return !boss.isMove; }, 3.0));
     EXPECT_LT(glm::distance(mb.position(), follow.position() + vec3(0, 15, 0)), 10.f);
-    EXPECT_TRUE(gc->isContinue);
+    EXPECT_TRUE(gc->state().isContinue);
 }
 
 // Traps met in the physics world, by tag: thorns (a trigger), a dumbbell, a push trap, and a

@@ -35,7 +35,7 @@ TEST_F(ActorsTest, KillingAHostageLosesTheLevelOneSecondLaterAndOnlyOnce) {
     EXPECT_EQ(plays("EnemyDead"), 1);
     EXPECT_EQ(gc->countEnemyLevelDead, 0) << "a hostage counts for nothing";
 
-    ASSERT_TRUE(harness.stepUntil([&] { return gc->isContinue; }, 2.0)) << "lose() never ran";
+    ASSERT_TRUE(harness.stepUntil([&] { return gc->state().isContinue; }, 2.0)) << "lose() never ran";
     EXPECT_NEAR(world.time().time - hitAt, 1.0, 2.5 / 60) << "the lose flow starts a second after the kill";
 
     // A second knife into the fallen hostage only pushes it: no second death, no second lose().
@@ -47,7 +47,7 @@ TEST_F(ActorsTest, KillingAHostageLosesTheLevelOneSecondLaterAndOnlyOnce) {
     EXPECT_EQ(plays("EnemyDead"), 1);
     seconds(2.0);
     EXPECT_EQ(plays("Lose"), 0) << "lose() ran once: the continue offer is still open";
-    EXPECT_TRUE(gc->isRunning(gc->setContinueRoutineHandle));
+    EXPECT_TRUE(gc->isRunning(gc->state().setContinueRoutineHandle));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/core/World.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/data/DataHooks.h"
+#include "game/data/MyTime.h"
 #include "game/data/Preferences.h"
 #include "game/data/Settings.h"
 
@@ -37,7 +38,7 @@ struct LoggedEvent {
     std::vector<Parameter> parameters;
 };
 
-class DataTest : public ::testing::Test {
+class DataTest : public ::testing::Test, public DataHooks {
 protected:
     void SetUp() override {
         dataFolder = makeTempFolder("data");
@@ -48,19 +49,15 @@ protected:
         Preferences::setDataFolder(dataFolder);
         Settings::reset();
         world = std::make_unique<engine::World>();
-        auto& hooks = dataHooks();
-        hooks = {};
-        hooks.showNotice = [this](const std::string& text) { notices.push_back(text); };
-        hooks.refreshDiamond = [this] { ++diamondRefreshes; };
-        hooks.refreshUpgrades = [this] { ++upgradeRefreshes; };
-        hooks.logEvent = [this](const std::string& name, const std::vector<Parameter>& p) {
-            events.push_back({name, p});
-        };
-        hooks.openAppNewDay.add([this] { ++openAppCalls; });
+        savedHooks = DataHooks::instance;
+        DataHooks::instance = this;
+        MyTime::onOpenAppNewDay.clear();
+        MyTime::onOpenAppNewDay.add([this] { ++openAppCalls; });
     }
     void TearDown() override {
         world.reset();
-        dataHooks() = {};
+        DataHooks::instance = savedHooks;
+        MyTime::onOpenAppNewDay.clear();
         Preferences::setDataFolder({});
         Settings::reset();
         engine::Assets::setContentRoot(savedContentRoot);
@@ -80,6 +77,14 @@ protected:
     std::vector<std::string> notices;
     std::vector<LoggedEvent> events;
     int diamondRefreshes = 0, upgradeRefreshes = 0, openAppCalls = 0;
+
+    // What the data layer says, recorded instead of reaching a UI hub or analytics.
+    void showNotice(const std::string& text) override { notices.push_back(text); }
+    void refreshDiamond() override { ++diamondRefreshes; }
+    void refreshUpgrades() override { ++upgradeRefreshes; }
+    void logEvent(const std::string& name, const std::vector<Parameter>& p) override { events.push_back({name, p}); }
+    void startServices(engine::World&) override {}
+    DataHooks* savedHooks = nullptr;
 };
 
 }  // namespace datatest

@@ -223,7 +223,7 @@ TEST_F(TimeTest, WithNoServerSetTheDeviceClockDecidesAtOnceAndEveryListenerHears
     store().setString("timeZone", "+07:00");
     store().setString("FirstLoginDay", "22/12/2026 21:00:00");
     int second = 0;
-    dataHooks().openAppNewDay.add([&] { ++second; });
+    MyTime::onOpenAppNewDay.add([&] { ++second; });
     auto& clock = makeMyTime();
     step();
     EXPECT_TRUE(clock.isCheckedTimeOnline);

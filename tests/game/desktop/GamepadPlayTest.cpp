@@ -123,7 +123,7 @@ bool runs(engine::Button& b, const char* method) {
 TEST_F(GamepadPlay, TheStickAimsAtAHeadAndAThrowsTheKnifeThatKillsIt) {
     ASSERT_TRUE(scenario::openLevel(h, 0));
     GameplayController& gc = *GameplayController::instance;
-    ASSERT_GT(gc.countEnemyLevel, 0);
+    ASSERT_GT(gc.state().countEnemyLevel, 0);
     // The first press starts the level, as the first tap does.
     press(SDL_CONTROLLER_BUTTON_A);
     ASSERT_TRUE(h.stepUntil([&] { return gc.isPlaying == 0; }, 3));

@@ -24,7 +24,7 @@ TEST(OneTimeOffer, IsForPlayersShortOfCoinsFromLevelIndex3) {
     for (const Case& c : {Case{199, 3, true}, Case{0, 10, true}, Case{200, 3, false}, Case{0, 2, false}}) {
         SCOPED_TRACE(std::to_string(c.coins) + " coins, level " + std::to_string(c.level));
         EconomyScene s(c.coins);
-        s.gc->levelCurrent = c.level;
+        s.gc->stateForTests().levelCurrent = c.level;
         s.gc->openOneTimeOfferPanel();
         EXPECT_EQ(shown(s.offerPanel), c.shows);
     }
@@ -32,7 +32,7 @@ TEST(OneTimeOffer, IsForPlayersShortOfCoinsFromLevelIndex3) {
 
 TEST(OneTimeOffer, FourDeclinesADayThenItRestsUntilTheDateChanges) {
     EconomyScene s(0);
-    s.gc->levelCurrent = 5;
+    s.gc->stateForTests().levelCurrent = 5;
     for (int decline = 0; decline < 4; ++decline) {
         SCOPED_TRACE(decline);
         s.gc->openOneTimeOfferPanel();
@@ -59,7 +59,7 @@ TEST(OneTimeOffer, FourDeclinesADayThenItRestsUntilTheDateChanges) {
 
 TEST(OneTimeOffer, AWatchedAdPays400AndEndsTheOffersForTheDay) {
     EconomyScene s(0);
-    s.gc->levelCurrent = 3;
+    s.gc->stateForTests().levelCurrent = 3;
     ASSERT_TRUE(s.rewardedReady());
     s.gc->openOneTimeOfferPanel();
     ASSERT_TRUE(press(s.offerPanel, {0, 4}));
@@ -91,7 +91,7 @@ TEST(SpecialChest, TheThirdKeyOpensItAtTheWinWithThreePicks) {
     s.gc->win();
     ASSERT_TRUE(s.harness.stepUntil([&] { return shown(s.chestPanel); }, 3.0)) << "the chest never opened";
     EXPECT_EQ(s.prefs().getInt("CountKeyChess", -1), 0) << "the keys are used up";
-    EXPECT_EQ(s.gc->countTimeOpenChess, 3);
+    EXPECT_EQ(s.gc->state().countTimeOpenChess, 3);
     EXPECT_FALSE(shown(s.chestPanel, {0, 2}));
     EXPECT_FALSE(shown(s.chestPanel, {0, 3}));
     Node* chests = s.chests();
@@ -105,7 +105,7 @@ TEST(SpecialChest, TheThirdKeyOpensItAtTheWinWithThreePicks) {
     std::vector<int> paid;
     // The same chest twice: its second press is not a pick.
     for (int i : {4, 4, 0, 8}) ASSERT_TRUE(press(chests, {i}));
-    EXPECT_EQ(s.gc->chessOpened, (std::vector<int>{4, 0, 8}));
+    EXPECT_EQ(s.gc->state().chessOpened, (std::vector<int>{4, 0, 8}));
     for (int i : {4, 0, 8}) {
         EXPECT_FALSE(shown(chests, {i, 0}));
         EXPECT_TRUE(shown(chests, {i, 1}));
@@ -115,7 +115,7 @@ TEST(SpecialChest, TheThirdKeyOpensItAtTheWinWithThreePicks) {
         paid.push_back(amount);
     }
     EXPECT_EQ(s.coins() - before, std::accumulate(paid.begin(), paid.end(), 0));
-    EXPECT_EQ(s.gc->countTimeOpenChess, 0);
+    EXPECT_EQ(s.gc->state().countTimeOpenChess, 0);
     EXPECT_TRUE(shown(s.chestPanel, {0, 2})) << "the ad for two more picks";
     EXPECT_TRUE(shown(s.chestPanel, {0, 3}));
 
@@ -134,24 +134,24 @@ TEST(SpecialChest, AWatchedAdGivesTwoMorePicksThenThePanelClosesItself) {
     ASSERT_TRUE(s.rewardedReady());
     ASSERT_TRUE(press(s.chestPanel, {0, 2}));
     ASSERT_TRUE(s.finishAd(false));
-    EXPECT_EQ(s.gc->countTimeOpenChess, 0) << "an ad closed early gives picks";
+    EXPECT_EQ(s.gc->state().countTimeOpenChess, 0) << "an ad closed early gives picks";
     EXPECT_TRUE(shown(s.chestPanel, {0, 2}));
 
     ASSERT_TRUE(s.rewardedReady());
     ASSERT_TRUE(press(s.chestPanel, {0, 2}));
     ASSERT_TRUE(s.finishAd());
-    EXPECT_TRUE(s.gc->isWatchChess);
-    EXPECT_EQ(s.gc->countTimeOpenChess, 2);
+    EXPECT_TRUE(s.gc->state().isWatchChess);
+    EXPECT_EQ(s.gc->state().countTimeOpenChess, 2);
     EXPECT_FALSE(shown(s.chestPanel, {0, 2}));
     EXPECT_FALSE(shown(s.chestPanel, {0, 3}));
     EXPECT_EQ(s.count("SpecialChessReward"), 1);
 
     s.gc->earnSpecialChess(at(s.chests(), {0}));
-    EXPECT_EQ(s.gc->countTimeOpenChess, 2) << "an opened chest is not a pick";
+    EXPECT_EQ(s.gc->state().countTimeOpenChess, 2) << "an opened chest is not a pick";
     s.gc->earnSpecialChess(at(s.chests(), {3}));
     s.gc->earnSpecialChess(at(s.chests(), {5}));
-    EXPECT_EQ(s.gc->countTimeOpenChess, 0);
-    EXPECT_EQ(s.gc->chessOpened.size(), 5u);
+    EXPECT_EQ(s.gc->state().countTimeOpenChess, 0);
+    EXPECT_EQ(s.gc->state().chessOpened.size(), 5u);
     EXPECT_FALSE(shown(s.chestPanel, {0, 2})) << "no second ad offer";
     s.stepSeconds(0.9);
     EXPECT_TRUE(shown(s.chestPanel));
@@ -161,9 +161,9 @@ TEST(SpecialChest, AWatchedAdGivesTwoMorePicksThenThePanelClosesItself) {
     // The next opening starts over.
     s.gc->setSpecialChessPanel();
     EXPECT_TRUE(shown(s.chestPanel));
-    EXPECT_EQ(s.gc->countTimeOpenChess, 3);
-    EXPECT_TRUE(s.gc->chessOpened.empty());
-    EXPECT_FALSE(s.gc->isWatchChess);
+    EXPECT_EQ(s.gc->state().countTimeOpenChess, 3);
+    EXPECT_TRUE(s.gc->state().chessOpened.empty());
+    EXPECT_FALSE(s.gc->state().isWatchChess);
     for (int i : {0, 3, 5}) {
         EXPECT_TRUE(shown(s.chests(), {i, 0}));
         EXPECT_FALSE(shown(s.chests(), {i, 1}));

@@ -21,10 +21,10 @@ TEST(Upgrades, CardsShowTheSavedLevelsAndTheTablesGiveTheValues) {
                          {"CoinBonusEXP", rowInt(coinTable(), top, "EXP")}});
     s.gc->setUIUpgrade();
 
-    EXPECT_EQ(s.gc->levelKnife, 3);
+    EXPECT_EQ(s.gc->state().levelKnife, 3);
     EXPECT_EQ(s.gc->damageKnife, rowInt(knifeTable(), 3, "Damage"));
     EXPECT_EQ(s.gc->damageHeadShotKnife, rowInt(knifeTable(), 3, "Head_Damage"));
-    EXPECT_EQ(s.gc->coinBonus, rowInt(coinTable(), top, "Bonus_Coin"));
+    EXPECT_EQ(s.gc->state().coinBonus, rowInt(coinTable(), top, "Bonus_Coin"));
 
     Node* knife = s.knifeCard();
     EXPECT_EQ(textAt(knife, {2, 0}), "4");
@@ -77,7 +77,7 @@ TEST(Upgrades, AStepAddsItsPointsAndMovesTheLevelOnOnceOrTwice) {
         EXPECT_EQ(s.coins(), 750);
         EXPECT_EQ(s.record()["KnifeLevelEXP"], c.points + 250);
         EXPECT_EQ(s.record()["KnifeLevel"], c.expectLevel);
-        EXPECT_EQ(s.gc->levelKnife, c.expectLevel);
+        EXPECT_EQ(s.gc->state().levelKnife, c.expectLevel);
         EXPECT_EQ(s.gc->damageHeadShotKnife, rowInt(kt, c.expectLevel, "Head_Damage"));
         EXPECT_EQ(textAt(s.knifeCard(), {2, 0}), std::to_string(c.expectLevel + 1));
         EXPECT_EQ(s.last("spend_virtual_currency")["item_name"], "upgrade_knife");
@@ -93,13 +93,13 @@ TEST(Upgrades, AStepAddsItsPointsAndMovesTheLevelOnOnceOrTwice) {
 TEST(Upgrades, TheCoinBonusStepRaisesTheWinBonus) {
     EconomyScene s(250, {{"CoinBonusLevel", 0}, {"CoinBonusEXP", 0}});
     s.gc->setUIUpgrade();
-    const int before = s.gc->coinBonus;
+    const int before = s.gc->state().coinBonus;
     ASSERT_TRUE(press(s.coinCard(), {3}));
     EXPECT_EQ(s.coins(), 0);
     EXPECT_EQ(s.record()["CoinBonusLevel"], 1);
     EXPECT_EQ(s.record()["CoinBonusEXP"], 250);
-    EXPECT_EQ(s.gc->coinBonus, rowInt(coinTable(), 1, "Bonus_Coin"));
-    EXPECT_GT(s.gc->coinBonus, before);
+    EXPECT_EQ(s.gc->state().coinBonus, rowInt(coinTable(), 1, "Bonus_Coin"));
+    EXPECT_GT(s.gc->state().coinBonus, before);
     EXPECT_EQ(s.last("spend_virtual_currency")["item_name"], "upgrade_bonus_coin");
     // With no coins left the card offers the greyed button.
     EXPECT_FALSE(shown(s.coinCard(), {3}));

@@ -25,7 +25,7 @@ TEST(ChapterProgression, NormalLevelRunsThroughEveryChapterToTheFinishAndWins) {
     FlowScene s({mapText(twoChapters(), true)});
     s.startLevel();
     Node* hostage = s.gc->chapterNode(0)->child(2)->child(0);
-    ASSERT_EQ(s.gc->peopleChapter.size(), 1u);
+    ASSERT_EQ(s.gc->state().peopleChapter.size(), 1u);
 
     // Chapter 0 → 1: an arc jump (no waypoints) while the play state stays "playing".
     s.killChapter();
@@ -36,13 +36,13 @@ TEST(ChapterProgression, NormalLevelRunsThroughEveryChapterToTheFinishAndWins) {
         [&] {
             peak = std::max(peak, s.camera->position().y);
             if (s.gc->isPlaying != 0) ++playStates;
-            return !s.gc->jumpChapterRoutine;
+            return !s.gc->state().jumpChapterRoutine;
         },
         10.0));
     EXPECT_EQ(playStates, 0);
     EXPECT_NEAR(peak, 50.f, 1.f);  // |Δy| + 50 over a level road
     expectNear(s.camera->position(), vec3(0, 0, 200));
-    EXPECT_EQ(s.gc->enemyChapter.size(), 1u);
+    EXPECT_EQ(s.gc->state().enemyChapter.size(), 1u);
     // The hostage of the cleared chapter thanks the player with exactly one of its two signs.
     Node* signs = hostage->child(2);
     EXPECT_FALSE(signs->child(0)->activeSelf());
@@ -62,7 +62,7 @@ TEST(ChapterProgression, NormalLevelRunsThroughEveryChapterToTheFinishAndWins) {
         },
         20.0));
     EXPECT_NEAR(widest, 40.f, 0.5f);  // the waypoints stand 40 to the side
-    EXPECT_FALSE(s.gc->jumpChapterRoutine);
+    EXPECT_FALSE(s.gc->state().jumpChapterRoutine);
     EXPECT_TRUE(s.winPanel->activeSelf());
     expectNear(s.camera->position(), s.gc->chapterFlag(2)->child(2)->position());
     // The rescued hostage ran to the gathering point and is gone from view.
@@ -79,7 +79,7 @@ TEST(ChapterProgression, ChapterWithNothingAliveIsPassedStraightThrough) {
     s.startLevel();
     s.killChapter();
     ASSERT_TRUE(s.waitChapterStarted(2));
-    EXPECT_EQ(s.gc->enemyChapter.size(), 1u);
+    EXPECT_EQ(s.gc->state().enemyChapter.size(), 1u);
 }
 
 TEST(ChapterProgression, StandPointWithMoveShootDriftsTheCamera) {
@@ -88,7 +88,7 @@ TEST(ChapterProgression, StandPointWithMoveShootDriftsTheCamera) {
     s.startLevel();
     s.killChapter();
     ASSERT_TRUE(s.waitChapterStarted(1));
-    ASSERT_TRUE(s.gc->moveShootRoutineHandle);
+    ASSERT_TRUE(s.gc->state().moveShootRoutineHandle);
     s.stepSeconds(1.5);  // 10 units at the drift speed of 10
     expectNear(s.camera->position(), vec3(0, 0, 210));
     EXPECT_EQ(s.gc->isPlaying, 0);
@@ -106,24 +106,24 @@ TEST(ChapterProgression, OneChapterLevelGoesStraightToTheFinish) {
 TEST(ChapterProgression, RoutineRestartedAfterAPrankSceneSkipsCheckpointAndThanks) {
     FlowScene s({mapText(twoChapters(), true)});
     s.startLevel();
-    for (auto& e : s.gc->enemyChapter) e->dead();
+    for (auto& e : s.gc->state().enemyChapter) e->dead();
     // A prank scene took over chapter 0's change and now hands back, as the troll scenes do.
     s.gc->chapterCurrent = 1;
-    s.gc->jumpChapterRoutine = s.gc->startRoutine(s.gc->jumpNextChapterRoutine(0, false));
+    s.gc->stateForTests().jumpChapterRoutine = s.gc->startRoutine(s.gc->jumpNextChapterRoutine(0, false));
     s.step(2);
     EXPECT_EQ(s.gc->isPlaying, 1);  // between chapters: taps are ignored
     ASSERT_TRUE(s.waitChapterStarted(1));
     Node* signs = s.gc->chapterNode(0)->child(2)->child(0)->child(2);
     EXPECT_TRUE(signs->child(0)->activeSelf()) << "no thanks on a resumed change";
-    EXPECT_EQ(s.gc->enemyChapter.size(), 1u);
+    EXPECT_EQ(s.gc->state().enemyChapter.size(), 1u);
 }
 
 TEST(ChapterProgression, TwoDeathsInOneFrameStartOneChapterChange) {
     FlowScene s({mapText(twoChapters(), true)});
     s.startLevel();
-    ASSERT_EQ(s.gc->enemyChapter.size(), 2u);
+    ASSERT_EQ(s.gc->state().enemyChapter.size(), 2u);
     // Each death reports itself and asks whether the chapter is clear, all within one frame.
-    for (auto& e : s.gc->enemyChapter) {
+    for (auto& e : s.gc->state().enemyChapter) {
         e->dead();
         s.gc->checkNonEnemyAlive();
     }
@@ -138,12 +138,12 @@ TEST(ChapterProgression, TwoDeathsInOneFrameStartOneChapterChange) {
 TEST(ChapterProgression, LossDuringChapterChangeStopsIt) {
     FlowScene s({mapText(twoChapters(), true)});
     s.startLevel();
-    s.gc->isContinue = true;  // the continue offer is used up: the next loss is final
+    s.gc->stateForTests().isContinue = true;  // the continue offer is used up: the next loss is final
     s.killChapter();
     s.stepSeconds(1.2);  // on the way out of chapter 0
-    ASSERT_TRUE(s.gc->jumpChapterRoutine);
+    ASSERT_TRUE(s.gc->state().jumpChapterRoutine);
     s.gc->lose();
-    EXPECT_FALSE(s.gc->jumpChapterRoutine);
+    EXPECT_FALSE(s.gc->state().jumpChapterRoutine);
     EXPECT_EQ(s.gc->isPlaying, 2);
     s.stepSeconds(6.0);
     // The next chapter never starts and play never resumes.
@@ -160,17 +160,17 @@ TEST(ChapterProgression, BossLevelEndsOnlyThroughTheRocket) {
     maps[4] = mapText(twoChapters(), false);
     FlowScene s(maps, 4);
     s.startLevel();
-    ASSERT_EQ(s.gc->typeLevel, StaticVar::TypeLevel::Boss);
+    ASSERT_EQ(s.gc->state().typeLevel, StaticVar::TypeLevel::Boss);
     s.killChapter();
     ASSERT_TRUE(s.waitChapterStarted(1));
     s.killChapter();
     ASSERT_TRUE(s.stepUntil([&] { return s.shootBossPanel->activeSelf(); }, 10.0));
     EXPECT_TRUE(s.shootBossPanel->child(0)->activeSelf());  // the hint of the first boss level
-    EXPECT_FALSE(s.gc->jumpChapterRoutine);
+    EXPECT_FALSE(s.gc->state().jumpChapterRoutine);
     EXPECT_TRUE(s.gc->weaponsPoint->child(1)->activeSelf());
     EXPECT_FALSE(s.gc->weaponsPoint->child(0)->activeSelf());
-    ASSERT_TRUE(s.gc->rocket);
-    EXPECT_EQ(s.gc->rocket->parent(), s.rocketPoint);
+    ASSERT_TRUE(s.gc->state().rocket);
+    EXPECT_EQ(s.gc->state().rocket->parent(), s.rocketPoint);
 
     // Standing at the rocket stand wins nothing.
     s.stepSeconds(10.0);
@@ -194,12 +194,12 @@ TEST(ChapterProgression, AuthoredLevelsAreWonThroughEveryChapter) {
         s.startLevel();
         ASSERT_TRUE(s.gc->mapLevelCurrent);
         const int chapters = s.gc->chaptersContainer()->childCount();
-        const bool boss = s.gc->typeLevel == StaticVar::TypeLevel::Boss;
+        const bool boss = s.gc->state().typeLevel == StaticVar::TypeLevel::Boss;
         EXPECT_EQ(boss, level == 4);
         const int playable = boss ? chapters : chapters - 1;
         for (int c = 0; c < playable; ++c) {
             SCOPED_TRACE(c);
-            ASSERT_FALSE(s.gc->enemyChapter.empty() && s.gc->miniBossChapter.empty());
+            ASSERT_FALSE(s.gc->state().enemyChapter.empty() && s.gc->miniBossChapter.empty());
             for (auto& b : s.gc->miniBossChapter)
                 if (b) b->dead();
             s.killChapter();

@@ -218,7 +218,7 @@ public:
         gc->shootBossPanel = shootBossPanel;
         gc->newWeaponPanel = newWeaponPanel;
         // A straight arrow: the strip is crossed at an even pace.
-        gc->animationCurve = {engine::vec2(0, 0), engine::vec2(1, 1)};
+        gc->stateForTests().animationCurve = {engine::vec2(0, 0), engine::vec2(1, 1)};
     }
 
     engine::World& world() { return harness.world(); }
@@ -239,15 +239,16 @@ public:
 
     // Kills every enemy of the current chapter in one go, the way a hit reports a death.
     void killChapter() {
-        for (auto& e : gc->enemyChapter)
+        for (auto& e : gc->state().enemyChapter)
             if (e) e->dead();
         gc->checkNonEnemyAlive();
     }
 
     // Steps until the chapter change has handed over to the next chapter.
     bool waitChapterStarted(int chapter, double maxSeconds = 10.0) {
-        return stepUntil([&] { return gc->chapterCurrent == chapter && !gc->jumpChapterRoutine && gc->isPlaying == 0; },
-                         maxSeconds);
+        return stepUntil(
+            [&] { return gc->chapterCurrent == chapter && !gc->state().jumpChapterRoutine && gc->isPlaying == 0; },
+            maxSeconds);
     }
 
     nlohmann::json record() { return nlohmann::json::parse(prefs().getString("DataSave", "{}")); }

@@ -53,7 +53,7 @@ TEST(LevelOutcome, LossThenReplayThenWinWritesTheSaveRecord) {
     // First loss: the continue offer, which runs out into the real loss.
     s.gc->lose();
     EXPECT_EQ(s.gc->isPlaying, 2);
-    EXPECT_TRUE(s.gc->isContinue);
+    EXPECT_TRUE(s.gc->state().isContinue);
     ASSERT_TRUE(s.stepUntil([&] { return s.losePanel->activeSelf(); }, 12.0));
     EXPECT_EQ(s.loseLevelText->text, "1");
     EXPECT_EQ(s.record()["CountFailLevel"], "0_1");
@@ -67,8 +67,8 @@ TEST(LevelOutcome, LossThenReplayThenWinWritesTheSaveRecord) {
     EXPECT_FALSE(s.losePanel->activeSelf());
     s.startLevel();
     EXPECT_NE(s.gc->mapLevelCurrent.get(), oldMap);
-    EXPECT_FALSE(s.gc->isContinue);
-    EXPECT_EQ(s.gc->levelCurrent, 0);
+    EXPECT_FALSE(s.gc->state().isContinue);
+    EXPECT_EQ(s.gc->state().levelCurrent, 0);
 
     winThroughChapters(s);
     EXPECT_EQ(s.record()["Level"], 1);
@@ -89,7 +89,7 @@ TEST(LevelOutcome, LossThenReplayThenWinWritesTheSaveRecord) {
     // Next level builds level 1.
     s.gc->nextLevel(false);
     s.startLevel();
-    EXPECT_EQ(s.gc->levelCurrent, 1);
+    EXPECT_EQ(s.gc->state().levelCurrent, 1);
     EXPECT_FALSE(s.winPanel->activeSelf());
 }
 
@@ -154,7 +154,7 @@ TEST(LevelOutcome, ContinueWithoutAnAdGrantsNothing) {
     EXPECT_EQ(s.countdownText->text, "5");
     EXPECT_EQ(s.gc->isPlaying, 2);
     EXPECT_FALSE(s.losePanel->activeSelf());
-    for (auto& e : s.gc->enemyChapter) EXPECT_FALSE(e->isDead);
+    for (auto& e : s.gc->state().enemyChapter) EXPECT_FALSE(e->isDead);
 }
 
 TEST(LevelOutcome, GiftBarFillsOnTheFifthWinAndEmpties) {
@@ -173,7 +173,7 @@ TEST(LevelOutcome, GiftBarFillsOnTheFifthWinAndEmpties) {
             EXPECT_FLOAT_EQ(s.giftFill->fillAmount(), 1.f);
             // Emptied even though no knife is left to offer without a shop.
             EXPECT_EQ(s.prefs().getInt("ProcessGift"), 0);
-            EXPECT_EQ(s.gc->newWeaponProcessGift.rarity, -1);
+            EXPECT_EQ(s.gc->state().newWeaponProcessGift.rarity, -1);
             EXPECT_FALSE(s.newWeaponPanel->activeSelf());
         }
         s.gc->nextLevel(false);
@@ -181,7 +181,7 @@ TEST(LevelOutcome, GiftBarFillsOnTheFifthWinAndEmpties) {
     // Level 0 pays 100, the four after it 10 each.
     EXPECT_EQ(s.coins(), 140);
     EXPECT_EQ(s.record()["Level"], 5);
-    EXPECT_EQ(s.gc->CountTurnPlayWin, 5);
+    EXPECT_EQ(s.gc->state().CountTurnPlayWin, 5);
 }
 
 TEST(LevelOutcome, RatingPromptOnlyOnAnOrdinaryWinAfterTenWins) {
@@ -202,7 +202,7 @@ TEST(LevelOutcome, RatingPromptOnlyOnAnOrdinaryWinAfterTenWins) {
         s.startLevel();
         s.prefs().setInt("ProcessGift", c.giftBefore);
         s.prefs().setInt("CountKeyChess", c.keys);
-        s.gc->CountTurnPlayWin = c.winsBefore;
+        s.gc->stateForTests().CountTurnPlayWin = c.winsBefore;
         s.gc->win();
         s.stepSeconds(7.0);
         EXPECT_EQ(s.ratePanel->activeSelf(), c.shown);
@@ -216,7 +216,7 @@ TEST(LevelOutcome, MultiplierArrowSwingsAcrossTheZones) {
     FlowScene s({mapText(twoChapters(), true)});
     s.startLevel();
     s.gc->win();
-    ASSERT_TRUE(s.stepUntil([&] { return static_cast<bool>(s.gc->moveArrowRoutineHandle); }, 3.0));
+    ASSERT_TRUE(s.stepUntil([&] { return static_cast<bool>(s.gc->state().moveArrowRoutineHandle); }, 3.0));
     // coinEnd is 100: the centre zone multiplies by 5, the ends by 2.
     Node* arrow = s.winPanel->child(0)->child(2)->child(2)->child(1);
     std::vector<std::string> seen;
@@ -237,7 +237,7 @@ TEST(LevelOutcome, MultiplierArrowSwingsAcrossTheZones) {
     // Claiming stops the arrow; with no ad network the claim pays nothing more.
     const int coins = s.coins();
     s.gc->earnPlusCoinEnd();
-    EXPECT_FALSE(s.gc->moveArrowRoutineHandle);
+    EXPECT_FALSE(s.gc->state().moveArrowRoutineHandle);
     const vec3 stopped = arrow->position();
     s.stepSeconds(4.0);
     EXPECT_EQ(arrow->position(), stopped);
@@ -250,7 +250,7 @@ TEST(LevelOutcome, ClaimedMultiplierPaysTheRestAfterTheCountUp) {
     s.startLevel();
     s.gc->win();
     s.stepSeconds(6.0);
-    ASSERT_EQ(s.gc->coinEnd, 100);
+    ASSERT_EQ(s.gc->state().coinEnd, 100);
     ASSERT_EQ(s.coins(), 100);  // paid at the win
     // What the rewarded claim starts once the ad reports the reward: a ×5 claim.
     std::vector<std::string> shown;
@@ -294,7 +294,7 @@ TEST(LevelOutcome, NextLevelWithNoInterstitialAllowedRebuildsAtOnce) {
     s.gc->nextLevel(true);
     EXPECT_FALSE(adsBreak.activeSelf());
     ASSERT_TRUE(s.stepUntil([&] { return s.gc->isPlaying == -1; }, 1.5));
-    EXPECT_EQ(s.gc->levelCurrent, 1);
+    EXPECT_EQ(s.gc->state().levelCurrent, 1);
     EXPECT_FALSE(adsBreak.activeSelf());
 }
 
@@ -332,7 +332,7 @@ TEST(LevelOutcome, MapThatCannotBeBuiltGivesWayToTheNextMap) {
         {R"({"name": "Broken", "children": [{"prefab": "Prefabs/NoSuchThing"}]})", mapText(twoChapters(), true)});
     ASSERT_TRUE(s.stepUntil([&] { return s.gc->isPlaying == -1; }, 5.0));
     EXPECT_TRUE(s.gc->mapLevelCurrent);
-    EXPECT_EQ(s.gc->levelBuildError, "Map 0 could not be built");
+    EXPECT_EQ(s.gc->state().levelBuildError, "Map 0 could not be built");
     s.gc->startLevel();
     EXPECT_EQ(s.gc->isPlaying, 0) << "and it is played";
 }

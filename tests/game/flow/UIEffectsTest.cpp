@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Node.h"
@@ -170,8 +172,18 @@ TEST_F(Hub, EffectPoolHandsOutIdleInstancesOnly) {
 }
 
 TEST_F(Hub, CoinFlightCreditsEachShareOnArrival) {
-    int credits = 0;
-    dataHooks().refreshDiamond = [&] { ++credits; };
+    // Counts the balance refreshes, one per share that lands, in place of the game's hooks.
+    struct CountCredits final : DataHooks {
+        int credits = 0;
+        DataHooks* game = std::exchange(DataHooks::instance, this);
+        ~CountCredits() { DataHooks::instance = game; }
+        void showNotice(const std::string&) override {}
+        void refreshDiamond() override { ++credits; }
+        void refreshUpgrades() override {}
+        void logEvent(const std::string&, const std::vector<Parameter>&) override {}
+        void startServices(engine::World&) override {}
+    } hooks;
+    const int& credits = hooks.credits;
     Node& icons = make("Icons");
     for (int i = 0; i < 12; ++i) icons.createChild("Icon").setActive(false);
     icons.setActive(false);

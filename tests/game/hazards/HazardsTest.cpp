@@ -176,7 +176,7 @@ TEST_F(HazardsTest, EnemyKilledByGasBoxBlastIsNotCountedAgainOnBorderGround) {
     Character c = enemyOnRealLayers(vec3(0, 0, 0));
     gc->enemyLevel.emplace_back(c.enemy);
     // The only enemy of the chapter: a second chapter check would start a chapter change.
-    gc->enemyChapter = {c.enemy};
+    gc->stateForTests().enemyChapter = {c.enemy};
     Node* gas = prefab("Prefabs/Hazards/GasBox", vec3(-20, 0, 0));
     ASSERT_NE(gas, nullptr);
     frames(2);

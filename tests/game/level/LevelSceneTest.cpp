@@ -69,13 +69,13 @@ TEST(LevelContent, EveryKindOfLevelBuildsFromTheAuthoredMaps) {
         maps.resize(std::min<size_t>(maps.size(), 150));
         s.boot(c.level, maps, true);
         ASSERT_NE(s.map(), nullptr);
-        EXPECT_EQ(s.gc->typeLevel, c.type);
+        EXPECT_EQ(s.gc->state().typeLevel, c.type);
         EXPECT_EQ(s.gc->DataHPEnemyLv.level, c.hpRow);
-        EXPECT_GT(s.gc->countEnemyLevel, 0);
+        EXPECT_GT(s.gc->state().countEnemyLevel, 0);
         EXPECT_EQ(placeholdersLeftInPlay(*s.gc), 0);
         Node* stand = s.gc->chapterFlag(0)->child(0);
         EXPECT_LT(glm::distance(s.gc->camFollowPos->position(), stand->position()), 1e-3f);
-        EXPECT_NE(s.gc->firstEnemySoulNode.get(), nullptr);
+        EXPECT_NE(s.gc->state().firstEnemySoulNode.get(), nullptr);
         s.ready();
         EXPECT_EQ(s.gc->isPlaying, -1);
     }
@@ -94,7 +94,7 @@ TEST(LevelContent, InTheGameSceneTheFirstTapStartsTheLevelAndThrowsAKnife) {
     h.tap({540, 960});
     h.step(1);
     EXPECT_EQ(gc->isPlaying, 0);
-    EXPECT_FALSE(gc->enemyChapter.empty());
+    EXPECT_FALSE(gc->state().enemyChapter.empty());
     int knives = 0;
     for (auto& c : gc->mapLevelCurrent->children()) knives += c->getComponent<KnifeController>() != nullptr;
     EXPECT_EQ(knives, 1);

@@ -110,7 +110,7 @@ protected:
 TEST_F(LevelBuild, PlaceholdersOfPlayableChaptersBecomeThePhaseModelsInPlace) {
     s.boot(5);  // phase 1
     ASSERT_NE(s.map(), nullptr);
-    EXPECT_EQ(s.gc->typeLevel, TypeLevel::Normal);
+    EXPECT_EQ(s.gc->state().typeLevel, TypeLevel::Normal);
     EXPECT_EQ(s.gc->isPlaying, -2);
 
     Node* c0 = s.enemies(0);
@@ -137,29 +137,29 @@ TEST_F(LevelBuild, PlaceholdersOfPlayableChaptersBecomeThePhaseModelsInPlace) {
 
     // 3 + 1 active in the playable chapters (the inactive swap counts too: the new model is
     // active), 1 in the finish area.
-    EXPECT_EQ(s.gc->countEnemyLevel, 6);
+    EXPECT_EQ(s.gc->state().countEnemyLevel, 6);
     EXPECT_EQ(s.gc->countEnemyLevelDead, 0);
     EXPECT_EQ(static_cast<int>(s.gc->enemyLevel.size()), 6);
 }
 
 TEST_F(LevelBuild, BossLevelCountsMiniBossesAndAnAuthoredMapOfItsOwn) {
     s.boot(4);
-    EXPECT_EQ(s.gc->typeLevel, TypeLevel::Boss);
+    EXPECT_EQ(s.gc->state().typeLevel, TypeLevel::Boss);
     EXPECT_EQ(s.map()->name(), "BossMap");
     // Boss maps have no finish area: the last chapter is played, yet its placeholders are kept.
     EXPECT_EQ(s.enemies(0)->child(0)->name(), "small_0");
     EXPECT_EQ(s.enemies(1)->child(0)->name(), "E0");
-    EXPECT_EQ(s.gc->countEnemyLevel, 2 + 2 + 3);
+    EXPECT_EQ(s.gc->state().countEnemyLevel, 2 + 2 + 3);
 
     s.rebuild(5);
-    EXPECT_EQ(s.gc->typeLevel, TypeLevel::Normal);
+    EXPECT_EQ(s.gc->state().typeLevel, TypeLevel::Normal);
     EXPECT_EQ(s.map()->name(), "NormalMap");
 }
 
 TEST_F(LevelBuild, LevelBeyondTheMapsUsesTheFallbackRow) {
     s.boot(500);
     EXPECT_EQ(s.gc->DataHPEnemyLv.level, 148);
-    EXPECT_EQ(s.gc->levelCurrent, 500);
+    EXPECT_EQ(s.gc->state().levelCurrent, 500);
 }
 
 TEST_F(LevelBuild, CameraStandsOnChapterZeroFacingTheLookTargetLevel) {
@@ -176,7 +176,7 @@ TEST_F(LevelBuild, FirstTargetMarkerReplacesTheSoulOfTheNearestEnemy) {
     // Nearest to the stand point (0, 9, 0): the small enemy at (-3, 0, 30).
     Node* nearest = s.enemies(0)->child(2);
     ASSERT_EQ(nearest->name(), "small_0");
-    Node* marker = s.gc->firstEnemySoulNode.get();
+    Node* marker = s.gc->state().firstEnemySoulNode.get();
     ASSERT_NE(marker, nullptr);
     EXPECT_EQ(marker->name(), "SoulMarker");
     EXPECT_EQ(marker->parent(), nearest);
@@ -188,7 +188,7 @@ TEST_F(LevelBuild, FirstTargetMarkerReplacesTheSoulOfTheNearestEnemy) {
 
 TEST_F(LevelBuild, GroundVariantIsShownInEveryChapterAndProgressLabelShowsTheLevel) {
     s.boot(2);
-    const GroundRandomIndex g = s.gc->groundRandomIndex;
+    const GroundRandomIndex g = s.gc->state().groundRandomIndex;
     EXPECT_GE(g.Item1, 0);
     EXPECT_LT(g.Item1, 4);
     EXPECT_GE(g.Item2, 0);
@@ -223,19 +223,19 @@ TEST_F(LevelBuild, FirstTapStartsPlayAndChapterZero) {
     s.h.tap({540, 960});
     s.h.step(1);
     EXPECT_EQ(s.gc->isPlaying, 0);
-    EXPECT_EQ(static_cast<int>(s.gc->enemyChapter.size()), 3);
-    for (auto& e : s.gc->enemyChapter) {
+    EXPECT_EQ(static_cast<int>(s.gc->state().enemyChapter.size()), 3);
+    for (auto& e : s.gc->state().enemyChapter) {
         EXPECT_TRUE(e->isMove);
         EXPECT_EQ(e->enemyChapter, 0);
         EXPECT_EQ(e->targetNode.get(), s.gc->camFollowPos.get());
     }
-    ASSERT_EQ(s.gc->peopleChapter.size(), 1u);
-    Node* signs = s.gc->peopleChapter[0]->node().child(2);
+    ASSERT_EQ(s.gc->state().peopleChapter.size(), 1u);
+    Node* signs = s.gc->state().peopleChapter[0]->node().child(2);
     EXPECT_TRUE(signs->child(0)->activeSelf());
     EXPECT_FALSE(signs->child(1)->activeSelf());
     EXPECT_FALSE(s.menuPanel->activeSelf());
     EXPECT_TRUE(s.inGamePanel->activeSelf());
-    EXPECT_FALSE(s.gc->firstEnemySoulNode->activeSelf());
+    EXPECT_FALSE(s.gc->state().firstEnemySoulNode->activeSelf());
 }
 
 TEST_F(LevelBuild, PlayTimeCounterAddsOnceAfterOneSecond) {
@@ -244,9 +244,9 @@ TEST_F(LevelBuild, PlayTimeCounterAddsOnceAfterOneSecond) {
     s.h.tap({540, 960});
     s.h.step(1);
     s.h.stepSeconds(0.9);
-    EXPECT_EQ(s.gc->countTimePlayLevel, 0);
+    EXPECT_EQ(s.gc->state().countTimePlayLevel, 0);
     s.h.stepSeconds(2.0);
-    EXPECT_EQ(s.gc->countTimePlayLevel, 1);
+    EXPECT_EQ(s.gc->state().countTimePlayLevel, 1);
 }
 
 TEST_F(LevelBuild, ProgressBarFollowsTheDeadCount) {
@@ -269,7 +269,7 @@ TEST_F(LevelBuild, BossChapterStartReleasesItsMiniBossesFromTheCarrier) {
         EXPECT_FALSE(b->isMove) << "they wait for the carrier";
     }
     s.h.stepSeconds(3.0);
-    EXPECT_TRUE(s.gc->isStartBoss);
+    EXPECT_TRUE(s.gc->state().isStartBoss);
     EXPECT_TRUE(s.map()->child(2)->activeSelf());
     for (auto& b : s.gc->miniBossChapter) {
         EXPECT_TRUE(b->node().activeSelf());
@@ -288,9 +288,9 @@ TEST(LevelLifecycle, SecondControllerRemovesItselfAndBossSetupRebuildsAsBoss) {
 
     // bossLevelSetup forces Boss, but init reads the type from the boss list again.
     s.gc->bossLevelSetup();
-    EXPECT_EQ(s.gc->typeLevel, TypeLevel::Boss);
+    EXPECT_EQ(s.gc->state().typeLevel, TypeLevel::Boss);
     s.h.stepSeconds(0.3);
-    EXPECT_EQ(s.gc->typeLevel, TypeLevel::Normal);
+    EXPECT_EQ(s.gc->state().typeLevel, TypeLevel::Normal);
     EXPECT_EQ(s.gc->mapPos->childCount(), 1) << "the old map is gone, one new one built";
 }
 

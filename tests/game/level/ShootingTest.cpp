@@ -70,7 +70,7 @@ TEST(LevelAim, ATapThatMeetsNothingAimsTwoHundredUnitsAlongTheRay) {
     const engine::Ray ray = s.cam->screenPointToRay({tapPx.x, 1920.f - tapPx.y});
     const vec3 origin = s.cam->node().position();
     const vec3 expected = origin + glm::normalize(ray.direction) * 200.f;
-    EXPECT_NEAR(glm::distance(s.gc->lastAimDestination, expected), 0.f, 1e-2f);
+    EXPECT_NEAR(glm::distance(s.gc->state().lastAimDestination, expected), 0.f, 1e-2f);
 
     KnifeController* knife = lastKnife(s);
     ASSERT_NE(knife, nullptr);
@@ -108,7 +108,7 @@ TEST(LevelAim, ATapOnASolidAimsAtTheHitPointAndTriggersAreIgnored) {
     s.h.tap({centre.x, 1920.f - centre.y});
     s.h.step(1);
     // The unit box hits the wall's near face, 1 unit before it.
-    EXPECT_NEAR(glm::dot(s.gc->lastAimDestination - origin, forward), 59.f, 0.6f);
+    EXPECT_NEAR(glm::dot(s.gc->state().lastAimDestination - origin, forward), 59.f, 0.6f);
 }
 
 TEST(LevelWeapons, TheHandShowsTheWeaponOfTheLevel) {
@@ -128,7 +128,7 @@ TEST(LevelWeapons, TheHandShowsTheWeaponOfTheLevel) {
         {superWeapon::HeadShot, true, false, false, false, s.gc->pointCreateKnife.get()},
     };
     for (auto c : cases) {
-        s.gc->isSuperWeapon = c.weapon;
+        s.gc->stateForTests().isSuperWeapon = c.weapon;
         s.gc->setKnifeCurrent();
         const char* name = enumName(c.weapon).data();
         EXPECT_EQ(knives->activeSelf(), c.knivesShown) << name;
@@ -144,7 +144,7 @@ TEST(LevelWeapons, TheHandShowsTheWeaponOfTheLevel) {
         // The saved skin is the one knife model shown, and the template thrown.
         EXPECT_TRUE(knives->child(0)->activeSelf());
         EXPECT_FALSE(knives->child(1)->activeSelf());
-        EXPECT_EQ(s.gc->knifeCurrent->name(), StaticVar::knifeKeyRare1.front());
+        EXPECT_EQ(s.gc->state().knifeCurrent->name(), StaticVar::knifeKeyRare1.front());
     }
 }
 
@@ -156,18 +156,18 @@ protected:
         s.ready();
         s.h.tap(kCentre);  // starts play
         s.h.step(1);
-        s.gc->isSuperWeapon = superWeapon::HeadShot;
+        s.gc->stateForTests().isSuperWeapon = superWeapon::HeadShot;
         s.gc->setKnifeCurrent();
     }
     vec3 tapAndAim() {
         s.h.tap({100, 100});
         s.h.step(1);
-        return s.gc->lastAimDestination;
+        return s.gc->state().lastAimDestination;
     }
 };
 
 TEST_F(HeadShot, AimsAtTheMiddleOfTheNearestHead) {
-    Enemy* e = s.gc->enemyChapter.at(0).get();
+    Enemy* e = s.gc->state().enemyChapter.at(0).get();
     for (auto& b : s.gc->miniBossChapter) b->isDead = true;
     const vec3 aim = tapAndAim();
     EXPECT_NEAR(glm::distance(aim, e->headCentre()), 0.f, 1e-3f);
@@ -184,7 +184,7 @@ TEST_F(HeadShot, ANearerMiniBossWinsAndIsAimedAtItsBody) {
 }
 
 TEST_F(HeadShot, WithNothingAliveTheKnifeGoesWhereTapped) {
-    for (auto& e : s.gc->enemyChapter) e->isDead = true;
+    for (auto& e : s.gc->state().enemyChapter) e->isDead = true;
     for (auto& b : s.gc->miniBossChapter) b->isDead = true;
     const vec3 aim = tapAndAim();
     const engine::Ray ray = s.cam->screenPointToRay({100, 1820});
@@ -306,7 +306,7 @@ TEST(LevelSuperWeapons, GloveAndTntLeaveTheHandAfterTheirThrowDelay) {
         s.templates->TNTBullet = plainPrefab("TNTBullet");
         s.ready();
         s.gc->isPlaying = 0;
-        s.gc->isSuperWeapon = c.weapon;
+        s.gc->stateForTests().isSuperWeapon = c.weapon;
         s.gc->setKnifeCurrent();
         auto bullets = [&] {
             int n = 0;
@@ -337,15 +337,15 @@ TEST(LevelCameraDrift, TheCameraDriftsThroughThePointsAtShootingSpeed) {
     s.world().create("A", &path).setPosition(cam->position() + vec3(0, 0, 10));   // 1 s away
     s.world().create("B", &path).setPosition(cam->position() + vec3(20, 0, 10));  // 2 s more
     const vec3 a = path.child(0)->position(), b = path.child(1)->position();
-    s.gc->moveShootRoutineHandle = s.gc->startRoutine(s.gc->moveShootRoutine(&path));
+    s.gc->stateForTests().moveShootRoutineHandle = s.gc->startRoutine(s.gc->moveShootRoutine(&path));
     s.h.stepSeconds(0.5);
     EXPECT_NEAR(glm::distance(cam->position(), a), 5.f, 0.5f);
     s.h.stepSeconds(0.6);
     EXPECT_NEAR(glm::distance(cam->position(), a), 0.f, 2.f);
-    EXPECT_TRUE(s.gc->moveShootRoutineHandle);
+    EXPECT_TRUE(s.gc->state().moveShootRoutineHandle);
     s.h.stepSeconds(2.1);
     EXPECT_NEAR(glm::distance(cam->position(), b), 0.f, 1e-2f);
-    EXPECT_FALSE(s.gc->moveShootRoutineHandle) << "the handle is cleared at the end";
+    EXPECT_FALSE(s.gc->state().moveShootRoutineHandle) << "the handle is cleared at the end";
 }
 
 TEST(LevelBossShot, TheRocketButtonHidesThePanelAndEndsTheLevelInAWin) {
@@ -359,7 +359,7 @@ TEST(LevelBossShot, TheRocketButtonHidesThePanelAndEndsTheLevelInAWin) {
     rocket.createChild("Body");
     rocket.createChild("Flame").setActive(false);
     rocket.createChild("Smoke").setActive(false);
-    s.gc->rocket = &rocket;
+    s.gc->stateForTests().rocket = &rocket;
     s.gc->isPlaying = -2;
 
     s.gc->shootToBoss();

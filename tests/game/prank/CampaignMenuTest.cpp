@@ -78,7 +78,7 @@ TEST(CampaignMenu, RowRunsFromTheLastBossToTheNext) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
-        s.gc->levelCurrent = c.level;
+        s.gc->stateForTests().levelCurrent = c.level;
         s.gc->setProcessCampaignMenu();
         const std::vector<Shown> got = readRow(row);
         ASSERT_EQ(got.size(), c.expected.size());
@@ -97,7 +97,7 @@ TEST(CampaignMenu, ShortRowShowsOnlyTheNodesItHasAndIsLaidOutAgain) {
     s.stepSeconds(0.5);  // the level build has drawn its own path by now
     Node* row = UIController::instance->menuPanel->child(1)->child(0);
     while (row->childCount() > 5) s.harness.world().destroyImmediate(row->child(row->childCount() - 1));
-    s.gc->levelCurrent = 5;  // six nodes wanted, three there
+    s.gc->stateForTests().levelCurrent = 5;  // six nodes wanted, three there
     s.gc->setProcessCampaignMenu();
     const std::vector<Shown> got = readRow(row);
     ASSERT_EQ(got.size(), 3u);

@@ -18,9 +18,7 @@
 
 namespace pranktest {
 
-inline engine::Node* childAt(engine::Node* n, int i) {
-    return n && i >= 0 && i < n->childCount() ? n->child(i) : nullptr;
-}
+using engine::childAt;
 
 // Options whose buttons are shown on a panel (child 0 holds one button per option).
 inline std::vector<int> shownOptions(engine::Node* panel) {
@@ -55,15 +53,16 @@ public:
     void killChapter() {
         for (auto& b : gc->miniBossChapter)
             if (b) b->dead();
-        for (auto& e : gc->enemyChapter)
+        for (auto& e : gc->state().enemyChapter)
             if (e) e->dead();
         gc->checkNonEnemyAlive();
     }
 
     // Steps until chapter `chapter` has started and its play goes on.
     bool waitChapterStarted(int chapter, double seconds = 20.0) {
-        return stepUntil([&] { return gc->chapterCurrent == chapter && !gc->jumpChapterRoutine && gc->isPlaying == 0; },
-                         seconds);
+        return stepUntil(
+            [&] { return gc->chapterCurrent == chapter && !gc->state().jumpChapterRoutine && gc->isPlaying == 0; },
+            seconds);
     }
 
     template <class F>

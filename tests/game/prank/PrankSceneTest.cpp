@@ -118,7 +118,7 @@ TEST(PrankScene, SceneThreeResumesTheNextChapterWithOrWithoutSkirt) {
 
         ASSERT_TRUE(s.waitChapterStarted(1, 40.0)) << "play did not resume in chapter 1";
         EXPECT_TRUE(scene->mainCamPers->activeSelf());
-        EXPECT_FALSE(s.gc->enemyChapter.empty());
+        EXPECT_FALSE(s.gc->state().enemyChapter.empty());
     }
 }
 

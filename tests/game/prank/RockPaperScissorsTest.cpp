@@ -121,7 +121,8 @@ TEST(RockPaperScissors, WinOffersAPrankLossEndsTheSceneAndPlayResumes) {
         const bool resumed = s.stepUntil(
             [&] {
                 if (!shownOptions(options).empty() && options->activeSelf()) offered = true;
-                return offered || (s.gc->chapterCurrent == 2 && !s.gc->jumpChapterRoutine && s.gc->isPlaying == 0);
+                return offered ||
+                       (s.gc->chapterCurrent == 2 && !s.gc->state().jumpChapterRoutine && s.gc->isPlaying == 0);
             },
             20.0);
         ASSERT_TRUE(resumed);

@@ -82,14 +82,14 @@ TEST_P(PanelButtons, EachPressRunsItsCallsAndThrowsNothing) {
         engine::Button* hit = top ? top->node().getComponentInParent<engine::Button>() : nullptr;
         ASSERT_NE(hit, nullptr) << "its middle is covered by " << (top ? top->node().pathFrom(nullptr) : "nothing");
         if ("/" + hit->node().pathFrom(nullptr) != path) continue;
-        const int thrown = GameplayController::knivesThrown;
+        const int thrown = GameplayController::knivesThrownSoFar();
         panels::CallLog log;
         h.tap(panels::middle(button));
         h.step(2);
         std::multiset<std::string> ran(log.ran.begin(), log.ran.end());
         for (const Json& call : button["calls"])
             EXPECT_TRUE(ran.count(call.get<std::string>())) << call.get<std::string>() << " did not run";
-        EXPECT_EQ(GameplayController::knivesThrown, thrown) << "the press threw a knife";
+        EXPECT_EQ(GameplayController::knivesThrownSoFar(), thrown) << "the press threw a knife";
     }
     engine::log::setSink(quiet);
 }

@@ -72,19 +72,19 @@ TEST(DeveloperKeys, EachKeyDoesItsJobInTheGameScene) {
         {"M", nullptr,
          [&](GameHarness& h, const Before& b) {
              ASSERT_TRUE(readyAgain(h, b));
-             EXPECT_EQ(b.gc->levelCurrent, b.level);
+             EXPECT_EQ(b.gc->state().levelCurrent, b.level);
          }},
         // Without a win the saved level has not moved, so N builds the same level again; after
         // W it builds the next one.
         {"N", nullptr,
          [&](GameHarness& h, const Before& b) {
              ASSERT_TRUE(readyAgain(h, b));
-             EXPECT_EQ(b.gc->levelCurrent, b.level);
+             EXPECT_EQ(b.gc->state().levelCurrent, b.level);
          }},
         {"N", [](GameHarness& h) { h.pressKey("W"); },
          [&](GameHarness& h, const Before& b) {
              ASSERT_TRUE(readyAgain(h, b));
-             EXPECT_EQ(b.gc->levelCurrent, b.level + 1);
+             EXPECT_EQ(b.gc->state().levelCurrent, b.level + 1);
              EXPECT_EQ(b.gc->mapLevelCurrent->name(), "Map_" + std::to_string(b.level + 1));
          }},
         // Two quick presses: the second build replaces the first, one map is left.

@@ -81,7 +81,7 @@ TEST(Layout, AResizeInTheWinPanelKeepsTheArrowOnItsStrip) {
     ASSERT_TRUE(openGame(h));
     h.pressKey("W");
     GameplayController& gc = *GameplayController::instance;
-    ASSERT_TRUE(h.stepUntil([&] { return static_cast<bool>(gc.moveArrowRoutineHandle); }, 3));
+    ASSERT_TRUE(h.stepUntil([&] { return static_cast<bool>(gc.state().moveArrowRoutineHandle); }, 3));
     engine::Node* strip = UIController::instance->winPanel->child(0)->child(2)->child(2);
     engine::Node* arrow = strip->child(1);
     engine::Node* ends = strip->child(2);

@@ -28,7 +28,7 @@ TEST(MenuTaps, AButtonPressNeverStartsTheLevelOrThrows) {
         ASSERT_TRUE(gc.isCanShoot);
         engine::Button* b = sight::buttonFor(UIController::instance->menuPanel.get(), method);
         ASSERT_NE(b, nullptr);
-        const int thrown = GameplayController::knivesThrown;
+        const int thrown = GameplayController::knivesThrownSoFar();
         panels::CallLog calls;
         const engine::vec2 at = sight::buttonCenter(*b, h.input().screenHeight());
         h.input().feedPointerDown(at);
@@ -38,7 +38,7 @@ TEST(MenuTaps, AButtonPressNeverStartsTheLevelOrThrows) {
         h.step(3);
         EXPECT_TRUE(calls.has(method)) << "the button got its click";
         EXPECT_EQ(gc.isPlaying, -1);
-        EXPECT_EQ(GameplayController::knivesThrown, thrown) << "no knife left the hand";
+        EXPECT_EQ(GameplayController::knivesThrownSoFar(), thrown) << "no knife left the hand";
     }
     engine::log::setSink(quiet);
 }
@@ -50,9 +50,9 @@ TEST(MenuTaps, ATapOnEmptyScreenStillStartsAndThrows) {
     ASSERT_TRUE(scenario::openLevel(h, 1));
     h.stepSeconds(1.2);
     GameplayController& gc = *GameplayController::instance;
-    const int thrown = GameplayController::knivesThrown;
+    const int thrown = GameplayController::knivesThrownSoFar();
     h.tap({540, 760});  // between the title and the tap-to-play hint
     EXPECT_EQ(gc.isPlaying, 0);
-    EXPECT_EQ(GameplayController::knivesThrown, thrown + 1);
+    EXPECT_EQ(GameplayController::knivesThrownSoFar(), thrown + 1);
     engine::log::setSink(quiet);
 }

@@ -88,9 +88,9 @@ TEST_F(Pause, LosingTheWindowStopsTheLevelUntilResume) {
         h.stepSeconds(1);
         EXPECT_TRUE(pausePanelUp()) << "coming back never drops the player into a running level";
         EXPECT_EQ(enemyPositions(), before);
-        const int thrown = GameplayController::knivesThrown;
+        const int thrown = GameplayController::knivesThrownSoFar();
         h.tap({540, 1500});  // on the pause screen's backdrop
-        EXPECT_EQ(GameplayController::knivesThrown, thrown) << "a paused level takes no taps";
+        EXPECT_EQ(GameplayController::knivesThrownSoFar(), thrown) << "a paused level takes no taps";
 
         press(ui->pausePanel.get(), "closePause");
         EXPECT_FALSE(pausePanelUp());
@@ -111,10 +111,10 @@ TEST_F(Pause, EscAndThePauseButtonOpenTheSameScreen) {
 
     startPlaying();
     ASSERT_TRUE(ui->inGamePanel->activeInHierarchy());
-    const int thrown = GameplayController::knivesThrown;
+    const int thrown = GameplayController::knivesThrownSoFar();
     press(ui->inGamePanel.get(), "openPause");
     EXPECT_TRUE(pausePanelUp());
-    EXPECT_EQ(GameplayController::knivesThrown, thrown) << "the pause button is no throw";
+    EXPECT_EQ(GameplayController::knivesThrownSoFar(), thrown) << "the pause button is no throw";
     EXPECT_EQ(h.world().time().timeScale, 0.f);
 }
 

@@ -136,7 +136,7 @@ TEST(PlayLevel, ALossOffersTheContinueOnceAndReplayStartsOver) {
         ASSERT_TRUE(h.stepUntil(
             [&] { return gc.isPlaying == -1 && gc.mapLevelCurrent && gc.mapLevelCurrent.get() != oldMap; }, 3));
         EXPECT_FALSE(shown(ui.losePanel));
-        EXPECT_FALSE(gc.isContinue);
+        EXPECT_FALSE(gc.state().isContinue);
         EXPECT_EQ(gc.mapLevelCurrent->name(), "Map_0");
     }
     engine::log::setSink(quiet);
@@ -154,7 +154,7 @@ TEST(PlayLevel, TheClaimAmountFollowsTheZoneUnderTheArrow) {
     engine::Node* result = UIController::instance->winPanel->child(0)->child(2);
     engine::Node* zones = result->child(2)->child(0);
     engine::Node* arrow = result->child(2)->child(1);
-    ASSERT_TRUE(h.stepUntil([&] { return static_cast<bool>(gc.moveArrowRoutineHandle); }, 3));
+    ASSERT_TRUE(h.stepUntil([&] { return static_cast<bool>(gc.state().moveArrowRoutineHandle); }, 3));
     h.step(2);
     std::set<int> seen;
     for (int frame = 0; frame < 210; ++frame) {  // a whole swing: right end, left end, back
@@ -164,7 +164,8 @@ TEST(PlayLevel, TheClaimAmountFollowsTheZoneUnderTheArrow) {
             auto r = zones->child(z)->getComponent<engine::RectTransform>()->screenRect();
             if (x < r.x + 6 || x > r.x + r.width - 6) continue;  // too close to an edge to tell by eye
             SCOPED_TRACE("frame " + std::to_string(frame) + ", zone " + std::to_string(z));
-            EXPECT_EQ(textAt(result->parent(), {3, 0, 0, 0}), "+" + std::to_string(gc.coinEnd * kMultipliers[z]));
+            EXPECT_EQ(textAt(result->parent(), {3, 0, 0, 0}),
+                      "+" + std::to_string(gc.state().coinEnd * kMultipliers[z]));
             seen.insert(z);
         }
     }

@@ -264,7 +264,7 @@ TEST_F(GameplayScene, CameraRigCarriesTheHand) {
     EXPECT_EQ(gc->mapPos->childCount(), 0) << "no map is left in the scene";
     ASSERT_FALSE(gc->cameraAds.empty());
     EXPECT_NE(gc->cameraAds[0].get(), nullptr);
-    EXPECT_EQ(gc->animationCurve.size(), 5u);
+    EXPECT_EQ(gc->state().animationCurve.size(), 5u);
 }
 
 TEST_F(GameplayScene, ButtonsPointAtLiveControllers) {

@@ -254,4 +254,21 @@ TEST(Consent, TheAnswerAndTheSettingsSwitchDecideWhetherAnalyticsIsKept) {
     EXPECT_EQ(ServiceBackends::of(d.h.world()).analytics().count("level_start"), 0);
 }
 
+// The question is built by the services, below the UI: Esc still backs out of it as its
+// "don't allow" button would.
+TEST(Consent, EscAnswersNo) {
+    Desktop d;
+    auto* consent = AppTrackingTransparencyController::instance;
+    ASSERT_NE(consent, nullptr);
+    AnalyticsService::setEnabled(true);
+    consent->ask();
+    d.h.step();
+    ASSERT_TRUE(consent->asking());
+    d.h.pressKey("Escape");
+    d.h.step();
+    EXPECT_FALSE(consent->asking());
+    EXPECT_FALSE(AnalyticsService::enabled());
+    EXPECT_EQ(d.h.prefs().getInt(AppTrackingTransparencyController::askedKey, 0), 1);
+}
+
 }  // namespace

@@ -92,12 +92,12 @@ TEST_F(GloveTest, AGloveOnAHostageLosesTheLevelAndTheHostageVanishes) {
     EXPECT_TRUE(p.people->isDead);
     EXPECT_EQ(gc->isPlaying, 2) << "lost at once";
     EXPECT_EQ(effects("GloveHitFx"), 2) << "the hostage hit shows the glove's hit twice";
-    EXPECT_FALSE(gc->isContinue);
+    EXPECT_FALSE(gc->state().isContinue);
     seconds(0.6);
     EXPECT_FALSE(p.root->activeSelf());
     EXPECT_EQ(effects("GloveEnemyFx"), 1);
     seconds(0.5);
-    EXPECT_TRUE(gc->isContinue) << "the lose flow started a second after the hit";
+    EXPECT_TRUE(gc->state().isContinue) << "the lose flow started a second after the hit";
 }
 
 // Everything that is neither a character nor a hazard that reacts: the glove is gone; its hit

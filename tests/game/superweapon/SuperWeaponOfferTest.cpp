@@ -77,18 +77,18 @@ TEST_F(SuperWeaponOfferTest, TheOfferComesOnTheThirdLevelAndThenWhenTheCountCome
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message()
                      << "level " << c.level << ", count " << c.countBefore << " of " << c.timeBefore);
-        gc->CountTurnOpenSuperWeapon = c.countBefore;
-        gc->TimeSuperWeapon = c.timeBefore;
-        gc->levelCurrent = c.level;
+        gc->stateForTests().CountTurnOpenSuperWeapon = c.countBefore;
+        gc->stateForTests().TimeSuperWeapon = c.timeBefore;
+        gc->stateForTests().levelCurrent = c.level;
         panel->setActive(false);
         gc->checkOpenSuperWeapon();
         if (c.offers) {
-            EXPECT_EQ(gc->CountTurnOpenSuperWeapon, 0);
-            EXPECT_GE(gc->TimeSuperWeapon, 3);
-            EXPECT_LE(gc->TimeSuperWeapon, 6);
+            EXPECT_EQ(gc->state().CountTurnOpenSuperWeapon, 0);
+            EXPECT_GE(gc->state().TimeSuperWeapon, 3);
+            EXPECT_LE(gc->state().TimeSuperWeapon, 6);
         } else {
-            EXPECT_EQ(gc->CountTurnOpenSuperWeapon, c.countBefore + 1);
-            EXPECT_EQ(gc->TimeSuperWeapon, c.timeBefore);
+            EXPECT_EQ(gc->state().CountTurnOpenSuperWeapon, c.countBefore + 1);
+            EXPECT_EQ(gc->state().TimeSuperWeapon, c.timeBefore);
         }
         h.stepSeconds(0.9);
         EXPECT_FALSE(panel->activeSelf()) << "the panel waits a second";
@@ -105,8 +105,8 @@ TEST_F(SuperWeaponOfferTest, NextLevelIntoTheThirdLevelShowsThePanelOverTheMenuA
     EXPECT_FALSE(ui->menuPanel->activeSelf());
     EXPECT_TRUE(adButton()->activeSelf());
     for (int i = 0; i < 3; ++i) EXPECT_FALSE(lit(i)) << "item " << i;
-    EXPECT_EQ(gc->levelCurrent, 2);
-    EXPECT_EQ(gc->CountTurnOpenSuperWeapon, 0);
+    EXPECT_EQ(gc->state().levelCurrent, 2);
+    EXPECT_EQ(gc->state().CountTurnOpenSuperWeapon, 0);
 
     EXPECT_FALSE(gc->isCanShoot) << "taps do not throw through the offer";
 
@@ -118,7 +118,7 @@ TEST_F(SuperWeaponOfferTest, NextLevelIntoTheThirdLevelShowsThePanelOverTheMenuA
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_TRUE(gc->isCanShoot) << "declining gives the taps back to the knife";
     EXPECT_TRUE(ui->menuPanel->activeSelf());
-    EXPECT_EQ(gc->isSuperWeapon, superWeapon::None);
+    EXPECT_EQ(gc->state().isSuperWeapon, superWeapon::None);
     EXPECT_TRUE(gc->weaponsPoint->child(0)->activeSelf()) << "the knife stays in the hand";
 }
 
@@ -130,16 +130,16 @@ TEST_F(SuperWeaponOfferTest, ABossLevelShowsNoPanelButStillRestartsTheCount) {
             break;
         }
     ASSERT_GT(boss, 2);
-    gc->TimeSuperWeapon = 4;
-    gc->CountTurnOpenSuperWeapon = 3;
+    gc->stateForTests().TimeSuperWeapon = 4;
+    gc->stateForTests().CountTurnOpenSuperWeapon = 3;
     nextLevelInto(boss);
-    EXPECT_EQ(gc->CountTurnOpenSuperWeapon, 0) << "the offer was due";
+    EXPECT_EQ(gc->state().CountTurnOpenSuperWeapon, 0) << "the offer was due";
     h.stepSeconds(2);
-    EXPECT_EQ(gc->typeLevel, StaticVar::TypeLevel::Boss);
+    EXPECT_EQ(gc->state().typeLevel, StaticVar::TypeLevel::Boss);
     EXPECT_FALSE(panel->activeSelf());
 
     // The next offer waits a whole new interval.
-    const int interval = gc->TimeSuperWeapon;
+    const int interval = gc->state().TimeSuperWeapon;
     for (int i = 1; i < interval; ++i) {
         nextLevelInto(boss + i);
         h.stepSeconds(1.5);
@@ -174,7 +174,7 @@ TEST_F(SuperWeaponAdTest, AnAdClosedEarlyGrantsNothingAndOneWatchedToTheEndRunsT
     ASSERT_TRUE(adShown());
     network->closeEarly();
     h.stepSeconds(3);
-    EXPECT_EQ(gc->isSuperWeapon, superWeapon::None);
+    EXPECT_EQ(gc->state().isSuperWeapon, superWeapon::None);
     EXPECT_TRUE(adButton()->activeSelf());
     EXPECT_EQ(plays("RollingDot"), 0);
     EXPECT_EQ(logged("SuperWeaponReward"), 0);
@@ -186,7 +186,7 @@ TEST_F(SuperWeaponAdTest, AnAdClosedEarlyGrantsNothingAndOneWatchedToTheEndRunsT
     EXPECT_EQ(logged("SuperWeaponReward"), 1);
     EXPECT_EQ(logged("TotalRewardEvent"), 1);
     ASSERT_TRUE(h.stepUntil([&] { return !panel->activeSelf(); }, 8)) << "the roulette ends by closing the panel";
-    EXPECT_NE(gc->isSuperWeapon, superWeapon::None);
+    EXPECT_NE(gc->state().isSuperWeapon, superWeapon::None);
     EXPECT_TRUE(ui->inGamePanel->activeSelf());
     EXPECT_TRUE(gc->isCanShoot) << "the in-game panel gives the taps to the new weapon";
     EXPECT_EQ(gc->isPlaying, -1) << "the level still waits for its first tap";
@@ -199,7 +199,7 @@ TEST_F(SuperWeaponOfferTest, TheRouletteLandsOnItsPickAndPutsThatWeaponInTheHand
     std::set<superWeapon> seen;
     for (int spin = 0; spin < 20 && seen.size() < 3; ++spin) {
         SCOPED_TRACE(::testing::Message() << "spin " << spin);
-        gc->isSuperWeapon = superWeapon::None;
+        gc->stateForTests().isSuperWeapon = superWeapon::None;
         gc->setKnifeCurrent();
         ui->inGamePanel->setActive(false);
         gc->openSuperWeapon();
@@ -232,10 +232,12 @@ TEST_F(SuperWeaponOfferTest, TheRouletteLandsOnItsPickAndPutsThatWeaponInTheHand
             }
         }
         ASSERT_FALSE(panel->activeSelf()) << "the panel closes when the roulette is done";
-        ASSERT_NE(gc->isSuperWeapon, superWeapon::None);
-        const int k = gc->isSuperWeapon == superWeapon::Glove ? 0 : gc->isSuperWeapon == superWeapon::TNT ? 1 : 2;
-        EXPECT_EQ(itemWeapon[k], gc->isSuperWeapon);
-        seen.insert(gc->isSuperWeapon);
+        ASSERT_NE(gc->state().isSuperWeapon, superWeapon::None);
+        const int k = gc->state().isSuperWeapon == superWeapon::Glove ? 0
+                      : gc->state().isSuperWeapon == superWeapon::TNT ? 1
+                                                                      : 2;
+        EXPECT_EQ(itemWeapon[k], gc->state().isSuperWeapon);
+        seen.insert(gc->state().isSuperWeapon);
 
         // Six or seven turns ending on the item before the pick (cyclic).
         EXPECT_TRUE(movingSteps == k + 18 || movingSteps == k + 21) << movingSteps;
@@ -265,7 +267,7 @@ TEST_F(SuperWeaponOfferTest, TheRouletteLandsOnItsPickAndPutsThatWeaponInTheHand
 TEST_F(SuperWeaponOfferTest, AWeaponLastsOneAttempt) {
     for (bool replay : {true, false}) {
         SCOPED_TRACE(replay ? "replay" : "next level");
-        gc->isSuperWeapon = superWeapon::TNT;
+        gc->stateForTests().isSuperWeapon = superWeapon::TNT;
         gc->setKnifeCurrent();
         if (replay)
             gc->replay(false);
@@ -273,18 +275,18 @@ TEST_F(SuperWeaponOfferTest, AWeaponLastsOneAttempt) {
             nextLevelInto(1);
         h.stepSeconds(0.5);  // the rebuild runs `init` a quarter of a second later
         ASSERT_TRUE(h.stepUntil([&] { return gc->isPlaying == -1; }, 3));
-        EXPECT_EQ(gc->isSuperWeapon, superWeapon::None);
+        EXPECT_EQ(gc->state().isSuperWeapon, superWeapon::None);
         EXPECT_TRUE(gc->weaponsPoint->child(0)->activeSelf()) << "the knife is back in the hand";
         EXPECT_FALSE(gc->weaponsPoint->child(2)->activeSelf());
     }
 }
 
 TEST_F(SuperWeaponOfferTest, ReplayNeitherCountsNorOffers) {
-    gc->levelCurrent = 2;
-    gc->CountTurnOpenSuperWeapon = 1;
+    gc->stateForTests().levelCurrent = 2;
+    gc->stateForTests().CountTurnOpenSuperWeapon = 1;
     gc->replay(false);
     h.stepSeconds(1.5);
-    EXPECT_EQ(gc->CountTurnOpenSuperWeapon, 1);
+    EXPECT_EQ(gc->state().CountTurnOpenSuperWeapon, 1);
     EXPECT_FALSE(panel->activeSelf());
 }
 

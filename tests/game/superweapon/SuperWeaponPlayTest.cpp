@@ -33,7 +33,7 @@ protected:
     }
 
     void equip(superWeapon w) {
-        gc->isSuperWeapon = w;
+        gc->stateForTests().isSuperWeapon = w;
         gc->setKnifeCurrent();
         gc->IsCanShoot(true);
     }
@@ -50,7 +50,7 @@ protected:
     Enemy* nearestEnemy() {
         Enemy* best = nullptr;
         float d = 1e9f;
-        for (auto& e : gc->enemyChapter.empty() ? gc->enemyLevel : gc->enemyChapter)
+        for (auto& e : gc->state().enemyChapter.empty() ? gc->enemyLevel : gc->state().enemyChapter)
             if (e && !e->isDead && e->headPart && e->node().activeInHierarchy())
                 if (float di = glm::distance(e->headPart->position(), gc->camFollowPos->position()); di < d)
                     d = di, best = e.get();
@@ -102,14 +102,15 @@ TEST_F(SuperWeaponPlayTest, TheHeadshotKnifeFliesAtTheNearestHeadWhereverTheTap)
     ASSERT_TRUE(target);
     // Aimed at the middle of the head at the tap; the enemy may have taken a step since.
     const vec3 aim = target->headCentre();
-    EXPECT_LT(glm::distance(gc->lastAimDestination, aim), 1.f);
+    EXPECT_LT(glm::distance(gc->state().lastAimDestination, aim), 1.f);
     KnifeController* knife = nullptr;
     for (auto& c : gc->mapLevelCurrent->children())
         if (auto* k = c->getComponent<KnifeController>()) knife = k;
     ASSERT_TRUE(knife);
     EXPECT_NEAR(glm::length(knife->tempDirection), 300.f, 0.5f);
     const vec3 from = gc->pointCreatBulletSuperWeapon->position();
-    EXPECT_GT(glm::dot(glm::normalize(knife->tempDirection), glm::normalize(gc->lastAimDestination - from)), 0.999f);
+    EXPECT_GT(glm::dot(glm::normalize(knife->tempDirection), glm::normalize(gc->state().lastAimDestination - from)),
+              0.999f);
 }
 
 TEST_F(SuperWeaponPlayTest, TheHeadshotKnifeKillsTheNearestEnemy) {

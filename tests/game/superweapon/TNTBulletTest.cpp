@@ -156,7 +156,7 @@ TEST_F(TNTTest, ADirectHitOnAHostageLosesTheLevel) {
     EXPECT_TRUE(p.people->isDead);
     EXPECT_EQ(gc->isPlaying, 2);
     seconds(1.1);
-    EXPECT_TRUE(gc->isContinue) << "the lose flow starts a second later";
+    EXPECT_TRUE(gc->state().isContinue) << "the lose flow starts a second later";
 }
 
 TEST_F(TNTTest, ABarrierTakesTheCharge) {

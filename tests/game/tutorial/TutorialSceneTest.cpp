@@ -58,7 +58,7 @@ TEST(TutorialInTheGame, TheFirstLevelTeachesThrowingHeadShotsAndTheWinArrow) {
     ASSERT_EQ(shownStep(), 0);
     Node* marked = hint(0)->worldTarget();
     ASSERT_NE(marked, nullptr);
-    ASSERT_EQ(marked->parent(), gc.firstEnemySoulNode.get());                    // the marker's arrow
+    ASSERT_EQ(marked->parent(), gc.state().firstEnemySoulNode.get());            // the marker's arrow
     auto* outline = marked->parent()->parent()->getComponent<OutlinerObject>();  // on the enemy
     ASSERT_NE(outline, nullptr);
     EXPECT_TRUE(outline->enabled());

@@ -1,6 +1,0 @@
-#include "game/data/DataHooks.h"
-
-DataHooks& dataHooks() {
-    static DataHooks hooks;
-    return hooks;
-}
