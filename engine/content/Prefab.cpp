@@ -60,8 +60,12 @@ std::shared_ptr<Prefab> Prefab::deferred(const std::string& path) {
 }
 
 std::shared_ptr<Prefab> Prefab::onDemand(const std::string& path) {
+    if (auto known = Assets::cached<Prefab>(path)) return known;
     auto p = deferred(path);
-    if (p && !p->document_) p->keep_ = true;
+    if (!p) return nullptr;
+    p->keep_ = true;
+    // Cached as a loaded prefab is: the next load of the scene finds it, read or not yet.
+    Assets::put<Prefab>(path, p);
     return p;
 }
 

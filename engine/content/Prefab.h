@@ -37,8 +37,8 @@ public:
     // once in a while (a level's map), so that a list of many costs nothing until one is used.
     // Null (logged) when there is no such file; a broken file fails when it is built.
     static std::shared_ptr<Prefab> deferred(const std::string& path);
-    // A prefab read the first time it is used (or warmed with plan()) and kept from then on:
-    // for a long list of big templates of which a run uses a few.
+    // A prefab read the first time it is used (or warmed with plan()) and kept from then on,
+    // in the asset cache like a loaded one: for a long list of big templates.
     static std::shared_ptr<Prefab> onDemand(const std::string& path);
 
     // The content file this prefab came from, e.g. "Prefabs/Enemy.json".

@@ -386,6 +386,7 @@ TEST_F(ContentTest, OnDemandPrefabIsReadAtFirstUseAndKept) {
     write("Prefabs/Enemy.json", R"({"children": 4})");
     EXPECT_EQ(enemy->plan(), enemy->plan());
     EXPECT_EQ(instantiate(enemy)->getComponent<Probe>()->hp, 4);
+    EXPECT_EQ(Prefab::onDemand("Prefabs/Enemy"), enemy) << "the next scene load finds the same, already read";
     EXPECT_FALSE(loggedError({"Prefabs/Enemy.json"}));
 }
 
