@@ -111,6 +111,8 @@ def main():
     ready = [summary(run(exe, ["--headless", "--autoplay", "1", "--seed", "1"])[2]) for _ in range(n)]
     t.add("work from the first frame to the first tap, headless", [s["ready_work_ms"] for s in ready], 300, "ms")
     t.add("longest loading frame, headless", [s["ready_longest_frame_ms"] for s in ready], 50, "ms")
+    # The two parts together: what a player waits for beside the scripted opening.
+    t.add("work from exec to the first tap, headless", [f + s["ready_work_ms"] for f, s in zip(first, ready)], 300, "ms")
 
     # The heaviest level, headless.
     heavy = [summary(with_level(exe, HEAVIEST_LEVEL, ["--headless", "--autoplay", "1", "--seed", "1"])[2])

@@ -113,6 +113,8 @@ std::optional<PhysicsSettings> parsePhysicsSettings(std::string_view text, const
             r.number(value, key, s.sleepLinearThreshold, 0.f, 1e6f);
         } else if (key == "sleepAngularThreshold") {
             r.number(value, key, s.sleepAngularThreshold, 0.f, 1e6f);
+        } else if (key == "fallLimit") {
+            r.number(value, key, s.fallLimit, -1e9f, 1e9f);
         } else if (key == "ignore") {
             if (!value.is_array()) {
                 r.fail(key, "expected an array of {\"layers\": [a, b], \"why\": \"...\"}");

@@ -59,11 +59,23 @@ std::shared_ptr<Prefab> Prefab::deferred(const std::string& path) {
     return p;
 }
 
+std::shared_ptr<Prefab> Prefab::onDemand(const std::string& path) {
+    if (auto known = Assets::cached<Prefab>(path)) return known;
+    auto p = deferred(path);
+    if (!p) return nullptr;
+    p->keep_ = true;
+    // Cached as a loaded prefab is: the next load of the scene finds it, read or not yet.
+    Assets::put<Prefab>(path, p);
+    return p;
+}
+
 std::shared_ptr<const content::Document> Prefab::plan() const {
     if (document_) return document_;
     auto text = Assets::readText(path_);  // logs when missing
     if (!text) return nullptr;
-    return parseText(*text, file_);
+    std::shared_ptr<const content::Document> doc = parseText(*text, file_);
+    if (keep_ && doc) const_cast<Prefab*>(this)->document_ = doc;
+    return doc;
 }
 
 const content::Document& Prefab::document() const {

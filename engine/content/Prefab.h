@@ -37,6 +37,9 @@ public:
     // once in a while (a level's map), so that a list of many costs nothing until one is used.
     // Null (logged) when there is no such file; a broken file fails when it is built.
     static std::shared_ptr<Prefab> deferred(const std::string& path);
+    // A prefab read the first time it is used (or warmed with plan()) and kept from then on,
+    // in the asset cache like a loaded one: for a long list of big templates.
+    static std::shared_ptr<Prefab> onDemand(const std::string& path);
 
     // The content file this prefab came from, e.g. "Prefabs/Enemy.json".
     const std::string& file() const;
@@ -53,7 +56,8 @@ public:
 private:
     Prefab() = default;
     std::shared_ptr<const content::Document> document_;
-    std::string path_;  // deferred: the content path, read on each use
+    std::string path_;   // deferred: the content path, read on each use
+    bool keep_ = false;  // onDemand: kept after the first read
     mutable std::string file_, rootName_;
 };
 

@@ -37,12 +37,17 @@ Parsed readAndParse(const std::filesystem::path& path, const std::string& file) 
 }
 
 constexpr float kParsedProgress = 0.1f;
+// The new scene's fields are set (assets loaded) over this many frames before the switch,
+// while the old scene still shows; a count, not a time budget, so every machine takes the same
+// frames.
+constexpr size_t kBuildSlices = 8;
+static_assert(SceneLoader::kBuildFrames == kBuildSlices + 2, "the nodes' frame, the slices, the switch");
 constexpr float kReadyProgress = 0.9f;  // loaded, waiting to be shown
 
 }  // namespace
 
 struct SceneLoadOperation::Work {  // NOLINT(bugprone-exception-escape): the JSON it holds, as above
-    enum class Phase { Reading, Checking, Ready };
+    enum class Phase { Reading, Checking, Ready, Building };
     Phase phase = Phase::Reading;
     std::string file;
     std::future<Parsed> parsing;
@@ -50,6 +55,9 @@ struct SceneLoadOperation::Work {  // NOLINT(bugprone-exception-escape): the JSO
     content::Document doc;
     size_t next = 0;
     content::Problems problems;
+    std::vector<const content::NodePlan*> plans;
+    std::unique_ptr<content::TreeBuilder> builder;
+    size_t slices = 0;
 };
 
 SceneLoadOperation::~SceneLoadOperation() = default;
@@ -188,6 +196,20 @@ bool SceneLoader::advance(SceneLoadOperation& op) {
         }
         case Phase::Ready:
             if (!op.allowSceneActivation) return false;
+            // The tree is built inactive beside the running scene, which goes on showing.
+            for (auto& r : work.doc.roots) work.plans.push_back(&r);
+            work.builder = std::make_unique<content::TreeBuilder>(world_);
+            work.builder->begin(work.plans, nullptr);
+            work.phase = Phase::Building;
+            work.builder->advance(0);  // every node and component, no fields yet
+            return false;
+        case Phase::Building:
+            if (work.slices < kBuildSlices) {  // a small scene's last slices are empty
+                ++work.slices;
+                work.builder->advance((work.builder->componentCount() + kBuildSlices - 1) / kBuildSlices);
+                return false;
+            }
+            // A frame of its own: the switch, the node paths and every awake and onEnable.
             activate(op);
             return true;
     }
@@ -196,12 +218,9 @@ bool SceneLoader::advance(SceneLoadOperation& op) {
 
 bool SceneLoader::activate(SceneLoadOperation& op) {
     auto& work = *op.work_;
+    for (Node* root : work.builder->roots()) world_.keepForNextScene(root);
     world_.beginScene(op.name_);
-    std::vector<const content::NodePlan*> plans;
-    plans.reserve(work.doc.roots.size());
-    for (auto& r : work.doc.roots) plans.push_back(&r);
-    content::TreeBuilder builder(world_);
-    bool ok = plans.empty() || !builder.build(plans, nullptr).empty();
+    bool ok = work.plans.empty() || !work.builder->finish().empty();
     if (!ok) {
         work.problems.addLine(fmt::format("{}: the scene was started empty (see the lines above)", work.file));
         fail(op);

@@ -5,14 +5,17 @@
 //   auto op = world.service<SceneLoader>().loadSceneAsync("Gameplay");
 //   op->allowSceneActivation = false;        // optional: hold the finished load
 //   ... each frame: bar = op->progress();    // 0 .. 0.9 while loading, 0.9 held, 1 when shown
-//   op->allowSceneActivation = true;         // switches at the start of the next frame
+//   op->allowSceneActivation = true;         // builds, then switches (kBuildFrames later)
 //
 // The file is read and parsed on a worker thread while the calling frame goes on; the next
 // frame picks the result up (waiting for it if needed, so a load takes the same number of
 // frames everywhere). Its nodes are then checked on the main thread, an eighth of them per
-// frame (nested prefabs load through Assets, which is main-thread only). The switch
-// happens in the input stage of a frame: World::beginScene destroys the old scene's nodes
-// (except those kept with dontDestroyOnLoad), then the new tree is built and activated.
+// frame (nested prefabs load through Assets, which is main-thread only). Once activation is
+// allowed, the new tree is built inactive beside the running scene: its nodes in one frame,
+// then its fields (and the assets they load) an eighth per frame, so no frame carries the
+// whole load. The switch then happens in the input stage of a frame of its own:
+// World::beginScene destroys the old scene's nodes (except those kept with
+// dontDestroyOnLoad), node paths are resolved and the new tree is activated.
 // A scene that fails to load is logged with the file and the place, leaves the running scene
 // alone when the problem is found before the switch, and finishes with failed() true.
 #include <memory>
@@ -46,6 +49,8 @@ private:
 
 class SceneLoader : public Service {
 public:
+    // Frames from the first frame with activation allowed to the switch, for every scene.
+    static constexpr int kBuildFrames = 10;
     explicit SceneLoader(World& world);
     ~SceneLoader() override;
 

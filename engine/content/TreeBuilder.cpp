@@ -106,28 +106,52 @@ void TreeBuilder::createTree(const NodePlan& plan, Node& node) {
 
 std::vector<Node*> TreeBuilder::build(const std::vector<const NodePlan*>& plans, Node* parent,
                                       const std::pair<vec3, quat>* place) {
+    begin(plans, parent, place);
+    while (!advance(pending_.size())) {
+    }
+    return finish();
+}
+
+void TreeBuilder::begin(const std::vector<const NodePlan*>& plans, Node* parent, const std::pair<vec3, quat>* place) {
+    plans_ = plans;
+    parent_ = parent;
+    place_.reset();
+    if (place) place_ = *place;
+    roots_.clear();
+    created_ = false;
+    fieldsDone_ = 0;
+    refs_.clear();
     pending_.clear();
     problems_ = {};
-    std::vector<Node*> roots;
-    for (const NodePlan* plan : plans) {
-        Node& root = world_.create(plan->name, parent);
-        // Inactive from the first moment: no hook runs before every field is in place.
-        root.setActive(false);
-        roots.push_back(&root);
-        createTree(*plan, root);
-    }
-    if (place && !roots.empty()) {
-        roots.front()->setPosition(place->first);
-        roots.front()->setRotation(place->second);
-    }
+}
 
-    std::vector<RefRequest> refs;
-    for (auto& p : pending_) {
-        JsonFields f(p.plan->fields, p.plan->origin, &p.plan->keyOrigins, p.node, p.plan->rootUp, refs, problems_);
+bool TreeBuilder::advance(size_t components) {
+    if (!created_) {
+        created_ = true;
+        for (const NodePlan* plan : plans_) {
+            Node& root = world_.create(plan->name, parent_);
+            // Inactive from the first moment: no hook runs before every field is in place.
+            root.setActive(false);
+            roots_.push_back(&root);
+            createTree(*plan, root);
+        }
+        if (place_ && !roots_.empty()) {
+            roots_.front()->setPosition(place_->first);
+            roots_.front()->setRotation(place_->second);
+        }
+        return pending_.empty();
+    }
+    for (size_t k = 0; k < components && fieldsDone_ < pending_.size(); ++k) {
+        auto& p = pending_[fieldsDone_++];
+        JsonFields f(p.plan->fields, p.plan->origin, &p.plan->keyOrigins, p.node, p.plan->rootUp, refs_, problems_);
         p.component->fields(f);
         f.warnUnvisited(p.plan->type);
     }
-    for (auto& r : refs) {
+    return fieldsDone_ == pending_.size();
+}
+
+std::vector<Node*> TreeBuilder::finish() {
+    for (auto& r : refs_) {
         std::vector<Node*> found;
         for (size_t i = 0; i < r.paths.size(); ++i) {
             if (r.paths[i].empty()) {
@@ -135,7 +159,7 @@ std::vector<Node*> TreeBuilder::build(const std::vector<const NodePlan*>& plans,
                 continue;
             }
             std::string why;
-            Node* n = resolvePath(r.from, r.rootUp, r.paths[i], roots, world_, why);
+            Node* n = resolvePath(r.from, r.rootUp, r.paths[i], roots_, world_, why);
             if (!n) problems_.add(r.places[i], fmt::format("no node at \"{}\" ({})", r.paths[i], why));
             found.push_back(n);
         }
@@ -144,13 +168,15 @@ std::vector<Node*> TreeBuilder::build(const std::vector<const NodePlan*>& plans,
         else
             r.assignOne(found.front());
     }
-
+    refs_.clear();
+    std::vector<Node*> roots = std::move(roots_);
+    roots_.clear();
     if (!problems_.empty()) {
         problems_.logAll();
         for (Node* r : roots) world_.destroyImmediate(r);
         return {};
     }
-    for (size_t i = 0; i < roots.size(); ++i) roots[i]->setActive(plans[i]->active);
+    for (size_t i = 0; i < roots.size(); ++i) roots[i]->setActive(plans_[i]->active);
     return roots;
 }
 

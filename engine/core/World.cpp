@@ -165,6 +165,10 @@ void World::dontDestroyOnLoad(Node* node) {
     r->sceneId_ = 0;
 }
 
+void World::keepForNextScene(Node* root) {
+    if (root && !root->parent()) root->sceneId_ = kNextScene;
+}
+
 void World::beginScene(std::string name) {
     if (Component* c = running_; c && c->node().root()->sceneId_ != 0) {
         log::contractBroken(
@@ -176,10 +180,12 @@ void World::beginScene(std::string name) {
     }
     for (size_t i = roots_.size(); i-- > 0;) {
         if (i >= roots_.size()) continue;
-        if (roots_[i]->sceneId_ != 0) destroyNow(roots_[i].get());
+        if (roots_[i]->sceneId_ != 0 && roots_[i]->sceneId_ != kNextScene) destroyNow(roots_[i].get());
     }
     activeScene_ = nextSceneId_++;
     activeSceneName_ = std::move(name);
+    for (auto& r : roots_)
+        if (r->sceneId_ == kNextScene) r->sceneId_ = activeScene_;
 }
 
 // ---- component lifecycle

@@ -89,6 +89,9 @@ public:
     // and when checks are lenient the node is destroyed the deferred way instead.
     void destroyImmediate(Node* node);
     void dontDestroyOnLoad(Node* node);
+    // For a top-level node built ahead of the next scene (a load spread over frames): the next
+    // beginScene keeps it and makes it part of the scene it starts.
+    void keepForNextScene(Node* root);
     const std::vector<std::unique_ptr<Node>>& roots() const { return roots_; }
     // Top-level node by name, or a '/' path starting at a top-level node.
     Node* find(std::string_view path) const;
@@ -202,6 +205,7 @@ private:
     double fixedAccumulator_ = 0;
     bool firstStep_ = true;
     bool quit_ = false;
+    static constexpr int kNextScene = -1;  // a root's sceneId_ while it waits for keepForNextScene's scene
     int activeScene_ = 1;
     int nextSceneId_ = 2;
     std::string activeSceneName_;

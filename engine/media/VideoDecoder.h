@@ -1,8 +1,8 @@
 #pragma once
-// VideoDecoder: the frames of a video file as RGBA images, through FFmpeg (libavformat to
-// demux, libavcodec to decode, libswscale to convert). One video stream, read in order;
-// rewind() starts again. A file that cannot be opened or decoded gives a clear error() and no
-// frames, never a crash.
+// VideoDecoder: the frames of a video file as RGBA images, through FFmpeg in the video plugin
+// (see VideoBackend.h), which is loaded when the first video opens. One video stream, read in
+// order; rewind() starts again. A file that cannot be opened or decoded, or a missing plugin,
+// gives a clear error() and no frames, never a crash.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -5,6 +5,7 @@
 // gravity is ten times the real one and the sleep thresholds are scaled to match.
 #include <array>
 #include <cstdint>
+#include <limits>
 
 #include "engine/core/Math.h"
 
@@ -16,6 +17,10 @@ struct PhysicsSettings {
     int solverIterations = 10;
     float sleepLinearThreshold = 1.5f;   // units per second below which a body may fall asleep
     float sleepAngularThreshold = 1.0f;  // radians per second
+    // A dynamic body whose centre falls below this height has left the world for good (off the
+    // edge of the map): it is held still and leaves the simulation, instead of falling and
+    // being solved for ever. Moving its node by hand, or changing the body, brings it back.
+    float fallLimit = -std::numeric_limits<float>::infinity();
     // Row i holds the layers that layer i collides with (bit j = layer j). Two layers collide
     // only when each row allows the other, so an asymmetric table errs on the side of "no".
     std::array<uint32_t, 32> collisionMatrix = allLayers();

@@ -630,6 +630,7 @@ void PhysicsWorldImpl::buildBody(BodyEntry& b) {
 void PhysicsWorldImpl::applyBodyProperties(BodyEntry& b) {
     Rigidbody& r = *b.rb;
     btRigidBody& body = *b.body;
+    revive(b);
     const bool kinematic = r.isKinematic_;
     int flags =
         body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
@@ -877,6 +878,7 @@ void PhysicsWorldImpl::syncPoses(bool forQuery) {
             }
         } else {
             // Someone moved a dynamic body's node by hand: teleport, keeping its velocity.
+            revive(b);
             b.body->setWorldTransform(pose);
             b.body->setInterpolationWorldTransform(pose);
             b.body->activate(true);
@@ -916,6 +918,33 @@ void PhysicsWorldImpl::writeBack() {
     }
 }
 
+void PhysicsWorldImpl::holdFallenBodies() {
+    if (!(settings.fallLimit > -std::numeric_limits<float>::infinity())) return;
+    for (auto& bp : bodies) {
+        BodyEntry& b = *bp;
+        btRigidBody& body = *b.body;
+        if (b.fallen || b.info.kind != Kind::Dynamic || !body.isActive()) continue;
+        if (body.getCenterOfMassPosition().y() >= settings.fallLimit) continue;
+        // Written back once more below, where it stopped; then left alone.
+        b.fallen = true;
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.forceActivationState(DISABLE_SIMULATION);
+        const btTransform t = body.getWorldTransform() * b.com.inverse();
+        Node& n = b.rb->node();
+        n.setPosition(toGlm(t.getOrigin()));
+        n.setRotation(toGlm(t.getRotation()));
+        b.version = n.transformVersion();
+        b.motion->pose = body.getWorldTransform();
+    }
+}
+
+void PhysicsWorldImpl::revive(BodyEntry& b) {
+    if (!b.fallen) return;
+    b.fallen = false;
+    b.body->forceActivationState(ACTIVE_TAG);
+}
+
 void PhysicsWorldImpl::step(float dt) {
     if (!(dt > 0)) return;
     prepare(false);
@@ -925,6 +954,7 @@ void PhysicsWorldImpl::step(float dt) {
         if (b->prevValid) b->prevPose = b->body->getWorldTransform();
     }
     dynamics->stepSimulation(dt, 0, dt);
+    holdFallenBodies();
     writeBack();
     collectPairs();
     sweepFastBodies();

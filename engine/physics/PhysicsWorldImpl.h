@@ -95,6 +95,7 @@ struct BodyEntry {
     btVector3 prevVelocity{0, 0, 0};
     bool prevValid = false;  // prevPose was taken before this step
     float ccdRadius = 0;     // smallest half extent of the compound
+    bool fallen = false;     // below PhysicsSettings::fallLimit: held still, out of the simulation
     size_t index = 0;
 };
 
@@ -220,6 +221,8 @@ private:
     void addObject(btCollisionObject* o, ObjectInfo& info, bool rigid);
     void removeObject(btCollisionObject* o, ObjectInfo& info, bool rigid);
     void readdBody(BodyEntry& b);
+    void holdFallenBodies();
+    static void revive(BodyEntry& b);
     void readdOwn(ColliderEntry& ce);
     void buildJoint(JointEntry& j);
     void unbuildJoint(JointEntry& j);

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -92,7 +93,20 @@ bool passesQuickCheck(sqlite3* db, std::string& error) {
 
 // Opens `path` and proves it is a usable store: a file that is not a database only shows up
 // at the first statement, so the schema is created (or checked) here.
+// Both the file's contents and its name in the folder reach the disk.
+bool syncFileAndFolder(const std::string& path) {
+    bool ok = true;
+    for (const std::string& p : {path, std::filesystem::path(path).parent_path().string()}) {
+        const int fd = ::open(p.empty() ? "." : p.c_str(), O_RDONLY | O_CLOEXEC);
+        ok = fd >= 0 && ::fsync(fd) == 0 && ok;
+        if (fd >= 0) ::close(fd);
+    }
+    return ok;
+}
+
 sqlite3* openAndCheck(const std::string& path, int flags, std::string& error) {
+    std::error_code ec;
+    const bool creating = path != ":memory:" && !std::filesystem::exists(path, ec);
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, flags, nullptr);
     if (rc != SQLITE_OK) {
@@ -101,16 +115,27 @@ sqlite3* openAndCheck(const std::string& path, int flags, std::string& error) {
         return nullptr;
     }
     sqlite3_busy_timeout(db, 2000);
+    // A new file holds nothing to lose until its first write: it is laid out unsynced, folded
+    // into the main file and synced once, instead of one sync of the disk per step (six, at
+    // the first start of the game). A file cut short by a power cut here reads as damaged and
+    // is set aside like any other.
+    if (creating && !exec(db, "PRAGMA synchronous=OFF;", &error)) {
+        sqlite3_close(db);
+        return nullptr;
+    }
     // WAL with synchronous=FULL syncs the log on every commit: a write that returned survives a
     // kill or a power cut, and readers never see half a write.
-    if (!exec(db, "PRAGMA journal_mode=WAL;", &error) || !exec(db, "PRAGMA synchronous=FULL;", &error) ||
+    if (!exec(db, "PRAGMA journal_mode=WAL;", &error) ||
         !exec(db,
               "CREATE TABLE IF NOT EXISTS prefs ("
               "  key TEXT PRIMARY KEY NOT NULL,"
               "  kind INTEGER NOT NULL,"
               "  value);",
               &error) ||
+        (creating && (!exec(db, "PRAGMA wal_checkpoint(TRUNCATE);", &error) || !syncFileAndFolder(path))) ||
+        !exec(db, "PRAGMA synchronous=FULL;", &error) ||
         !exec(db, "SELECT key, kind, value FROM prefs LIMIT 1;", &error) || !passesQuickCheck(db, error)) {
+        if (error.empty()) error = "the new file could not be synced to the disk";
         sqlite3_close(db);
         return nullptr;
     }

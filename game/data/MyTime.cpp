@@ -130,6 +130,7 @@ engine::Routine MyTime::checkTimeOnline() {
 
 void MyTime::checkDayAndWeek() {
     auto& store = Preferences::store();
+    engine::PreferenceStore::Transaction transaction(store);  // one sync of the disk for the lot
 
     const bool dayKnown = store.hasKey(kFirstLoginDay);
     std::optional<DateTime> lastDay = dayKnown ? GetTime(store.getString(kFirstLoginDay)) : std::nullopt;

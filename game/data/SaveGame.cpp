@@ -278,6 +278,9 @@ bool SaveGame::checkTutorial() {
 // ---- defaults
 
 void SaveGame::defaultKey() {
+    // One commit for the lot: a first start would otherwise wait for a dozen syncs of the disk
+    // in a single frame, and a kill half-way would leave half the defaults.
+    engine::PreferenceStore::Transaction transaction(store());
     if (!checkKey("VersionDate")) setKey(StaticVar::versionDate, "VersionDate");
     if (!checkKey(keySaveGame::Diamond)) setKey(0, keySaveGame::Diamond);
     setKey(setDefaultSaveGame(), keySaveGame::DataSave);

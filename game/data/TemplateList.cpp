@@ -9,14 +9,25 @@
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 
+#ifdef THROWLINE_TEMPLATE_FIELDS
+namespace {
+
+// A list of templates that are not read at load: `make` gives each its (not yet read) prefab.
+void readLater(engine::Fields& f, const char* name, std::vector<TemplateList::Template>& list,
+               std::shared_ptr<engine::Prefab> (*make)(const std::string&)) {
+    std::vector<std::string> paths;
+    f(name, paths);
+    if (paths.empty()) return;
+    list.clear();
+    for (auto& p : paths) list.push_back(p.empty() ? nullptr : make(p));
+}
+
+}  // namespace
+#endif
+
 void TemplateList::fields(engine::Fields& f) {
     // A map is read when its level is built and let go after: 150 maps are a lot of tree.
-    std::vector<std::string> mapPaths;
-    f("maps", mapPaths);
-    if (!mapPaths.empty()) {
-        maps.clear();
-        for (auto& p : mapPaths) maps.push_back(p.empty() ? nullptr : engine::Prefab::deferred(p));
-    }
+    readLater(f, "maps", maps, &engine::Prefab::deferred);
     f("knifes", knifes);
     f("deadMaterial", deadMaterial);
     f("rocket", rocket);
@@ -36,8 +47,10 @@ void TemplateList::fields(engine::Fields& f) {
     f("TNTBullet", TNTBullet);
     f("soulObject", soulObject);
     f("faceDefaultMaterial", faceDefaultMaterial);
-    f("small_Enemy", small_Enemy);
-    f("big_Enemy", big_Enemy);
+    // Enemies are big trees (most of the scene's load): each is read when first used, or warmed
+    // one a frame after start, and kept.
+    readLater(f, "small_Enemy", small_Enemy, &engine::Prefab::onDemand);
+    readLater(f, "big_Enemy", big_Enemy, &engine::Prefab::onDemand);
     f("skyBoxTheme", skyBoxTheme);
 }
 
@@ -47,6 +60,22 @@ void TemplateList::awake() {
         return;
     }
     instance = this;
+}
+
+void TemplateList::start() {
+    if (instance == this) startRoutine(warmEnemies());
+}
+
+engine::Routine TemplateList::warmEnemies() {
+#ifdef THROWLINE_TEMPLATE_FIELDS
+    for (auto* list : {&small_Enemy, &big_Enemy})
+        for (size_t i = 0; i < list->size(); ++i) {
+            co_await engine::nextFrame();
+            if (const Template& t = (*list)[i]) t->plan();
+        }
+#else
+    co_return;
+#endif
 }
 
 void TemplateList::onDestroy() {

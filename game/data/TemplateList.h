@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Routine.h"
 
 namespace engine {
 class Prefab;
@@ -42,5 +43,9 @@ public:
 
     void fields(engine::Fields& f) override;
     void awake() override;
+    void start() override;
     void onDestroy() override;
+
+private:
+    engine::Routine warmEnemies();
 };

@@ -8,7 +8,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
+#include "engine/store/PreferenceStore.h"
 #include "game/data/PersistentState.h"
+#include "game/data/Preferences.h"
 #include "game/services/AnalyticsService.h"
 #include "game/services/AppOpenAdController.h"
 #include "game/services/AppTrackingTransparencyController.h"
@@ -72,6 +74,8 @@ void ServiceController::update() {
     if (!isloadDataComplete) return;
     isloadDataComplete = false;
     engine::log::debug("thanh cong roi");
+    // The settings it stores land in one commit, not one sync of the disk each.
+    engine::PreferenceStore::Transaction transaction(Preferences::store());
     SetUpAds(s3Data);
 }
 

@@ -374,6 +374,22 @@ TEST_F(ContentTest, DeferredPrefabReadsItsFileWhenBuilt) {
     EXPECT_TRUE(loggedError({"Prefabs/Map.json", "children"}));
 }
 
+// An on-demand prefab costs nothing until it is first used, and from then on is kept: the file
+// is read once, whatever happens to it later.
+TEST_F(ContentTest, OnDemandPrefabIsReadAtFirstUseAndKept) {
+    EXPECT_FALSE(Prefab::onDemand("Prefabs/NoSuchEnemy"));
+    write("Prefabs/Enemy.json", R"({"name": "small_3", "components": [{"type": "Probe", "fields": {"hp": 3}}]})");
+    auto enemy = Prefab::onDemand("Prefabs/Enemy");
+    ASSERT_TRUE(enemy);
+    write("Prefabs/Enemy.json", R"({"name": "small_4", "components": [{"type": "Probe", "fields": {"hp": 4}}]})");
+    EXPECT_EQ(enemy->name(), "small_4");  // not read before its first use
+    write("Prefabs/Enemy.json", R"({"children": 4})");
+    EXPECT_EQ(enemy->plan(), enemy->plan());
+    EXPECT_EQ(instantiate(enemy)->getComponent<Probe>()->hp, 4);
+    EXPECT_EQ(Prefab::onDemand("Prefabs/Enemy"), enemy) << "the next scene load finds the same, already read";
+    EXPECT_FALSE(loggedError({"Prefabs/Enemy.json"}));
+}
+
 TEST_F(ContentTest, NullPrefabAndTextAssets) {
     EXPECT_EQ(instantiate(std::shared_ptr<Prefab>()), nullptr);
     EXPECT_FALSE(Assets::load<Prefab>("Prefabs/Nothing"));

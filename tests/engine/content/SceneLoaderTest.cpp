@@ -57,7 +57,19 @@ TEST_F(SceneLoaderTest, LoadsInTheBackgroundHoldsAtNinetyAndKeepsPersistentNodes
     EXPECT_TRUE(loadingPanel);
     EXPECT_FALSE(world->find("Controller"));
 
+    // Allowed: the tree is built beside the running scene over a fixed number of frames, none
+    // of its hooks running, then the switch takes a frame of its own.
     op->allowSceneActivation = true;
+    for (int i = 1; i < SceneLoader::kBuildFrames; ++i) {
+        world->step(1.0 / 60.0);
+        ASSERT_FALSE(op->isDone()) << "frame " << i;
+        EXPECT_TRUE(loadingPanel);
+        EXPECT_EQ(world->activeSceneName(), "Loading");
+        if (Node* early = world->find("Controller")) {
+            EXPECT_FALSE(early->activeInHierarchy());
+            EXPECT_EQ(early->getComponent<Probe>()->awakeCount, 0);
+        }
+    }
     world->step(1.0 / 60.0);
     ASSERT_TRUE(op->isDone());
     EXPECT_FALSE(op->failed()) << allErrors();

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/Plugin.h"
+#include "engine/media/VideoBackend.h"
 #include "engine/media/VideoDecoder.h"
 
 namespace {
@@ -62,6 +64,18 @@ TEST(VideoDecoder, FilesThatAreNotVideosGiveAnErrorThatNamesThem) {
     }
     std::filesystem::remove(text);
     std::filesystem::remove(cut);
+}
+
+TEST(VideoDecoder, TheVideoPluginIsFoundFromTheBuildTreeAndHasItsEntry) {
+    const engine::Plugin* video = engine::Plugin::load(engine::kVideoPlugin);
+    ASSERT_NE(video, nullptr) << engine::Plugin::problem(engine::kVideoPlugin);
+    EXPECT_EQ(engine::Plugin::load(engine::kVideoPlugin), video);
+    EXPECT_NE(video->entry<engine::VideoOpenFunction>(engine::kVideoOpenEntry), nullptr);
+    EXPECT_EQ(video->symbol("throwline_video_open_v0"), nullptr);
+    std::string error;
+    EXPECT_EQ(video->entry<engine::VideoOpenFunction>(engine::kVideoOpenEntry)("/nonexistent/clip.mp4", error),
+              nullptr);
+    EXPECT_NE(error.find("clip.mp4"), std::string::npos) << error;
 }
 
 }  // namespace

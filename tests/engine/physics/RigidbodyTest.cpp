@@ -115,4 +115,25 @@ TEST_F(PhysicsTest, ABodyAsleepOnAColliderThatGoesAwayFalls) {
     EXPECT_LT(dumbbell.position().y, -2.f);
 }
 
+// A body that fell off the world stops where it passed the limit and stays there, out of the
+// simulation; put back by hand (a pooled object reused), it falls again.
+TEST_F(PhysicsTest, ABodyBelowTheFallLimitIsHeldUntilMovedBack) {
+    PhysicsSettings s = physics.settings();
+    s.fallLimit = -50.f;
+    physics.setSettings(s);
+    Node& stone = box("Stone", vec3(0, 0, 0), vec3(1), true);
+    auto* body = stone.getComponent<Rigidbody>();
+    steps(120);
+    const vec3 held = stone.position();
+    EXPECT_LT(held.y, -50.f);
+    EXPECT_GT(held.y, -60.f) << "held the step it passed the limit";
+    steps(60);
+    EXPECT_EQ(stone.position(), held);
+    EXPECT_EQ(body->velocity(), vec3(0.f));
+    stone.setPosition(vec3(0, 10, 0));
+    steps(10);
+    EXPECT_LT(stone.position().y, 10.f) << "falls again once put back";
+    EXPECT_LT(body->velocity().y, 0.f);
+}
+
 }  // namespace physics_test

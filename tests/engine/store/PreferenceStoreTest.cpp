@@ -82,6 +82,26 @@ TEST_F(PreferenceStoreTest, ValuesSurviveReopenAndDeletesStick) {
     EXPECT_TRUE(logged_.empty());
 }
 
+// A new store is laid out without a sync per step: what reaches the disk at once must then be
+// whole in the main file by itself (the log mode set in its header, the table inside), so the
+// first write's synced log is never read against an older header.
+TEST_F(PreferenceStoreTest, ANewFileIsCompleteOnItsOwnBeforeTheFirstWrite) {
+    PreferenceStore store(file());
+    const std::string bytes = readAll(file());
+    ASSERT_GE(bytes.size(), 100u);
+    EXPECT_EQ(bytes[18], 2) << "write-ahead log mode in the header";
+    EXPECT_EQ(bytes[19], 2);
+    const size_t page = (static_cast<unsigned char>(bytes[16]) << 8) | static_cast<unsigned char>(bytes[17]);
+    EXPECT_GE(bytes.size(), 2 * page) << "the table's page is in the main file, not only in the log";
+    const fs::path copy = dir_ / "alone.db";
+    fs::copy_file(file(), copy);
+    PreferenceStore alone(copy);
+    EXPECT_FALSE(alone.recoveredFromCorruption());
+    alone.setInt("Diamond", 5);
+    EXPECT_EQ(PreferenceStore(copy).getInt("Diamond"), 5);
+    EXPECT_TRUE(logged_.empty());
+}
+
 TEST_F(PreferenceStoreTest, ReadingAnotherKindGivesTheDefault) {
     PreferenceStore store(file());
     store.setInt("i", 5);
