@@ -9,7 +9,6 @@
 #include "engine/render/Material.h"
 #include "engine/render/Texture.h"
 
-#ifdef THROWLINE_TEMPLATE_FIELDS
 namespace {
 
 // A list of templates that are not read at load: `make` gives each its (not yet read) prefab.
@@ -23,7 +22,6 @@ void readLater(engine::Fields& f, const char* name, std::vector<TemplateList::Te
 }
 
 }  // namespace
-#endif
 
 void TemplateList::fields(engine::Fields& f) {
     // A map is read when its level is built and let go after: 150 maps are a lot of tree.
@@ -67,15 +65,11 @@ void TemplateList::start() {
 }
 
 engine::Routine TemplateList::warmEnemies() {
-#ifdef THROWLINE_TEMPLATE_FIELDS
     for (auto* list : {&small_Enemy, &big_Enemy})
         for (size_t i = 0; i < list->size(); ++i) {
             co_await engine::nextFrame();
             if (const Template& t = (*list)[i]) t->plan();
         }
-#else
-    co_return;
-#endif
 }
 
 void TemplateList::onDestroy() {
