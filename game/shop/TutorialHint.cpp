@@ -83,6 +83,7 @@ void TutorialHint::fields(engine::Fields& f) {
     nodeRefs(f, "skipWhenHidden", skipWhenHidden);
     f("doneWhenTargetHidden", doneWhenTargetHidden);
     f("boxSide", boxSide);
+    nodeRefs(f, "keepClear", keepClear);
     f("fingerUp", fingerUp);
     f("fingerDown", fingerDown);
 }
@@ -135,8 +136,12 @@ void TutorialHint::update() {
 
 bool TutorialHint::findTarget(vec2& screen) {
     for (auto& t : targets)
-        if (shown(t) && uiTargetFree(*t, screen)) return true;
+        if (shown(t) && uiTargetFree(*t, screen)) {
+            collectKeepOff(t.get());
+            return true;
+        }
     targetHalfHeight_ = 0;
+    keepOff_.clear();
     if (targetTag.empty()) return false;
 
     sinceSearch_ += world().time().unscaledDeltaTime;
@@ -231,19 +236,58 @@ void TutorialHint::place(vec2 screen) {
     if (auto* b = brt) {
         const vec2 size = b->sizeDelta();
         // Beyond the finger, or on the far side of the target when the content says so.
-        const bool above = boxSide == 0 ? fromAbove : boxSide > 0;
-        const float reach = above == fromAbove ? kGap + kFingerHeight + 20 : kGap + 2 * half + 20;
-        const float away = reach + size.y * 0.5f;
-        vec2 p = (above == fromAbove ? at : centre) + vec2(0, above ? away : -away);
-        p.x = (p.x + units.x * 0.5f) * 0.5f;  // toward the middle: texts read best there
-        p.x = std::clamp(p.x, size.x * 0.5f + 20, units.x - size.x * 0.5f - 20);
-        p.y = std::clamp(p.y, size.y * 0.5f + 40, units.y - size.y * 0.5f - 200);
+        auto boxAt = [&](bool above) {
+            const float reach = above == fromAbove ? kGap + kFingerHeight + 20 : kGap + 2 * half + 20;
+            const float away = reach + size.y * 0.5f;
+            vec2 p = (above == fromAbove ? at : centre) + vec2(0, above ? away : -away);
+            p.x = (p.x + units.x * 0.5f) * 0.5f;  // toward the middle: texts read best there
+            p.x = std::clamp(p.x, size.x * 0.5f + 20, units.x - size.x * 0.5f - 20);
+            p.y = std::clamp(p.y, size.y * 0.5f + 40, units.y - size.y * 0.5f - 200);
+            return p;
+        };
+        const bool preferAbove = boxSide == 0 ? fromAbove : boxSide > 0;
+        // The text never covers a control the player may press meanwhile, nor what it is
+        // about (`keepClear`): a short screen (a banner takes the bottom strip) pushes it up
+        // onto "No, thanks" and the like. Then the first free spot walking away from the
+        // target, on its own side first.
+        auto covers = [&](vec2 c) {
+            const engine::PixelRect box{r.x + (c.x - size.x * 0.5f) * scale, r.y + (c.y - size.y * 0.5f) * scale,
+                                        size.x * scale, size.y * scale};
+            return std::any_of(keepOff_.begin(), keepOff_.end(), [&](const engine::PixelRect& o) {
+                return box.x < o.right() && o.x < box.right() && box.y < o.top() && o.y < box.top();
+            });
+        };
+        vec2 p = boxAt(preferAbove);
+        if (covers(p)) {
+            const float lowest = size.y * 0.5f + 40, highest = units.y - size.y * 0.5f - 200;
+            bool found = false;
+            for (bool above : {preferAbove, !preferAbove}) {
+                for (vec2 q = boxAt(above); !found && q.y >= lowest && q.y <= highest; q.y += above ? 20.f : -20.f)
+                    if (!covers(q)) p = q, found = true;
+                if (found) break;
+            }
+        }
         b->setAnchors({0, 0}, {0, 0});
         b->setPivot({0.5f, 0.5f});
         b->setAnchoredPosition(p);
     }
 }
 
+// The buttons a player may press on the panel that holds the target (none for a target in
+// the level) and the `keepClear` nodes shown: place() keeps the text box off them.
+void TutorialHint::collectKeepOff(Node* target) {
+    keepOff_.clear();
+    Node* panel = target;
+    while (panel && panel->parent() && panel->parent()->parent()) panel = panel->parent();  // under the canvas
+    if (!panel) return;
+    for (engine::Button* b : panel->getComponentsInChildren<engine::Button>()) {
+        auto* rt = b->interactable ? b->getComponent<engine::RectTransform>() : nullptr;
+        if (rt) keepOff_.push_back(rt->screenRect());
+    }
+    for (auto& n : keepClear)
+        if (auto* rt = shown(n) ? n->getComponent<engine::RectTransform>() : nullptr)
+            keepOff_.push_back(rt->screenRect());
+}
 void TutorialHint::outline(Node* root) {
     OutlinerObject* current = outline_.get();
     if (current && root && &current->node() == root) return;

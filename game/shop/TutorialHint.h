@@ -23,6 +23,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/render/Font.h"  // PixelRect
 
 class OutlinerObject;
 namespace engine {
@@ -44,6 +45,7 @@ public:
     std::vector<NodeRef> doneWhenHidden;
     std::vector<NodeRef> skipWhen;
     std::vector<NodeRef> skipWhenHidden;
+    std::vector<NodeRef> keepClear;                        // what the text talks about: never under its box
     bool doneWhenTargetHidden = false;                     // once seen, the world target going away finishes it
     std::shared_ptr<engine::Sprite> fingerUp, fingerDown;  // the pointer's two looks
     int boxSide = 0;  // where the text sits: 0 away from the nearer screen edge, 1 above, -1 below
@@ -64,13 +66,15 @@ private:
     bool uiTargetFree(engine::Node& target, engine::vec2& screen);
     void refreshWorldTarget();
     void place(engine::vec2 screen);
+    void collectKeepOff(engine::Node* target);
     void outline(engine::Node* root);
     void complete();
 
     NodeRef worldTarget_;
     engine::Ref<OutlinerObject> outline_;
     engine::vec2 pointedAt_{0.f};
-    float targetHalfHeight_ = 0;  // screen pixels
+    std::vector<engine::PixelRect> keepOff_;  // screen pixels: live buttons and keepClear
+    float targetHalfHeight_ = 0;              // screen pixels
     float sinceSearch_ = 1e9f;
     bool seen_ = false;
     bool completed_ = false;

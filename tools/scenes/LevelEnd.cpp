@@ -53,10 +53,11 @@ Node winPanel() {
     p.body.addAt(contracts::winPanel::kResult, result);
     Node buttons = at("Buttons", {0, -450}, {900, 330});                                          // 0 -> 3
     Node claim = button("Claim", {0, 70}, {640, 160}, kGreen, "", press(GC, "earnPlusCoinEnd"));  // 0 -> 3 -> 0
-    Node claimLabel = at("Label", {30, 6}, {520, 140});
-    claimLabel.add(text("Text", "+0", {0, 0}, {520, 140}, 70));  // 0 -> 3 -> 0 -> 0 -> 0
+    const AdLayout claimAd = adLayout(640);
+    Node claimLabel = at("Label", {claimAd.labelX, 6}, {claimAd.labelWidth, 140});
+    claimLabel.add(text("Text", "+0", {0, 0}, {claimAd.labelWidth, 140}, 70));  // 0 -> 3 -> 0 -> 0 -> 0
     claim.add(claimLabel);
-    claim.add(icon("Video", "Textures/UI/Video", {-240, 6}, {80, 80}));
+    claim.add(icon("Video", "Textures/UI/Video", {claimAd.iconX, 6}, {80, 80}));
     buttons.add(pulse(claim, 1.05, 0.5));
     Node next = noThanks("NoThanks", {0, -90}, {460, 100}, press(GC, "nextLevel"));  // 0 -> 3 -> 1
     next.active(false);
@@ -113,9 +114,8 @@ Node newWeaponPanel() {
     }
     pics.add(holder);
     p.body.add(pics);
-    Node buttons = at("Buttons", {0, -370}, {900, 330});  // 0 -> 2
-    Node get =
-        adButton("Get", {0, 70}, {600, 160}, press(GC, "earnProcessGift"), "GET IT", 64, -200, 400);  // 0 -> 2 -> 0
+    Node buttons = at("Buttons", {0, -370}, {900, 330});                                      // 0 -> 2
+    Node get = adButton("Get", {0, 70}, {600, 160}, press(GC, "earnProcessGift"), "GET IT");  // 0 -> 2 -> 0
     buttons.add(pulse(get, 1.05, 0.5));
     Node skip =
         back(noThanks("Skip", {0, -90}, {460, 100}, press(GC, "skipNewWeapon")));  // 0 -> 2 -> 1 the second button

@@ -102,12 +102,24 @@ inline Node closeButton(V2 pos, Json calls) {
     return back(button("Close", pos, {110, 110}, kRed, "X", std::move(calls), 60));
 }
 
+// Where the video mark and the label go in a button `width` wide: the mark at the left edge,
+// the label over the rest, so a long label never runs under the mark.
+struct AdLayout {
+    double iconX, labelX, labelWidth;
+};
+inline AdLayout adLayout(double width) {
+    constexpr double pad = 18, mark = 80, gap = 10;
+    const double left = -width / 2 + pad + mark + gap, right = width / 2 - pad;
+    return {-width / 2 + pad + mark / 2, (left + right) / 2, right - left};
+}
+
 // The button an advertisement pays for: green, with the video mark and its label.
-inline Node adButton(const std::string& name, V2 pos, V2 size, Json calls, const std::string& label, int fontSize = 64,
-                     double iconX = -220, double labelWidth = 440) {
+inline Node adButton(const std::string& name, V2 pos, V2 size, Json calls, const std::string& label,
+                     int fontSize = 64) {
+    const AdLayout l = adLayout(size.first);
     Node b = button(name, pos, size, kGreen, "", std::move(calls));
-    b.add(icon("Video", "Textures/UI/Video", {iconX, 6}, {80, 80}));
-    b.add(text("Label", label, {40, 6}, {labelWidth, size.second - 20}, fontSize));
+    b.add(icon("Video", "Textures/UI/Video", {l.iconX, 6}, {80, 80}));
+    b.add(text("Label", label, {l.labelX, 6}, {l.labelWidth, size.second - 20}, fontSize));
     return b;
 }
 

@@ -64,12 +64,14 @@ Node skinPanel() {
         group.active(g == 0);
         // The first page has a third control, the roll for a rewarded ad: three narrower buttons.
         const bool adRoll = g == 0;
-        const double w3 = adRoll ? 310 : 440, x3 = adRoll ? 335 : 250, shift = adRoll ? -25 : 0;
+        const double w3 = adRoll ? 310 : 440, x3 = adRoll ? 335 : 250;
+        const AdLayout ad = adLayout(w3);
+        const int adFont = adRoll ? 54 : 60;
         Node w = button("Watch", {-x3, 0}, {w3, 170}, kOrange, "", press(SHOP, watch[g]));  // 3 -> g -> 0
-        Node wl = at("Label", {30 + shift, 6}, {w3 - 100, 150});
-        wl.add(text("Text", "+250", {0, 0}, {w3 - 100, 150}, 60));  // 0 -> 0 the coins
+        Node wl = at("Label", {ad.labelX, 6}, {ad.labelWidth, 150});
+        wl.add(text("Text", "+250", {0, 0}, {ad.labelWidth, 150}, adFont));  // 0 -> 0 the coins
         w.add(wl);
-        w.add(icon("Video", "Textures/UI/Video", {-w3 / 2 + 60, 6}, {80, 80}));
+        w.add(icon("Video", "Textures/UI/Video", {ad.iconX, 6}, {80, 80}));
         group.add(w);
         Node r = button("Roll", {adRoll ? 0 : 250, 0}, {w3, 170}, kGreen, "", press(SHOP, roll[g]));  // 3 -> g -> 1
         Node rl = at("Label", {0, 6}, {w3 - 20, 150});
@@ -80,10 +82,10 @@ Node skinPanel() {
         if (adRoll) {
             Node a = button("RollAd", {x3, 0}, {w3, 170}, kPurple, "",
                             press(SHOP, "rollWeaponNormalByReward"));  // 3 -> 0 -> 2
-            Node al = at("Label", {30 + shift, 6}, {w3 - 100, 150});
-            al.add(text("Text", "ROLL", {0, 0}, {w3 - 100, 150}, 60));
+            Node al = at("Label", {ad.labelX, 6}, {ad.labelWidth, 150});
+            al.add(text("Text", "ROLL", {0, 0}, {ad.labelWidth, 150}, adFont));
             a.add(al);
-            a.add(icon("Video", "Textures/UI/Video", {-w3 / 2 + 60, 6}, {80, 80}));
+            a.add(icon("Video", "Textures/UI/Video", {ad.iconX, 6}, {80, 80}));
             group.add(a);
         }
         groups.add(group);

@@ -96,6 +96,7 @@ Node tutorialNode() {
         {"STOP THE ARROW ON A BIG NUMBER",
          {{"targets", {winButtons + "/Claim"}},
           {"boxSide", -1},
+          {"keepClear", {win + "/Body/Result/Multiplier"}},
           {"doneBy", {winButtons + "/Claim", winButtons + "/NoThanks"}}}},
         {"UPGRADE YOUR KNIFE: MORE DAMAGE", menuCard(knife)},
         {"SHOOT THE WEIGHTS DOWN ON THEM", inLevel("DumbbellsColumn", "DumbbellsColumn")},

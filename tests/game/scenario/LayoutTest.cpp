@@ -11,7 +11,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "game/level/GameplayController.h"
+#include "game/services/LocalAdNetwork.h"
+#include "game/services/ServiceBackends.h"
+#include "game/shop/Turtorial.h"
+#include "game/shop/TutorialHint.h"
 #include "game/ui/UIController.h"
 #include "tests/support/PanelDriver.h"
 #include "tests/support/ScenarioPlayer.h"
@@ -44,6 +49,15 @@ void expectButtonsInside(GameHarness& h, const std::string& panel, Size s) {
             << b->node().pathFrom(nullptr) << " at " << r.x << "," << r.y << " " << r.width << "x" << r.height << " in "
             << s.w << "x" << s.h;
     }
+}
+
+bool overlaps(const engine::PixelRect& a, const engine::PixelRect& b) {
+    return a.x < b.right() && b.x < a.right() && a.y < b.top() && b.y < a.top();
+}
+engine::PixelRect rectOf(engine::Node* n) { return n->getComponent<engine::RectTransform>()->screenRect(); }
+std::string show(const engine::PixelRect& r) {
+    return std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " + std::to_string(int(r.width)) + "x" +
+           std::to_string(int(r.height));
 }
 
 bool openGameWithBank(GameHarness& h) {
@@ -99,5 +113,78 @@ TEST(Layout, AResizeInTheWinPanelKeepsTheArrowOnItsStrip) {
         const bool wide = s.h * 9 < s.w * 16;
         EXPECT_EQ(UIController::instance->canvas[0]->matchWidthOrHeight, wide ? 1.f : 0.f);
     }
+    engine::log::setSink(quiet);
+}
+
+// A hint never covers a button the player may press while it shows: the win panel's first
+// hint sits under the claim button, and the banner that comes up with the win lifts it.
+TEST(Layout, TheWinPanelHintCoversNoLiveButton) {
+    auto quiet = engine::log::setSink([](engine::log::Level, std::string_view) {});
+    GameHarness h;
+    ServiceBackends::of(h.world()).useAdNetwork(std::make_unique<LocalAdNetwork>(h.world()));
+    ASSERT_TRUE(scenario::openLevel(h, 0));
+    ASSERT_TRUE(scenario::playCurrentLevel(h).won);
+    h.stepSeconds(2.5);  // the win panel settles
+    engine::Node* steps = Turtorial::instance->tutorialPanel.get();
+    TutorialHint* shown = nullptr;
+    for (int i = 0; i < steps->childCount() && !shown; ++i)
+        if (auto* s = steps->child(i)->getComponent<TutorialHint>(); s && s->contentShown()) shown = s;
+    ASSERT_NE(shown, nullptr) << "no hint on the win panel";
+    engine::Node* win = UIController::instance->winPanel.get();
+    auto check = [&] {
+        for (Size s : {Size{540, 960}, Size{960, 540}, Size{1080, 1920}}) {
+            SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+            h.resize(s.w, s.h);
+            h.step(3);
+            ASSERT_TRUE(shown->contentShown());
+            const engine::PixelRect box = rectOf(shown->node().child(0)->child(0));
+            EXPECT_FALSE(overlaps(box, rectOf(win->find("Body/Result/Multiplier")))) << "the arrow it talks about";
+            for (engine::Button* b : win->getComponentsInChildren<engine::Button>()) {
+                if (!b->node().activeInHierarchy() || !b->interactable) continue;
+                EXPECT_FALSE(overlaps(box, rectOf(&b->node())))
+                    << b->node().pathFrom(nullptr) << " at " << show(rectOf(&b->node())) << " under the hint at "
+                    << show(box);
+            }
+        }
+    };
+    check();
+    // Then "No, thanks" comes up under the claim button.
+    engine::Node* noThanks = win->find("Body/Buttons/NoThanks");
+    ASSERT_TRUE(h.stepUntil([&] { return noThanks->activeInHierarchy(); }, 8));
+    SCOPED_TRACE("with No, thanks");
+    check();
+    engine::log::setSink(quiet);
+}
+
+// In every button an advertisement pays for, the video mark and the label's text stand apart.
+TEST(Layout, AdButtonsKeepTheVideoMarkOffTheirLabels) {
+    auto quiet = engine::log::setSink([](engine::log::Level, std::string_view) {});
+    GameHarness h;
+    ASSERT_TRUE(openGameWithBank(h));
+    int seen = 0;
+    for (Size s : {Size{540, 960}, Size{960, 540}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        h.resize(s.w, s.h);
+        h.step(2);
+        for (const char* panel : kPopups) {
+            engine::Node* p = panels::find(h, panel);
+            ASSERT_NE(p, nullptr) << panel;
+            const bool was = p->activeSelf();
+            p->setActive(true);
+            h.step(30);  // the popup grows in
+            for (engine::Button* b : p->getComponentsInChildren<engine::Button>(true)) {
+                engine::Node* video = b->node().find("Video");
+                if (!video || video->parent() != &b->node()) continue;
+                ++seen;
+                const engine::PixelRect mark = rectOf(video);
+                for (engine::Text* t : b->node().getComponentsInChildren<engine::Text>(true))
+                    EXPECT_FALSE(overlaps(mark, rectOf(&t->node())))
+                        << t->node().pathFrom(nullptr) << " at " << show(rectOf(&t->node())) << ", the mark at "
+                        << show(mark);
+            }
+            p->setActive(was);
+        }
+    }
+    EXPECT_GE(seen, 8);
     engine::log::setSink(quiet);
 }
