@@ -1023,9 +1023,11 @@ struct Renderer::Impl {
         const auto& w = m.skin()->weights;
         glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(w.size() * sizeof(SkinWeights)), w.data(), GL_STATIC_DRAW);
         glEnableVertexAttribArray(7);
-        glVertexAttribIPointer(7, 4, GL_UNSIGNED_SHORT, sizeof(SkinWeights), (void*)offsetof(SkinWeights, joints));
+        glVertexAttribIPointer(7, 4, GL_UNSIGNED_SHORT, sizeof(SkinWeights),
+                               bufferOffset(offsetof(SkinWeights, joints)));
         glEnableVertexAttribArray(8);
-        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(SkinWeights), (void*)offsetof(SkinWeights, weights));
+        glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(SkinWeights),
+                              bufferOffset(offsetof(SkinWeights, weights)));
     }
 
     // The joints of `r` into `location`; false when it has none to draw with.
