@@ -171,6 +171,7 @@ int runGame(const GameOptions& opt) {
     auto& renderer = world.service<Renderer>();
     if (!opt.headless) world.service<Audio>().openDevice();
     Font::setBitmaps(!opt.headless);  // nothing draws glyphs without GL
+    Texture::setKeepContentPixels(!opt.headless);
 
     std::unique_ptr<Autoplay> autoplay;
     if (opt.autoplay > 0) autoplay = std::make_unique<Autoplay>(world, opt.autoplay);

@@ -12,8 +12,13 @@ namespace {
 
 struct State {
     std::filesystem::path root = "content";
-    std::unordered_map<std::type_index, Assets::Loader> loaders;
+    struct Registered {
+        Assets::Loader load;
+        Assets::Keep keep = Assets::Keep::Always;
+    };
+    std::unordered_map<std::type_index, Registered> loaders;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<void>> cache;
+    std::map<std::pair<std::type_index, std::string>, std::weak_ptr<void>> inUse;  // Keep::WhileUsed
 };
 
 State& state() {
@@ -69,35 +74,49 @@ std::optional<std::string> Assets::readText(std::string_view path) {
     return ss.str();
 }
 
-void Assets::registerErased(std::type_index type, Loader loader) { state().loaders[type] = std::move(loader); }
+void Assets::registerErased(std::type_index type, Loader loader, Keep keep) {
+    state().loaders[type] = {std::move(loader), keep};
+}
 
 std::shared_ptr<void> Assets::loadErased(std::type_index type, std::string_view path) {
     State& s = state();
     std::string key = normalise(path);
     auto ck = std::make_pair(type, key);
     if (auto it = s.cache.find(ck); it != s.cache.end()) return it->second;
+    if (auto it = s.inUse.find(ck); it != s.inUse.end()) {
+        if (auto alive = it->second.lock()) return alive;
+        s.inUse.erase(it);
+    }
     auto lit = s.loaders.find(type);
     if (lit == s.loaders.end()) {
         log::error("asset '{}': no loader is registered for type {}", key, type.name());
         s.cache[ck] = nullptr;
         return nullptr;
     }
-    std::shared_ptr<void> obj = lit->second(key);
+    std::shared_ptr<void> obj = lit->second.load(key);
     if (!obj) log::warn("asset '{}' could not be loaded", key);
-    s.cache[ck] = obj;  // failures are cached too: one log line, not one per frame
+    if (obj && lit->second.keep == Keep::WhileUsed)
+        s.inUse[ck] = obj;
+    else
+        s.cache[ck] = obj;  // failures are cached too: one log line, not one per frame
     return obj;
 }
 
 std::shared_ptr<void> Assets::cachedErased(std::type_index type, std::string_view path) {
     State& s = state();
-    auto it = s.cache.find(std::make_pair(type, normalise(path)));
-    return it == s.cache.end() ? nullptr : it->second;
+    const auto ck = std::make_pair(type, normalise(path));
+    if (auto it = s.cache.find(ck); it != s.cache.end()) return it->second;
+    auto it = s.inUse.find(ck);
+    return it == s.inUse.end() ? nullptr : it->second.lock();
 }
 
 void Assets::putErased(std::type_index type, std::string_view path, std::shared_ptr<void> object) {
     state().cache[std::make_pair(type, normalise(path))] = std::move(object);
 }
 
-void Assets::clearCache() { state().cache.clear(); }
+void Assets::clearCache() {
+    state().cache.clear();
+    state().inUse.clear();
+}
 
 }  // namespace engine

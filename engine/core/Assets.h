@@ -18,6 +18,11 @@ namespace engine {
 class Assets {
 public:
     using Loader = std::function<std::shared_ptr<void>(const std::string& path)>;
+    // How long a loaded object stays cached. Always: until clearCache (cheap or small things,
+    // and whatever is asked for again and again). WhileUsed: as long as anyone holds it, so a
+    // large asset that only some levels use (a character's mesh) is read again when it comes
+    // back instead of piling up over a long session. A failed load is always remembered.
+    enum class Keep { Always, WhileUsed };
 
     static void setContentRoot(std::filesystem::path root);
     static const std::filesystem::path& contentRoot();
@@ -29,8 +34,10 @@ public:
     static std::optional<std::string> readText(std::string_view path);
 
     template <class T>
-    static void registerLoader(std::function<std::shared_ptr<T>(const std::string& path)> loader) {
-        registerErased(typeid(T), [loader](const std::string& p) { return std::static_pointer_cast<void>(loader(p)); });
+    static void registerLoader(std::function<std::shared_ptr<T>(const std::string& path)> loader,
+                               Keep keep = Keep::Always) {
+        registerErased(
+            typeid(T), [loader](const std::string& p) { return std::static_pointer_cast<void>(loader(p)); }, keep);
     }
     template <class T>
     static std::shared_ptr<T> load(std::string_view path) {
@@ -41,7 +48,8 @@ public:
     static std::shared_ptr<T> cached(std::string_view path) {
         return std::static_pointer_cast<T>(cachedErased(typeid(T), path));
     }
-    // Adds an object made in code under a path, so content can refer to it.
+    // Adds an object made in code under a path, so content can refer to it. It stays until
+    // clearCache, whatever the type's Keep.
     template <class T>
     static void put(std::string_view path, std::shared_ptr<T> object) {
         putErased(typeid(T), path, std::static_pointer_cast<void>(std::move(object)));
@@ -49,7 +57,7 @@ public:
     static void clearCache();
 
 private:
-    static void registerErased(std::type_index type, Loader loader);
+    static void registerErased(std::type_index type, Loader loader, Keep keep);
     static std::shared_ptr<void> loadErased(std::type_index type, std::string_view path);
     static std::shared_ptr<void> cachedErased(std::type_index type, std::string_view path);
     static void putErased(std::type_index type, std::string_view path, std::shared_ptr<void> object);

@@ -379,37 +379,40 @@ void Mesh::registerLoader() {
     static bool done = false;
     if (done) return;
     done = true;
-    Assets::registerLoader<Mesh>([](const std::string& path) -> std::shared_ptr<Mesh> {
-        // A circle of n sides strays r * (1 - cos(pi / n)) from the true one: for 12 sides
-        // under half a pixel up to a radius of 16 pixels, for 8 sides up to 6.
-        static const std::pair<const char*, std::shared_ptr<Mesh> (*)()> builtins[] = {
-            {"Primitives/Cube", [] { return box(); }},
-            {"Primitives/Sphere",
-             [] {
-                 auto m = sphere();
-                 m->lods = {{16.f, sphere(0.5f, 12, 8)}, {6.f, sphere(0.5f, 8, 6)}};
-                 return m;
-             }},
-            {"Primitives/Capsule",
-             [] {
-                 auto m = capsule();
-                 m->lods = {{16.f, capsule(0.5f, 2.f, 12, 4)}, {6.f, capsule(0.5f, 2.f, 8, 2)}};
-                 return m;
-             }},
-            {"Primitives/Cylinder", [] { return cylinder(); }},
-            {"Primitives/Plane", [] { return plane(); }},
-            {"Primitives/Quad", [] { return quad(); }},
-        };
-        for (auto& [name, make] : builtins)
-            if (path == name) return make();
-        auto file = Assets::resolve(path, {".mesh.json", ".json"});
-        if (!file) {
-            log::error("Mesh '{}': no such mesh file under the content folder", path);
-            return nullptr;
-        }
-        auto text = Assets::readText(file->lexically_relative(Assets::contentRoot()).generic_string());
-        return text ? fromJson(*text, path) : nullptr;
-    });
+    Assets::registerLoader<Mesh>(
+        [](const std::string& path) -> std::shared_ptr<Mesh> {
+            // A circle of n sides strays r * (1 - cos(pi / n)) from the true one: for 12 sides
+            // under half a pixel up to a radius of 16 pixels, for 8 sides up to 6.
+            static const std::pair<const char*, std::shared_ptr<Mesh> (*)()> builtins[] = {
+                {"Primitives/Cube", [] { return box(); }},
+                {"Primitives/Sphere",
+                 [] {
+                     auto m = sphere();
+                     m->lods = {{16.f, sphere(0.5f, 12, 8)}, {6.f, sphere(0.5f, 8, 6)}};
+                     return m;
+                 }},
+                {"Primitives/Capsule",
+                 [] {
+                     auto m = capsule();
+                     m->lods = {{16.f, capsule(0.5f, 2.f, 12, 4)}, {6.f, capsule(0.5f, 2.f, 8, 2)}};
+                     return m;
+                 }},
+                {"Primitives/Cylinder", [] { return cylinder(); }},
+                {"Primitives/Plane", [] { return plane(); }},
+                {"Primitives/Quad", [] { return quad(); }},
+            };
+            for (auto& [name, make] : builtins)
+                if (path == name) return make();
+            auto file = Assets::resolve(path, {".mesh.json", ".json"});
+            if (!file) {
+                log::error("Mesh '{}': no such mesh file under the content folder", path);
+                return nullptr;
+            }
+            auto text = Assets::readText(file->lexically_relative(Assets::contentRoot()).generic_string());
+            return text ? fromJson(*text, path) : nullptr;
+        },
+        // Each person is its own skinned mesh: a long session meets them all, a level only a few.
+        Assets::Keep::WhileUsed);
 }
 
 }  // namespace engine

@@ -32,6 +32,7 @@ namespace engine {
 
 namespace {
 std::vector<uint8_t> magenta() { return {255, 0, 255, 255}; }
+bool keepContentPixels = true;
 }  // namespace
 
 std::shared_ptr<Texture> Texture::fromPixels(int width, int height, std::vector<uint8_t> rgba, std::string name) {
@@ -297,10 +298,13 @@ void Texture::registerLoader() {
         if (t) {
             t->name_ = path;
             t->file_ = file->string();
+            if (!keepContentPixels) t->dropCpuCopy();
         }
         return t;
     });
 }
+
+void Texture::setKeepContentPixels(bool keep) { keepContentPixels = keep; }
 
 Texture::~Texture() {
     if (gpuHandle_ && gpu::contextAlive() && gpuGeneration_ == gpu::generation()) {

@@ -127,6 +127,10 @@ public:
     // Drops the CPU copy of a content texture the GPU now holds (see above); false, and
     // nothing dropped, for any other texture.
     bool dropCpuCopy() const;
+    // Without a renderer (headless runs) nothing uploads content textures, so nothing would let
+    // their pixels go: with false the content loader drops each one's CPU copy at once (width,
+    // height and format stay; pixels() reads the file again if anyone asks). On by default.
+    static void setKeepContentPixels(bool keep);
 
 private:
     Texture() = default;

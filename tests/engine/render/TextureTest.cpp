@@ -104,6 +104,15 @@ TEST(Texture, LoadsThroughAssetsByPathWithoutEnding) {
     fs::remove(root / "Textures/Gone.png");
     EXPECT_EQ(gone->pixel(1, 1), Color(0, 0, 0, 0));
     EXPECT_TRUE(log.contains("could not be read again"));
+    // Headless runs keep no content pixels at all: a loaded texture has already let them go.
+    Texture::setKeepContentPixels(false);
+    ASSERT_TRUE(other->writePng((root / "Textures/Headless.png").string()));
+    auto headless = Assets::load<Texture>("Textures/Headless");
+    Texture::setKeepContentPixels(true);
+    ASSERT_TRUE(headless);
+    EXPECT_EQ(headless->width(), 2);
+    EXPECT_FALSE(headless->dropCpuCopy());  // nothing left to drop
+    EXPECT_EQ(headless->pixel(1, 1), Color(50 / 255.f, 50 / 255.f, 50 / 255.f, 50 / 255.f));
     Assets::setContentRoot("content");
     fs::remove_all(root);
 }
