@@ -1,5 +1,9 @@
 #include "engine/core/World.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cxxabi.h>
 
 #include <algorithm>
@@ -143,6 +147,14 @@ void World::destroyComponentNow(Component* c) {
         c->slot_ = -1;
     }
     c->node_->removeComponent(c);
+}
+
+void World::releaseFreedMemoryAtEndOfFrame() {
+    runAtEndOfFrame([] {
+#if defined(__GLIBC__)
+        malloc_trim(0);
+#endif
+    });
 }
 
 void World::flushDestroys() {

@@ -106,6 +106,10 @@ public:
     void beginScene(std::string name);
     // Runs once at the very end of this frame, after the deferred destroys.
     void runAtEndOfFrame(std::function<void()> fn) { endOfFrame_.push_back(std::move(fn)); }
+    // Hands the pages of freed memory back to the system, once the frame's destroys are done.
+    // For after a large teardown (a level's map): the allocator otherwise keeps the high-water
+    // mark of every level played, which a long session adds up.
+    void releaseFreedMemoryAtEndOfFrame();
 
     // ---- frame loop
     // One frame with `realDelta` seconds of real time since the last (headless: 1/60).

@@ -272,6 +272,7 @@ void GameplayController::init() {
     if (Node* holder = mapPos.get())
         for (auto& old : holder->children()) world().destroy(old.get());
     if (Node* old = mapLevelCurrent.get()) world().destroy(old);
+    world().releaseFreedMemoryAtEndOfFrame();
     // A map that cannot be built is said on screen and the next one is played, so a broken
     // map never leaves the level waiting for ever.
     levelBuildError.clear();
