@@ -127,6 +127,55 @@ TEST_F(HitEffectsTest, AHeadShotPopsTheWordShakesTheCameraAndBleeds) {
     for (auto& p : HitEffects::instance->popPool->children()) EXPECT_FALSE(p->activeSelf());
 }
 
+// The prank scene and the next level are scenes of their own: the blood, bursts and pops of
+// the fight before are back in their pools the moment either shows, so no pool of blood lies
+// in front of the prank couple.
+TEST_F(HitEffectsTest, ThePrankSceneAndTheNextLevelShowNothingOfTheFightBefore) {
+    auto levelEffects = [] {
+        int n = 0;
+        for (auto& group : HitEffects::instance->effectPool->children())
+            for (auto& c : group->children()) n += c->activeSelf();
+        for (auto& p : HitEffects::instance->popPool->children()) n += p->activeSelf();
+        return n;
+    };
+    Node* prankCam = nullptr;
+    for (auto& root : h.world().roots())
+        if (!prankCam && root->name() == "CamFollowPos") prankCam = root->find("CameraAds");
+    bool inPrank = false;
+    int prankScenes = 0, bloodBefore = 0, leftInPrank = -1;
+    scenario::LevelResult r = scenario::playLevel(h, 2, 120, [&] {
+        if (!prankCam)
+            for (auto& root : h.world().roots())
+                if (!prankCam && root->name() == "CamFollowPos") prankCam = root->find("CameraAds");
+        const bool now = prankCam && prankCam->activeInHierarchy();
+        if (now && !inPrank) {
+            ++prankScenes;
+            leftInPrank = std::max(leftInPrank, levelEffects());
+        }
+        if (!now) bloodBefore = std::max(bloodBefore, showing(HitEffects::kBloodPool));
+        inPrank = now;
+    });
+    ASSERT_TRUE(r.won);
+    ASSERT_GT(r.prankChoices, 0);
+    ASSERT_GT(prankScenes, 0) << "no prank scene on the way";
+    ASSERT_GT(bloodBefore, 0) << "no blood before the prank: nothing to put away";
+    EXPECT_EQ(leftInPrank, 0) << "effects of the fight showing in the prank scene";
+
+    // Blood of this level's last kill, then the next level is built.
+    GameplayController& gc = *GameplayController::instance;
+    Enemy* e = nullptr;
+    for (auto& en : gc.enemyLevel)
+        if (en && en->headPart) e = en.get();
+    ASSERT_TRUE(e);
+    HitEffects::instance->bloodAt(e->headPart->position(), vec3(0, 0, 1), nullptr, nullptr, nullptr);
+    h.step();
+    ASSERT_GT(levelEffects(), 0);
+    Node* win = UIController::instance->winPanel.get();
+    ASSERT_TRUE(h.stepUntil([&] { return scenario::pressButton(h, win, "nextLevel"); }, 10)) << "no \"No, thanks\"";
+    ASSERT_TRUE(h.stepUntil([&] { return gc.isPlaying == -1 && !win->activeInHierarchy(); }, 20));
+    EXPECT_EQ(levelEffects(), 0) << "effects of the level before showing in the next";
+}
+
 // A shake that starts while another runs must not leave the camera off its rig.
 TEST_F(HitEffectsTest, OverlappingCameraShakesEndAtTheRest) {
     ASSERT_TRUE(scenario::openLevel(h, 0));

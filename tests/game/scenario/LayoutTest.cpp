@@ -2,6 +2,7 @@
 // landscape, and after any resize: the canvas and the cameras are fitted again each time.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -116,43 +117,65 @@ TEST(Layout, AResizeInTheWinPanelKeepsTheArrowOnItsStrip) {
     engine::log::setSink(quiet);
 }
 
-// A hint never covers a button the player may press while it shows: the win panel's first
-// hint sits under the claim button, and the banner that comes up with the win lifts it.
+// A hint never covers a button the player may press while it shows, nor the panel's own
+// rows: the win panel's first hint talks about the claim button, and the banner that comes up
+// with the win takes the bottom strip. Played as a player would: the window has its size from
+// the first frame, and every frame the panel shows is looked at, the box's rim included.
 TEST(Layout, TheWinPanelHintCoversNoLiveButton) {
     auto quiet = engine::log::setSink([](engine::log::Level, std::string_view) {});
-    GameHarness h;
-    ServiceBackends::of(h.world()).useAdNetwork(std::make_unique<LocalAdNetwork>(h.world()));
-    ASSERT_TRUE(scenario::openLevel(h, 0));
-    ASSERT_TRUE(scenario::playCurrentLevel(h).won);
-    h.stepSeconds(2.5);  // the win panel settles
-    engine::Node* steps = Turtorial::instance->tutorialPanel.get();
-    TutorialHint* shown = nullptr;
-    for (int i = 0; i < steps->childCount() && !shown; ++i)
-        if (auto* s = steps->child(i)->getComponent<TutorialHint>(); s && s->contentShown()) shown = s;
-    ASSERT_NE(shown, nullptr) << "no hint on the win panel";
-    engine::Node* win = UIController::instance->winPanel.get();
-    auto check = [&] {
-        for (Size s : {Size{540, 960}, Size{960, 540}, Size{1080, 1920}}) {
-            SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
-            h.resize(s.w, s.h);
-            h.step(3);
-            ASSERT_TRUE(shown->contentShown());
-            const engine::PixelRect box = rectOf(shown->node().child(0)->child(0));
-            EXPECT_FALSE(overlaps(box, rectOf(win->find("Body/Result/Multiplier")))) << "the arrow it talks about";
+    for (Size s : {Size{540, 960}, Size{960, 540}, Size{1080, 1920}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        GameHarness h;
+        ServiceBackends::of(h.world()).useAdNetwork(std::make_unique<LocalAdNetwork>(h.world()));
+        h.resize(s.w, s.h);
+        ASSERT_TRUE(scenario::openLevel(h, 0));
+        ASSERT_TRUE(scenario::playCurrentLevel(h).won);
+        engine::Node* win = UIController::instance->winPanel.get();
+        engine::Node* steps = Turtorial::instance->tutorialPanel.get();
+        engine::Node* noThanks = win->find("Body/Buttons/NoThanks");
+        const char* const rows[] = {"Body/Result/Multiplier", "Body/Result/Coins", "Body/Result/Kills", "Body/GiftBar"};
+        int framesSeen = 0;
+        struct Covered {
+            int firstFrame, frames;
+            std::string where;  // the two rects on the first frame
+        };
+        std::map<std::string, Covered> covered;  // what is under the hint
+        auto cover = [&](const std::string& what, engine::Node* n, const engine::PixelRect& hint, int frame) {
+            auto [it, fresh] = covered.try_emplace(
+                what, Covered{frame, 0, " at " + show(rectOf(n)) + " under the hint at " + show(hint)});
+            ++it->second.frames;
+        };
+        for (int frame = 0; frame < 60 * 8; ++frame) {
+            h.step();
+            TutorialHint* shown = nullptr;
+            for (int i = 0; i < steps->childCount() && !shown; ++i)
+                if (auto* hint = steps->child(i)->getComponent<TutorialHint>(); hint && hint->contentShown())
+                    shown = hint;
+            if (!shown || !win->activeInHierarchy()) continue;
+            ++framesSeen;
+            engine::Node* box = shown->node().child(0)->child(0);
+            engine::PixelRect drawn = rectOf(box);
+            for (int c = 0; c < box->childCount(); ++c) {  // the rim stands out of the box
+                const engine::PixelRect r = rectOf(box->child(c));
+                const float right = std::max(drawn.right(), r.right()), top = std::max(drawn.top(), r.top());
+                drawn.x = std::min(drawn.x, r.x), drawn.y = std::min(drawn.y, r.y);
+                drawn.width = right - drawn.x, drawn.height = top - drawn.y;
+            }
+            for (const char* row : rows)
+                if (engine::Node* n = win->find(row); n && n->activeInHierarchy() && overlaps(drawn, rectOf(n)))
+                    cover(row, n, drawn, frame);
             for (engine::Button* b : win->getComponentsInChildren<engine::Button>()) {
-                if (!b->node().activeInHierarchy() || !b->interactable) continue;
-                EXPECT_FALSE(overlaps(box, rectOf(&b->node())))
-                    << b->node().pathFrom(nullptr) << " at " << show(rectOf(&b->node())) << " under the hint at "
-                    << show(box);
+                if (!b->node().activeInHierarchy() || !b->interactable || !overlaps(drawn, rectOf(&b->node())))
+                    continue;
+                cover(b->node().pathFrom(nullptr), &b->node(), drawn, frame);
             }
         }
-    };
-    check();
-    // Then "No, thanks" comes up under the claim button.
-    engine::Node* noThanks = win->find("Body/Buttons/NoThanks");
-    ASSERT_TRUE(h.stepUntil([&] { return noThanks->activeInHierarchy(); }, 8));
-    SCOPED_TRACE("with No, thanks");
-    check();
+        for (auto& [what, when] : covered)
+            ADD_FAILURE() << what << when.where << ", from frame " << when.firstFrame << " for " << when.frames
+                          << " frames";
+        EXPECT_GT(framesSeen, 60) << "no hint on the win panel";
+        EXPECT_TRUE(noThanks->activeInHierarchy()) << "\"No, thanks\" never came up";
+    }
     engine::log::setSink(quiet);
 }
 
