@@ -64,8 +64,8 @@ Node faceCustomPanel() {
         unused.add(change);
         unused.active(false);
         ph.add(unused);
-        Node add = button("AddPhoto", {0, 0}, {cell - 40, cell - 40}, kBlue, "",
-                          press(FACES, "addNewTextureCustom_" + n));  // 2
+        Node add = button("AddPhoto", {0, 0}, {cell, cell}, kBlue, "",  // fills its slot, as a face card does
+                          press(FACES, "addNewTextureCustom_" + n));    // 2
         add.add(text("Plus", "+", {0, 40}, {200, 180}, 150));
         add.add(text("Label", "ADD PHOTO", {0, -100}, {300, 60}, 38));
         ph.add(add);

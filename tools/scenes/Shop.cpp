@@ -10,7 +10,7 @@ Node skinPanel() {
     const V2 size{1040, 1600};
     Popup p("SkinPanel", size);
     blocksShooting(p.panel);
-    Node scroll = at("Pages", {0, 60}, {1000, 1060});  // 0
+    Node scroll = at("Pages", {0, 10}, {1000, 1060});  // 0
     Node viewport = full("Viewport");                  // 0 -> 0
     const int cells[4] = {9, 9, 8, 7};
     const char* iconPrefix[4] = {"Textures/Icons/", "Textures/Icons/", "Textures/Icons/", "Textures/Icons/Glove_"};
@@ -46,7 +46,7 @@ Node skinPanel() {
     }
     scroll.add(viewport);
     p.body.add(scroll);
-    Node tabs = at("Tabs", {0, 640}, {1000, 120});  // 1
+    Node tabs = at("Tabs", {0, 615}, {1000, 120});  // 1
     const char* tabNames[4] = {"COMMON", "RARE", "EPIC", "GLOVES"};
     const char* tabColors[4] = {kBlue, kPurple, kOrange, kGreen};
     for (int t = 0; t < 4; ++t)
@@ -55,7 +55,7 @@ Node skinPanel() {
     p.body.add(tabs);
     p.body.add(closeButton({455, 765},
                            calls({call(UIC, "buttonMusic"), call(UIC, "closeShop"), call(GC, "IsCanShoot")})));  // 2
-    Node groups = at("Buttons", {0, -660}, {1000, 220});                                                         // 3
+    Node groups = at("Buttons", {0, -610}, {1000, 220});                                                         // 3
     const char* watch[4] = {"watchCoinRare1", "watchCoinRare2", "watchCoinInShop", "watchCoinGloves_1"};
     const char* roll[4] = {"rollWeaponNormalByCoin", "rollWeaponRare2ByCoin", "rollWeaponRare3ByCoin",
                            "rollGloves_1_ByCoin"};
@@ -91,6 +91,7 @@ Node skinPanel() {
         groups.add(group);
     }
     p.body.add(groups);
+    p.body.add(p.ribbon("SHOP", 560, kPurple));  // 4: the title, as every popup has
     return p.done();
 }
 
