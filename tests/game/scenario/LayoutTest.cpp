@@ -8,12 +8,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/level/GameplayController.h"
+#include "game/services/AppTrackingTransparencyController.h"
 #include "game/services/LocalAdNetwork.h"
 #include "game/services/ServiceBackends.h"
 #include "game/shop/Turtorial.h"
@@ -209,5 +212,51 @@ TEST(Layout, AdButtonsKeepTheVideoMarkOffTheirLabels) {
         }
     }
     EXPECT_GE(seen, 8);
+    engine::log::setSink(quiet);
+}
+
+// Every text of every popup (the consent question too) fits its box at the default values,
+// in portrait and in landscape: a label cut by its box's edge, or spilling over it, reads as
+// a fault. Measured with the font at the size it is drawn at.
+TEST(Layout, EveryPopupTextFitsItsBox) {
+    auto quiet = engine::log::setSink([](engine::log::Level, std::string_view) {});
+    GameHarness h;
+    ASSERT_TRUE(openGameWithBank(h));
+    AppTrackingTransparencyController::instance->ask();
+    int measured = 0;
+    for (Size s : {Size{540, 960}, Size{960, 540}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        h.resize(s.w, s.h);
+        h.step(2);
+        std::vector<engine::Node*> popups;
+        for (const char* panel : kPopups) popups.push_back(panels::find(h, panel));
+        for (auto& root : h.world().roots())
+            if (root->name() == "ConsentPrompt") popups.push_back(root.get());
+        for (engine::Node* p : popups) {
+            ASSERT_NE(p, nullptr);
+            const bool was = p->activeSelf();
+            p->setActive(true);
+            h.step(30);  // the popup grows in
+            for (engine::Text* t : p->getComponentsInChildren<engine::Text>()) {
+                if (t->text.empty() || !t->node().activeInHierarchy()) continue;
+                const engine::Canvas* canvas = nullptr;
+                for (engine::Node* n = &t->node(); n && !canvas; n = n->parent())
+                    canvas = n->getComponent<engine::Canvas>();
+                ASSERT_NE(canvas, nullptr);
+                const float scale = canvas->scaleFactor();
+                auto* rt = t->getComponent<engine::RectTransform>();
+                const engine::vec2 box = rt->size() * scale;  // no node scale: the size it is laid out in
+                auto font = engine::Font::get(t->pixelSizeFor(box, scale), t->bold);
+                const engine::vec2 m = font->measure(t->text, t->wrap ? box.x : 0.f);
+                ++measured;
+                EXPECT_LE(m.x, box.x + 1) << t->node().pathFrom(nullptr) << " \"" << t->text << "\" is " << m.x
+                                          << " px wide in a box of " << box.x;
+                EXPECT_LE(m.y * t->lineSpacing, box.y + 1) << t->node().pathFrom(nullptr) << " \"" << t->text
+                                                           << "\" is " << m.y << " px tall in a box of " << box.y;
+            }
+            p->setActive(was);
+        }
+    }
+    EXPECT_GT(measured, 100);
     engine::log::setSink(quiet);
 }
