@@ -144,7 +144,11 @@ bool TutorialHint::findTarget(vec2& screen) {
         }
     targetHalfHeight_ = 0;
     keepOff_.clear();
+    panelBody_ = {};
     if (targetTag.empty()) return false;
+    for (auto& n : keepClear)
+        if (auto* rt = shown(n) ? n->getComponent<engine::RectTransform>() : nullptr)
+            keepOff_.push_back(rt->screenRect());
 
     sinceSearch_ += world().time().unscaledDeltaTime;
     if (sinceSearch_ >= kSearchSeconds || !shown(worldTarget_) || !alive(*worldTarget_)) {
@@ -265,23 +269,29 @@ void TutorialHint::place(vec2 screen) {
         if (covers(p)) {
             const float lowest = size.y * 0.5f + kClearance, highest = units.y - size.y * 0.5f - 200;
             bool found = false;
+            // In the level the spots above and below are the level itself (what the finger
+            // points at, the way ahead): the text only moves aside.
             for (bool above : {preferAbove, !preferAbove}) {
+                if (inLevel) break;
                 for (vec2 q = boxAt(above); !found && q.y >= lowest && q.y <= highest; q.y += above ? 20.f : -20.f)
                     if (!covers(q)) p = q, found = true;
                 if (found) break;
             }
-            // A wide screen has room beside the panel (landscape): the text goes there, at
-            // the target's height, on the target's side first.
-            if (!found && panelBody_.width > 0) {
-                const float left = (panelBody_.x - r.x) / scale, right = (panelBody_.right() - r.x) / scale;
-                const float y = std::clamp(centre.y, size.y * 0.5f + kClearance, units.y - size.y * 0.5f - 200);
-                const bool rightFirst = centre.x >= (left + right) * 0.5f;
-                for (bool toRight : {rightFirst, !rightFirst}) {
-                    const vec2 q{toRight ? right + kGap * 2 + size.x * 0.5f : left - kGap * 2 - size.x * 0.5f, y};
-                    if (q.x - size.x * 0.5f < 20 || q.x + size.x * 0.5f > units.x - 20 || covers(q)) continue;
-                    p = q, found = true;
-                    break;
-                }
+            // A wide screen has room beside (landscape): the text goes beside the panel, at
+            // the target's height, or beside the finger, on the target's side first.
+            float left = centre.x - kFingerHeight * 0.5f, right = centre.x + kFingerHeight * 0.5f;
+            float y = at.y + (fromAbove ? 1.f : -1.f) * (kGap + kFingerHeight * 0.5f);
+            if (!inLevel) {
+                left = (panelBody_.x - r.x) / scale, right = (panelBody_.right() - r.x) / scale;
+                y = centre.y;
+            }
+            y = std::clamp(y, lowest, highest);
+            const bool rightFirst = centre.x >= units.x * 0.5f;
+            for (bool toRight : {rightFirst, !rightFirst}) {
+                if (found || (!inLevel && panelBody_.width <= 0)) break;
+                const vec2 q{toRight ? right + kGap * 2 + size.x * 0.5f : left - kGap * 2 - size.x * 0.5f, y};
+                if (q.x - size.x * 0.5f < 20 || q.x + size.x * 0.5f > units.x - 20 || covers(q)) continue;
+                p = q, found = true;
             }
         }
         b->setAnchors({0, 0}, {0, 0});

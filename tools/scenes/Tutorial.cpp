@@ -87,7 +87,11 @@ Node tutorialNode() {
     const std::vector<Step> steps = {
         // The level's own hint says "tap to throw" lower down: this one names the target.
         {"HE IS YOUR FIRST TARGET",
-         {{"targetTag", "FirstTarget"}, {"outlineTag", "Enemy"}, {"boxSide", 1}, {"doneWhenTargetHidden", true}}},
+         {{"targetTag", "FirstTarget"},
+          {"outlineTag", "Enemy"},
+          {"boxSide", 1},
+          {"keepClear", {menu + "/Top", menu + "/Campaign"}},  // beside the finger when there is room
+          {"doneWhenTargetHidden", true}}},
         {"AIM FOR THE HEAD: IT HITS HARDER",
          {{"targetTag", "HeadPart"},
           {"outlineTag", "Enemy"},

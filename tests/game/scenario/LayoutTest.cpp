@@ -21,6 +21,7 @@
 #include "game/services/ServiceBackends.h"
 #include "game/shop/Turtorial.h"
 #include "game/shop/TutorialHint.h"
+#include "game/ui/BirthYearQuestion.h"
 #include "game/ui/UIController.h"
 #include "tests/support/PanelDriver.h"
 #include "tests/support/ScenarioPlayer.h"
@@ -258,5 +259,28 @@ TEST(Layout, EveryPopupTextFitsItsBox) {
         }
     }
     EXPECT_GT(measured, 100);
+    engine::log::setSink(quiet);
+}
+
+// The first hint names the first enemy from the menu. On a wide window there is room beside
+// its finger, so the box leaves the game's title and the level road above it readable.
+TEST(Layout, TheFirstHintKeepsTheMenuRoadReadableInLandscape) {
+    auto quiet = engine::log::setSink([](engine::log::Level, std::string_view) {});
+    GameHarness h;
+    h.prefs().setInt(BirthYearQuestion::key, 2000);  // a second start: the menu comes up first
+    h.prefs().setInt("IsShowHowPlay", 0);
+    h.resize(960, 540);
+    ASSERT_TRUE(scenario::openLevel(h, 0));
+    engine::Node* menu = UIController::instance->menuPanel.get();
+    engine::Node* steps = Turtorial::instance->tutorialPanel.get();
+    auto* first = steps->child(0)->getComponent<TutorialHint>();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(h.stepUntil([&] { return first->contentShown(); }, 3)) << "no first hint on the menu";
+    h.step(3);
+    ASSERT_TRUE(menu->activeInHierarchy());
+    const engine::PixelRect box = rectOf(first->node().child(0)->child(0));
+    for (const char* row : {"Top", "Campaign"})
+        EXPECT_FALSE(overlaps(box, rectOf(menu->find(row))))
+            << row << " at " << show(rectOf(menu->find(row))) << " under the hint at " << show(box);
     engine::log::setSink(quiet);
 }
