@@ -49,9 +49,13 @@ Node skinPanel() {
     Node tabs = at("Tabs", {0, 615}, {1000, 120});  // 1
     const char* tabNames[4] = {"COMMON", "RARE", "EPIC", "GLOVES"};
     const char* tabColors[4] = {kBlue, kPurple, kOrange, kGreen};
-    for (int t = 0; t < 4; ++t)
-        tabs.add(button("Tab_" + std::to_string(t), {-366.0 + 244 * t, 0}, {232, 110}, tabColors[t], tabNames[t],
-                        press(SHOP, "showPage_" + std::to_string(t)), 34));
+    for (int t = 0; t < 4; ++t) {
+        Node tab = button("Tab_" + std::to_string(t), {-366.0 + 244 * t, 0}, {232, 110}, tabColors[t], tabNames[t],
+                          press(SHOP, "showPage_" + std::to_string(t)), 34);
+        // 1: the mark of the page shown, pointing down at it (the shop code moves it).
+        tab.add(icon("Shown", "Textures/UI/ArrowDown", {0, -72}, {44, 44}).active(t == 0));
+        tabs.add(tab);
+    }
     p.body.add(tabs);
     p.body.add(closeButton({455, 765},
                            calls({call(UIC, "buttonMusic"), call(UIC, "closeShop"), call(GC, "IsCanShoot")})));  // 2
