@@ -42,6 +42,12 @@ bool childShown(const engine::Ref<Node>& n) {
     return false;
 }
 
+// The screen rects of the shown nodes of `nodes`.
+void addShownRects(const std::vector<engine::Ref<Node>>& nodes, std::vector<engine::PixelRect>& out) {
+    for (auto& n : nodes)
+        if (auto* rt = shown(n) ? n->getComponent<engine::RectTransform>() : nullptr) out.push_back(rt->screenRect());
+}
+
 void nodeRefs(engine::Fields& f, const char* name, std::vector<engine::Ref<Node>>& out) {
     f.nodeRefs(name, [&out](std::vector<Node*> nodes) {
         out.clear();
@@ -146,9 +152,7 @@ bool TutorialHint::findTarget(vec2& screen) {
     keepOff_.clear();
     panelBody_ = {};
     if (targetTag.empty()) return false;
-    for (auto& n : keepClear)
-        if (auto* rt = shown(n) ? n->getComponent<engine::RectTransform>() : nullptr)
-            keepOff_.push_back(rt->screenRect());
+    addShownRects(keepClear, keepOff_);
 
     sinceSearch_ += world().time().unscaledDeltaTime;
     if (sinceSearch_ >= kSearchSeconds || !shown(worldTarget_) || !alive(*worldTarget_)) {
@@ -315,9 +319,7 @@ void TutorialHint::collectKeepOff(Node* target) {
         auto* rt = b->interactable ? b->getComponent<engine::RectTransform>() : nullptr;
         if (rt) keepOff_.push_back(rt->screenRect());
     }
-    for (auto& n : keepClear)
-        if (auto* rt = shown(n) ? n->getComponent<engine::RectTransform>() : nullptr)
-            keepOff_.push_back(rt->screenRect());
+    addShownRects(keepClear, keepOff_);
 }
 void TutorialHint::outline(Node* root) {
     OutlinerObject* current = outline_.get();
