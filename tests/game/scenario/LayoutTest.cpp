@@ -35,10 +35,11 @@ constexpr Size kSizes[] = {{480, 480},   {540, 960},   {960, 540},   {1920, 1080
                            {1080, 2340}, {3840, 2160}, {2160, 3840}, {800, 480}};
 
 const char* const kPopups[] = {
-    "Canvas/MenuPanel",        "Canvas/WinPanel",     "Canvas/LosePanel",         "Canvas/ContinuePanel",
-    "Canvas/SkinPanel",        "Canvas/SettingPanel", "Canvas/BankEarnPanel",     "Canvas/PausePanel",
-    "Canvas/SuperWeaponPanel", "Canvas/OneTimePanel", "Canvas/SpecialChessPanel", "Canvas/NewWeaponPanel",
-    "Canvas/RatePanel",        "Canvas/PopupEarn",    "Canvas/ShootBossPanel",    "Canvas/InGamePanel",
+    "Canvas/MenuPanel",        "Canvas/WinPanel",         "Canvas/LosePanel",         "Canvas/ContinuePanel",
+    "Canvas/SkinPanel",        "Canvas/SettingPanel",     "Canvas/BankEarnPanel",     "Canvas/PausePanel",
+    "Canvas/SuperWeaponPanel", "Canvas/OneTimePanel",     "Canvas/SpecialChessPanel", "Canvas/NewWeaponPanel",
+    "Canvas/RatePanel",        "Canvas/PopupEarn",        "Canvas/ShootBossPanel",    "Canvas/InGamePanel",
+    "Canvas/FaceCustomPanel",  "Canvas/ChoosePhotoPanel", "Canvas/PreviewPhotoPanel", "Canvas/CropPanel",
 };
 
 // Every shown button of `panel` lies inside the window (to a pixel of rounding); the dump
