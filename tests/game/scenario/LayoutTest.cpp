@@ -72,6 +72,29 @@ bool openGameWithBank(GameHarness& h) {
     return scenario::openLevel(h, 2);
 }
 
+// Shows each popup in turn (and the consent question when it is up), grown in, in portrait and
+// in landscape, and hands it to `look`; then puts it back as it was.
+template <class F>
+void lookAtEachPopup(GameHarness& h, F&& look) {
+    for (Size s : {Size{540, 960}, Size{960, 540}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        h.resize(s.w, s.h);
+        h.step(2);
+        std::vector<engine::Node*> popups;
+        for (const char* panel : kPopups) popups.push_back(panels::find(h, panel));
+        for (auto& root : h.world().roots())
+            if (root->name() == "ConsentPrompt") popups.push_back(root.get());
+        for (engine::Node* p : popups) {
+            ASSERT_NE(p, nullptr);
+            const bool was = p->activeSelf();
+            p->setActive(true);
+            h.step(30);  // the popup grows in
+            look(*p);
+            p->setActive(was);
+        }
+    }
+}
+
 }  // namespace
 
 TEST(Layout, EveryPanelFitsEveryWindow) {
@@ -190,29 +213,18 @@ TEST(Layout, AdButtonsKeepTheVideoMarkOffTheirLabels) {
     GameHarness h;
     ASSERT_TRUE(openGameWithBank(h));
     int seen = 0;
-    for (Size s : {Size{540, 960}, Size{960, 540}}) {
-        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
-        h.resize(s.w, s.h);
-        h.step(2);
-        for (const char* panel : kPopups) {
-            engine::Node* p = panels::find(h, panel);
-            ASSERT_NE(p, nullptr) << panel;
-            const bool was = p->activeSelf();
-            p->setActive(true);
-            h.step(30);  // the popup grows in
-            for (engine::Button* b : p->getComponentsInChildren<engine::Button>(true)) {
-                engine::Node* video = b->node().find("Video");
-                if (!video || video->parent() != &b->node()) continue;
-                ++seen;
-                const engine::PixelRect mark = rectOf(video);
-                for (engine::Text* t : b->node().getComponentsInChildren<engine::Text>(true))
-                    EXPECT_FALSE(overlaps(mark, rectOf(&t->node())))
-                        << t->node().pathFrom(nullptr) << " at " << show(rectOf(&t->node())) << ", the mark at "
-                        << show(mark);
-            }
-            p->setActive(was);
+    lookAtEachPopup(h, [&](engine::Node& p) {
+        for (engine::Button* b : p.getComponentsInChildren<engine::Button>(true)) {
+            engine::Node* video = b->node().find("Video");
+            if (!video || video->parent() != &b->node()) continue;
+            ++seen;
+            const engine::PixelRect mark = rectOf(video);
+            for (engine::Text* t : b->node().getComponentsInChildren<engine::Text>(true))
+                EXPECT_FALSE(overlaps(mark, rectOf(&t->node())))
+                    << t->node().pathFrom(nullptr) << " at " << show(rectOf(&t->node())) << ", the mark at "
+                    << show(mark);
         }
-    }
+    });
     EXPECT_GE(seen, 8);
     engine::log::setSink(quiet);
 }
@@ -226,39 +238,25 @@ TEST(Layout, EveryPopupTextFitsItsBox) {
     ASSERT_TRUE(openGameWithBank(h));
     AppTrackingTransparencyController::instance->ask();
     int measured = 0;
-    for (Size s : {Size{540, 960}, Size{960, 540}}) {
-        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
-        h.resize(s.w, s.h);
-        h.step(2);
-        std::vector<engine::Node*> popups;
-        for (const char* panel : kPopups) popups.push_back(panels::find(h, panel));
-        for (auto& root : h.world().roots())
-            if (root->name() == "ConsentPrompt") popups.push_back(root.get());
-        for (engine::Node* p : popups) {
-            ASSERT_NE(p, nullptr);
-            const bool was = p->activeSelf();
-            p->setActive(true);
-            h.step(30);  // the popup grows in
-            for (engine::Text* t : p->getComponentsInChildren<engine::Text>()) {
-                if (t->text.empty() || !t->node().activeInHierarchy()) continue;
-                const engine::Canvas* canvas = nullptr;
-                for (engine::Node* n = &t->node(); n && !canvas; n = n->parent())
-                    canvas = n->getComponent<engine::Canvas>();
-                ASSERT_NE(canvas, nullptr);
-                const float scale = canvas->scaleFactor();
-                auto* rt = t->getComponent<engine::RectTransform>();
-                const engine::vec2 box = rt->size() * scale;  // no node scale: the size it is laid out in
-                auto font = engine::Font::get(t->pixelSizeFor(box, scale), t->bold);
-                const engine::vec2 m = font->measure(t->text, t->wrap ? box.x : 0.f);
-                ++measured;
-                EXPECT_LE(m.x, box.x + 1) << t->node().pathFrom(nullptr) << " \"" << t->text << "\" is " << m.x
-                                          << " px wide in a box of " << box.x;
-                EXPECT_LE(m.y * t->lineSpacing, box.y + 1) << t->node().pathFrom(nullptr) << " \"" << t->text
-                                                           << "\" is " << m.y << " px tall in a box of " << box.y;
-            }
-            p->setActive(was);
+    lookAtEachPopup(h, [&](engine::Node& p) {
+        for (engine::Text* t : p.getComponentsInChildren<engine::Text>()) {
+            if (t->text.empty() || !t->node().activeInHierarchy()) continue;
+            const engine::Canvas* canvas = nullptr;
+            for (engine::Node* n = &t->node(); n && !canvas; n = n->parent())
+                canvas = n->getComponent<engine::Canvas>();
+            ASSERT_NE(canvas, nullptr);
+            const float scale = canvas->scaleFactor();
+            auto* rt = t->getComponent<engine::RectTransform>();
+            const engine::vec2 box = rt->size() * scale;  // no node scale: the size it is laid out in
+            auto font = engine::Font::get(t->pixelSizeFor(box, scale), t->bold);
+            const engine::vec2 m = font->measure(t->text, t->wrap ? box.x : 0.f);
+            ++measured;
+            EXPECT_LE(m.x, box.x + 1) << t->node().pathFrom(nullptr) << " \"" << t->text << "\" is " << m.x
+                                      << " px wide in a box of " << box.x;
+            EXPECT_LE(m.y * t->lineSpacing, box.y + 1) << t->node().pathFrom(nullptr) << " \"" << t->text << "\" is "
+                                                       << m.y << " px tall in a box of " << box.y;
         }
-    }
+    });
     EXPECT_GT(measured, 100);
     engine::log::setSink(quiet);
 }
