@@ -11,17 +11,18 @@
 
 namespace bossframing {
 
-engine::vec3 centreOf(const engine::Node& boss) {
-    engine::vec3 lo(0.f), hi(0.f);
+engine::Bounds boundsOf(const engine::Node& boss) {
+    engine::Bounds all{boss.position(), boss.position()};
     bool any = false;
     for (engine::MeshRenderer* r : boss.getComponentsInChildren<engine::MeshRenderer>()) {
         const engine::Bounds b = r->worldBounds();
-        lo = any ? glm::min(lo, b.min) : b.min;
-        hi = any ? glm::max(hi, b.max) : b.max;
+        all = any ? engine::Bounds{glm::min(all.min, b.min), glm::max(all.max, b.max)} : b;
         any = true;
     }
-    return any ? (lo + hi) * 0.5f : boss.position();
+    return all;
 }
+
+engine::vec3 centreOf(const engine::Node& boss) { return boundsOf(boss).center(); }
 
 void turnToward(engine::Node& rig, const engine::Node& boss, float time) {
     engine::Tween::turnToward(rig, centreOf(boss), time).ease(engine::Ease::InOutQuad);

@@ -3,6 +3,7 @@
 // it into the picture before the rocket is fired: the camera rig turns to it and closes in on
 // it, and the boss turns its face to the camera, so it fills the picture.
 #include "engine/core/Math.h"
+#include "engine/render/Mesh.h"
 
 namespace engine {
 class Camera;
@@ -11,7 +12,9 @@ class Node;
 
 namespace bossframing {
 
-// The middle of the boss's drawn meshes (its node's position when it draws nothing).
+// The world box round the boss's drawn meshes (a point at its node when it draws nothing).
+engine::Bounds boundsOf(const engine::Node& boss);
+// The middle of that box.
 engine::vec3 centreOf(const engine::Node& boss);
 // Turns `rig` about the vertical axis until it faces the boss, over `time` seconds.
 void turnToward(engine::Node& rig, const engine::Node& boss, float time);

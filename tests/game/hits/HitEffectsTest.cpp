@@ -57,15 +57,8 @@ const char* const kGroups[] = {HitEffects::kBloodSpurt, HitEffects::kBloodDecal,
 // Inside the picture of the camera, in front of it.
 // How much of the picture's width the boss spans, seen from `cam`.
 float widthInPicture(engine::Camera& cam, Node& boss) {
-    vec3 lo(0.f), hi(0.f);
-    bool any = false;
-    for (engine::MeshRenderer* r : boss.getComponentsInChildren<engine::MeshRenderer>()) {
-        const engine::Bounds b = r->worldBounds();
-        lo = any ? glm::min(lo, b.min) : b.min;
-        hi = any ? glm::max(hi, b.max) : b.max;
-        any = true;
-    }
-    const vec3 right = cam.node().right(), centre = (lo + hi) * 0.5f, ext = (hi - lo) * 0.5f;
+    const engine::Bounds box = bossframing::boundsOf(boss);
+    const vec3 right = cam.node().right(), centre = box.center(), ext = box.extents();
     const float half = std::abs(right.x) * ext.x + std::abs(right.z) * ext.z;
     const float a = cam.worldToScreenPoint(centre - right * half).x,
                 b = cam.worldToScreenPoint(centre + right * half).x;
