@@ -8,6 +8,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tween.h"
+#include "game/contracts/Weapons.h"
 
 namespace bossframing {
 
@@ -82,6 +83,12 @@ void closeIn(engine::Node& rig, const engine::Camera& camera, engine::Node& boss
     const float above = distance * std::sin(std::atan2(to.y, flat) - pitch);
     const engine::vec3 size = localSize(boss);
     const float k = closingFactor(camera.fieldOfView, camera.aspect(), size.x, size.y, distance, above);
+    // Once it faces the camera it hovers, rising and sinking a little, until it is shot down.
+    if (engine::Node* body = contracts::bossCarrier::boss(&boss))
+        engine::Tween::moveLocal(*body, body->localPosition() + engine::vec3(0, 0.03f * size.y, 0), 0.9f)
+            .ease(engine::Ease::InOutSine)
+            .loop(engine::LoopType::PingPong)
+            .delay(time);
     if (k >= 0.999f) return;
     // A little under that line, never under where the eye was: the boss then sits in the
     // upper half of the picture, clear of the fire button.

@@ -28,8 +28,8 @@ float closingFactor(float fieldOfView, float aspect, float width, float height, 
 
 // Over `time` seconds, beside `turnToward`: the rig moves along the camera's line to the
 // boss's middle until the boss fills the picture (the boss stays where it is in the picture,
-// only larger), and the boss turns its face (its +Z) to the camera. The hand and the rocket
-// ride on the rig, so they look as before.
+// only larger), and the boss turns its face (its +Z) to the camera, then hovers. The hand and
+// the rocket ride on the rig, so they look as before.
 void closeIn(engine::Node& rig, const engine::Camera& camera, engine::Node& boss, float time);
 
 }  // namespace bossframing
