@@ -55,6 +55,16 @@ const char* const kGroups[] = {HitEffects::kBloodSpurt, HitEffects::kBloodDecal,
                                HitEffects::kKnifeTrail, HitEffects::kGlassGlint};
 
 // Inside the picture of the camera, in front of it.
+// How much of the picture's width the boss spans, seen from `cam`.
+float widthInPicture(engine::Camera& cam, Node& boss) {
+    const engine::Bounds box = bossframing::boundsOf(boss);
+    const vec3 right = cam.node().right(), centre = box.center(), ext = box.extents();
+    const float half = std::abs(right.x) * ext.x + std::abs(right.z) * ext.z;
+    const float a = cam.worldToScreenPoint(centre - right * half).x,
+                b = cam.worldToScreenPoint(centre + right * half).x;
+    return std::abs(b - a) / cam.pixelRect().z;
+}
+
 bool inFrame(engine::Camera& cam, const vec3& p) {
     const vec3 s = cam.worldToScreenPoint(p);
     const engine::vec4 r = cam.pixelRect();
@@ -352,10 +362,12 @@ TEST_F(HitEffectsTest, APauseDuringTheSlowMotionResumesAtFullSpeed) {
 }
 
 // At the end of a boss level the camera turns to the boss before the rocket panel shows, and
-// the boss is still in the picture when the rocket flies.
+// the boss is still in the picture when the rocket flies, large enough to read as the boss
+// (from the exit point it was a speck on the horizon), face to the camera.
 TEST_F(HitEffectsTest, TheBossIsInThePictureBeforeTheRocketFlies) {
     GameplayController* gc = nullptr;
     bool panelChecked = false, launchChecked = false, inAtPanel = false, inAtLaunch = false;
+    float widthAtLaunch = 0.f, facing = -1.f;
     scenario::LevelResult r = scenario::playLevel(h, 4, 90, [&] {
         if (!gc) gc = GameplayController::instance;
         Node* boss =
@@ -371,12 +383,18 @@ TEST_F(HitEffectsTest, TheBossIsInThePictureBeforeTheRocketFlies) {
         if (panelChecked && !launchChecked && rocket && rocket->parent() == gc->mapLevelCurrent.get()) {
             launchChecked = true;
             inAtLaunch = inFrame(*gc->mainCam, centre);
+            widthAtLaunch = widthInPicture(*gc->mainCam, *boss);
+            const vec3 face = boss->rotation() * vec3(0, 0, 1);
+            facing = glm::dot(face, engine::safeNormalize(gc->mainCam->node().position() - centre));
         }
     });
     ASSERT_TRUE(r.won);
     ASSERT_TRUE(panelChecked && launchChecked);
     EXPECT_TRUE(inAtPanel) << "the boss is in view when the rocket button shows";
     EXPECT_TRUE(inAtLaunch) << "the boss is in view when the rocket is fired";
+    EXPECT_GT(widthAtLaunch, 0.4f) << "the boss fills the picture when the rocket is fired";
+    EXPECT_LT(widthAtLaunch, 1.0f);
+    EXPECT_GT(facing, 0.9f) << "the boss shows its face to the camera";
 }
 
 // Blood pooled on a glass floor goes when a falling dumbbell breaks the floor under it.
