@@ -17,7 +17,7 @@ namespace {
 std::unique_ptr<AudioBackend> openThroughPlugin() {
     const Plugin* plugin = Plugin::load(kAudioPlugin);
     if (!plugin) {
-        log::warn("audio: the audio plugin is missing ({}); playing silently", Plugin::problem(kAudioPlugin));
+        log::warn("audio: no audio plugin (lib{}.so, see above); playing silently", kAudioPlugin);
         return nullptr;
     }
     auto* open = plugin->entry<AudioOpenFunction>(kAudioOpenEntry);
