@@ -32,7 +32,6 @@
 #include "engine/ui/UiFocus.h"
 #include "game/GameModule.h"
 #include "game/data/DevKeys.h"
-#include "game/data/HttpGet.h"
 #include "game/data/Preferences.h"
 #include "game/ui/PlayerOptions.h"
 
@@ -119,7 +118,6 @@ int runGame(const GameOptions& opt) {
     if (!opt.dumpUi.empty() && opt.frames == 0 && opt.seconds == 0 && opt.autoplay == 0)
         lastDumpFrame = *std::max_element(opt.dumpAt.begin(), opt.dumpAt.end());
 
-    httplimits::initOnce();  // before any worker thread: curl_global_init is not thread-safe
     const ContentFound content = findContent(contentSearchForThisProcess(opt.contentDir));
     if (content.folder.empty()) {
         log::error("{}", content.error);
