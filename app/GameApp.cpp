@@ -10,6 +10,7 @@
 
 #include "app/Autoplay.h"
 #include "app/ContentFolder.h"
+#include "app/FrameTimes.h"
 #include "app/InputScript.h"
 #include "app/SampleScene.h"
 #include "app/UiDump.h"
@@ -194,8 +195,13 @@ int runGame(const GameOptions& opt) {
     auto last = std::chrono::steady_clock::now();
     // Frames are presented no faster than the display shows them: without vsync (software GL,
     // offscreen) the loop would otherwise draw flat out and spin a core. If vsync works, the
-    // swap has already waited and this waits no more. Headless runs and autoplay go flat out.
-    const bool paced = !opt.headless && !autoplay;
+    // swap has already waited and this waits no more. Headless runs, autoplay and timed runs
+    // go flat out.
+    const bool paced = !opt.headless && !autoplay && !opt.frameStats;
+    // --frame-stats: a frame is the step, the swap and the GL work still queued behind it (a
+    // software rasteriser does much of it on its own threads after the swap), so what is
+    // timed is what a player would wait for. The first frame is start-up, not counted.
+    FrameTimes frameMs, frameStepMs;
     const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(1.0 / std::max(1, window.refreshRate())));
     auto nextPresent = std::chrono::steady_clock::now();
@@ -216,6 +222,8 @@ int runGame(const GameOptions& opt) {
         }
         auto stepStart = std::chrono::steady_clock::now();
         world.step(dt);
+        const double stepMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStart).count();
         if (!opt.dumpUi.empty() && std::find(opt.dumpAt.begin(), opt.dumpAt.end(), frame) != opt.dumpAt.end()) {
             std::ofstream dump(opt.dumpUi, std::ios::app);
             dump << uiDumpLine(world, frame) << '\n';
@@ -226,8 +234,7 @@ int runGame(const GameOptions& opt) {
             }
         }
         if (autoplay) {
-            autoplay->afterFrame(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStart).count());
+            autoplay->afterFrame(stepMs);
             if (autoplay->finished()) {
                 exitCode = autoplay->exitCode();
                 lastFrame = true;
@@ -245,7 +252,16 @@ int runGame(const GameOptions& opt) {
         if (lastFrame && !opt.screenshot.empty() && !writeScreenshot(renderer, opt.screenshot))
             exitCode = exitCode ? exitCode : 1;
         if (lastFrame) break;
+        const auto swapStart = std::chrono::steady_clock::now();
         window.swap();
+        if (opt.frameStats && frame > 0 && (!autoplay || autoplay->playing())) {
+            // The bot's own look at the screen and any dump or shot in between are not the game's.
+            renderer.finish();
+            frameMs.add(
+                stepMs +
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - swapStart).count());
+            frameStepMs.add(stepMs);
+        }
         if (paced) {
             nextPresent += period;
             const auto now = std::chrono::steady_clock::now();
@@ -256,5 +272,12 @@ int runGame(const GameOptions& opt) {
         }
     }
     if (autoplay) autoplay->printSummary();
+    if (opt.frameStats) {
+        std::printf(
+            "{\"frame_stats\":true,\"frames\":%zu,\"frame_ms_median\":%.3f,\"frame_ms_p99\":%.3f,"
+            "\"step_ms_median\":%.3f}\n",
+            frameMs.count(), frameMs.percentile(0.5), frameMs.percentile(0.99), frameStepMs.percentile(0.5));
+        std::fflush(stdout);
+    }
     return exitCode;
 }

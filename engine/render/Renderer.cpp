@@ -1530,6 +1530,10 @@ void Renderer::screenshot(std::string path) { impl_->pendingShots.push_back(std:
 
 std::shared_ptr<Texture> Renderer::readPixels(bool keepAlpha) const { return impl_->read(keepAlpha); }
 
+void Renderer::finish() const {
+    if (impl_->gpu) glFinish();
+}
+
 void Renderer::renderFrame() {
     impl_->drawCameras();
     impl_->ui.flush();

@@ -53,6 +53,10 @@ public:
     // first. Alpha reads as opaque unless `keepAlpha` (icons: a SolidColor camera with a
     // transparent backgroundColor leaves the background at alpha 0). Null for the null renderer.
     std::shared_ptr<Texture> readPixels(bool keepAlpha = false) const;
+    // Waits until GL has drawn everything asked of it (glFinish): a software rasteriser does
+    // much of a frame's work on its own threads after the calls return. Nothing for the null
+    // renderer.
+    void finish() const;
     // Draws the cameras and the UI batch now, outside World::step (tools, benchmarks).
     void renderFrame();
 
