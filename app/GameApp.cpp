@@ -202,6 +202,7 @@ int runGame(const GameOptions& opt) {
     // software rasteriser does much of it on its own threads after the swap), so what is
     // timed is what a player would wait for. The first frame is start-up, not counted.
     FrameTimes frameMs, frameStepMs;
+    double drawCalls = 0, triangles = 0, shadowTriangles = 0;  // summed over the timed frames
     const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(1.0 / std::max(1, window.refreshRate())));
     auto nextPresent = std::chrono::steady_clock::now();
@@ -261,6 +262,10 @@ int runGame(const GameOptions& opt) {
                 stepMs +
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - swapStart).count());
             frameStepMs.add(stepMs);
+            const RenderStats& rs = renderer.stats();
+            drawCalls += rs.drawCalls;
+            triangles += rs.triangles;
+            shadowTriangles += rs.shadowTriangles;
         }
         if (paced) {
             nextPresent += period;
@@ -273,10 +278,12 @@ int runGame(const GameOptions& opt) {
     }
     if (autoplay) autoplay->printSummary();
     if (opt.frameStats) {
+        const double n = double(std::max<size_t>(frameMs.count(), 1));
         std::printf(
             "{\"frame_stats\":true,\"frames\":%zu,\"frame_ms_median\":%.3f,\"frame_ms_p99\":%.3f,"
-            "\"step_ms_median\":%.3f}\n",
-            frameMs.count(), frameMs.percentile(0.5), frameMs.percentile(0.99), frameStepMs.percentile(0.5));
+            "\"step_ms_median\":%.3f,\"draw_calls\":%.0f,\"triangles\":%.0f,\"shadow_triangles\":%.0f}\n",
+            frameMs.count(), frameMs.percentile(0.5), frameMs.percentile(0.99), frameStepMs.percentile(0.5),
+            drawCalls / n, triangles / n, shadowTriangles / n);
         std::fflush(stdout);
     }
     return exitCode;
