@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -78,6 +79,14 @@ void showDesktopWindow(engine::World& world, engine::Window& window) {
     world.service<engine::Aim>();
     auto& focus = world.service<engine::UiFocus>();
     if (!window.headless() && world.service<engine::Gamepad>().open()) focus.attachGamepad();
+}
+
+// CPU time of every thread of the process (the driver's too): a frame's work, however busy
+// the machine is.
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
 }  // namespace
@@ -201,7 +210,7 @@ int runGame(const GameOptions& opt) {
     // --frame-stats: a frame is the step, the swap and the GL work still queued behind it (a
     // software rasteriser does much of it on its own threads after the swap), so what is
     // timed is what a player would wait for. The first frame is start-up, not counted.
-    FrameTimes frameMs, frameStepMs;
+    FrameTimes frameMs, frameStepMs, frameCpuMs;
     double drawCalls = 0, triangles = 0, shadowTriangles = 0;  // summed over the timed frames
     const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(1.0 / std::max(1, window.refreshRate())));
@@ -222,6 +231,7 @@ int runGame(const GameOptions& opt) {
             last = now;
         }
         auto stepStart = std::chrono::steady_clock::now();
+        const double cpuStart = opt.frameStats ? processCpuMs() : 0;
         world.step(dt);
         const double stepMs =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStart).count();
@@ -262,6 +272,7 @@ int runGame(const GameOptions& opt) {
                 stepMs +
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - swapStart).count());
             frameStepMs.add(stepMs);
+            frameCpuMs.add(processCpuMs() - cpuStart);
             const RenderStats& rs = renderer.stats();
             drawCalls += rs.drawCalls;
             triangles += rs.triangles;
@@ -281,9 +292,10 @@ int runGame(const GameOptions& opt) {
         const double n = double(std::max<size_t>(frameMs.count(), 1));
         std::printf(
             "{\"frame_stats\":true,\"frames\":%zu,\"frame_ms_median\":%.3f,\"frame_ms_p99\":%.3f,"
-            "\"step_ms_median\":%.3f,\"draw_calls\":%.0f,\"triangles\":%.0f,\"shadow_triangles\":%.0f}\n",
+            "\"step_ms_median\":%.3f,\"cpu_ms_median\":%.3f,\"draw_calls\":%.0f,\"triangles\":%.0f,\"shadow_"
+            "triangles\":%.0f}\n",
             frameMs.count(), frameMs.percentile(0.5), frameMs.percentile(0.99), frameStepMs.percentile(0.5),
-            drawCalls / n, triangles / n, shadowTriangles / n);
+            frameCpuMs.percentile(0.5), drawCalls / n, triangles / n, shadowTriangles / n);
         std::fflush(stdout);
     }
     return exitCode;
