@@ -212,6 +212,8 @@ int runGame(const GameOptions& opt) {
     // timed is what a player would wait for. The first frame is start-up, not counted.
     FrameTimes frameMs, frameStepMs, frameCpuMs;
     double drawCalls = 0, triangles = 0, shadowTriangles = 0;  // summed over the timed frames
+    double vertexRuns = 0, fragmentRuns = 0;
+    renderer.countWork(opt.frameStats);
     const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(1.0 / std::max(1, window.refreshRate())));
     auto nextPresent = std::chrono::steady_clock::now();
@@ -277,6 +279,8 @@ int runGame(const GameOptions& opt) {
             drawCalls += rs.drawCalls;
             triangles += rs.triangles;
             shadowTriangles += rs.shadowTriangles;
+            vertexRuns += double(rs.vertexShaderRuns);
+            fragmentRuns += double(rs.fragmentShaderRuns);
         }
         if (paced) {
             nextPresent += period;
@@ -290,12 +294,13 @@ int runGame(const GameOptions& opt) {
     if (autoplay) autoplay->printSummary();
     if (opt.frameStats) {
         const double n = double(std::max<size_t>(frameMs.count(), 1));
-        std::printf(
-            "{\"frame_stats\":true,\"frames\":%zu,\"frame_ms_median\":%.3f,\"frame_ms_p99\":%.3f,"
-            "\"step_ms_median\":%.3f,\"cpu_ms_median\":%.3f,\"draw_calls\":%.0f,\"triangles\":%.0f,\"shadow_"
-            "triangles\":%.0f}\n",
-            frameMs.count(), frameMs.percentile(0.5), frameMs.percentile(0.99), frameStepMs.percentile(0.5),
-            frameCpuMs.percentile(0.5), drawCalls / n, triangles / n, shadowTriangles / n);
+        // Means a frame; the shader runs are -1 where the driver cannot count them.
+        std::printf("{\"frame_stats\":true,\"frames\":%zu,\"frame_ms_median\":%.3f,\"frame_ms_p99\":%.3f,",
+                    frameMs.count(), frameMs.percentile(0.5), frameMs.percentile(0.99));
+        std::printf("\"step_ms_median\":%.3f,\"cpu_ms_median\":%.3f,\"draw_calls\":%.0f,\"triangles\":%.0f,",
+                    frameStepMs.percentile(0.5), frameCpuMs.percentile(0.5), drawCalls / n, triangles / n);
+        std::printf("\"shadow_triangles\":%.0f,\"vertex_shader_runs\":%.0f,\"fragment_shader_runs\":%.0f}\n",
+                    shadowTriangles / n, vertexRuns / n, fragmentRuns / n);
         std::fflush(stdout);
     }
     return exitCode;

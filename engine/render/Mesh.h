@@ -105,7 +105,7 @@ public:
     // outline strays half a pixel at most. A skinned mesh's stand-ins keep its skin. Made on
     // the first call (a few tenths of a millisecond), again after setData.
     const std::vector<Lod>& standIns();
-    static constexpr size_t kStandInTriangles = 1000;
+    static constexpr size_t kStandInTriangles = 300;
 
     // Bones a skinned vertex shader can hold (uniform space of OpenGL ES 3.0).
     static constexpr size_t kMaxBones = 32;

@@ -169,6 +169,11 @@ struct Renderer::Impl {
     uint64_t generation = 0;
     RenderStats stats, current;
     std::vector<std::string> pendingShots;
+    // Pipeline statistics around each frame's drawing, read back at the next frame's start.
+    bool countingWork = false;
+    GLuint workQueries[2] = {0, 0};
+    bool workPending = false;
+    int64_t lastVertexRuns = -1, lastFragmentRuns = -1;
     bool capturedThisFrame = false;
     bool warnedNullShot = false;
 
@@ -323,6 +328,7 @@ struct Renderer::Impl {
         }
         GLuint buffers[] = {instanceVbo, uiVbo, particleVbo};
         glDeleteBuffers(3, buffers);
+        if (workQueries[0]) glDeleteQueries(2, workQueries);
         GLuint vaos[] = {emptyVao, uiVao, particleVao};
         glDeleteVertexArrays(3, vaos);
         for (GLuint fbo : {shadowFbo, stillFbo})
@@ -853,10 +859,13 @@ struct Renderer::Impl {
         glUniform2f(u.fogRange, settings.fogStart, settings.fogEnd);
     }
 
+    // At the far plane, behind the opaque scene already drawn: only the pixels it leaves
+    // empty are shaded (the same picture as a sky drawn first, for about half the work).
     void drawSky(const Camera& cam, const mat4& viewProj) {
         const SkyGradient gradient = skyOf(cam);
         const SkyGradient* g = &gradient;
-        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
@@ -998,8 +1007,7 @@ struct Renderer::Impl {
         glDepthMask(GL_TRUE);
         switch (cam.clearFlags) {
             case CameraClear::Skybox:
-                glClear(GL_DEPTH_BUFFER_BIT);
-                drawSky(cam, viewProj);
+                glClear(GL_DEPTH_BUFFER_BIT);  // the sky comes after the opaque scene, where it shows
                 break;
             case CameraClear::SolidColor:
                 glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b,
@@ -1042,6 +1050,10 @@ struct Renderer::Impl {
         current.instances += int(opaque.size());
 
         drawSkinned();
+        if (cam.clearFlags == CameraClear::Skybox) {
+            drawSky(cam, viewProj);
+            glDepthMask(GL_TRUE);
+        }
 
         if (!blended.empty()) {
             glEnable(GL_BLEND);
@@ -1249,6 +1261,47 @@ struct Renderer::Impl {
         return Frustum(crop * viewProj);
     }
 
+    // Where an image of a command buffer can hold anything but zero, in the camera's NDC
+    // (x, y): what its clears, draws and blits made of it this frame. A blit onto the camera
+    // target needs to cover no more than its source's extent, since the composite adds
+    // nothing where its source is zero.
+    struct Extent {
+        vec2 lo{1.f}, hi{-1.f};  // empty
+        bool whole = false;      // anything anywhere: an image not cleared this frame
+        static Extent everywhere() {
+            Extent e;
+            e.whole = true;
+            return e;
+        }
+        bool empty() const { return !whole && (hi.x < lo.x || hi.y < lo.y); }
+        void add(const Extent& o) {
+            if (whole || o.empty()) return;
+            if (o.whole || empty()) {
+                *this = o;
+                return;
+            }
+            lo = glm::min(lo, o.lo);
+            hi = glm::max(hi, o.hi);
+        }
+        Extent grown(vec2 by) const {
+            Extent e = *this;
+            if (!e.whole && !e.empty()) e.lo -= by, e.hi += by;
+            return e;
+        }
+    };
+    static Extent extentOf(const MeshRenderer& r, const mat4& viewProj) {
+        const Bounds b = r.worldBounds();
+        Extent e;
+        for (int i = 0; i < 8; ++i) {
+            const vec4 p = viewProj * vec4((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y,
+                                           (i & 4) ? b.max.z : b.min.z, 1.f);
+            if (p.w <= 1e-4f) return Extent::everywhere();  // reaches behind the eye
+            const vec2 ndc = vec2(p) / p.w;
+            e.add({ndc, ndc, false});
+        }
+        return e;
+    }
+
     void warnEffect(const std::string& what) {
         if (!warnedEffect) log::warn("renderer: command buffer: {}; skipped (logged once)", what);
         warnedEffect = true;
@@ -1293,12 +1346,18 @@ struct Renderer::Impl {
         };
         int target = -1;
         const std::optional<Frustum> cover = coverOf(buf, viewProj);
+        std::unordered_map<int, Extent> extents;  // by pool index
+        auto extent = [&](int image) -> Extent& {
+            auto it = extents.find(image);
+            return it != extents.end() ? it->second : extents.emplace(image, Extent::everywhere()).first->second;
+        };
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_CULL_FACE);
         for (const RenderCommand& c : buf.commands()) {
             switch (c.kind) {
                 case RenderCommand::Kind::GetTemporary: {
                     const int i = acquireTemporary(c.width, c.height, c.bilinear);
+                    extents[i] = Extent::everywhere();  // last use's leftovers
                     images.erase(std::remove_if(images.begin(), images.end(), [&](auto& p) { return p.first == c.id; }),
                                  images.end());
                     images.push_back({c.id, i});
@@ -1350,6 +1409,7 @@ struct Renderer::Impl {
                         mask |= GL_DEPTH_BUFFER_BIT;
                     }
                     if (mask) glClear(mask);
+                    if (c.clearColor && target >= 0) extent(target) = Extent{};
                     break;
                 }
                 case RenderCommand::Kind::SetGlobal: {
@@ -1367,6 +1427,7 @@ struct Renderer::Impl {
                         break;
                     }
                     bindTarget(target);
+                    if (target >= 0) extent(target).add(extentOf(*r, viewProj));
                     const bool skin = r->skinned();
                     const SilhouetteUniforms& su = skin ? skinSilU : silU;
                     glUseProgram(skin ? skinnedSilhouette.id : silhouette.id);
@@ -1418,6 +1479,27 @@ struct Renderer::Impl {
                         break;
                     }
                     bindTarget(dst);
+                    // What the pass spreads its source by, in NDC: a texel for the bilinear
+                    // fetch, and four steps of the blur direction for a blur.
+                    const RenderTexture& from = rtPool[size_t(src)];
+                    const vec2 texel(2.f / float(from.width), 2.f / float(from.height));
+                    vec2 spread = texel;
+                    if (c.pass == 2)
+                        spread += glm::abs(vec2(valueOf(c.material.get(), "_BlurDirection"))) * 32.f * texel;
+                    const Extent reach = extent(src).grown(spread);
+                    if (dst >= 0) extent(dst) = reach;
+                    if (dst < 0 && !reach.whole) {
+                        if (reach.empty()) break;  // nothing to add to the picture
+                        // Pixels of the camera's rect, whole ones around the extent.
+                        const vec2 lo = glm::clamp(reach.lo, vec2(-1.f), vec2(1.f)) * 0.5f + 0.5f;
+                        const vec2 hi = glm::clamp(reach.hi, vec2(-1.f), vec2(1.f)) * 0.5f + 0.5f;
+                        const GLint x0 = GLint(std::floor(lo.x * float(camRect.z))) - 1;
+                        const GLint y0 = GLint(std::floor(lo.y * float(camRect.w))) - 1;
+                        const GLint x1 = GLint(std::ceil(hi.x * float(camRect.z))) + 1;
+                        const GLint y1 = GLint(std::ceil(hi.y * float(camRect.w))) + 1;
+                        glEnable(GL_SCISSOR_TEST);
+                        glScissor(camRect.x + x0, camRect.y + y0, x1 - x0, y1 - y0);
+                    }
                     glDisable(GL_DEPTH_TEST);
                     glDepthMask(GL_FALSE);
                     glActiveTexture(GL_TEXTURE0);
@@ -1446,6 +1528,7 @@ struct Renderer::Impl {
                     glDrawArrays(GL_TRIANGLES, 0, 3);
                     ++current.drawCalls;
                     glDisable(GL_BLEND);
+                    glDisable(GL_SCISSOR_TEST);
                     glDepthMask(GL_TRUE);
                     break;
                 }
@@ -1455,9 +1538,38 @@ struct Renderer::Impl {
         for (auto& [k, i] : images) rtPool[size_t(i)].inUse = false;
     }
 
+    void beginCountingWork() {
+        if (!gpu || !countingWork) return;
+        if (!workQueries[0]) {
+            if (!epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query")) {
+                countingWork = false;
+                return;
+            }
+            glGenQueries(2, workQueries);
+        }
+        if (workPending) {
+            GLuint64 v = 0, f = 0;
+            glGetQueryObjectui64v(workQueries[0], GL_QUERY_RESULT, &v);
+            glGetQueryObjectui64v(workQueries[1], GL_QUERY_RESULT, &f);
+            lastVertexRuns = int64_t(v);
+            lastFragmentRuns = int64_t(f);
+        }
+        glBeginQuery(GL_VERTEX_SHADER_INVOCATIONS_ARB, workQueries[0]);
+        glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, workQueries[1]);
+        workPending = true;
+    }
+    void endCountingWork() {
+        if (!gpu || !countingWork || !workPending) return;
+        glEndQuery(GL_VERTEX_SHADER_INVOCATIONS_ARB);
+        glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+        current.vertexShaderRuns = lastVertexRuns;
+        current.fragmentShaderRuns = lastFragmentRuns;
+    }
+
     void drawCameras() {
         current = {};
         ++frameNumber;
+        beginCountingWork();
         forgetGone();
         capturedThisFrame = false;
         if (!gpu) {
@@ -1557,6 +1669,7 @@ struct Renderer::Impl {
             pendingShots.push_back((folder / timestampName()).string());
         }
         capturedThisFrame = true;
+        endCountingWork();
         stats = current;
         if (pendingShots.empty()) return;
         if (!gpu) {
@@ -1629,5 +1742,7 @@ void Renderer::renderFrame() {
 }
 
 const RenderStats& Renderer::stats() const { return impl_->stats; }
+
+void Renderer::countWork(bool on) { impl_->countingWork = on; }
 
 }  // namespace engine
