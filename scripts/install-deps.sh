@@ -9,6 +9,7 @@ PACKAGES=(
   libgl1-mesa-dri libegl-dev libegl-mesa0 libgles-dev
   libbullet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev libpng-dev libturbojpeg0-dev
   libcurl4-openssl-dev libssl-dev libcli11-dev libspdlog-dev libfmt-dev
+  libmeshoptimizer-dev  # stand-ins for dense meshes seen from afar
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libv4l-dev libportal-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
