@@ -2,7 +2,10 @@
 """Headless soak: plays N levels (default 1000) in one process and checks that resident memory
 stays within a margin (default 5 MB) of what it was after the first 10 levels.
 
-    bench/soak.py build/release/app/throwline [--levels 1000] [--margin 5]
+    bench/soak.py build/release/app/throwline [--levels 1000] [--margin 5] [--log FILE] [--content DIR]
+
+--log writes one line a level (level, RSS, anonymous and file-backed resident kB, the level's own
+line) so a slow creep can be told from a single step, and heap from code pages.
 """
 import argparse
 import subprocess
@@ -18,14 +21,36 @@ def rss_mb(pid):
     return 0.0
 
 
+def rollup_kb(pid):
+    """Resident kB split into anonymous memory (heap, the allocator's maps) and file pages (code
+    and data of the program and its libraries, touched as play first reaches them)."""
+    anon = rss = 0
+    try:
+        with open(f"/proc/{pid}/smaps_rollup") as f:
+            for line in f:
+                if line.startswith("Rss:"):
+                    rss = int(line.split()[1])
+                elif line.startswith("Anonymous:"):
+                    anon = int(line.split()[1])
+    except OSError:
+        pass
+    return anon, rss - anon
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("exe")
     ap.add_argument("--levels", type=int, default=1000)
     ap.add_argument("--margin", type=float, default=5.0)
+    ap.add_argument("--log", help="write the RSS after every level to this file")
+    ap.add_argument("--content", help="the content folder (default: the one the game finds)")
     a = ap.parse_args()
     data = tempfile.mkdtemp(prefix="throwline_soak_")
-    proc = subprocess.Popen([a.exe, "--headless", "--autoplay", str(a.levels), "--seed", "1", "--data-dir", data],
+    cmd = [a.exe, "--headless", "--autoplay", str(a.levels), "--seed", "1", "--data-dir", data]
+    if a.content:
+        cmd += ["--content", a.content]
+    log = open(a.log, "w") if a.log else None
+    proc = subprocess.Popen(cmd,
                             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True)
     base = None
     worst = 0.0
@@ -35,6 +60,10 @@ def main():
             continue
         levels += 1
         now = rss_mb(proc.pid)
+        if log:
+            anon, filed = rollup_kb(proc.pid)
+            log.write(f"{levels} {now * 1024:.0f} {anon} {filed} {line.strip()}\n")
+            log.flush()
         if levels == 10:
             base = now
         elif base is not None:
