@@ -55,6 +55,11 @@ def main():
     base = None
     worst = 0.0
     levels = 0
+    # The first ten levels are small (1-6 enemies); full-size levels (20+) come from about level
+    # 40 and set the allocator's and the physics' high-water marks. Growth after level 50 is
+    # printed beside the goal so that a slow leak is not hidden by that first step.
+    late_base = None
+    late_worst = 0.0
     for line in proc.stdout:
         if not line.startswith('{"level"'):
             continue
@@ -68,6 +73,10 @@ def main():
             base = now
         elif base is not None:
             worst = max(worst, now - base)
+        if levels == 50:
+            late_base = now
+        elif late_base is not None:
+            late_worst = max(late_worst, now - late_base)
         if levels % 100 == 0:
             print(f"level {levels}: RSS {now:.1f} MB" + (f" ({now - base:+.1f} MB)" if base else ""), flush=True)
     proc.wait()
@@ -76,6 +85,8 @@ def main():
     ok = worst <= a.margin
     print(f"{'ok  ' if ok else 'MISS'} soak of {levels} levels: RSS after 10 levels {base:.1f} MB, "
           f"largest growth after that {worst:+.1f} MB (goal <= {a.margin:g} MB)")
+    if late_base is not None:
+        print(f"     after level 50: RSS {late_base:.1f} MB, largest growth after that {late_worst:+.1f} MB")
     sys.exit(0 if ok and proc.returncode == 0 else 1)
 
 
