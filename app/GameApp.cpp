@@ -32,7 +32,6 @@
 #include "engine/ui/UiFocus.h"
 #include "game/GameModule.h"
 #include "game/data/DevKeys.h"
-#include "game/data/HttpGet.h"
 #include "game/data/Preferences.h"
 #include "game/ui/PlayerOptions.h"
 
@@ -119,7 +118,6 @@ int runGame(const GameOptions& opt) {
     if (!opt.dumpUi.empty() && opt.frames == 0 && opt.seconds == 0 && opt.autoplay == 0)
         lastDumpFrame = *std::max_element(opt.dumpAt.begin(), opt.dumpAt.end());
 
-    httplimits::initOnce();  // before any worker thread: curl_global_init is not thread-safe
     const ContentFound content = findContent(contentSearchForThisProcess(opt.contentDir));
     if (content.folder.empty()) {
         log::error("{}", content.error);
@@ -163,13 +161,19 @@ int runGame(const GameOptions& opt) {
         return 1;
     }
     showDesktopWindow(world, window);
+    // The sound device opens beside the first frames (after the window and the pads: SDL's
+    // subsystems start one at a time), and is settled before the window's SDL goes.
+    if (!opt.headless) world.service<Audio>().openDeviceSoon();
+    struct SettleAudio {
+        Audio& audio;
+        ~SettleAudio() { audio.settleDevice(); }
+    } settleAudio{world.service<Audio>()};
     if (window.offscreen() && !opt.headless && !opt.autoplay && !std::getenv("SDL_VIDEODRIVER"))
         log::warn("no display: rendering offscreen; use --headless --autoplay N to watch it play");
     auto& input = world.service<Input>();
     auto size = window.drawableSize();
     input.setScreenSize(size.x, size.y);
     auto& renderer = world.service<Renderer>();
-    if (!opt.headless) world.service<Audio>().openDevice();
     Font::setBitmaps(!opt.headless);  // nothing draws glyphs without GL
     Texture::setKeepContentPixels(!opt.headless);
 

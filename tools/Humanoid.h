@@ -116,14 +116,17 @@ inline Json headMeshJson() {
 }
 
 // The face: the front of the skull, a hair's breadth out, its texture laid on from the front
-// (as the old face quad was: 1.1 across, centred 0.8 up), so any face image, drawn or a photo,
-// lands where a face is. Seen from the front the image's left is on the viewer's left.
+// (kFaceSpan across, centred kFaceMiddle up), so any face image, drawn or a photo, lands where
+// a face is. Seen from the front the image's left is on the viewer's left.
+// How wide the face image is laid on the head (head units; the head is 1.4 across) and how
+// high its middle sits: wide enough that a face reads at phone size.
+constexpr float kFaceSpan = 1.34f, kFaceMiddle = 0.76f;
 inline Json faceMeshJson() {
     MeshBuilder m;
     const vec3 r = kHeadRadii * 1.012f;
     m.ellipsoidPatch(
-        {0, kHeadCentreY, 0}, r, 0, 14, 12, [](float) { return -40.f; },
-        [](vec3 p) { return glm::vec2(0.5f + p.x / 1.1f, 0.5f + (p.y - 0.8f) / 1.1f); }, -52, 52, 48);
+        {0, kHeadCentreY, 0}, r, 0, 14, 12, [](float) { return -50.f; },
+        [](vec3 p) { return glm::vec2(0.5f + p.x / kFaceSpan, 0.5f + (p.y - kFaceMiddle) / kFaceSpan); }, -64, 64, 56);
     return m.json(true);
 }
 
@@ -360,19 +363,28 @@ public:
             const vec3 s = r.upperArm[side], e = r.lowerArm[side];
             // where the sleeve ends
             const float cut = L.sleeveLength == 0 ? e.y - 1.25f : L.sleeveLength == 1 ? s.y - 0.75f : s.y + 0.35f;
-            std::vector<R> arm = {
-                R{s + vec3(0, 0.12f, 0), 0.36f * b, 0.36f * b, sl}, R{s + vec3(0, -0.5f, 0), 0.34f * b, 0.33f * b, sl},
-                R{s + vec3(0, -1.15f, 0), 0.3f * b, 0.29f * b, sl}, R{e, 0.26f * b, 0.26f * b, sl},
-                R{e + vec3(0, -0.5f, 0), 0.28f * b, 0.27f * b, sl}, R{e + vec3(0, -1.05f, 0), 0.23f * b, 0.21f * b, sl},
-                R{e + vec3(0, -1.5f, 0), 0.17f * b, 0.15f * b, sl}};
+            // a rounded shoulder, the biceps fuller to the front, a narrow elbow, the forearm
+            // full below it and thin at the wrist: an arm, not a tube
+            std::vector<R> arm = {R{s + vec3(0, 0.12f, 0), 0.4f * b, 0.38f * b, sl},
+                                  R{s + vec3(0, -0.3f, 0), 0.39f * b, 0.36f * b, sl},
+                                  R{s + vec3(0, -0.8f, 0.02f), 0.33f * b, 0.35f * b, sl},
+                                  R{s + vec3(0, -1.2f, 0), 0.28f * b, 0.29f * b, sl},
+                                  R{e, 0.24f * b, 0.25f * b, sl},
+                                  R{e + vec3(0, -0.4f, 0), 0.29f * b, 0.28f * b, sl},
+                                  R{e + vec3(0, -1.05f, 0), 0.22f * b, 0.2f * b, sl},
+                                  R{e + vec3(0, -1.5f, 0), 0.15f * b, 0.13f * b, sl}};
             m.influences({ua, la});
-            m.tube(withCut(arm, cut, sl, sk, 1.12f), 10, X, Z, 0.36f * b, 0);
-            // hand: palm, fingers together, thumb forward; the palm faces the thigh
+            m.tube(withCut(arm, cut, sl, sk, 1.12f), 10, X, Z, 0.4f * b, 0);
+            // hand: palm, the fingers in two pairs with a split between them, the thumb apart
+            // and forward; the palm faces the thigh
             m.rigid(la);
-            const vec3 palm = e + vec3(-sx * 0.02f, -1.72f, 0);
-            m.roundedBox(palm, {0.12f * b, 0.24f, 0.21f * b}, 0.8f, ha, 3);
-            m.roundedBox(palm + vec3(-sx * 0.03f, -0.36f, 0.01f), {0.1f * b, 0.2f, 0.19f * b}, 0.9f, ha, 2);
-            m.ellipsoid(palm + vec3(-sx * 0.07f, 0.0f, 0.2f * b), vec3(0.07f, 0.17f, 0.08f) * b, ha, 6, 4);
+            const vec3 palm = e + vec3(-sx * 0.02f, -1.76f, 0);
+            m.roundedBox(palm, {0.13f * b, 0.26f, 0.23f * b}, 0.8f, ha, 2);
+            for (int pair = 0; pair < 2; ++pair) {
+                const float z = (pair == 0 ? 0.11f : -0.11f) * b, len = pair == 0 ? 0.23f : 0.19f;
+                m.roundedBox(palm + vec3(-sx * 0.04f, -0.26f - len, z), {0.095f * b, len, 0.095f * b}, 0.9f, ha, 2);
+            }
+            m.ellipsoid(palm + vec3(-sx * 0.1f, -0.12f, 0.25f * b), vec3(0.075f, 0.2f, 0.085f) * b, ha, 6, 4);
         }
         for (int side = 0; side < 2; ++side) {
             const int ul = side == 0 ? kUpperLegL : kUpperLegR, ll = side == 0 ? kLowerLegL : kLowerLegR,

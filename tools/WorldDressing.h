@@ -27,6 +27,8 @@ constexpr int kThemes = 4;
 constexpr int kLayouts = 2;        // dressings per theme; chapters alternate between them
 constexpr float kFieldY = -2.45f;  // the land beyond the path's banks (above the deadly strips)
 constexpr float kEdge = 40;        // half width of a chapter's ground
+constexpr float kQuay = 64;        // Docks: where the quay ends and the harbour begins
+constexpr float kWaterY = kFieldY - 1.8f;
 
 // ---- meshes ----------------------------------------------------------------------------------
 
@@ -112,6 +114,121 @@ struct MeshData {
             tri(i, j, k, n);
         }
     }
+    // A part of a texture atlas, in texture coordinates (v up).
+    struct Region {
+        float u0, v0, u1, v1;
+    };
+    // A quad a-b-c-d (bottom left, bottom right, top right, top left seen from `n`'s side)
+    // showing the lower-left `fu` x `fv` of `r`.
+    void quadIn(vec3 a, vec3 b, vec3 c, vec3 d, vec3 n, Region r, float fu = 1, float fv = 1) {
+        const float u1 = r.u0 + (r.u1 - r.u0) * fu, v1 = r.v0 + (r.v1 - r.v0) * fv;
+        uint32_t i = vertex(a, n, r.u0, r.v0), j = vertex(b, n, u1, r.v0), k = vertex(c, n, u1, v1),
+                 l = vertex(d, n, r.u0, v1);
+        tri(i, j, k, n);
+        tri(i, k, l, n);
+    }
+    // An axis-aligned box, its sides showing `side` and its top `top` (no bottom).
+    void boxIn(vec3 mn, vec3 mx, Region side, Region top) {
+        quadIn({mn.x, mn.y, mx.z}, {mx.x, mn.y, mx.z}, {mx.x, mx.y, mx.z}, {mn.x, mx.y, mx.z}, {0, 0, 1}, side);
+        quadIn({mx.x, mn.y, mn.z}, {mn.x, mn.y, mn.z}, {mn.x, mx.y, mn.z}, {mx.x, mx.y, mn.z}, {0, 0, -1}, side);
+        quadIn({mx.x, mn.y, mx.z}, {mx.x, mn.y, mn.z}, {mx.x, mx.y, mn.z}, {mx.x, mx.y, mx.z}, {1, 0, 0}, side);
+        quadIn({mn.x, mn.y, mn.z}, {mn.x, mn.y, mx.z}, {mn.x, mx.y, mx.z}, {mn.x, mx.y, mn.z}, {-1, 0, 0}, side);
+        quadIn({mn.x, mx.y, mx.z}, {mx.x, mx.y, mx.z}, {mx.x, mx.y, mn.z}, {mn.x, mx.y, mn.z}, {0, 1, 0}, top);
+    }
+    // A wall from `o` (its bottom left seen from outside) `w` along `along` and `h` up, facing
+    // `n`, cut into cells of `cell` units, each showing `body` (or `door`, the middle cell of
+    // the bottom row, when given); a cell cut short by the wall's end shows part of its region.
+    void cellWall(vec3 o, vec3 along, vec3 n, float w, float h, float cell, Region body, const Region* door) {
+        const int nx = int(std::ceil(w / cell - 0.01f)), ny = int(std::ceil(h / cell - 0.01f));
+        const vec3 up(0, 1, 0);
+        for (int r = 0; r < ny; ++r)
+            for (int c = 0; c < nx; ++c) {
+                const float x0 = float(c) * cell, x1 = std::min(w, x0 + cell);
+                const float y0 = float(r) * cell, y1 = std::min(h, y0 + cell);
+                const Region& g = door && r == 0 && c == nx / 2 ? *door : body;
+                quadIn(o + along * x0 + up * y0, o + along * x1 + up * y0, o + along * x1 + up * y1,
+                       o + along * x0 + up * y1, n, g, (x1 - x0) / cell, (y1 - y0) / cell);
+            }
+    }
+    // A gable roof over x in [-hx, hx], z in [-hz, hz] from `y0`, its ridge along z `rise` up;
+    // the slopes show `slope` (repeated every `texel` units when given), the gable ends `gable`.
+    void gableRoof(float hx, float hz, float y0, float rise, Region slope, Region gable, float texel = 0) {
+        const vec3 ridgeF(0, y0 + rise, hz), ridgeB(0, y0 + rise, -hz);
+        const float slopeLen = std::sqrt(hx * hx + rise * rise);
+        for (int s = -1; s <= 1; s += 2) {
+            const float sx = float(s) * hx;
+            const vec3 n = glm::normalize(vec3(float(s) * rise, hx, 0));
+            const vec3 a(sx, y0, -hz), b(sx, y0, hz);
+            if (texel > 0) {
+                const float u = 2 * hz / texel, v = slopeLen / texel;
+                uint32_t i = vertex(a, n, 0, 0), j = vertex(b, n, u, 0), k = vertex(ridgeF, n, u, v),
+                         l = vertex(ridgeB, n, 0, v);
+                tri(i, j, k, n);
+                tri(i, k, l, n);
+            } else {
+                quadIn(a, b, ridgeF, ridgeB, n, slope);
+            }
+        }
+        for (int s = -1; s <= 1; s += 2) {
+            const vec3 n(0, 0, float(s));
+            const float z = float(s) * hz;
+            uint32_t i = vertex({-hx, y0, z}, n, gable.u0, gable.v0), j = vertex({hx, y0, z}, n, gable.u1, gable.v0),
+                     k = vertex({0, y0 + rise, z}, n, (gable.u0 + gable.u1) / 2, gable.v1);
+            tri(i, j, k, n);
+        }
+    }
+    // A rock face: `tiers` stacked slabs of jagged outline, each narrower than the one under it
+    // and a little off its middle, so the cliff has ledges and strata; textured in world units
+    // (every `texel` across and up) so the rock's layers run level around it.
+    void cliff(Rng& rng, vec3 size, int tiers, float texel) {
+        const int sides = 9;
+        const float tau = 6.2831853f;
+        std::vector<float> wob(sides);
+        for (float& w : wob) w = float(rng.real(0.82, 1.12));
+        glm::vec2 centre(0.f);
+        float y = 0, shrink = 1;
+        for (int t = 0; t < tiers; ++t) {
+            const float h = size.y / float(tiers) * float(rng.real(0.8, 1.2));
+            const float y1 = t == tiers - 1 ? size.y : std::min(size.y, y + h);
+            auto ring = [&](float k) {
+                std::vector<vec3> p(sides);
+                for (int i = 0; i < sides; ++i) {
+                    const float a = tau * float(i) / float(sides);
+                    p[size_t(i)] = vec3(centre.x + std::cos(a) * size.x * 0.5f * shrink * wob[size_t(i)] * k, 0,
+                                        centre.y + std::sin(a) * size.z * 0.5f * shrink * wob[size_t(i)] * k);
+                }
+                return p;
+            };
+            const std::vector<vec3> lo = ring(1.f), hi = ring(0.9f);
+            float run = 0;
+            for (int i = 0; i < sides; ++i) {
+                const size_t i0 = size_t(i), i1 = size_t((i + 1) % sides);
+                const vec3 a = lo[i0] + vec3(0, y, 0), b = lo[i1] + vec3(0, y, 0), c = hi[i1] + vec3(0, y1, 0),
+                           d = hi[i0] + vec3(0, y1, 0);
+                const vec3 mid = (a + b) * 0.5f - vec3(centre.x, y, centre.y);
+                vec3 n = glm::normalize(glm::cross(b - a, d - a));
+                if (glm::dot(n, mid) < 0) n = -n;
+                const float len = glm::length(b - a);
+                uint32_t ia = vertex(a, n, run / texel, y / texel), ib = vertex(b, n, (run + len) / texel, y / texel),
+                         ic = vertex(c, n, (run + len) / texel, y1 / texel), id = vertex(d, n, run / texel, y1 / texel);
+                tri(ia, ib, ic, n);
+                tri(ia, ic, id, n);
+                run += len;
+            }
+            // the tier's top: a ledge where the next one steps in
+            const vec3 up(0, 1, 0), mid(centre.x, y1, centre.y);
+            const uint32_t m = vertex(mid, up, mid.x / texel, mid.z / texel);
+            for (int i = 0; i < sides; ++i) {
+                const vec3 a = hi[size_t(i)] + vec3(0, y1, 0), b = hi[size_t((i + 1) % sides)] + vec3(0, y1, 0);
+                tri(m, vertex(a, up, a.x / texel, a.z / texel), vertex(b, up, b.x / texel, b.z / texel), up);
+            }
+            for (float& w : wob) w = std::clamp(w * float(rng.real(0.9, 1.1)), 0.78f, 1.15f);
+            centre += glm::vec2(float(rng.real(-0.08, 0.08)) * size.x, float(rng.real(-0.08, 0.08)) * size.z);
+            shrink *= float(rng.real(0.72, 0.86));
+            y = y1;
+            if (y >= size.y) break;
+        }
+    }
     Json json() const {
         auto round = [](const std::vector<float>& a) {
             Json j = Json::array();
@@ -137,6 +254,75 @@ inline const BlockShape kBlocks[] = {
     {"Cliff_2", {40, 30, 26}, 24},      {"Shed_0", {36, 18, 40}, 8},     {"Shed_1", {30, 22, 30}, 8},
     {"Container", {5, 5.2f, 12}, 2.6f},
 };
+
+// The facade atlas (Textures/World/Facade, 128 x 128): four cells of 64 x 64.
+inline constexpr float kPx = 1.f / 128;  // a texel: cells are inset by one against bleeding
+inline const MeshData::Region kWindows{kPx, 0.5f + kPx, 0.5f - kPx, 1 - kPx};
+inline const MeshData::Region kDoor{0.5f + kPx, 0.5f + kPx, 1 - kPx, 1 - kPx};
+inline const MeshData::Region kRoofTiles{kPx, kPx, 0.5f - kPx, 0.5f - kPx};
+inline const MeshData::Region kTrim{0.5f + kPx, kPx, 1 - kPx, 0.5f - kPx};
+
+// A town block: walls of window cells with a door in the middle of each ground floor, a
+// ledge over the ground floor, a cornice, and either a flat roof with a plant room or a
+// gable roof of tiles. Baked at its size so every window is as big as every other.
+inline void building(MeshData& m, vec3 size, float cell, bool gable) {
+    const float hx = size.x / 2, hz = size.z / 2, h = size.y;
+    struct Face {
+        vec3 o, along, n;
+        float w;
+    };
+    const Face faces[4] = {{{-hx, 0, hz}, {1, 0, 0}, {0, 0, 1}, size.x},
+                           {{hx, 0, -hz}, {-1, 0, 0}, {0, 0, -1}, size.x},
+                           {{hx, 0, hz}, {0, 0, -1}, {1, 0, 0}, size.z},
+                           {{-hx, 0, -hz}, {0, 0, 1}, {-1, 0, 0}, size.z}};
+    for (const Face& f : faces) m.cellWall(f.o, f.along, f.n, f.w, h, cell, kWindows, &kDoor);
+    m.boxIn({-hx - 0.3f, cell - 0.5f, -hz - 0.3f}, {hx + 0.3f, cell, hz + 0.3f}, kTrim, kTrim);
+    if (gable) {
+        m.boxIn({-hx - 0.5f, h - 0.6f, -hz - 0.5f}, {hx + 0.5f, h, hz + 0.5f}, kTrim, kRoofTiles);
+        // the ridge along the longer side
+        const float rise = 0.4f * std::min(hx, hz);
+        if (hx <= hz) {
+            m.gableRoof(hx + 0.8f, hz + 0.8f, h, rise, kRoofTiles, kTrim);
+        } else {
+            MeshData r;
+            r.gableRoof(hz + 0.8f, hx + 0.8f, h, rise, kRoofTiles, kTrim);
+            // turned a quarter: (x, z) -> (z, -x)
+            const uint32_t base = uint32_t(m.pos.size() / 3);
+            for (size_t i = 0; i < r.pos.size(); i += 3) {
+                m.pos.insert(m.pos.end(), {r.pos[i + 2], r.pos[i + 1], -r.pos[i]});
+                m.nor.insert(m.nor.end(), {r.nor[i + 2], r.nor[i + 1], -r.nor[i]});
+            }
+            m.uv.insert(m.uv.end(), r.uv.begin(), r.uv.end());
+            for (uint32_t i : r.idx) m.idx.push_back(base + i);
+        }
+    } else {
+        m.boxIn({-hx - 0.6f, h - 1.2f, -hz - 0.6f}, {hx + 0.6f, h, hz + 0.6f}, kTrim, kRoofTiles);
+        m.boxIn({-hx * 0.5f, h, -hz * 0.2f}, {hx * 0.1f, h + 3.f, hz * 0.5f}, kTrim, kRoofTiles);
+    }
+}
+
+// A dockside shed: ribbed walls, a ribbed gable roof along its length (z), and a roller door
+// standing out of each long side; all of the ribbed texture, repeated every `texel` units.
+inline void shed(MeshData& m, vec3 size, float texel) {
+    const float hx = size.x / 2, hz = size.z / 2, h = size.y * 0.7f;
+    m.box({-hx, 0, -hz}, {hx, h, hz}, texel);
+    m.gableRoof(hx + 0.6f, hz + 0.6f, h, size.y * 0.3f, {}, {0, 0, hx * 2 / texel, size.y * 0.3f / texel}, texel);
+    for (int s = -1; s <= 1; s += 2) {
+        const float x = float(s) * hx;
+        m.box({std::min(x, x + float(s) * 0.4f), 0, -hz * 0.35f},
+              {std::max(x, x + float(s) * 0.4f), h * 0.6f, hz * 0.35f}, texel * 0.5f);
+    }
+}
+
+// A shipping container: ribbed sides, and end frames standing a little proud.
+inline void container(MeshData& m, vec3 size, float texel) {
+    const float hx = size.x / 2, hz = size.z / 2;
+    m.box({-hx, 0, -hz}, {hx, size.y, hz}, texel);
+    for (int s = -1; s <= 1; s += 2) {
+        const float z = float(s) * (hz - 0.2f);
+        m.box({-hx - 0.12f, 0, z - 0.25f}, {hx + 0.12f, size.y + 0.12f, z + 0.25f}, texel * 4);
+    }
+}
 
 inline void writeMeshes(Output& out) {
     Rng rng(0x3011'd000ull);
@@ -195,8 +381,34 @@ inline void writeMeshes(Output& out) {
     }
     for (const BlockShape& b : kBlocks) {
         MeshData m;
-        m.box({-b.size.x / 2, 0, -b.size.z / 2}, {b.size.x / 2, b.size.y, b.size.z / 2}, b.texel);
+        const std::string name = b.name;
+        if (name.rfind("Building", 0) == 0)
+            building(m, b.size, b.texel, name == "Building_2" || name == "Building_0");
+        else if (name.rfind("Cliff", 0) == 0)
+            m.cliff(rng, b.size, name == "Cliff_2" ? 3 : 4, b.texel);
+        else if (name.rfind("Shed", 0) == 0)
+            shed(m, b.size, b.texel);
+        else
+            container(m, b.size, b.texel);
         out.json(std::string("Meshes/World/") + b.name + ".mesh.json", m.json());
+    }
+    {  // a harbour crane: a four-legged portal, the machine house, and a boom out over the water (+x)
+        MeshData m;
+        for (float x : {-3.f, 3.f})
+            for (float z : {-3.f, 3.f}) m.box({x - 0.45f, 0, z - 0.45f}, {x + 0.45f, 22, z + 0.45f});
+        for (float y : {9.f, 19.f}) {
+            m.box({-3.4f, y, -3.4f}, {3.4f, y + 0.8f, -2.6f});
+            m.box({-3.4f, y, 2.6f}, {3.4f, y + 0.8f, 3.4f});
+            m.box({-3.4f, y, -2.6f}, {-2.6f, y + 0.8f, 2.6f});
+            m.box({2.6f, y, -2.6f}, {3.4f, y + 0.8f, 2.6f});
+        }
+        m.box({-4, 22, -3.6f}, {4, 27, 3.6f});             // machine house
+        m.box({-10, 26, -1.f}, {30, 27.6f, 1.f});          // boom and its tail
+        m.box({-11, 23.5f, -2.2f}, {-6, 27, 2.2f});        // counterweight
+        m.box({-0.6f, 27, -0.6f}, {0.6f, 36, 0.6f});       // A-frame mast
+        m.box({0.6f, 34.6f, -0.25f}, {29, 35.2f, 0.25f});  // the stay to the boom's end
+        m.box({28.4f, 27.6f, -0.25f}, {29, 34.6f, 0.25f});
+        out.json("Meshes/World/Crane.mesh.json", m.json());
     }
     {  // a grass patch: one square lying on the ground, facing up
         MeshData m;
@@ -295,17 +507,81 @@ inline Image roadImage(int kind) {
     return img;
 }
 
-// Facade: rows of windows on a plain wall (white: the material colour tints the wall).
+// The facade atlas (white walls: the material colour tints them), four cells of 64 x 64 seen
+// with v up: windows (two by two, with frames and sills; a few lit) top left, the ground
+// floor's door and shop windows top right, roof tiles bottom left, plain trim bottom right.
 inline Image facadeImage() {
-    const int n = 64;
+    const int n = 128, c = 64;
+    Image img(n, n);
+    const vec3 wall(0.95f), frame(1.f), glass(0.22f, 0.3f, 0.4f), lit(0.95f, 0.85f, 0.55f);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const int cx = x / c, cy = (n - 1 - y) / c;  // cell, v up
+            const float u = float(x % c) / c, v = float((n - 1 - y) % c) / c;
+            const float grain = 0.93f + 0.07f * tileNoise(float(x), float(y), 128, 3u);
+            vec3 col = wall * grain;
+            if (cy == 1 && cx == 0) {  // windows
+                const float wu = std::fmod(u * 2, 1.f), wv = std::fmod(v * 2, 1.f);
+                const bool win = wu > 0.2f && wu < 0.8f && wv > 0.28f && wv < 0.85f;
+                const bool frm = wu > 0.16f && wu < 0.84f && wv > 0.24f && wv < 0.89f;
+                const bool sill = wu > 0.12f && wu < 0.88f && wv > 0.18f && wv < 0.25f;
+                const bool bar = std::abs(wu - 0.5f) < 0.03f;
+                const bool on = tileNoise(std::floor(u * 2), std::floor(v * 2), 2, 5u) > 0.7f;
+                if (sill) col = frame * 0.85f;
+                if (frm) col = frame;
+                if (win && !bar) col = on ? lit : glass * (0.9f + 0.3f * wv);
+            } else if (cy == 1 && cx == 1) {  // the ground floor: a door between two shop windows
+                const bool door = u > 0.38f && u < 0.62f && v<0.7f, doorFrame = u> 0.34f && u < 0.66f && v < 0.75f;
+                const bool shop = (u > 0.06f && u < 0.3f) || (u > 0.7f && u < 0.94f);
+                const bool shopWin = shop && v > 0.22f && v < 0.68f;
+                const bool awning = v > 0.74f && v < 0.86f && (u < 0.33f || u > 0.67f);
+                if (doorFrame) col = frame * 0.9f;
+                if (door) col = vec3(0.36f, 0.24f, 0.16f) * (0.9f + 0.1f * (std::abs(u - 0.5f) < 0.01f ? 0.f : 1.f));
+                if (door && u > 0.56f && u < 0.58f && v > 0.3f && v < 0.36f) col = vec3(0.85f, 0.75f, 0.3f);
+                if (shopWin) col = glass * 1.2f;
+                if (awning) col = std::fmod(u * 10, 1.f) < 0.5f ? vec3(0.85f, 0.2f, 0.18f) : vec3(0.95f);
+            } else if (cy == 0 && cx == 0) {  // roof tiles: dark rows
+                const float row = std::fmod(v * 8, 1.f);
+                const float tile = std::fmod(u * 8 + (int(v * 8) % 2) * 0.5f, 1.f);
+                col = vec3(0.36f, 0.3f, 0.3f) * (0.75f + 0.25f * row) * (tile < 0.06f ? 0.8f : 1.f) * grain;
+            } else {  // trim: plain and a little lighter than the wall
+                col = vec3(1.f) * (0.97f + 0.03f * grain);
+            }
+            img.set(x, y, shade(col, 1.f));
+        }
+    return img;
+}
+
+// Concrete quay slabs with dark joints and a worn painted line (the Docks ground).
+inline Image slabImage(vec3 base, uint32_t seed) {
+    const int n = 256;
     Image img(n, n);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
-            float u = float(x % 32) / 32, v = float(y % 32) / 32;
-            bool window = u > 0.22f && u < 0.78f && v > 0.25f && v < 0.8f;
-            float lit = tileNoise(float(x / 32), float(y / 32), 2, 5u);
-            vec3 c = window ? glm::mix(vec3(0.25f, 0.32f, 0.42f), vec3(0.9f, 0.85f, 0.6f), lit > 0.75f ? 1.f : 0.f)
-                            : vec3(0.95f, 0.95f, 0.95f) * (0.92f + 0.08f * tileNoise(float(x), float(y), 64, 3u));
+            const float u = float(x) / n, v = float(y) / n;
+            const float su = std::fmod(u * 4, 1.f), sv = std::fmod(v * 4, 1.f);
+            const float slab = tileNoise(std::floor(u * 4), std::floor(v * 4), 4, seed);
+            const float fine = tileNoise(u * 128, v * 128, 128, seed + 17);
+            const float stain = fbm(u, v, seed + 3, 3);
+            vec3 c = base * (0.92f + 0.12f * slab) * (1.f + (fine - 0.5f) * 0.18f) * (0.9f + 0.2f * stain);
+            if (su < 0.015f || sv < 0.015f) c *= 0.62f;
+            if (u > 0.49f && u < 0.51f && fine > 0.25f) c = glm::mix(c, vec3(0.9f, 0.75f, 0.25f), 0.8f);
+            img.set(x, y, shade(c, 1.f));
+        }
+    return img;
+}
+
+// Harbour water: deep green-blue with long soft swells and small glints.
+inline Image waterImage() {
+    const int n = 256;
+    Image img(n, n);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float u = float(x) / n, v = float(y) / n;
+            const float swell = fbm(u, v + 0.06f * std::sin(u * 6.2831853f * 2), 71u, 4);
+            const float ripple = tileNoise(u * 64, v * 16, 16, 72u);
+            vec3 c = glm::mix(vec3(0.1f, 0.28f, 0.36f), vec3(0.2f, 0.45f, 0.52f), swell);
+            if (ripple > 0.78f) c = glm::mix(c, vec3(0.75f, 0.85f, 0.9f), (ripple - 0.78f) * 3.f);
             img.set(x, y, shade(c, 1.f));
         }
     return img;
@@ -366,7 +642,7 @@ inline const Theme kThemeLooks[kThemes] = {
     {"Town", {0.4f, 0.54f, 0.3f}, {0.46f, 0.58f, 0.32f}, "#6d5a40", {"#2f6fb0", "#cfe6f7", "#7a8a6a"}},
     {"Canyon", {0.8f, 0.65f, 0.42f}, {0.74f, 0.56f, 0.36f}, "#8a5a3a", {"#7040a0", "#f4b98a", "#8a6a5a"}},
     {"Woods", {0.3f, 0.45f, 0.27f}, {0.36f, 0.43f, 0.24f}, "#5a4a34", {"#307060", "#cfe8d6", "#5a6a52"}},
-    {"Docks", {0.45f, 0.46f, 0.44f}, {0.4f, 0.42f, 0.41f}, "#4a4a4a", {"#404870", "#d6d6e6", "#5a5a66"}},
+    {"Docks", {0.62f, 0.58f, 0.52f}, {0.56f, 0.53f, 0.48f}, "#5a5248", {"#404870", "#f0d8c0", "#4a6a78"}},
 };
 
 inline std::string mat(const std::string& name) { return "Materials/World/" + name; }
@@ -376,8 +652,8 @@ inline void writeMaterials(Output& out) {
     for (int t = 0; t < kThemes; ++t) {
         const Theme& th = kThemeLooks[t];
         std::string tex = std::string("Textures/World/Ground_") + th.name;
-        out.bytes(tex + ".png",
-                  groundImage(th.ground, th.groundPatch, 100u + uint32_t(t), t == 3 ? 0.12f : 0.2f).png());
+        out.bytes(tex + ".png", t == 3 ? slabImage(th.ground, 100u + uint32_t(t)).png()
+                                       : groundImage(th.ground, th.groundPatch, 100u + uint32_t(t), 0.2f).png());
         put(std::string("Ground_") + th.name,
             {{"color", "#ffffff"}, {"texture", tex}, {"textureWrap", "repeat"}, {"worldUV", 1.0 / 32}});
         put(std::string("Bank_") + th.name, {{"color", th.bank}});
@@ -419,9 +695,22 @@ inline void writeMaterials(Output& out) {
     textured("FacadeBrick", "#b86a4e", "Facade", 1, false);
     textured("FacadeStone", "#d8cfc0", "Facade", 1, false);
     textured("FacadeBlue", "#8fa6c0", "Facade", 1, false);
+    textured("FacadeCream", "#e6d49c", "Facade", 1, false);
     textured("CliffRed", "#c07850", "Rock", 1, false);
     textured("CliffGrey", "#8a8c84", "Rock", 1, false);
     textured("ShedGrey", "#9aa0a6", "Ribs", 1, false);
+    textured("ShedRed", "#b0523e", "Ribs", 1, false);
+    textured("ShedTeal", "#3f8a8e", "Ribs", 1, false);
+    textured("ShedCream", "#e0d6bc", "Ribs", 1, false);
+    textured("ContainerOrange", "#d8742c", "Ribs", 1, true);
+    textured("ContainerYellow", "#e0b82c", "Ribs", 1, true);
+    out.bytes("Textures/World/Water.png", waterImage().png());
+    put("Water", {{"color", "#ffffff"},
+                  {"texture", "Textures/World/Water"},
+                  {"textureWrap", "repeat"},
+                  {"worldUV", 1.0 / 24},
+                  {"castShadows", false}});
+    put("CraneYellow", {{"color", "#d8a82a"}, {"castShadows", false}});
     textured("ContainerRed", "#b0402c", "Ribs", 1, true);
     textured("ContainerBlue", "#2f6a9a", "Ribs", 1, true);
     textured("ContainerGreen", "#3f7a4a", "Ribs", 1, true);
@@ -467,8 +756,17 @@ public:
         std::string ground = std::string("Ground_") + th.name;
         if (floor_) d.add(prop("Floor", "Primitives/Cube", ground, {0, -0.05f, 60}, {80, 0.1f, 160}));
         d.add(prop("Stretch", "Primitives/Cube", ground, {0, -0.05f, 180}, {80, 0.1f, 80}));
-        d.add(prop("FieldLeft", "Primitives/Cube", ground, {-150, kFieldY - 0.05f, 100}, {224, 0.1f, 240}));
-        d.add(prop("FieldRight", "Primitives/Cube", ground, {150, kFieldY - 0.05f, 100}, {224, 0.1f, 240}));
+        if (theme_ == 3) {  // the Docks: a quay out to kQuay, the harbour beyond it
+            for (int s = 0; s < 2; ++s) {
+                d.add(prop(s ? "FieldRight" : "FieldLeft", "Primitives/Cube", ground,
+                           {side(s) * (kEdge + kQuay) / 2, kFieldY - 0.05f, 100}, {kQuay - kEdge, 0.1f, 240}));
+                d.add(prop("Harbour", "Primitives/Cube", "Water", {side(s) * (kQuay + 100), kWaterY, 100},
+                           {200, 0.1f, 240}));
+            }
+        } else {
+            d.add(prop("FieldLeft", "Primitives/Cube", ground, {-150, kFieldY - 0.05f, 100}, {224, 0.1f, 240}));
+            d.add(prop("FieldRight", "Primitives/Cube", ground, {150, kFieldY - 0.05f, 100}, {224, 0.1f, 240}));
+        }
         std::string bank = std::string("Bank_") + th.name;
         d.add(prop("BankLeft", "Primitives/Cube", bank, {-kEdge - 0.25f, kFieldY / 2, 100}, {0.5f, -kFieldY, 240}));
         d.add(prop("BankRight", "Primitives/Cube", bank, {kEdge + 0.25f, kFieldY / 2, 100}, {0.5f, -kFieldY, 240}));
@@ -496,7 +794,10 @@ public:
         const Theme& th = kThemeLooks[theme_];
         Node d(std::string("Backdrop_") + th.name);
         std::string ground = std::string("Ground_") + th.name;
-        d.add(prop("Land", "Primitives/Cube", ground, {0, kFieldY - 0.05f, 560}, {900, 0.1f, 680}));
+        if (theme_ == 3)  // the quay ends in the harbour
+            d.add(prop("Land", "Primitives/Cube", ground, {0, kFieldY - 0.05f, 250}, {900, 0.1f, 60}));
+        else
+            d.add(prop("Land", "Primitives/Cube", ground, {0, kFieldY - 0.05f, 560}, {900, 0.1f, 680}));
         d.add(prop("Ledge", "Primitives/Cube", std::string("Bank_") + th.name, {0, kFieldY / 2, 220.25f},
                    {2 * kEdge, -kFieldY, 0.5f}));
         auto across = [&](const std::vector<int>& shapes, const std::vector<std::string>& materials, float z0,
@@ -517,8 +818,8 @@ public:
         };
         switch (theme_) {
             case 0:
-                across({0, 1, 2, 3}, {"FacadeBrick", "FacadeStone", "FacadeBlue"}, 330, true);
-                across({1, 3}, {"FacadeStone", "FacadeBlue"}, 420, true);
+                across({0, 1, 2, 3}, {"FacadeBrick", "FacadeStone", "FacadeBlue", "FacadeCream"}, 330, false);
+                across({1, 3}, {"FacadeStone", "FacadeBlue"}, 420, false);
                 break;
             case 1:
                 across({4, 5, 6}, {"CliffRed", "CliffRed", "CliffGrey"}, 300, false);
@@ -534,8 +835,15 @@ public:
                 across({4, 6}, {"CliffGrey"}, 380, false);
                 break;
             default:
-                across({7, 8}, {"ShedGrey"}, 320, true);
-                across({7}, {"ShedGrey"}, 400, true);
+                // the quay ends in the harbour; sheds and cranes on the far side of it
+                d.add(prop("Harbour", "Primitives/Cube", "Water", {0, kWaterY, 360}, {900, 0.1f, 170}));
+                d.add(prop("FarShore", "Primitives/Cube", std::string("Ground_") + th.name, {0, kFieldY - 0.05f, 665},
+                           {900, 0.1f, 470}));
+                d.add(prop("QuayWall", "Primitives/Cube", "Concrete", {0, kFieldY - 1.3f, 280.25f}, {900, 2.6f, 0.5f}));
+                for (float x = -120; x <= 120; x += 60)
+                    d.add(prop("Crane", meshPath("Crane"), "CraneYellow", {x + float(rng_.real(-8, 8)), kFieldY, 270},
+                               {1, 1, 1}, -90));
+                across({7, 8}, {"ShedRed", "ShedTeal", "ShedCream", "ShedGrey"}, 440, false);
                 break;
         }
         return d;
@@ -602,7 +910,7 @@ private:
     }
 
     void town(Node& d) {
-        blocks(d, {0, 1, 2, 3}, {"FacadeBrick", "FacadeStone", "FacadeBlue"}, 52, true);
+        blocks(d, {0, 1, 2, 3}, {"FacadeBrick", "FacadeStone", "FacadeBlue", "FacadeCream"}, 52, false);
         fences(d, "WhiteFence", 38.5f);
         for (float z : along(-10, 210, 40, 0))
             for (int s = 0; s < 2; ++s)
@@ -648,15 +956,27 @@ private:
         rocks(d, "RockGrey", 14, 29, 44);
     }
     void docks(Node& d) {
-        blocks(d, {7, 8}, {"ShedGrey"}, 56, true);
+        // The quay runs out to kQuay on each side; beyond it the harbour, cranes at its edge.
+        for (int s = 0; s < 2; ++s) {
+            const float q = side(s) * kQuay;
+            d.add(prop("QuayWall", "Primitives/Cube", "Concrete", {q + side(s) * 0.25f, kFieldY - 1.3f, 100},
+                       {0.5f, 2.6f, 240}));
+            for (float z : along(5, 200, 70, 10))
+                d.add(prop("Crane", meshPath("Crane"), "CraneYellow", {q - side(s) * 5, kFieldY, z}, {1, 1, 1},
+                           s ? 0 : 180));
+            for (float z : along(-15, 215, 12, 0))
+                d.add(prop("Bollard", "Primitives/Cylinder", "Metal", {q - side(s) * 1.2f, kFieldY + 0.5f, z},
+                           {0.8f, 0.5f, 0.8f}));
+        }
         // stacks of shipping containers between the sheds and the path
-        const char* colors[3] = {"ContainerRed", "ContainerBlue", "ContainerGreen"};
+        const char* colors[5] = {"ContainerRed", "ContainerBlue", "ContainerGreen", "ContainerOrange",
+                                 "ContainerYellow"};
         for (int s = 0; s < 2; ++s)
             for (float z : along(-10, 210, 16, 3)) {
                 int stack = rng_.range(1, 4);
                 float x = side(s) * float(rng_.real(45, 50));
                 for (int k = 0; k < stack; ++k)
-                    d.add(prop("Container", meshPath("Container"), colors[rng_.range(0, 3)],
+                    d.add(prop("Container", meshPath("Container"), colors[rng_.range(0, 5)],
                                {x + float(rng_.real(-0.4, 0.4)), kFieldY + 5.2f * float(k), z}, {1, 1, 1},
                                rng_.real(-4, 4)));
             }

@@ -89,14 +89,24 @@ Node decal(const std::string& name, const std::string& material, double lifetime
     return d;
 }
 
-// "HEADSHOT!" over a dark copy of itself: reads on sky and on grass alike.
+// "HEADSHOT!" in gold inside a dark red outline over a deep drop shadow, with a pale
+// highlight along its top: reads on sky and on grass alike, and looks like a game's word.
+// The outline is eight dark copies around it (the text has no stroke of its own); they draw
+// only while the word shows.
 Node headShotPop() {
     using namespace gen::ui;
     Node pop = at("HeadShotPop", {0, 0}, {760, 180});
     pop.comp("CanvasGroup", {{"alpha", 1}, {"interactable", false}, {"blocksRaycasts", false}});
     pop.comp("PopText", {{"lifetime", 0.9}, {"popTime", 0.18}, {"fadeTime", 0.3}, {"rise", 120}});
-    pop.add(text("Shadow", "HEADSHOT!", {6, -6}, {760, 180}, 104, "#3a0a0acc"));
-    pop.add(text("Text", "HEADSHOT!", {0, 0}, {760, 180}, 104, "#ffd23c"));
+    const std::string word = "HEADSHOT!";
+    pop.add(text("Shadow", word, {8, -12}, {760, 180}, 104, "#1a0404b0"));
+    for (int i = 0; i < 8; ++i) {
+        const double a = kPi * 2 * i / 8;
+        pop.add(text("Outline", word, {std::round(6 * std::cos(a)), std::round(6 * std::sin(a))}, {760, 180}, 104,
+                     "#6a0c0c"));
+    }
+    pop.add(text("Highlight", word, {0, 3}, {760, 180}, 104, "#fff4c0"));
+    pop.add(text("Text", word, {0, 0}, {760, 180}, 104, "#ffc21c"));
     return pop;
 }
 

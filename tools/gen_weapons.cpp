@@ -364,15 +364,19 @@ Json handMeshJson() {
            14, X, Y, 0, 0);
     m.rigid(2);
     // back of the hand and the palm's heel, the fist's mass behind the fingers
-    m.roundedBox(palm + vec3(-0.04f, -0.01f, 0.22f), {0.2f, 0.21f, 0.23f}, 0.85f, skin, 3);
+    m.roundedBox(palm + vec3(-0.04f, -0.01f, 0.2f), {0.19f, 0.19f, 0.22f}, 0.85f, skin, 3);
     m.ellipsoid(palm + vec3(0.13f, 0.05f, 0.16f), {0.11f, 0.14f, 0.17f}, skin, 8, 5);  // the thumb's root
     // four fingers curled round the grip, the index nearest the blade; then the thumb over it
     const vec3 g = palm + kGrip, d = kGripAxis;
     const vec3 e1 = X, e2 = glm::normalize(glm::cross(d, e1));  // palm side, and up across the grip
     const float fingerR = 0.18f;
+    // Each finger thinner than the spacing, so the four read apart (not a mitten), the index a
+    // little forward of the others; a knuckle bump on the back of the hand at each root.
     for (int f = 0; f < 4; ++f) {
-        const float t = 0.16f - 0.1f * float(f);
-        const float thick = f == 3 ? 0.055f : 0.066f;
+        const float t = 0.19f - 0.118f * float(f);
+        const float thick = f == 3 ? 0.045f : 0.053f;
+        m.ellipsoid(palm + vec3(-0.12f + 0.09f * float(f), 0.17f, 0.38f - 0.02f * float(f)), {0.05f, 0.04f, 0.05f},
+                    knuckle, 6, 3);
         std::vector<R> rings;
         for (int k = 0; k <= 6; ++k) {
             const float phi = glm::radians(150.f + 200.f * float(k) / 6.f);  // knuckle, under, palm side

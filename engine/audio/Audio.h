@@ -1,11 +1,13 @@
 #pragma once
 // Audio: the world's sound service (world.service<Audio>()). It starts on the null backend,
 // which plays nothing and records every play, so tests and headless runs need no device.
-// The app calls openDevice() for a windowed run; that moves playback onto SDL_mixer, unless
-// SDL_AUDIODRIVER is "dummy" or no device opens, in which case the null backend stays and the
-// game goes on silently. Nothing here throws or crashes for want of a device.
+// The app calls openDeviceSoon() for a windowed run; that moves playback onto SDL_mixer (the
+// audio plugin), unless SDL_AUDIODRIVER is "dummy", the plugin is missing or no device opens,
+// in which case the null backend stays and the game goes on silently. Nothing here throws or
+// crashes for want of a device.
 //
 // AudioSource is the usual way to play; the service is the layer beneath it.
+#include <future>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -25,6 +27,14 @@ public:
 
     // True when a real device is now playing our sound.
     bool openDevice();
+    // Starts opening the device on a worker thread and returns at once: probing the sound
+    // servers and cards takes tens of milliseconds that the first frames need. The device comes
+    // in at the start of the first frame after it opened, or at the first play, which waits for
+    // it, so no sound is lost to the null backend.
+    void openDeviceSoon();
+    // Waits for an opening begun by openDeviceSoon and takes its device: what openDevice says.
+    // Call it before SDL's video goes (the opening thread is inside SDL).
+    bool settleDevice();
     // Back to the null backend; every voice stops.
     void closeDevice();
     bool hasDevice() const { return device_ != nullptr; }
@@ -54,6 +64,7 @@ public:
 
 private:
     AudioBackend& backend() const;
+    void adopt(std::unique_ptr<AudioBackend> device);
 
     float gain(AudioBus bus) const { return master_ * bus_[size_t(bus)]; }
     void applyGains();
@@ -71,6 +82,8 @@ private:
     World& world_;
     std::unique_ptr<NullAudioBackend> null_;
     std::unique_ptr<AudioBackend> device_;
+    std::future<std::unique_ptr<AudioBackend>> opening_;  // valid while a device is being opened
+    StageHandlerId adoptHandler_{};
     uint32_t epoch_ = 1;
 };
 

@@ -36,6 +36,7 @@ namespace stageOrder {
 // Stage::Fixed
 constexpr int kPhysics = 0;  // the physics step, then contact and trigger callbacks
 // Stage::Input
+constexpr int kAudioDevice = -120;    // a device opened beside the frames comes in
 constexpr int kGamepadPoll = -110;    // pad state in, before queued events apply
 constexpr int kInputApply = -100;     // queued pointer and key events become this frame's input
 constexpr int kAimKeys = -90;         // keyboard aiming reads the applied keys

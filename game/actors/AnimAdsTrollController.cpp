@@ -13,6 +13,7 @@
 #include "game/actors/WomanTroll.h"
 #include "game/contracts/Chapter.h"
 #include "game/contracts/Prank.h"
+#include "game/ui/HitEffects.h"
 #include "game/ui/UIController.h"
 
 using namespace engine;
@@ -138,6 +139,8 @@ Routine AnimAdsTrollController::moveToPeopleAdsRoutine() {
 
     setActive(mainCamPers.get(), false);
     setActive(camAdsPers.get(), true);
+    // The prank is a scene of its own: nothing of the fight before lies in its picture.
+    if (HitEffects* fx = HitEffects::instance) fx->putAwayLevelEffects();
     if (WomanTroll* w = woman()) {
         Node* marks = contracts::womanTroll::marks(w->statusEmojiTroll.get());
         if (marks)

@@ -8,6 +8,9 @@ namespace contracts::skinPanel {
 // child 3 one button group per page.
 inline engine::Node* pages(engine::Node* panel) { return engine::childAt(popup::body(panel), {0, 0}); }
 inline engine::Node* buttonGroups(engine::Node* panel) { return engine::childAt(popup::body(panel), 3); }
+// Child 1 of the body: one tab per page; child 1 of a tab marks the page shown.
+inline engine::Node* tabs(engine::Node* panel) { return engine::childAt(popup::body(panel), 1); }
+constexpr int kTabShown = 1;
 
 // One cell of a page.
 constexpr int kIcon = 0;

@@ -1,41 +1,11 @@
 #include "game/data/HttpDownload.h"
 
-#include <curl/curl.h>
-
 #include <cstdio>
-#include <mutex>
 #include <random>
 
+#include "game/data/HttpTransfer.h"
+
 namespace {
-
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-struct Sink {
-    std::FILE* file = nullptr;
-    int64_t written = 0;
-    int64_t cap = 0;
-    bool overCap = false;
-    const std::atomic<bool>* cancel = nullptr;
-};
-
-size_t onBody(char* data, size_t size, size_t count, void* user) {
-    auto* sink = static_cast<Sink*>(user);
-    const size_t n = size * count;
-    if (sink->written + static_cast<int64_t>(n) > sink->cap) {
-        sink->overCap = true;
-        return 0;  // aborts the transfer
-    }
-    if (std::fwrite(data, 1, n, sink->file) != n) return 0;
-    sink->written += static_cast<int64_t>(n);
-    return n;
-}
-
-int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<Sink*>(user)->cancel->load() ? 1 : 0;
-}
 
 std::filesystem::path temporaryBeside(const std::filesystem::path& file) {
     std::random_device rd;
@@ -52,7 +22,6 @@ bool HttpDownload::isHttpUrl(const std::string& url) {
 
 HttpDownload::HttpDownload(std::string url, std::filesystem::path destination, DownloadOptions options)
     : destination_(std::move(destination)) {
-    initCurlOnce();
     worker_ = std::thread(&HttpDownload::run, this, std::move(url), options);
 }
 
@@ -70,45 +39,32 @@ void HttpDownload::run(std::string url, DownloadOptions options) {
     std::error_code ec;
     std::filesystem::create_directories(destination_.parent_path(), ec);
     const auto part = temporaryBeside(destination_);
-    Sink sink;
-    sink.cap = options.maxBytes;
-    sink.cancel = &cancel_;
-    sink.file = std::fopen(part.c_str(), "wb");
-    if (!sink.file) return finish("cannot write " + part.string());
+    std::FILE* file = std::fopen(part.c_str(), "wb");
+    if (!file) return finish("cannot write " + part.string());
 
-    CURL* curl = curl_easy_init();
-    if (!curl) {
-        std::fclose(sink.file);
-        std::filesystem::remove(part, ec);
-        return finish("curl_easy_init failed");
-    }
-    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);  // worker threads must not touch signals
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(options.timeoutSeconds * 1000));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeoutSeconds * 1000));
-    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    // A declared length over the cap is refused before a byte is read.
-    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
-    const CURLcode code = curl_easy_perform(curl);
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result_.status);
-    curl_easy_cleanup(curl);
-    const bool closed = std::fclose(sink.file) == 0;
+    HttpTransferRequest request;
+    request.url = std::move(url);
+    request.timeoutSeconds = options.timeoutSeconds;
+    request.connectTimeoutSeconds = options.connectTimeoutSeconds;
+    request.maxRedirects = 5;
+    request.maxBytes = options.maxBytes;
+    request.failOnHttpError = true;
+    request.cancel = &cancel_;
+    int64_t written = 0;
+    request.body = [file, &written](std::string_view piece) {
+        if (std::fwrite(piece.data(), 1, piece.size(), file) != piece.size()) return false;
+        written += static_cast<int64_t>(piece.size());
+        return true;
+    };
+    const HttpTransferResult transfer = httpTransfer(request);
+    result_.status = transfer.status;
+    const bool closed = std::fclose(file) == 0;
 
     std::string error;
-    if (sink.overCap || code == CURLE_FILESIZE_EXCEEDED)
+    if (transfer.tooLarge)
         error = "larger than " + std::to_string(options.maxBytes) + " bytes";
-    else if (code != CURLE_OK)
-        error = curl_easy_strerror(code);
+    else if (!transfer.ok)
+        error = transfer.error;
     else if (result_.status < 200 || result_.status >= 300)
         error = "HTTP status " + std::to_string(result_.status);
     else if (!closed)
@@ -122,6 +78,6 @@ void HttpDownload::run(std::string url, DownloadOptions options) {
         return finish(std::move(error));
     }
     result_.ok = true;
-    result_.bytes = sink.written;
+    result_.bytes = written;
     finish({});
 }

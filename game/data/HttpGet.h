@@ -22,19 +22,6 @@ namespace httplimits {
 inline constexpr size_t maxBodyBytes = 1 << 20;
 inline constexpr long maxRedirects = 3;
 inline constexpr double maxTimeoutSeconds = 10;
-
-// curl_global_init, once. It is not thread-safe: the app calls it before any worker starts,
-// and every transfer calls it again (then a no-op) for code run without the app.
-void initOnce();
-// Sets the limits on a curl easy handle: `timeoutSeconds` brought into (0, 10], redirects and
-// protocols, no signals, and a progress check that aborts the transfer once `*cancel` is set.
-void apply(void* curl, double timeoutSeconds, const std::atomic<bool>* cancel);
-// curl_easy_perform that also stops within 50 ms of `*cancel` being set (curl's own progress
-// check can sleep a whole second while it waits for a silent server).
-int perform(void* curl, const std::atomic<bool>* cancel);
-// A curl write callback that appends to the std::string at `user` and refuses (ending the
-// transfer) past maxBodyBytes; with a null `user` it only counts.
-size_t collectBody(char* data, size_t size, size_t count, void* user);
 }  // namespace httplimits
 
 struct HttpResponse {

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "engine/render/Camera.h"
 #include "engine/tween/Tween.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/MiniBossScript.h"
@@ -312,6 +313,7 @@ Routine GameplayController::jumpChapterFinishBossRoutine(int oldChapter) {
     if (Node* boss = contracts::map::bossCarrier(mapLevelCurrent.get());
         boss && boss->activeInHierarchy() && camFollowPos) {
         bossframing::turnToward(*camFollowPos, *boss, kBossTurnSeconds);
+        if (mainCam) bossframing::closeIn(*camFollowPos, *mainCam, *boss, kBossTurnSeconds);
         co_await engine::waitSeconds(kBossTurnSeconds);
     }
 

@@ -273,6 +273,8 @@ void GameplayController::init() {
         for (auto& old : holder->children()) world().destroy(old.get());
     if (Node* old = mapLevelCurrent.get()) world().destroy(old);
     world().releaseFreedMemoryAtEndOfFrame();
+    // The new level starts clean: no blood, bursts or pops of the one before.
+    if (HitEffects* fx = HitEffects::instance) fx->putAwayLevelEffects();
     // A map that cannot be built is said on screen and the next one is played, so a broken
     // map never leaves the level waiting for ever.
     levelBuildError.clear();

@@ -1,7 +1,5 @@
 #include "game/services/AnalyticsService.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -10,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/data/HttpGet.h"
+#include "game/data/HttpTransfer.h"
 #include "game/data/Preferences.h"
 #include "game/data/Settings.h"
 
@@ -41,9 +40,7 @@ void AnalyticsService::setEnabled(bool on) { Preferences::store().setInt(enabled
 
 AnalyticsService::AnalyticsService() : collector_(Settings::getString("analyticsCollectorUrl")) {
     if (collector_.empty()) return;
-    httplimits::initOnce();
-    multi_ = curl_multi_init();
-    if (multi_) thread_ = std::thread([this] { worker(); });
+    thread_ = std::thread([this] { worker(); });
 }
 
 AnalyticsService::~AnalyticsService() {
@@ -51,10 +48,9 @@ AnalyticsService::~AnalyticsService() {
         std::lock_guard lock(mutex_);
         stopping_ = true;
     }
+    cancelPost_.store(true);
     wake_.notify_all();
-    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
     if (thread_.joinable()) thread_.join();
-    if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 int AnalyticsService::count(const std::string& name) const {
@@ -105,7 +101,7 @@ void AnalyticsService::write(const std::string& line) {
 }
 
 void AnalyticsService::post(std::string body) {
-    if (collector_.empty() || !multi_) return;
+    if (collector_.empty()) return;
     {
         std::lock_guard lock(mutex_);
         // A collector that never answers must not grow the queue without end.
@@ -130,45 +126,22 @@ void AnalyticsService::worker() {
     }
 }
 
-// Driven through the multi interface so that the destructor's wake-up cancels a post that is
-// waiting on a slow collector at once, instead of after its timeout.
+// The exit's cancel stops a post that waits on a slow collector within 50 ms, not after its
+// timeout.
 void AnalyticsService::postOne(const std::string& body) {
-    CURL* curl = curl_easy_init();
-    if (!curl) return;
-    auto* multi = static_cast<CURLM*>(multi_);
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json");
-    curl_easy_setopt(curl, CURLOPT_URL, collector_.c_str());
-    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body.c_str());
-    httplimits::apply(curl, 5, nullptr);  // the same caps as every transfer; exit cancels below
-    std::string answer;                   // read within the cap, then dropped
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, httplimits::collectBody);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer);
-    curl_multi_add_handle(multi, curl);
-    int running = 1;
-    bool cancelled = false;
-    while (running > 0) {
-        if (curl_multi_perform(multi, &running) != CURLM_OK) break;
-        if (running == 0) break;
-        {
-            std::lock_guard lock(mutex_);
-            if (stopping_) {
-                cancelled = true;
-                break;
-            }
-        }
-        curl_multi_poll(multi, nullptr, 0, 200, nullptr);
-    }
-    CURLcode rc = CURLE_OK;
-    int left = 0;
-    while (CURLMsg* msg = curl_multi_info_read(multi, &left))
-        if (msg->msg == CURLMSG_DONE) rc = msg->data.result;
-    curl_multi_remove_handle(multi, curl);
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(curl);
+    HttpTransferRequest request;
+    request.url = collector_;
+    request.post = true;
+    request.postBody = body;
+    request.headers = {"Content-Type: application/json"};
+    request.timeoutSeconds = request.connectTimeoutSeconds = 5;  // the same caps as every transfer
+    request.maxRedirects = httplimits::maxRedirects;
+    request.maxBytes = httplimits::maxBodyBytes;  // the answer is read within the cap, then dropped
+    request.cancel = &cancelPost_;
+    const HttpTransferResult result = httpTransfer(request);
     // The log line is the only trace: the event is already in the local log.
-    if (cancelled)
+    if (result.cancelled)
         engine::log::debug("Analytics: exit cancelled a post to the collector");
-    else if (rc != CURLE_OK)
-        engine::log::warn("Analytics: collector did not take an event: {}", curl_easy_strerror(rc));
+    else if (!result.ok)
+        engine::log::warn("Analytics: collector did not take an event: {}", result.error);
 }

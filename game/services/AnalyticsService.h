@@ -9,8 +9,8 @@
 // player chose, else the setting of the same name. While it is off nothing is kept, written or
 // posted. The log file is rotated to "analytics.1.jsonl" once it reaches the setting
 // "analyticsLogMaxBytes" (10 MB). A collector that is slow or gone never holds up the exit by
-// more than the time libcurl needs to notice a wake-up (milliseconds): unsent posts are dropped,
-// they are in the local log already.
+// more than 50 ms: unsent posts are dropped, they are in the local log already.
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -68,6 +68,6 @@ private:
     std::deque<std::string> outbox_;
     std::string collector_;
     bool stopping_ = false;
-    void* multi_ = nullptr;  // CURLM*, woken to cancel a post in flight at exit
+    std::atomic<bool> cancelPost_{false};  // set at exit: a post in flight stops
     std::thread thread_;
 };

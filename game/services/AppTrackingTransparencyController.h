@@ -9,7 +9,8 @@
 // "AnalyticsConsentAsked" records that it was asked.
 //
 // Shape of the question (ConsentPrompt, built by ask()): a canvas over the game, child
-// "Blocker" with child "Panel": "Title", "Body", "Allow", "Deny", "Policy" (buttons).
+// "Blocker" (the popup Prefabs/UI/ConsentPrompt, in the look of the game's own popups) with
+// child "Panel": "Title", "Body", "Allow", "Deny", "Policy" (buttons, bound here).
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
@@ -20,6 +21,7 @@ public:
     static inline AppTrackingTransparencyController* instance = nullptr;
     static constexpr const char* askedKey = "AnalyticsConsentAsked";
     static constexpr int kSortingOrder = 31600;
+    static constexpr const char* kPromptPrefab = "Prefabs/UI/ConsentPrompt";
 
     void awake() override;
     void start() override;

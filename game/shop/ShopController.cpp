@@ -260,6 +260,9 @@ void ShopController::loadSkin() {
 void ShopController::showPage(int i) {
     StaticVar::setActiveChildNode(contracts::skinPanel::pages(skinPanel.get()), i);
     StaticVar::setActiveChildNode(contracts::skinPanel::buttonGroups(skinPanel.get()), i);
+    if (Node* tabs = contracts::skinPanel::tabs(skinPanel.get()))
+        for (int t = 0; t < tabs->childCount(); ++t)
+            setActive(engine::childAt(tabs->child(t), contracts::skinPanel::kTabShown), t == i);
 }
 
 // ---------------------------------------------------------------- choosing

@@ -15,6 +15,7 @@
 #include "engine/ui/UiSystem.h"
 #include "game/actors/Enemy.h"
 #include "game/actors/PeopleHelp.h"
+#include "game/contracts/LevelEndPanels.h"
 #include "game/contracts/UiWidgets.h"
 #include "game/level/GameplayController.h"
 #include "game/shop/Turtorial.h"
@@ -29,6 +30,7 @@ constexpr float kSearchSeconds = 0.2f;
 constexpr float kFingerHeight = 170;  // canvas units, the pointer's image
 constexpr float kGap = 16;            // between the fingertip and the target
 constexpr float kLevelMargin = 50;    // around a point in the level: room for what stands there
+constexpr float kClearance = 16;      // around the text box: its rim and some air
 
 bool shown(const engine::Ref<Node>& n) { return n && n->activeInHierarchy(); }
 bool hidden(const engine::Ref<Node>& n) { return n && !n->activeInHierarchy(); }
@@ -38,6 +40,12 @@ bool childShown(const engine::Ref<Node>& n) {
     for (int i = 0; i < n->childCount(); ++i)
         if (n->child(i)->activeInHierarchy()) return true;
     return false;
+}
+
+// The screen rects of the shown nodes of `nodes`.
+void addShownRects(const std::vector<engine::Ref<Node>>& nodes, std::vector<engine::PixelRect>& out) {
+    for (auto& n : nodes)
+        if (auto* rt = shown(n) ? n->getComponent<engine::RectTransform>() : nullptr) out.push_back(rt->screenRect());
 }
 
 void nodeRefs(engine::Fields& f, const char* name, std::vector<engine::Ref<Node>>& out) {
@@ -142,7 +150,9 @@ bool TutorialHint::findTarget(vec2& screen) {
         }
     targetHalfHeight_ = 0;
     keepOff_.clear();
+    panelBody_ = {};
     if (targetTag.empty()) return false;
+    addShownRects(keepClear, keepOff_);
 
     sinceSearch_ += world().time().unscaledDeltaTime;
     if (sinceSearch_ >= kSearchSeconds || !shown(worldTarget_) || !alive(*worldTarget_)) {
@@ -242,7 +252,7 @@ void TutorialHint::place(vec2 screen) {
             vec2 p = (above == fromAbove ? at : centre) + vec2(0, above ? away : -away);
             p.x = (p.x + units.x * 0.5f) * 0.5f;  // toward the middle: texts read best there
             p.x = std::clamp(p.x, size.x * 0.5f + 20, units.x - size.x * 0.5f - 20);
-            p.y = std::clamp(p.y, size.y * 0.5f + 40, units.y - size.y * 0.5f - 200);
+            p.y = std::clamp(p.y, size.y * 0.5f + kClearance, units.y - size.y * 0.5f - 200);
             return p;
         };
         const bool preferAbove = boxSide == 0 ? fromAbove : boxSide > 0;
@@ -250,21 +260,42 @@ void TutorialHint::place(vec2 screen) {
         // about (`keepClear`): a short screen (a banner takes the bottom strip) pushes it up
         // onto "No, thanks" and the like. Then the first free spot walking away from the
         // target, on its own side first.
+        // The box's rim stands out of it: keep a little air around both.
+        const vec2 half2 = size * 0.5f + vec2(kClearance);
         auto covers = [&](vec2 c) {
-            const engine::PixelRect box{r.x + (c.x - size.x * 0.5f) * scale, r.y + (c.y - size.y * 0.5f) * scale,
-                                        size.x * scale, size.y * scale};
+            const engine::PixelRect box{r.x + (c.x - half2.x) * scale, r.y + (c.y - half2.y) * scale,
+                                        2 * half2.x * scale, 2 * half2.y * scale};
             return std::any_of(keepOff_.begin(), keepOff_.end(), [&](const engine::PixelRect& o) {
                 return box.x < o.right() && o.x < box.right() && box.y < o.top() && o.y < box.top();
             });
         };
         vec2 p = boxAt(preferAbove);
         if (covers(p)) {
-            const float lowest = size.y * 0.5f + 40, highest = units.y - size.y * 0.5f - 200;
+            const float lowest = size.y * 0.5f + kClearance, highest = units.y - size.y * 0.5f - 200;
             bool found = false;
+            // In the level the spots above and below are the level itself (what the finger
+            // points at, the way ahead): the text only moves aside.
             for (bool above : {preferAbove, !preferAbove}) {
+                if (inLevel) break;
                 for (vec2 q = boxAt(above); !found && q.y >= lowest && q.y <= highest; q.y += above ? 20.f : -20.f)
                     if (!covers(q)) p = q, found = true;
                 if (found) break;
+            }
+            // A wide screen has room beside (landscape): the text goes beside the panel, at
+            // the target's height, or beside the finger, on the target's side first.
+            float left = centre.x - kFingerHeight * 0.5f, right = centre.x + kFingerHeight * 0.5f;
+            float y = at.y + (fromAbove ? 1.f : -1.f) * (kGap + kFingerHeight * 0.5f);
+            if (!inLevel) {
+                left = (panelBody_.x - r.x) / scale, right = (panelBody_.right() - r.x) / scale;
+                y = centre.y;
+            }
+            y = std::clamp(y, lowest, highest);
+            const bool rightFirst = centre.x >= units.x * 0.5f;
+            for (bool toRight : {rightFirst, !rightFirst}) {
+                if (found || (!inLevel && panelBody_.width <= 0)) break;
+                const vec2 q{toRight ? right + kGap * 2 + size.x * 0.5f : left - kGap * 2 - size.x * 0.5f, y};
+                if (q.x - size.x * 0.5f < 20 || q.x + size.x * 0.5f > units.x - 20 || covers(q)) continue;
+                p = q, found = true;
             }
         }
         b->setAnchors({0, 0}, {0, 0});
@@ -277,16 +308,18 @@ void TutorialHint::place(vec2 screen) {
 // the level) and the `keepClear` nodes shown: place() keeps the text box off them.
 void TutorialHint::collectKeepOff(Node* target) {
     keepOff_.clear();
+    panelBody_ = {};
     Node* panel = target;
     while (panel && panel->parent() && panel->parent()->parent()) panel = panel->parent();  // under the canvas
     if (!panel) return;
+    // A popup's body: what the text may stand beside when there is no room above or below.
+    if (Node* body = contracts::popup::body(panel); body && body != target && target->isChildOf(body))
+        if (auto* rt = body->getComponent<engine::RectTransform>()) panelBody_ = rt->screenRect();
     for (engine::Button* b : panel->getComponentsInChildren<engine::Button>()) {
         auto* rt = b->interactable ? b->getComponent<engine::RectTransform>() : nullptr;
         if (rt) keepOff_.push_back(rt->screenRect());
     }
-    for (auto& n : keepClear)
-        if (auto* rt = shown(n) ? n->getComponent<engine::RectTransform>() : nullptr)
-            keepOff_.push_back(rt->screenRect());
+    addShownRects(keepClear, keepOff_);
 }
 void TutorialHint::outline(Node* root) {
     OutlinerObject* current = outline_.get();

@@ -74,6 +74,7 @@ private:
     engine::Ref<OutlinerObject> outline_;
     engine::vec2 pointedAt_{0.f};
     std::vector<engine::PixelRect> keepOff_;  // screen pixels: live buttons and keepClear
+    engine::PixelRect panelBody_{};           // screen pixels: the popup body holding the target
     float targetHalfHeight_ = 0;              // screen pixels
     float sinceSearch_ = 1e9f;
     bool seen_ = false;

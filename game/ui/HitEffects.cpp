@@ -73,6 +73,17 @@ float HitEffects::uniform(float lo, float hi) { return std::uniform_real_distrib
 
 SlowMotion* HitEffects::slowMotion() { return getComponent<SlowMotion>(); }
 
+void HitEffects::putAwayLevelEffects() {
+    auto hideAll = [](Node* group) {
+        if (group)
+            for (auto& c : group->children())
+                if (c->activeSelf()) c->setActive(false);
+    };
+    if (Node* pool = effectPool.get())
+        for (auto& group : pool->children()) hideAll(group.get());
+    hideAll(popPool.get());
+}
+
 Node* HitEffects::take(const std::string& name, bool oldestWhenBusy) {
     Node* pool = effectPool.get();
     Node* group = pool ? pool->find(name) : nullptr;

@@ -57,6 +57,11 @@ public:
     // Someone of the level died: the last one starts the slow motion.
     void killed(int deadCount, int levelCount);
 
+    // Every effect of the level still showing (blood, bursts, trails, glints, pops) goes back
+    // to its pool at once: for a scene that leaves the level behind (a prank scene, the next
+    // level), where a pool of blood from before would lie in the picture.
+    void putAwayLevelEffects();
+
     // The first idle entry of the group `name` of `effectPool`; with `oldestWhenBusy` the one
     // that has shown longest when none is idle. Null when there is no such group.
     engine::Node* take(const std::string& name, bool oldestWhenBusy = false);

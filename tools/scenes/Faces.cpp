@@ -64,8 +64,8 @@ Node faceCustomPanel() {
         unused.add(change);
         unused.active(false);
         ph.add(unused);
-        Node add = button("AddPhoto", {0, 0}, {cell - 40, cell - 40}, kBlue, "",
-                          press(FACES, "addNewTextureCustom_" + n));  // 2
+        Node add = button("AddPhoto", {0, 0}, {cell, cell}, kBlue, "",  // fills its slot, as a face card does
+                          press(FACES, "addNewTextureCustom_" + n));    // 2
         add.add(text("Plus", "+", {0, 40}, {200, 180}, 150));
         add.add(text("Label", "ADD PHOTO", {0, -100}, {300, 60}, 38));
         ph.add(add);
@@ -85,7 +85,7 @@ Node faceCustomPanel() {
         slots.add(text("SlotNumber_" + std::to_string(k), std::to_string(k + 1), {-445, 430.0 - 430 * k}, {70, 100}, 64,
                        kGold));
     p.body.add(slots);
-    p.body.add(p.ribbon("FACES", 700, kOrange));  // 0 -> 1
+    p.body.add(p.ribbon("FACES", 620, kOrange));  // 0 -> 1, clear of the close button
     p.body.add(closeButton({430, 720}, calls({call(UIC, "buttonMusic"), call(FACES, "closeFaceCustom"),
                                               call(GC, "IsCanShoot")})));  // 0 -> 2
     return p.done();
@@ -95,7 +95,7 @@ Node faceCustomPanel() {
 Node choosePhotoPanel() {
     const V2 size{900, 900};
     Popup p("ChoosePhotoPanel", size);
-    p.body.add(p.ribbon("NEW PHOTO", 700, kBlue));
+    p.body.add(p.ribbon("NEW PHOTO", 580, kBlue));  // clear of the close button
     p.body.add(button("Camera", {0, 150}, {620, 160}, kGreen, "CAMERA", press(FACES, "openSnapPreview"), 64));
     p.body.add(button("Gallery", {0, -60}, {620, 160}, kPurple, "GALLERY", press(FACES, "openLibraryPreview"), 64));
     p.body.add(text("Hint", "or drop an image on the window", {0, -250}, {800, 80}, 38, "#c8d2f0", false));
@@ -110,7 +110,7 @@ Node previewPhotoPanel() {
     const V2 size{1000, 1560};
     Popup p("PreviewPhotoPanel", size);  // 0
     const double photoY = 170, photo = 800;
-    p.body.add(p.ribbon("PREVIEW", 700, kOrange));                              // 0 -> 0
+    p.body.add(p.ribbon("PREVIEW", 620, kOrange));  // clear of the close button                              // 0 -> 0
     Node shown = at("Photo", {0, photoY}, {photo, photo});                      // 0 -> 1 the pending photo
     shown.comp("RawImage", {{"color", kPanelDark}, {"raycastTarget", false}});  // white once a photo shows
     p.body.add(shown);
@@ -193,7 +193,8 @@ Node cropPanel() {
     edge("Right", {1, 0}, {1, 1}, {t, 0});
     area.add(sel);
     p.add(area);
-    p.add(text("Hint", "DRAG TO MOVE, WHEEL OR PINCH TO RESIZE", {0, 700}, {1000, 80}, 40, "#c8d2f0"));
+    // Two lines on a narrow screen: room for both.
+    p.add(text("Hint", "DRAG TO MOVE, WHEEL OR PINCH TO RESIZE", {0, 700}, {1000, 110}, 40, "#c8d2f0"));
     p.add(button("Done", {220, -560}, {400, 140}, kGreen, "DONE",
                  calls({call(UIC, "buttonMusic"), call("/Canvas/CropPanel", "cropImage")}), 60));
     p.add(back(button("Cancel", {-220, -560}, {400, 140}, kGrey, "CANCEL",

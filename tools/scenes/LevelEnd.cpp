@@ -70,14 +70,15 @@ Node winPanel() {
 }
 
 Node losePanel() {
-    const V2 size{940, 980};
-    Popup p("LosePanel", size);                                              // 0
-    Node level = at("Level", {0, 250}, {900, 110});                          // 0 -> 0
+    const V2 size{940, 860};
+    Popup p("LosePanel", size);  // 0
+    // "LEVEL" and its number side by side, the pair about the middle for a number or two.
+    Node level = at("Level", {60, 220}, {900, 110});                         // 0 -> 0
     level.add(text("Text", "1", {165, 0}, {300, 110}, 76, kGold, true, 3));  // 0 -> 0 -> 0 the level
     level.add(text("Caption", "LEVEL", {-160, 0}, {300, 110}, 64, "#c8d2f0", true, 5));
     p.body.add(level);
     p.body.add(p.ribbon("LEVEL FAILED", 820, kRed));
-    p.body.add(icon("Skull", "Textures/UI/Skull", {0, 60}, {220, 220}, "#ffffffd0"));
+    p.body.add(icon("Skull", "Textures/UI/Skull", {0, 40}, {220, 220}, "#ffffffd0"));
     p.body.add(pulse(button("Replay", {0, -250}, {580, 160}, kBlue, "TRY AGAIN", press(GC, "replay"), 64), 1.04, 0.6));
     return p.done();
 }

@@ -134,8 +134,9 @@ Node menuPanel() {
     Node p = screen("MenuPanel");
     allowsShooting(p);
     Node top = rect("Top", {0.5, 1}, {0.5, 1}, {0, -300}, {1000, 200});  // 0
-    top.add(text("Title", "THROWLINE", {0, 6}, {1000, 170}, 124, "#1d2748"));
-    top.add(text("Title", "THROWLINE", {0, 14}, {1000, 170}, 124, "#ffffff"));
+    // The word stays clear of the settings button in the corner above it.
+    top.add(text("Title", "THROWLINE", {0, 6}, {1000, 170}, 110, "#1d2748"));
+    top.add(text("Title", "THROWLINE", {0, 14}, {1000, 170}, 110, "#ffffff"));
     p.add(top);
     Node campaign = rect("Campaign", {0.5, 1}, {0.5, 1}, {0, -480}, {1040, 170});  // 1
     rounded(campaign, {1040, 170}, "#1d274890", 60);

@@ -42,8 +42,9 @@ Node bankEarnPanel() {
     const V2 size{940, 1000};
     Popup p("BankEarnPanel", size);  // 0
     blocksShooting(p.panel);
-    p.body.add(p.ribbon("PIGGY BANK", 760, kOrange));                               // 0 -> 0
-    Node info = at("Info", {0, 150}, {860, 360});                                   // 0 -> 1
+    p.body.add(
+        p.ribbon("PIGGY BANK", 640, kOrange));     // clear of the close button                               // 0 -> 0
+    Node info = at("Info", {0, 150}, {860, 360});  // 0 -> 1
     info.add(icon("Piggy", "Textures/UI/Piggy", {0, 60}, {220, 220}));              // 0 -> 1 -> 0
     info.add(text("Caption", "Your savings", {0, -90}, {800, 60}, 40, "#c8d2f0"));  // 0 -> 1 -> 1
     info.add(text("Amount", "+0", {0, -160}, {800, 100}, 84, kGold));               // 0 -> 1 -> 2

@@ -136,4 +136,37 @@ Node fpsText() {
     return t;
 }
 
+// The play-statistics question at the first start, in the look of the game's popups. The
+// services show it on a canvas of their own (AppTrackingTransparencyController) and bind its
+// buttons there: the prefab's root is "Blocker", its body "Panel".
+Node consentPrompt() {
+    // Its canvas keeps halfway between width and height: 1080 units tall in landscape, so the
+    // whole popup, ribbon included, stays under that.
+    const V2 size{900, 840};
+    Popup p("Blocker", size, "#0a0f24c8", "Panel");
+    p.panel.active(true);
+    p.body.json()["components"][2]["fields"]["ignoreTimescale"] = true;
+    Node title = at("Title", {0, size.second / 2 - 20}, {700, 150});
+    rounded(title, {700, 150}, kBlue, 48, false, true);
+    Node titleText = text("Text", "Play statistics", {0, 8}, {660, 130}, 72);
+    titleText.json()["components"][1]["fields"]["wrap"] = false;
+    title.add(titleText);
+    p.body.add(title);
+    p.body.add(icon("Icon", "Textures/UI/Chart", {0, 235}, {110, 110}, kGold));
+    Node body = at("Body", {0, 45}, {800, 250});
+    body.add(text("Text",
+                  "May Throwline keep anonymous play statistics (levels played, ads seen) in a file on this device? "
+                  "They help us balance the game. You can change this in Settings.",
+                  {0, 0}, {800, 250}, 38, "#e6ecff", false));
+    p.body.add(body);
+    p.body.add(pulse(button("Allow", {0, -165}, {540, 140}, kGreen, "ALLOW", Json::array(), 62), 1.04, 0.6));
+    Node deny = back(plainButton("Deny", {0, -290}, {460, 90}, Json::array()));
+    deny.add(text("Label", "DON'T ALLOW", {0, 0}, {440, 80}, 44, "#c8d2f0"));
+    p.body.add(deny);
+    Node policy = plainButton("Policy", {0, -375}, {380, 64}, Json::array());
+    policy.add(text("Label", "Privacy policy", {0, 0}, {360, 60}, 32, "#8fb8ff", false));
+    p.body.add(policy);
+    return p.done();
+}
+
 }  // namespace gen::scenes

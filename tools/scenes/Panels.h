@@ -85,8 +85,9 @@ struct Popup {
     Node panel;
     Node body;
     V2 size;
-    Popup(const std::string& name, V2 bodySize, const std::string& dim = "#0a0f24b0")
-        : panel(modal(name, dim)), body(popup("Body", bodySize)), size(bodySize) {}
+    Popup(const std::string& name, V2 bodySize, const std::string& dim = "#0a0f24b0",
+          const std::string& bodyName = "Body")
+        : panel(modal(name, dim)), body(popup(bodyName, bodySize)), size(bodySize) {}
     // The header ribbon across the body's top edge.
     Node ribbon(const std::string& title, double width, const std::string& color) const {
         return gen::ui::ribbon(title, width, size.second, color);
@@ -174,6 +175,7 @@ Node loadingPanel(bool active);
 Node coinCounter(const std::string& name);
 Node keyCounter(const std::string& name);
 Node fpsText();
+Node consentPrompt();
 
 // Prank.cpp
 Node optionPanel(const std::string& name, const std::string& controller, int scene);

@@ -129,6 +129,7 @@ Json gameplayScene(Output& out) {
     };
     Node canvas = canvasNode();
     out.json("Prefabs/UI/YearElement.json", yearElement().json());
+    out.json("Prefabs/UI/ConsentPrompt.json", consentPrompt().json());  // shown by the services
     canvas.add(put(blackCover("BlackBG", true, "hideBlackBG")));
     canvas.add(put(menuPanel()));
     canvas.add(put(inGamePanel()));

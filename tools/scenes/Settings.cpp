@@ -11,7 +11,7 @@ Node settingPanel() {
     Popup p("SettingPanel", size);  // 0
     blocksShooting(p.panel);
     const std::string bodyPath = "/Canvas/SettingPanel/Body";
-    p.body.add(p.ribbon("SETTINGS", 700, kBlue));  // 0 -> 0
+    p.body.add(p.ribbon("SETTINGS", 600, kBlue));  // 0 -> 0, clear of the close button
     p.body.add(closeButton(
         {380, 710}, calls({call(UIC, "buttonMusic"), call(UIC, "closeSetting"), call(GC, "IsCanShoot")})));  // 0 -> 1
     // One switch row: the name with its icon, and the Off / On looks at children 1 and 2.
@@ -41,11 +41,11 @@ Node settingPanel() {
         p.body.add(switchRow(rows[r], 570.0 - 150 * r, calls({call(UIC, methods[r])}), icons[r]));  // 0 -> 2, 3, 4
     // The player's analytics switch (AnalyticsSwitch redraws it).
     Node analytics =
-        switchRow("Analytics", -500, calls({call(UIC, "buttonMusic"), call(bodyPath + "/Analytics", "toggle")}),
-                  "Textures/UI/Gear");  // 0 -> 5
+        switchRow("Analytics", -420, calls({call(UIC, "buttonMusic"), call(bodyPath + "/Analytics", "toggle")}),
+                  "Textures/UI/Chart");  // 0 -> 5, right under the fullscreen switch
     analytics.comp("AnalyticsSwitch", Json::object());
     p.body.add(analytics);
-    Node links = at("Links", {0, -625}, {800, 80});  // 0 -> 6
+    Node links = at("Links", {0, -570}, {800, 80});  // 0 -> 6
     Node terms = plainButton("Terms", {-200, 0}, {360, 80}, press(UIC, "openTerm"));
     terms.add(text("Label", "Terms of use", {0, 0}, {360, 70}, 36, "#c8d2f0"));
     links.add(terms);
@@ -63,7 +63,7 @@ Node settingPanel() {
         row.add(text("Name", sliders[i], {-230, 0}, {240, 90}, 44, "#ffffff", true, 3));
         // The track takes the drags; its handle shows the value.
         Node track = at("Slider", {120, 0}, {440, 44});
-        rounded(track, {440, 44}, kGrey, 22, true);
+        rounded(track, {440, 44}, "#46548a", 22, true);  // lighter than its box, darker than the handle
         Node handle = full("Handle");
         rounded(handle, {60, 60}, kGreen, 30, false, true);
         track.add(handle);
@@ -76,7 +76,7 @@ Node settingPanel() {
     options.add(volumes);
     options.add(switchRow("Fullscreen", -120, press("/Canvas/SettingPanel/Body/Options", "toggleFullscreen"),
                           "Textures/UI/Gear"));
-    Node version = text("Version", "Version", {0, -540}, {760, 60}, 34, "#c8d2f0");  // under the links
+    Node version = text("Version", "Version", {0, -500}, {760, 60}, 34, "#c8d2f0");  // under the links
     options.add(version);
     options.comp("PlayerOptions", {{"master", bodyPath + "/Options/Volumes/Master/Slider"},
                                    {"music", bodyPath + "/Options/Volumes/Music/Slider"},
@@ -108,12 +108,12 @@ Node ratePanel() {
 }
 
 Node pausePanel() {
-    const V2 size{800, 700};
+    const V2 size{800, 580};
     Popup p("PausePanel", size);
     p.body.json()["components"][2]["fields"]["ignoreTimescale"] = true;  // it pops in while time stands still
     p.body.add(p.ribbon("PAUSED", 600, kBlue));
-    p.body.add(text("Hint", "Tap where to throw - Esc pauses", {0, 110}, {740, 70}, 38, "#c8d2f0"));
-    p.body.add(back(button("Resume", {0, -90}, {520, 160}, kGreen, "RESUME",
+    p.body.add(text("Hint", "Tap where to throw - Esc pauses", {0, 70}, {740, 70}, 38, "#c8d2f0"));
+    p.body.add(back(button("Resume", {0, -110}, {520, 160}, kGreen, "RESUME",
                            calls({call(UIC, "buttonMusic"), call(UIC, "closePause")}), 64)));
     return p.done();
 }

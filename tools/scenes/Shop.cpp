@@ -10,7 +10,7 @@ Node skinPanel() {
     const V2 size{1040, 1600};
     Popup p("SkinPanel", size);
     blocksShooting(p.panel);
-    Node scroll = at("Pages", {0, 60}, {1000, 1060});  // 0
+    Node scroll = at("Pages", {0, 10}, {1000, 1060});  // 0
     Node viewport = full("Viewport");                  // 0 -> 0
     const int cells[4] = {9, 9, 8, 7};
     const char* iconPrefix[4] = {"Textures/Icons/", "Textures/Icons/", "Textures/Icons/", "Textures/Icons/Glove_"};
@@ -46,16 +46,20 @@ Node skinPanel() {
     }
     scroll.add(viewport);
     p.body.add(scroll);
-    Node tabs = at("Tabs", {0, 640}, {1000, 120});  // 1
+    Node tabs = at("Tabs", {0, 615}, {1000, 120});  // 1
     const char* tabNames[4] = {"COMMON", "RARE", "EPIC", "GLOVES"};
     const char* tabColors[4] = {kBlue, kPurple, kOrange, kGreen};
-    for (int t = 0; t < 4; ++t)
-        tabs.add(button("Tab_" + std::to_string(t), {-366.0 + 244 * t, 0}, {232, 110}, tabColors[t], tabNames[t],
-                        press(SHOP, "showPage_" + std::to_string(t)), 34));
+    for (int t = 0; t < 4; ++t) {
+        Node tab = button("Tab_" + std::to_string(t), {-366.0 + 244 * t, 0}, {232, 110}, tabColors[t], tabNames[t],
+                          press(SHOP, "showPage_" + std::to_string(t)), 34);
+        // 1: the mark of the page shown, pointing down at it (the shop code moves it).
+        tab.add(icon("Shown", "Textures/UI/ArrowDown", {0, -72}, {44, 44}).active(t == 0));
+        tabs.add(tab);
+    }
     p.body.add(tabs);
     p.body.add(closeButton({455, 765},
                            calls({call(UIC, "buttonMusic"), call(UIC, "closeShop"), call(GC, "IsCanShoot")})));  // 2
-    Node groups = at("Buttons", {0, -660}, {1000, 220});                                                         // 3
+    Node groups = at("Buttons", {0, -610}, {1000, 220});                                                         // 3
     const char* watch[4] = {"watchCoinRare1", "watchCoinRare2", "watchCoinInShop", "watchCoinGloves_1"};
     const char* roll[4] = {"rollWeaponNormalByCoin", "rollWeaponRare2ByCoin", "rollWeaponRare3ByCoin",
                            "rollGloves_1_ByCoin"};
@@ -91,6 +95,7 @@ Node skinPanel() {
         groups.add(group);
     }
     p.body.add(groups);
+    p.body.add(p.ribbon("SHOP", 560, kPurple));  // 4: the title, as every popup has
     return p.done();
 }
 

@@ -214,6 +214,14 @@ void writeUiTextures(Output& out) {
         put("Phone", i);
     }
     {
+        Icon i(64);  // play statistics: three bars on a base line
+        i.box(8, 54, 56, 58, "#ffffff");
+        i.box(12, 34, 22, 50, "#ffffff");
+        i.box(27, 14, 37, 50, "#ffffff");
+        i.box(42, 24, 52, 50, "#ffffff");
+        put("Chart", i);
+    }
+    {
         Icon i(64);
         std::vector<std::pair<double, double>> pts;
         for (int k = 0; k < 10; ++k) {

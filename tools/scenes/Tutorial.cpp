@@ -72,6 +72,9 @@ Node tutorialNode() {
         shopButtons.push_back(group + "/Watch");
     }
     const Json levelEnds = Json::array({win, lose});
+    // What the win panel tells the player: a hint's text never hides it.
+    const Json winRows = Json::array({win + "/Body/Header", win + "/Body/GiftBar", win + "/Body/Result/Kills",
+                                      win + "/Body/Result/Coins", win + "/Body/Result/Multiplier"});
     const Json leftMenu = Json::array({menu});
     auto inLevel = [&](const std::string& tag, const std::string& outlined) {
         return Json{{"targetTag", tag}, {"outlineTag", outlined}, {"showWhen", {game}}, {"doneWhenShown", levelEnds}};
@@ -84,7 +87,11 @@ Node tutorialNode() {
     const std::vector<Step> steps = {
         // The level's own hint says "tap to throw" lower down: this one names the target.
         {"HE IS YOUR FIRST TARGET",
-         {{"targetTag", "FirstTarget"}, {"outlineTag", "Enemy"}, {"boxSide", 1}, {"doneWhenTargetHidden", true}}},
+         {{"targetTag", "FirstTarget"},
+          {"outlineTag", "Enemy"},
+          {"boxSide", 1},
+          {"keepClear", {menu + "/Top", menu + "/Campaign"}},  // beside the finger when there is room
+          {"doneWhenTargetHidden", true}}},
         {"AIM FOR THE HEAD: IT HITS HARDER",
          {{"targetTag", "HeadPart"},
           {"outlineTag", "Enemy"},
@@ -96,12 +103,14 @@ Node tutorialNode() {
         {"STOP THE ARROW ON A BIG NUMBER",
          {{"targets", {winButtons + "/Claim"}},
           {"boxSide", -1},
-          {"keepClear", {win + "/Body/Result/Multiplier"}},
+          {"keepClear", winRows},
           {"doneBy", {winButtons + "/Claim", winButtons + "/NoThanks"}}}},
         {"UPGRADE YOUR KNIFE: MORE DAMAGE", menuCard(knife)},
         {"SHOOT THE WEIGHTS DOWN ON THEM", inLevel("DumbbellsColumn", "DumbbellsColumn")},
         {"EVERY WIN FILLS THE GIFT BAR",
-         {{"targets", {win + "/Body/GiftBar"}}, {"doneBy", {winButtons + "/Claim", winButtons + "/NoThanks"}}}},
+         {{"targets", {win + "/Body/GiftBar"}},
+          {"keepClear", winRows},
+          {"doneBy", {winButtons + "/Claim", winButtons + "/NoThanks"}}}},
         {"TRY A SUPER WEAPON FOR ONE LEVEL",
          {{"targets", {"/Canvas/SuperWeaponPanel/Body/Watch"}},
           {"doneBy", {"/Canvas/SuperWeaponPanel/Body/Watch", "/Canvas/SuperWeaponPanel/Body/NoThanks"}}}},

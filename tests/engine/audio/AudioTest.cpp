@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/Audio.h"
@@ -283,6 +285,35 @@ TEST_F(AudioFixture, DeviceBackendPlaysStopsAndClosesBackToNull) {
     EXPECT_FALSE(s.isPlaying()) << "voices of a closed device are gone";
     s.play();
     EXPECT_EQ(audio().playCount("Bomb"), 1);
+}
+
+// The device opens beside the first frames: it comes in at a frame once open, and a sound
+// asked for before that waits for it rather than go to the null backend unheard.
+TEST_F(AudioFixture, ADeviceOpenedBesideTheFramesStillPlaysTheFirstSounds) {
+    ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv file("SDL_DISKAUDIOFILE", (root_ / "out.raw").string());
+    writeClip("Music", 2.f);
+    AudioSource& s = source();
+    s.setClip(Assets::load<AudioClip>("Sounds/Music"));
+    s.setLoop(true);
+
+    audio().openDeviceSoon();
+    s.play();  // at once, before any frame ran
+    const bool waited = audio().hasDevice();
+    if (!audio().settleDevice()) GTEST_SKIP() << "SDL has no disk audio driver here";
+    EXPECT_TRUE(waited) << "the first play did not wait for the opening device";
+    EXPECT_STREQ(audio().backendName(), "sdl_mixer");
+    EXPECT_TRUE(s.isPlaying()) << "the first sound was lost while the device opened";
+    EXPECT_TRUE(audio().played().empty()) << "the first sound went to the null backend";
+    audio().closeDevice();
+
+    // Nothing played: the device still comes in, at the start of a frame.
+    audio().openDeviceSoon();
+    for (int i = 0; i < 600 && !audio().hasDevice(); ++i) {
+        run(1.0 / 60);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_STREQ(audio().backendName(), "sdl_mixer");
 }
 
 }  // namespace

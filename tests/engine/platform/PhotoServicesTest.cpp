@@ -11,11 +11,13 @@
 #include <fstream>
 #include <optional>
 
+#include "engine/core/Plugin.h"
 #include "engine/core/World.h"
 #include "engine/platform/CameraDevice.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Gallery.h"
 #include "engine/platform/Input.h"
+#include "engine/platform/PortalGallery.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -108,6 +110,26 @@ TEST(GalleryZenity, NoChooserAnswersAtOnceWithTheMessage) {
     world.service<Gallery>().pickImage("image/*", "", [&](GalleryPick p) { got = p; });
     EXPECT_EQ(got.outcome, GalleryPick::Outcome::Unavailable);
     EXPECT_EQ(got.message, "no file chooser on this desktop; drop an image on the window");
+}
+
+// A session bus that nobody answers on: the portal's plugin loads, finds no portal and hands
+// the pick back to zenity, which still answers it.
+TEST(GalleryPortal, ABusWithNoPortalLeavesThePickToZenity) {
+    ASSERT_NE(Plugin::load(kPortalPlugin), nullptr) << Plugin::problem(kPortalPlugin);
+    TempDir dir;
+    Env path("PATH", dir.path.string() + ":/usr/bin:/bin");
+    Env display("DISPLAY", ":99");
+    Env bus("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + (dir.path / "no-bus").string());
+    writeScript(dir.path / "zenity", "echo /home/me/Pictures/dog.png");
+    World world;
+    GalleryPick got;
+    world.service<Gallery>().pickImage("image/*", "", [&](GalleryPick p) { got = p; });
+    for (int i = 0; i < 600 && got.path.empty(); ++i) {
+        world.step(1.0 / 60);
+        ::usleep(5000);
+    }
+    EXPECT_EQ(got.outcome, GalleryPick::Outcome::Picked);
+    EXPECT_EQ(got.path, "/home/me/Pictures/dog.png");
 }
 
 TEST(FileCamera, PlaysAFolderOfFramesInNameOrderSkippingWhatDoesNotDecode) {

@@ -55,6 +55,16 @@ const char* const kGroups[] = {HitEffects::kBloodSpurt, HitEffects::kBloodDecal,
                                HitEffects::kKnifeTrail, HitEffects::kGlassGlint};
 
 // Inside the picture of the camera, in front of it.
+// How much of the picture's width the boss spans, seen from `cam`.
+float widthInPicture(engine::Camera& cam, Node& boss) {
+    const engine::Bounds box = bossframing::boundsOf(boss);
+    const vec3 right = cam.node().right(), centre = box.center(), ext = box.extents();
+    const float half = std::abs(right.x) * ext.x + std::abs(right.z) * ext.z;
+    const float a = cam.worldToScreenPoint(centre - right * half).x,
+                b = cam.worldToScreenPoint(centre + right * half).x;
+    return std::abs(b - a) / cam.pixelRect().z;
+}
+
 bool inFrame(engine::Camera& cam, const vec3& p) {
     const vec3 s = cam.worldToScreenPoint(p);
     const engine::vec4 r = cam.pixelRect();
@@ -125,6 +135,55 @@ TEST_F(HitEffectsTest, AHeadShotPopsTheWordShakesTheCameraAndBleeds) {
         EXPECT_EQ(showing(g), 0);
     }
     for (auto& p : HitEffects::instance->popPool->children()) EXPECT_FALSE(p->activeSelf());
+}
+
+// The prank scene and the next level are scenes of their own: the blood, bursts and pops of
+// the fight before are back in their pools the moment either shows, so no pool of blood lies
+// in front of the prank couple.
+TEST_F(HitEffectsTest, ThePrankSceneAndTheNextLevelShowNothingOfTheFightBefore) {
+    auto levelEffects = [] {
+        int n = 0;
+        for (auto& group : HitEffects::instance->effectPool->children())
+            for (auto& c : group->children()) n += c->activeSelf();
+        for (auto& p : HitEffects::instance->popPool->children()) n += p->activeSelf();
+        return n;
+    };
+    Node* prankCam = nullptr;
+    for (auto& root : h.world().roots())
+        if (!prankCam && root->name() == "CamFollowPos") prankCam = root->find("CameraAds");
+    bool inPrank = false;
+    int prankScenes = 0, bloodBefore = 0, leftInPrank = -1;
+    scenario::LevelResult r = scenario::playLevel(h, 2, 120, [&] {
+        if (!prankCam)
+            for (auto& root : h.world().roots())
+                if (!prankCam && root->name() == "CamFollowPos") prankCam = root->find("CameraAds");
+        const bool now = prankCam && prankCam->activeInHierarchy();
+        if (now && !inPrank) {
+            ++prankScenes;
+            leftInPrank = std::max(leftInPrank, levelEffects());
+        }
+        if (!now) bloodBefore = std::max(bloodBefore, showing(HitEffects::kBloodPool));
+        inPrank = now;
+    });
+    ASSERT_TRUE(r.won);
+    ASSERT_GT(r.prankChoices, 0);
+    ASSERT_GT(prankScenes, 0) << "no prank scene on the way";
+    ASSERT_GT(bloodBefore, 0) << "no blood before the prank: nothing to put away";
+    EXPECT_EQ(leftInPrank, 0) << "effects of the fight showing in the prank scene";
+
+    // Blood of this level's last kill, then the next level is built.
+    GameplayController& gc = *GameplayController::instance;
+    Enemy* e = nullptr;
+    for (auto& en : gc.enemyLevel)
+        if (en && en->headPart) e = en.get();
+    ASSERT_TRUE(e);
+    HitEffects::instance->bloodAt(e->headPart->position(), vec3(0, 0, 1), nullptr, nullptr, nullptr);
+    h.step();
+    ASSERT_GT(levelEffects(), 0);
+    Node* win = UIController::instance->winPanel.get();
+    ASSERT_TRUE(h.stepUntil([&] { return scenario::pressButton(h, win, "nextLevel"); }, 10)) << "no \"No, thanks\"";
+    ASSERT_TRUE(h.stepUntil([&] { return gc.isPlaying == -1 && !win->activeInHierarchy(); }, 20));
+    EXPECT_EQ(levelEffects(), 0) << "effects of the level before showing in the next";
 }
 
 // A shake that starts while another runs must not leave the camera off its rig.
@@ -303,10 +362,12 @@ TEST_F(HitEffectsTest, APauseDuringTheSlowMotionResumesAtFullSpeed) {
 }
 
 // At the end of a boss level the camera turns to the boss before the rocket panel shows, and
-// the boss is still in the picture when the rocket flies.
+// the boss is still in the picture when the rocket flies, large enough to read as the boss
+// (from the exit point it was a speck on the horizon), face to the camera.
 TEST_F(HitEffectsTest, TheBossIsInThePictureBeforeTheRocketFlies) {
     GameplayController* gc = nullptr;
     bool panelChecked = false, launchChecked = false, inAtPanel = false, inAtLaunch = false;
+    float widthAtLaunch = 0.f, facing = -1.f;
     scenario::LevelResult r = scenario::playLevel(h, 4, 90, [&] {
         if (!gc) gc = GameplayController::instance;
         Node* boss =
@@ -322,12 +383,18 @@ TEST_F(HitEffectsTest, TheBossIsInThePictureBeforeTheRocketFlies) {
         if (panelChecked && !launchChecked && rocket && rocket->parent() == gc->mapLevelCurrent.get()) {
             launchChecked = true;
             inAtLaunch = inFrame(*gc->mainCam, centre);
+            widthAtLaunch = widthInPicture(*gc->mainCam, *boss);
+            const vec3 face = boss->rotation() * vec3(0, 0, 1);
+            facing = glm::dot(face, engine::safeNormalize(gc->mainCam->node().position() - centre));
         }
     });
     ASSERT_TRUE(r.won);
     ASSERT_TRUE(panelChecked && launchChecked);
     EXPECT_TRUE(inAtPanel) << "the boss is in view when the rocket button shows";
     EXPECT_TRUE(inAtLaunch) << "the boss is in view when the rocket is fired";
+    EXPECT_GT(widthAtLaunch, 0.4f) << "the boss fills the picture when the rocket is fired";
+    EXPECT_LT(widthAtLaunch, 1.0f);
+    EXPECT_GT(facing, 0.9f) << "the boss shows its face to the camera";
 }
 
 // Blood pooled on a glass floor goes when a falling dumbbell breaks the floor under it.

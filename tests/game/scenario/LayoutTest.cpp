@@ -2,21 +2,26 @@
 // landscape, and after any resize: the canvas and the cameras are fitted again each time.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Font.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/level/GameplayController.h"
+#include "game/services/AppTrackingTransparencyController.h"
 #include "game/services/LocalAdNetwork.h"
 #include "game/services/ServiceBackends.h"
 #include "game/shop/Turtorial.h"
 #include "game/shop/TutorialHint.h"
+#include "game/ui/BirthYearQuestion.h"
 #include "game/ui/UIController.h"
 #include "tests/support/PanelDriver.h"
 #include "tests/support/ScenarioPlayer.h"
@@ -30,10 +35,11 @@ constexpr Size kSizes[] = {{480, 480},   {540, 960},   {960, 540},   {1920, 1080
                            {1080, 2340}, {3840, 2160}, {2160, 3840}, {800, 480}};
 
 const char* const kPopups[] = {
-    "Canvas/MenuPanel",        "Canvas/WinPanel",     "Canvas/LosePanel",         "Canvas/ContinuePanel",
-    "Canvas/SkinPanel",        "Canvas/SettingPanel", "Canvas/BankEarnPanel",     "Canvas/PausePanel",
-    "Canvas/SuperWeaponPanel", "Canvas/OneTimePanel", "Canvas/SpecialChessPanel", "Canvas/NewWeaponPanel",
-    "Canvas/RatePanel",        "Canvas/PopupEarn",    "Canvas/ShootBossPanel",    "Canvas/InGamePanel",
+    "Canvas/MenuPanel",        "Canvas/WinPanel",         "Canvas/LosePanel",         "Canvas/ContinuePanel",
+    "Canvas/SkinPanel",        "Canvas/SettingPanel",     "Canvas/BankEarnPanel",     "Canvas/PausePanel",
+    "Canvas/SuperWeaponPanel", "Canvas/OneTimePanel",     "Canvas/SpecialChessPanel", "Canvas/NewWeaponPanel",
+    "Canvas/RatePanel",        "Canvas/PopupEarn",        "Canvas/ShootBossPanel",    "Canvas/InGamePanel",
+    "Canvas/FaceCustomPanel",  "Canvas/ChoosePhotoPanel", "Canvas/PreviewPhotoPanel", "Canvas/CropPanel",
 };
 
 // Every shown button of `panel` lies inside the window (to a pixel of rounding); the dump
@@ -64,6 +70,29 @@ bool openGameWithBank(GameHarness& h) {
     h.prefs().setInt("IsShowHowPlay", 0);
     h.prefs().setString("DataSave", R"({"Level":2,"BankProcess":500})");
     return scenario::openLevel(h, 2);
+}
+
+// Shows each popup in turn (and the consent question when it is up), grown in, in portrait and
+// in landscape, and hands it to `look`; then puts it back as it was.
+template <class F>
+void lookAtEachPopup(GameHarness& h, F&& look) {
+    for (Size s : {Size{540, 960}, Size{960, 540}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        h.resize(s.w, s.h);
+        h.step(2);
+        std::vector<engine::Node*> popups;
+        for (const char* panel : kPopups) popups.push_back(panels::find(h, panel));
+        for (auto& root : h.world().roots())
+            if (root->name() == "ConsentPrompt") popups.push_back(root.get());
+        for (engine::Node* p : popups) {
+            ASSERT_NE(p, nullptr);
+            const bool was = p->activeSelf();
+            p->setActive(true);
+            h.step(30);  // the popup grows in
+            look(*p);
+            p->setActive(was);
+        }
+    }
 }
 
 }  // namespace
@@ -116,43 +145,65 @@ TEST(Layout, AResizeInTheWinPanelKeepsTheArrowOnItsStrip) {
     engine::log::setSink(quiet);
 }
 
-// A hint never covers a button the player may press while it shows: the win panel's first
-// hint sits under the claim button, and the banner that comes up with the win lifts it.
+// A hint never covers a button the player may press while it shows, nor the panel's own
+// rows: the win panel's first hint talks about the claim button, and the banner that comes up
+// with the win takes the bottom strip. Played as a player would: the window has its size from
+// the first frame, and every frame the panel shows is looked at, the box's rim included.
 TEST(Layout, TheWinPanelHintCoversNoLiveButton) {
     auto quiet = engine::log::setSink([](engine::log::Level, std::string_view) {});
-    GameHarness h;
-    ServiceBackends::of(h.world()).useAdNetwork(std::make_unique<LocalAdNetwork>(h.world()));
-    ASSERT_TRUE(scenario::openLevel(h, 0));
-    ASSERT_TRUE(scenario::playCurrentLevel(h).won);
-    h.stepSeconds(2.5);  // the win panel settles
-    engine::Node* steps = Turtorial::instance->tutorialPanel.get();
-    TutorialHint* shown = nullptr;
-    for (int i = 0; i < steps->childCount() && !shown; ++i)
-        if (auto* s = steps->child(i)->getComponent<TutorialHint>(); s && s->contentShown()) shown = s;
-    ASSERT_NE(shown, nullptr) << "no hint on the win panel";
-    engine::Node* win = UIController::instance->winPanel.get();
-    auto check = [&] {
-        for (Size s : {Size{540, 960}, Size{960, 540}, Size{1080, 1920}}) {
-            SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
-            h.resize(s.w, s.h);
-            h.step(3);
-            ASSERT_TRUE(shown->contentShown());
-            const engine::PixelRect box = rectOf(shown->node().child(0)->child(0));
-            EXPECT_FALSE(overlaps(box, rectOf(win->find("Body/Result/Multiplier")))) << "the arrow it talks about";
+    for (Size s : {Size{540, 960}, Size{960, 540}, Size{1080, 1920}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        GameHarness h;
+        ServiceBackends::of(h.world()).useAdNetwork(std::make_unique<LocalAdNetwork>(h.world()));
+        h.resize(s.w, s.h);
+        ASSERT_TRUE(scenario::openLevel(h, 0));
+        ASSERT_TRUE(scenario::playCurrentLevel(h).won);
+        engine::Node* win = UIController::instance->winPanel.get();
+        engine::Node* steps = Turtorial::instance->tutorialPanel.get();
+        engine::Node* noThanks = win->find("Body/Buttons/NoThanks");
+        const char* const rows[] = {"Body/Result/Multiplier", "Body/Result/Coins", "Body/Result/Kills", "Body/GiftBar"};
+        int framesSeen = 0;
+        struct Covered {
+            int firstFrame, frames;
+            std::string where;  // the two rects on the first frame
+        };
+        std::map<std::string, Covered> covered;  // what is under the hint
+        auto cover = [&](const std::string& what, engine::Node* n, const engine::PixelRect& hint, int frame) {
+            auto [it, fresh] = covered.try_emplace(
+                what, Covered{frame, 0, " at " + show(rectOf(n)) + " under the hint at " + show(hint)});
+            ++it->second.frames;
+        };
+        for (int frame = 0; frame < 60 * 8; ++frame) {
+            h.step();
+            TutorialHint* shown = nullptr;
+            for (int i = 0; i < steps->childCount() && !shown; ++i)
+                if (auto* hint = steps->child(i)->getComponent<TutorialHint>(); hint && hint->contentShown())
+                    shown = hint;
+            if (!shown || !win->activeInHierarchy()) continue;
+            ++framesSeen;
+            engine::Node* box = shown->node().child(0)->child(0);
+            engine::PixelRect drawn = rectOf(box);
+            for (int c = 0; c < box->childCount(); ++c) {  // the rim stands out of the box
+                const engine::PixelRect r = rectOf(box->child(c));
+                const float right = std::max(drawn.right(), r.right()), top = std::max(drawn.top(), r.top());
+                drawn.x = std::min(drawn.x, r.x), drawn.y = std::min(drawn.y, r.y);
+                drawn.width = right - drawn.x, drawn.height = top - drawn.y;
+            }
+            for (const char* row : rows)
+                if (engine::Node* n = win->find(row); n && n->activeInHierarchy() && overlaps(drawn, rectOf(n)))
+                    cover(row, n, drawn, frame);
             for (engine::Button* b : win->getComponentsInChildren<engine::Button>()) {
-                if (!b->node().activeInHierarchy() || !b->interactable) continue;
-                EXPECT_FALSE(overlaps(box, rectOf(&b->node())))
-                    << b->node().pathFrom(nullptr) << " at " << show(rectOf(&b->node())) << " under the hint at "
-                    << show(box);
+                if (!b->node().activeInHierarchy() || !b->interactable || !overlaps(drawn, rectOf(&b->node())))
+                    continue;
+                cover(b->node().pathFrom(nullptr), &b->node(), drawn, frame);
             }
         }
-    };
-    check();
-    // Then "No, thanks" comes up under the claim button.
-    engine::Node* noThanks = win->find("Body/Buttons/NoThanks");
-    ASSERT_TRUE(h.stepUntil([&] { return noThanks->activeInHierarchy(); }, 8));
-    SCOPED_TRACE("with No, thanks");
-    check();
+        for (auto& [what, when] : covered)
+            ADD_FAILURE() << what << when.where << ", from frame " << when.firstFrame << " for " << when.frames
+                          << " frames";
+        EXPECT_GT(framesSeen, 60) << "no hint on the win panel";
+        EXPECT_TRUE(noThanks->activeInHierarchy()) << "\"No, thanks\" never came up";
+    }
     engine::log::setSink(quiet);
 }
 
@@ -162,29 +213,73 @@ TEST(Layout, AdButtonsKeepTheVideoMarkOffTheirLabels) {
     GameHarness h;
     ASSERT_TRUE(openGameWithBank(h));
     int seen = 0;
-    for (Size s : {Size{540, 960}, Size{960, 540}}) {
-        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
-        h.resize(s.w, s.h);
-        h.step(2);
-        for (const char* panel : kPopups) {
-            engine::Node* p = panels::find(h, panel);
-            ASSERT_NE(p, nullptr) << panel;
-            const bool was = p->activeSelf();
-            p->setActive(true);
-            h.step(30);  // the popup grows in
-            for (engine::Button* b : p->getComponentsInChildren<engine::Button>(true)) {
-                engine::Node* video = b->node().find("Video");
-                if (!video || video->parent() != &b->node()) continue;
-                ++seen;
-                const engine::PixelRect mark = rectOf(video);
-                for (engine::Text* t : b->node().getComponentsInChildren<engine::Text>(true))
-                    EXPECT_FALSE(overlaps(mark, rectOf(&t->node())))
-                        << t->node().pathFrom(nullptr) << " at " << show(rectOf(&t->node())) << ", the mark at "
-                        << show(mark);
-            }
-            p->setActive(was);
+    lookAtEachPopup(h, [&](engine::Node& p) {
+        for (engine::Button* b : p.getComponentsInChildren<engine::Button>(true)) {
+            engine::Node* video = b->node().find("Video");
+            if (!video || video->parent() != &b->node()) continue;
+            ++seen;
+            const engine::PixelRect mark = rectOf(video);
+            for (engine::Text* t : b->node().getComponentsInChildren<engine::Text>(true))
+                EXPECT_FALSE(overlaps(mark, rectOf(&t->node())))
+                    << t->node().pathFrom(nullptr) << " at " << show(rectOf(&t->node())) << ", the mark at "
+                    << show(mark);
         }
-    }
+    });
     EXPECT_GE(seen, 8);
+    engine::log::setSink(quiet);
+}
+
+// Every text of every popup (the consent question too) fits its box at the default values,
+// in portrait and in landscape: a label cut by its box's edge, or spilling over it, reads as
+// a fault. Measured with the font at the size it is drawn at.
+TEST(Layout, EveryPopupTextFitsItsBox) {
+    auto quiet = engine::log::setSink([](engine::log::Level, std::string_view) {});
+    GameHarness h;
+    ASSERT_TRUE(openGameWithBank(h));
+    AppTrackingTransparencyController::instance->ask();
+    int measured = 0;
+    lookAtEachPopup(h, [&](engine::Node& p) {
+        for (engine::Text* t : p.getComponentsInChildren<engine::Text>()) {
+            if (t->text.empty() || !t->node().activeInHierarchy()) continue;
+            const engine::Canvas* canvas = nullptr;
+            for (engine::Node* n = &t->node(); n && !canvas; n = n->parent())
+                canvas = n->getComponent<engine::Canvas>();
+            ASSERT_NE(canvas, nullptr);
+            const float scale = canvas->scaleFactor();
+            auto* rt = t->getComponent<engine::RectTransform>();
+            const engine::vec2 box = rt->size() * scale;  // no node scale: the size it is laid out in
+            auto font = engine::Font::get(t->pixelSizeFor(box, scale), t->bold);
+            const engine::vec2 m = font->measure(t->text, t->wrap ? box.x : 0.f);
+            ++measured;
+            EXPECT_LE(m.x, box.x + 1) << t->node().pathFrom(nullptr) << " \"" << t->text << "\" is " << m.x
+                                      << " px wide in a box of " << box.x;
+            EXPECT_LE(m.y * t->lineSpacing, box.y + 1) << t->node().pathFrom(nullptr) << " \"" << t->text << "\" is "
+                                                       << m.y << " px tall in a box of " << box.y;
+        }
+    });
+    EXPECT_GT(measured, 100);
+    engine::log::setSink(quiet);
+}
+
+// The first hint names the first enemy from the menu. On a wide window there is room beside
+// its finger, so the box leaves the game's title and the level road above it readable.
+TEST(Layout, TheFirstHintKeepsTheMenuRoadReadableInLandscape) {
+    auto quiet = engine::log::setSink([](engine::log::Level, std::string_view) {});
+    GameHarness h;
+    h.prefs().setInt(BirthYearQuestion::key, 2000);  // a second start: the menu comes up first
+    h.prefs().setInt("IsShowHowPlay", 0);
+    h.resize(960, 540);
+    ASSERT_TRUE(scenario::openLevel(h, 0));
+    engine::Node* menu = UIController::instance->menuPanel.get();
+    engine::Node* steps = Turtorial::instance->tutorialPanel.get();
+    auto* first = steps->child(0)->getComponent<TutorialHint>();
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(h.stepUntil([&] { return first->contentShown(); }, 3)) << "no first hint on the menu";
+    h.step(3);
+    ASSERT_TRUE(menu->activeInHierarchy());
+    const engine::PixelRect box = rectOf(first->node().child(0)->child(0));
+    for (const char* row : {"Top", "Campaign"})
+        EXPECT_FALSE(overlaps(box, rectOf(menu->find(row))))
+            << row << " at " << show(rectOf(menu->find(row))) << " under the hint at " << show(box);
     engine::log::setSink(quiet);
 }

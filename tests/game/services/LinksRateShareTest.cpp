@@ -235,7 +235,7 @@ TEST(Consent, TheAnswerAndTheSettingsSwitchDecideWhetherAnalyticsIsKept) {
     for (bool allow : {false, true}) {
         SCOPED_TRACE(allow);
         consent->ask();
-        d.h.step();
+        d.h.stepSeconds(0.5);  // it pops in as the game's popups do
         d.press(d.node(std::string("ConsentPrompt/Blocker/Panel/") + (allow ? "Allow" : "Deny")));
         EXPECT_FALSE(consent->asking());
         EXPECT_EQ(AnalyticsService::enabled(), allow);

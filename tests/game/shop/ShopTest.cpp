@@ -20,6 +20,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/contracts/ShopPanel.h"
 #include "game/data/JsonRead.h"
 #include "game/data/SaveGame.h"
 #include "game/level/GameplayController.h"
@@ -416,6 +417,26 @@ TEST_F(Shop, EveryShopCallOfThePanelIsKnownAndTheTabsSwitchPages) {
     for (int p = 0; p < ShopController::pageCount; ++p) {
         EXPECT_EQ(shop->pageContainer(p)->activeSelf(), p == 2);
         EXPECT_EQ(shop->buttonGroup(p)->activeSelf(), p == 2);
+    }
+}
+
+// A tap on a tab shows its page, and the tab of the page shown is marked (only that one).
+TEST_F(Shop, TheTabOfThePageShownIsMarked) {
+    UIController::instance->callBound("openShop");
+    h.stepSeconds(0.5);  // the shop pops in
+    Node* tabs = contracts::skinPanel::tabs(shop->skinPanel.get());
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(tabs->childCount(), ShopController::pageCount);
+    auto marked = [&](int t) { return engine::childAt(tabs->child(t), contracts::skinPanel::kTabShown)->activeSelf(); };
+    for (int t = 0; t < ShopController::pageCount; ++t) EXPECT_EQ(marked(t), t == 0) << "a fresh shop shows page 0";
+    for (int page : {3, 1}) {
+        SCOPED_TRACE(page);
+        tap(tabs->child(page));
+        h.stepSeconds(0.6);  // a press holds further taps off for half a second
+        for (int t = 0; t < ShopController::pageCount; ++t) {
+            EXPECT_EQ(shop->pageContainer(t)->activeSelf(), t == page);
+            EXPECT_EQ(marked(t), t == page);
+        }
     }
 }
 

@@ -1,13 +1,13 @@
-#include "engine/audio/SdlAudioBackend.h"
+#include "engine/audio/sdl/SdlAudioBackend.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Log.h"
 
 namespace engine {
 namespace {
@@ -18,26 +18,32 @@ constexpr int kMaxChannels = 128;
 
 int mixVolume(float v) { return static_cast<int>(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
 
+// Set while a failed open keeps SDL's audio subsystem up. Quitting it joins SDL's ALSA hotplug
+// thread, which sleeps in 100 ms steps and then probes the cards once more: on a machine with
+// no sound card that held the start (or the exit) for 100-200 ms. Left up, the thread sleeps.
+bool subsystemKept = false;
+
 }  // namespace
 
-std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log::warn("audio: SDL audio did not start ({}); playing silently", SDL_GetError());
+std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(AudioLogFunction* log, std::string& error) {
+    if (!subsystemKept && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        error = fmt::format("SDL audio did not start ({})", SDL_GetError());
         return nullptr;
     }
+    subsystemKept = false;
     Mix_Init(MIX_INIT_OGG);
     // 44.1 kHz stereo with a short buffer: taps must sound within a frame or two.
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        log::warn("audio: no audio device could be opened ({}); playing silently", Mix_GetError());
+        error = fmt::format("no audio device could be opened ({})", Mix_GetError());
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        subsystemKept = true;
         return nullptr;
     }
-    std::unique_ptr<SdlAudioBackend> b(new SdlAudioBackend());
+    std::unique_ptr<SdlAudioBackend> b(new SdlAudioBackend(log));
     int n = Mix_AllocateChannels(kStartChannels);
     b->generations_.assign(n, 0);
     b->channelChunk_.assign(n, nullptr);
-    log::info("audio: device open on '{}' with {} channels", SDL_GetCurrentAudioDriver(), n);
+    b->say(log::Level::Info, "audio: device open on '{}' with {} channels", SDL_GetCurrentAudioDriver(), n);
     return b;
 }
 
@@ -59,7 +65,8 @@ Mix_Chunk* SdlAudioBackend::chunkFor(const AudioClip& clip) {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
         chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
     }
-    if (!chunk) log::warn("audio: clip '{}' could not be decoded for the device ({})", clip.name(), Mix_GetError());
+    if (!chunk)
+        say(log::Level::Warn, "audio: clip '{}' could not be decoded for the device ({})", clip.name(), Mix_GetError());
     // A failure is remembered too, so a broken clip logs once rather than on every shot.
     chunks_.emplace(clip.serial(), chunk);
     return chunk;
@@ -81,13 +88,13 @@ VoiceId SdlAudioBackend::play(const AudioClip& clip, const PlayParams& params) {
     if (!chunk) return {};
     int ch = freeChannel();
     if (ch < 0) {
-        log::debug("audio: all {} channels busy, '{}' skipped", generations_.size(), clip.name());
+        say(log::Level::Debug, "audio: all {} channels busy, '{}' skipped", generations_.size(), clip.name());
         return {};
     }
     // Volume before start, or the first buffer goes out at the channel's old level.
     Mix_Volume(ch, mixVolume(params.volume));
     if (Mix_PlayChannel(ch, chunk, params.loop ? -1 : 0) < 0) {
-        log::warn("audio: '{}' did not start ({})", clip.name(), Mix_GetError());
+        say(log::Level::Warn, "audio: '{}' did not start ({})", clip.name(), Mix_GetError());
         return {};
     }
     channelChunk_[ch] = chunk;
@@ -121,3 +128,11 @@ void SdlAudioBackend::pauseAll(bool paused) {
 void SdlAudioBackend::stopAll() { Mix_HaltChannel(-1); }
 
 }  // namespace engine
+
+extern "C" __attribute__((visibility("default"))) engine::AudioBackend* throwline_audio_open_v1(
+    engine::AudioLogFunction* log, std::string& error) {
+    return engine::SdlAudioBackend::open(log, error).release();
+}
+
+// The entry point must match the contract's type exactly.
+static_assert(std::is_same_v<decltype(throwline_audio_open_v1), engine::AudioOpenFunction>);

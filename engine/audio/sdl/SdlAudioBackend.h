@@ -1,11 +1,13 @@
 #pragma once
 // The device backend over SDL_mixer: one mixer channel per voice, clips decoded into the
-// device's format on first play and kept until the device closes. SDL headers stay in the .cpp.
+// device's format on first play and kept until the device closes. It lives in the audio
+// plugin (engine/audio/AudioDevice.h); SDL headers stay in the .cpp.
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
-#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioDevice.h"
 
 struct Mix_Chunk;
 
@@ -13,8 +15,9 @@ namespace engine {
 
 class SdlAudioBackend final : public AudioBackend {
 public:
-    // Null (with a log line saying why) when SDL's audio or the mixer cannot start.
-    static std::unique_ptr<SdlAudioBackend> open();
+    // Null, with `error` saying why, when SDL's audio or the mixer cannot start. Lines about
+    // play go to `log`.
+    static std::unique_ptr<SdlAudioBackend> open(AudioLogFunction* log, std::string& error);
     ~SdlAudioBackend() override;
 
     const char* name() const override { return "sdl_mixer"; }
@@ -26,7 +29,11 @@ public:
     void stopAll() override;
 
 private:
-    SdlAudioBackend() = default;
+    explicit SdlAudioBackend(AudioLogFunction* log) : log_(log) {}
+    template <class... A>
+    void say(log::Level level, fmt::format_string<A...> f, A&&... a) const {
+        log_(level, fmt::format(f, std::forward<A>(a)...));
+    }
     Mix_Chunk* chunkFor(const AudioClip& clip);
     int freeChannel();
     bool owns(VoiceId voice) const;
@@ -34,6 +41,7 @@ private:
     std::unordered_map<uint64_t, Mix_Chunk*> chunks_;  // by AudioClip::serial
     std::vector<uint32_t> generations_;                // per mixer channel
     std::vector<Mix_Chunk*> channelChunk_;             // what we last put on each channel
+    AudioLogFunction* log_;
 };
 
 }  // namespace engine
