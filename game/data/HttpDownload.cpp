@@ -3,25 +3,20 @@
 #include <curl/curl.h>
 
 #include <cstdio>
-#include <mutex>
 #include <random>
 
-namespace {
+#include "game/data/HttpGet.h"
 
-void initCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+namespace {
 
 struct Sink {
     std::FILE* file = nullptr;
     int64_t written = 0;
     int64_t cap = 0;
     bool overCap = false;
-    const std::atomic<bool>* cancel = nullptr;
 };
 
-size_t onBody(char* data, size_t size, size_t count, void* user) {
+size_t onFileBody(char* data, size_t size, size_t count, void* user) {
     auto* sink = static_cast<Sink*>(user);
     const size_t n = size * count;
     if (sink->written + static_cast<int64_t>(n) > sink->cap) {
@@ -31,10 +26,6 @@ size_t onBody(char* data, size_t size, size_t count, void* user) {
     if (std::fwrite(data, 1, n, sink->file) != n) return 0;
     sink->written += static_cast<int64_t>(n);
     return n;
-}
-
-int onProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-    return static_cast<Sink*>(user)->cancel->load() ? 1 : 0;
 }
 
 std::filesystem::path temporaryBeside(const std::filesystem::path& file) {
@@ -52,7 +43,7 @@ bool HttpDownload::isHttpUrl(const std::string& url) {
 
 HttpDownload::HttpDownload(std::string url, std::filesystem::path destination, DownloadOptions options)
     : destination_(std::move(destination)) {
-    initCurlOnce();
+    httplimits::initOnce();
     worker_ = std::thread(&HttpDownload::run, this, std::move(url), options);
 }
 
@@ -72,7 +63,6 @@ void HttpDownload::run(std::string url, DownloadOptions options) {
     const auto part = temporaryBeside(destination_);
     Sink sink;
     sink.cap = options.maxBytes;
-    sink.cancel = &cancel_;
     sink.file = std::fopen(part.c_str(), "wb");
     if (!sink.file) return finish("cannot write " + part.string());
 
@@ -94,11 +84,9 @@ void HttpDownload::run(std::string url, DownloadOptions options) {
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
     // A declared length over the cap is refused before a byte is read.
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onFileBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &sink);
-    curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
-    curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &sink);
+    httplimits::abortOnCancel(curl, &cancel_);
     const CURLcode code = curl_easy_perform(curl);
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &result_.status);
     curl_easy_cleanup(curl);

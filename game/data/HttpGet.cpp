@@ -47,7 +47,7 @@ struct CappedBody {
     bool overflowed = false;
 };
 
-size_t onBody(char* data, size_t size, size_t count, void* user) {
+size_t onCappedBody(char* data, size_t size, size_t count, void* user) {
     auto* sink = static_cast<CappedBody*>(user);
     const size_t n = size * count;
     sink->seen += n;
@@ -79,6 +79,11 @@ void apply(void* handle, double timeoutSeconds, const std::atomic<bool>* cancel)
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBodyBytes));
+    abortOnCancel(curl, cancel);
+}
+
+void abortOnCancel(void* handle, const std::atomic<bool>* cancel) {
+    CURL* curl = static_cast<CURL*>(handle);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, onProgress);
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, cancel);
@@ -153,7 +158,7 @@ void HttpGet::run(std::string url, double timeoutSeconds) {
     httplimits::apply(curl, timeoutSeconds, &cancel_);
     curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(curl, CURLOPT_HEADERDATA, &response_);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, onCappedBody);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
     const auto code = static_cast<CURLcode>(httplimits::perform(curl, &cancel_));
     if (code == CURLE_OK) {

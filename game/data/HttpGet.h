@@ -29,6 +29,8 @@ void initOnce();
 // Sets the limits on a curl easy handle: `timeoutSeconds` brought into (0, 10], redirects and
 // protocols, no signals, and a progress check that aborts the transfer once `*cancel` is set.
 void apply(void* curl, double timeoutSeconds, const std::atomic<bool>* cancel);
+// Only the progress check of apply(): the transfer aborts once `*cancel` is set.
+void abortOnCancel(void* curl, const std::atomic<bool>* cancel);
 // curl_easy_perform that also stops within 50 ms of `*cancel` being set (curl's own progress
 // check can sleep a whole second while it waits for a silent server).
 int perform(void* curl, const std::atomic<bool>* cancel);
