@@ -217,7 +217,7 @@ struct Renderer::Impl {
     // Casters that keep still are drawn into stillTex once and copied into the shadow map
     // each frame while the light's box and they stay the same (stillSignature says which).
     GLuint stillFbo = 0, stillTex = 0;
-    uint64_t stillSignature = 0, lastStillSignature = 0;
+    uint64_t stillSignature = 0;
     // The live map is a copy of stillTex (of `shadowFromStill`; 0: it is not) with other casters
     // drawn over the tiles marked in shadowDirty only, so the next frame copies back just those.
     static constexpr int kShadowTiles = 16;  // a side
@@ -687,7 +687,8 @@ struct Renderer::Impl {
     }
 
     // Still casters come from their kept depth when the signature (the light's box and every
-    // still caster in it) matches the kept one; a signature seen two frames running is kept.
+    // still caster in it) matches the kept one; a new one is kept at once (drawing the still
+    // casters straight into the live map would need them drawn again for the next frame).
     void renderShadowMap(std::vector<DrawItem>& moving, std::vector<DrawItem>& stillCasters, uint64_t signature,
                          const mat4& lightVP, int size) {
         ensureShadowMap(size);
@@ -701,8 +702,7 @@ struct Renderer::Impl {
         glPolygonOffset(2.f, 4.f);
         glUseProgram(shadow.id);
         glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, glm::value_ptr(lightVP));
-        const bool keep = !stillCasters.empty() && signature != stillSignature && signature == lastStillSignature;
-        lastStillSignature = signature;
+        const bool keep = !stillCasters.empty() && signature != stillSignature;
         if (keep) {
             glBindFramebuffer(GL_FRAMEBUFFER, stillFbo);
             glClear(GL_DEPTH_BUFFER_BIT);
