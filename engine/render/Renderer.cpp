@@ -4,6 +4,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -216,7 +217,12 @@ struct Renderer::Impl {
     // Casters that keep still are drawn into stillTex once and copied into the shadow map
     // each frame while the light's box and they stay the same (stillSignature says which).
     GLuint stillFbo = 0, stillTex = 0;
-    uint64_t stillSignature = 0, lastStillSignature = 0;
+    uint64_t stillSignature = 0;
+    // The live map is a copy of stillTex (of `shadowFromStill`; 0: it is not) with other casters
+    // drawn over the tiles marked in shadowDirty only, so the next frame copies back just those.
+    static constexpr int kShadowTiles = 16;  // a side
+    uint64_t shadowFromStill = 0;
+    std::array<uint16_t, kShadowTiles> shadowDirty{};  // a bit per tile column, per tile row
     struct Still {
         uint64_t look = 0;  // transform version, mesh and materials, hashed
         int frames = 0;     // frames it has looked so
@@ -575,7 +581,7 @@ struct Renderer::Impl {
         shadowSize = size;
         makeDepthTarget(shadowTex, shadowFbo, size);
         makeDepthTarget(stillTex, stillFbo, size);
-        stillSignature = 0;
+        stillSignature = shadowFromStill = 0;
     }
 
     static void makeDepthTarget(GLuint& tex, GLuint& fbo, int size) {
@@ -681,7 +687,8 @@ struct Renderer::Impl {
     }
 
     // Still casters come from their kept depth when the signature (the light's box and every
-    // still caster in it) matches the kept one; a signature seen two frames running is kept.
+    // still caster in it) matches the kept one; a new one is kept at once (drawing the still
+    // casters straight into the live map would need them drawn again for the next frame).
     void renderShadowMap(std::vector<DrawItem>& moving, std::vector<DrawItem>& stillCasters, uint64_t signature,
                          const mat4& lightVP, int size) {
         ensureShadowMap(size);
@@ -695,8 +702,7 @@ struct Renderer::Impl {
         glPolygonOffset(2.f, 4.f);
         glUseProgram(shadow.id);
         glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, glm::value_ptr(lightVP));
-        const bool keep = !stillCasters.empty() && signature != stillSignature && signature == lastStillSignature;
-        lastStillSignature = signature;
+        const bool keep = !stillCasters.empty() && signature != stillSignature;
         if (keep) {
             glBindFramebuffer(GL_FRAMEBUFFER, stillFbo);
             glClear(GL_DEPTH_BUFFER_BIT);
@@ -706,13 +712,20 @@ struct Renderer::Impl {
         if (!stillCasters.empty() && signature == stillSignature) {
             glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo);
             glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
-            glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            if (shadowFromStill == signature)
+                restoreDirtyTiles(size);
+            else
+                glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+            shadowFromStill = signature;
             glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         } else {
             glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
             glClear(GL_DEPTH_BUFFER_BIT);
             drawCasters(stillCasters);
+            shadowFromStill = 0;
         }
+        shadowDirty.fill(0);
+        for (const DrawItem& d : moving) markShadowDirty(d.bounds, lightVP, size);
         drawCasters(moving);
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -938,6 +951,49 @@ struct Renderer::Impl {
         glDepthMask(GL_TRUE);
     }
 
+    // Marks the tiles of the shadow map that a caster inside `bounds` can draw into (a texel to
+    // spare for the rasteriser's rounding).
+    void markShadowDirty(const Bounds& bounds, const mat4& lightVP, int size) {
+        vec2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
+        for (int i = 0; i < 8; ++i) {
+            const vec4 c = lightVP * vec4((i & 1) ? bounds.max.x : bounds.min.x, (i & 2) ? bounds.max.y : bounds.min.y,
+                                          (i & 4) ? bounds.max.z : bounds.min.z, 1.f);
+            lo = glm::min(lo, vec2(c) / c.w);
+            hi = glm::max(hi, vec2(c) / c.w);
+        }
+        const float tile = float(size) / kShadowTiles;
+        auto tileOf = [&](float ndc, float spare) {
+            return std::clamp(int(std::floor(((ndc * 0.5f + 0.5f) * float(size) + spare) / tile)), 0, kShadowTiles - 1);
+        };
+        if (hi.x < -1.f || hi.y < -1.f || lo.x > 1.f || lo.y > 1.f) return;
+        const int x0 = tileOf(lo.x, -1.f), x1 = tileOf(hi.x, 1.f), y0 = tileOf(lo.y, -1.f), y1 = tileOf(hi.y, 1.f);
+        const auto columns = uint16_t(((1u << (x1 + 1)) - 1u) & ~((1u << x0) - 1u));
+        for (int y = y0; y <= y1; ++y) shadowDirty[size_t(y)] |= columns;
+    }
+
+    // Copies the still casters' depth back over the tiles drawn into since the last copy: runs
+    // of tile columns, over rows that are marked alike.
+    void restoreDirtyTiles(int size) {
+        const int tile = size / kShadowTiles;
+        for (int y = 0; y < kShadowTiles;) {
+            int y1 = y + 1;
+            while (y1 < kShadowTiles && shadowDirty[size_t(y1)] == shadowDirty[size_t(y)]) ++y1;
+            const unsigned bits = shadowDirty[size_t(y)];
+            for (int x = 0; x < kShadowTiles;) {
+                if (!(bits & (1u << x))) {
+                    ++x;
+                    continue;
+                }
+                int x1 = x + 1;
+                while (x1 < kShadowTiles && (bits & (1u << x1))) ++x1;
+                glBlitFramebuffer(x * tile, y * tile, x1 * tile, y1 * tile, x * tile, y * tile, x1 * tile, y1 * tile,
+                                  GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+                x = x1;
+            }
+            y = y1;
+        }
+    }
+
     void drawCamera(const Camera& cam, const vec2 screen, Light* light, bool& shadowReady, mat4& lightVP) {
         vec4 r = cam.pixelRect();
         const GLint x = GLint(std::lround(r.x)), y = GLint(std::lround(r.y));
@@ -1144,6 +1200,7 @@ struct Renderer::Impl {
             const SkinnedMeshRenderer* r = item.renderer;
             const Mesh& mesh = *meshFor(*r, item.bounds, eye);
             if (!bindSkin(*r, mesh, skinShadowJoints)) continue;
+            markShadowDirty(item.bounds, lightVP, size);
             for (uint32_t i = 0; i < mesh.subMeshes().size(); ++i) {
                 const Material* m = r->materialFor(i);
                 if (m && (!m->castShadows || m->transparent())) continue;
