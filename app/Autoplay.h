@@ -16,6 +16,8 @@ public:
     // After every frame, with the wall time World::step took.
     void afterFrame(double stepMilliseconds);
     bool finished() const;
+    // True once the first level takes taps: the frames before are loading, not play.
+    bool playing() const;
     int exitCode() const;
     void printSummary();
 

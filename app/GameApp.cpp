@@ -4,12 +4,14 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <thread>
 
 #include "app/Autoplay.h"
 #include "app/ContentFolder.h"
+#include "app/FrameTimes.h"
 #include "app/InputScript.h"
 #include "app/SampleScene.h"
 #include "app/UiDump.h"
@@ -76,6 +78,14 @@ void showDesktopWindow(engine::World& world, engine::Window& window) {
     world.service<engine::Aim>();
     auto& focus = world.service<engine::UiFocus>();
     if (!window.headless() && world.service<engine::Gamepad>().open()) focus.attachGamepad();
+}
+
+// CPU time of every thread of the process (the driver's too): a frame's work, however busy
+// the machine is.
+double processCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
 }  // namespace
@@ -198,8 +208,16 @@ int runGame(const GameOptions& opt) {
     auto last = std::chrono::steady_clock::now();
     // Frames are presented no faster than the display shows them: without vsync (software GL,
     // offscreen) the loop would otherwise draw flat out and spin a core. If vsync works, the
-    // swap has already waited and this waits no more. Headless runs and autoplay go flat out.
-    const bool paced = !opt.headless && !autoplay;
+    // swap has already waited and this waits no more. Headless runs, autoplay and timed runs
+    // go flat out.
+    const bool paced = !opt.headless && !autoplay && !opt.frameStats;
+    // --frame-stats: a frame is the step, the swap and the GL work still queued behind it (a
+    // software rasteriser does much of it on its own threads after the swap), so what is
+    // timed is what a player would wait for. The first frame is start-up, not counted.
+    FrameTimes frameMs, frameStepMs, frameCpuMs;
+    double drawCalls = 0, triangles = 0, shadowTriangles = 0;  // summed over the timed frames
+    double vertexRuns = 0, fragmentRuns = 0;
+    renderer.countWork(opt.frameStats);
     const auto period = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
         std::chrono::duration<double>(1.0 / std::max(1, window.refreshRate())));
     auto nextPresent = std::chrono::steady_clock::now();
@@ -219,7 +237,10 @@ int runGame(const GameOptions& opt) {
             last = now;
         }
         auto stepStart = std::chrono::steady_clock::now();
+        const double cpuStart = opt.frameStats ? processCpuMs() : 0;
         world.step(dt);
+        const double stepMs =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStart).count();
         if (!opt.dumpUi.empty() && std::find(opt.dumpAt.begin(), opt.dumpAt.end(), frame) != opt.dumpAt.end()) {
             std::ofstream dump(opt.dumpUi, std::ios::app);
             dump << uiDumpLine(world, frame) << '\n';
@@ -230,8 +251,7 @@ int runGame(const GameOptions& opt) {
             }
         }
         if (autoplay) {
-            autoplay->afterFrame(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStart).count());
+            autoplay->afterFrame(stepMs);
             if (autoplay->finished()) {
                 exitCode = autoplay->exitCode();
                 lastFrame = true;
@@ -249,7 +269,23 @@ int runGame(const GameOptions& opt) {
         if (lastFrame && !opt.screenshot.empty() && !writeScreenshot(renderer, opt.screenshot))
             exitCode = exitCode ? exitCode : 1;
         if (lastFrame) break;
+        const auto swapStart = std::chrono::steady_clock::now();
         window.swap();
+        if (opt.frameStats && frame > 0 && (!autoplay || autoplay->playing())) {
+            // The bot's own look at the screen and any dump or shot in between are not the game's.
+            renderer.finish();
+            frameMs.add(
+                stepMs +
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - swapStart).count());
+            frameStepMs.add(stepMs);
+            frameCpuMs.add(processCpuMs() - cpuStart);
+            const RenderStats& rs = renderer.stats();
+            drawCalls += rs.drawCalls;
+            triangles += rs.triangles;
+            shadowTriangles += rs.shadowTriangles;
+            vertexRuns += double(rs.vertexShaderRuns);
+            fragmentRuns += double(rs.fragmentShaderRuns);
+        }
         if (paced) {
             nextPresent += period;
             const auto now = std::chrono::steady_clock::now();
@@ -260,5 +296,16 @@ int runGame(const GameOptions& opt) {
         }
     }
     if (autoplay) autoplay->printSummary();
+    if (opt.frameStats) {
+        const double n = double(std::max<size_t>(frameMs.count(), 1));
+        // Means a frame; the shader runs are -1 where the driver cannot count them.
+        std::printf("{\"frame_stats\":true,\"frames\":%zu,\"frame_ms_median\":%.3f,\"frame_ms_p99\":%.3f,",
+                    frameMs.count(), frameMs.percentile(0.5), frameMs.percentile(0.99));
+        std::printf("\"step_ms_median\":%.3f,\"cpu_ms_median\":%.3f,\"draw_calls\":%.0f,\"triangles\":%.0f,",
+                    frameStepMs.percentile(0.5), frameCpuMs.percentile(0.5), drawCalls / n, triangles / n);
+        std::printf("\"shadow_triangles\":%.0f,\"vertex_shader_runs\":%.0f,\"fragment_shader_runs\":%.0f}\n",
+                    shadowTriangles / n, vertexRuns / n, fragmentRuns / n);
+        std::fflush(stdout);
+    }
     return exitCode;
 }

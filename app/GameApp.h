@@ -18,6 +18,7 @@ struct GameOptions {
     std::vector<int> screenshotFrames;  // extra shots during the run, named <screenshot>_<frame>.png
     std::string size = "540x960";
     int autoplay = 0;         // levels to play; 0: a human plays
+    bool frameStats = false;  // --frame-stats: unpaced, each frame timed to its end, a JSON line at exit
     bool devKeys = false;     // the developer keys (D wipes the store, W wins, ...)
     std::string inputFile;    // --input: a JSON-lines script of events (app/InputScript.h)
     std::string dumpUi;       // --dump-ui: where the UI dump lines go (app/UiDump.h)

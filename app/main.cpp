@@ -34,6 +34,10 @@ int main(int argc, char** argv) {
         ->delimiter(',');
     cli.add_option("--size", opt.size, "Window or offscreen size, WxH")->default_val("540x960");
     cli.add_option("--autoplay", opt.autoplay, "Play N levels as a player would, printing one JSON line per level");
+    cli.add_flag("--frame-stats", opt.frameStats,
+                 "Run unpaced and time each frame a player waits for (the step, the swap and the GL work "
+                 "behind it); print {\"frame_stats\":true,...} with the median and p99 at exit (play frames "
+                 "only under --autoplay)");
     cli.set_version_flag("--version", std::string("throwline ") + buildVersion());
     LogChoice logChoice;
     cli.add_flag("-v,--verbose", logChoice.verbose, "Show more on the console: -v informs, -vv debugs");

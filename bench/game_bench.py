@@ -9,7 +9,18 @@ until the first level is ready for a tap, with its longest frame), the heaviest 
 cost headless and rendered (default and 2 llvmpipe threads), and autoplay speed. Beside the
 rendered figures run their bare baselines: an empty GL window (`--scene Empty`, one camera
 clearing the screen) for the first frame and memory, and its bare clear and swap per frame.
-Frame and update figures are the time of World::step as the autoplay measures it.
+`--only-frames` prints the rendered frame figures alone.
+
+Headless update figures are the time of World::step as the autoplay measures it (nothing is
+drawn, so the step is the whole frame). Rendered frame figures are what a player waits for:
+the game runs with `--frame-stats`, unpaced, and each frame is timed from the start of
+World::step to the end of glFinish after the swap. With a software rasteriser (llvmpipe) much
+of a frame is rasterised on the driver's threads after the draw calls return, at the flush or
+the swap, so the step alone would leave it out; glFinish also keeps the driver from queueing
+frames. The bot's own look at the screen between step and swap is not counted, and only play
+frames count (from the level ready for a tap to the end of the level). The bare baseline is
+the same measure over 300 frames of the empty window: a bare clear, swap and finish, unpaced
+(not the 60 Hz pacing an interactive run waits for).
 """
 import argparse
 import json
@@ -44,11 +55,11 @@ def run(exe, args, env_extra=None, data_dir=None):
     return wall, usage.ru_maxrss / 1024.0, out.splitlines()
 
 
-def summary(lines):
+def summary(lines, key="summary"):
     for line in reversed(lines):
-        if line.startswith("{") and '"summary"' in line:
+        if line.startswith("{") and f'"{key}"' in line:
             return json.loads(line)
-    sys.exit("no autoplay summary in the output")
+    sys.exit(f"no {key} line in the output")
 
 
 def at_level(exe, level):
@@ -89,16 +100,38 @@ class Table:
               f"ratio {ratio:5.2f}{base}", flush=True)
 
 
+def frame_rows(exe, n, t):
+    """The heaviest level's rendered frame, default and 2 llvmpipe threads, beside the bare one."""
+    empty = ["--scene", "Empty", "--size", "540x960", "--frame-stats"]
+    for threads, goal in ((None, 8.0), ("2", 16.7)):
+        env = {"SDL_VIDEODRIVER": "offscreen"}
+        label = "default llvmpipe threads"
+        if threads:
+            env["LP_NUM_THREADS"] = threads
+            label = f"{threads} llvmpipe threads"
+        bare = min(summary(run(exe, empty + ["--frames", "301"], env)[2], "frame_stats")["frame_ms_median"]
+                   for _ in range(n))
+        runs = [summary(with_level(exe, HEAVIEST_LEVEL, ["--autoplay", "1", "--seed", "1", "--size", "540x960",
+                                                         "--frame-stats"], env)[2], "frame_stats")
+                for _ in range(n)]
+        t.add(f"level index {HEAVIEST_LEVEL} frame, 540x960, {label}, median", [s["frame_ms_median"] for s in runs],
+              goal, "ms", baseline=bare)
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("exe")
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--skip-render", action="store_true", help="headless figures only")
+    ap.add_argument("--only-frames", action="store_true", help="the rendered frame figures only")
     a = ap.parse_args()
     exe, n = a.exe, a.runs
     offscreen = {"SDL_VIDEODRIVER": "offscreen"}
     print(f"throwline whole-game figures: {n} runs each, {os.cpu_count()} cores", flush=True)
     t = Table()
+    if a.only_frames:
+        frame_rows(exe, n, t)
+        return
 
     # Memory, headless.
     rss = [run(exe, ["--headless", "--autoplay", "5", "--seed", "1"])[1] for _ in range(n)]
@@ -138,19 +171,7 @@ def main():
                            for _ in range(n))
             rss = [run(exe, ["--autoplay", "1", "--seed", "1", "--size", size], offscreen)[1] for _ in range(n)]
             t.add(f"RSS rendering {size}, one level", rss, goal, "MB", baseline=bare_rss)
-        for threads, goal in ((None, 8.0), ("2", 16.7)):
-            env = dict(offscreen)
-            label = "default llvmpipe threads"
-            if threads:
-                env["LP_NUM_THREADS"] = threads
-                label = f"{threads} llvmpipe threads"
-            # A bare clear and swap a frame: the wall time of 300 frames more of the empty window.
-            bare = min((run(exe, empty + ["--frames", "301"], env)[0] - run(exe, empty + ["--frames", "1"], env)[0])
-                       * 1000 / 300 for _ in range(n))
-            runs = [summary(with_level(exe, HEAVIEST_LEVEL, ["--autoplay", "1", "--seed", "1", "--size", "540x960"],
-                                       env)[2]) for _ in range(n)]
-            t.add(f"level index {HEAVIEST_LEVEL} frame, 540x960, {label}, median",
-                  [s["update_ms_median"] for s in runs], goal, "ms", baseline=bare)
+        frame_rows(exe, n, t)
     missed = sum(1 for r in t.rows if r[5] > 1)
     print(f"{len(t.rows) - missed} of {len(t.rows)} figures meet their goal", flush=True)
 

@@ -27,8 +27,16 @@ fi
 
 bad=""
 if [ -n "$files" ]; then
-  bad=$(printf '%s\n' "$files" | xargs -P "$(nproc)" -n 20 sh -c '
-    for f; do clang-format --dry-run -Werror "$f" >/dev/null 2>&1 || echo "$f"; done' _)
+  # One clang-format for every 40 files (starting one per file was most of the time); each
+  # file it would change is named in its "file:line:col: error:" lines.
+  status=0
+  report=$(printf '%s\n' "$files" | xargs -P "$(nproc)" -n 40 clang-format --dry-run -Werror 2>&1) || status=$?
+  bad=$(printf '%s\n' "$report" | sed -n 's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' | sort -u)
+  if [ "$status" -ne 0 ] && [ -z "$bad" ]; then
+    printf '%s\n' "$report" >&2
+    echo "check-format: clang-format failed" >&2
+    exit 2
+  fi
 fi
 if [ -n "$bad" ]; then
   echo "check-format: clang-format would change these files:" >&2

@@ -18,17 +18,45 @@ if [ $# -gt 0 ]; then files=("$@"); else mapfile -t files < <(git ls-files 'engi
 
 out=$(mktemp)
 err=$(mktemp)
-trap 'rm -f "$out" "$err"' EXIT
+db=$(mktemp -d)
+trap 'rm -rf "$out" "$err" "$db"' EXIT
+# A unity build (THROWLINE_UNITY) compiles generated files that include the real sources: each
+# real source is checked on its own, with its unity file's command. Every file checked must have
+# a command, so none is checked with guessed flags. gcc's -Wno-subobject-linkage is there for
+# the unity files alone (and unknown to clang).
+python3 - "$build/compile_commands.json" "$db/compile_commands.json" "${files[@]}" <<'PY'
+import json, os, re, sys
+src, dst, wanted = sys.argv[1], sys.argv[2], sys.argv[3:]
+entries = []
+for e in json.load(open(src)):
+    if "/Unity/unity_" not in e["file"]:
+        entries.append(e)
+        continue
+    text = open(os.path.join(e["directory"], e["file"])).read()
+    for real in re.findall(r'^#include "(.+)"$', text, re.M):
+        entry = dict(e, file=real)
+        if "command" in entry:
+            entry["command"] = entry["command"].replace(e["file"], real).replace(" -Wno-subobject-linkage", "")
+        else:
+            entry["arguments"] = [real if a == e["file"] else a for a in entry["arguments"]
+                                  if a != "-Wno-subobject-linkage"]
+        entries.append(entry)
+known = {os.path.realpath(e["file"]) for e in entries}
+missing = [f for f in wanted if os.path.realpath(f) not in known]
+if missing:
+    sys.exit("check-tidy: no compile command for " + ", ".join(missing))
+json.dump(entries, open(dst, "w"))
+PY
 # --warnings-as-errors makes a finding fail its file; the file list goes out in small batches
 # so the cores stay busy to the end.
 status=0
 printf '%s\n' "${files[@]}" | xargs -P "$(nproc)" -n 2 \
-  "$tidy" -p "$build" --quiet --use-color=false --warnings-as-errors='*' >"$out" 2>"$err" || status=$?
+  "$tidy" -p "$db" --quiet --use-color=false --warnings-as-errors='*' >"$out" 2>"$err" || status=$?
 if [ $status -ne 0 ]; then
   # A header's finding shows once for every source that includes it: each line once.
   { grep -E ': (warning|error): ' "$out" "$err" -h | sort -u; } >&2 || cat "$out" "$err" >&2
   echo "check-tidy: clang-tidy found the above (checks: .clang-tidy); for the full text run" >&2
-  echo "  $tidy -p $build FILE.cpp" >&2
+  echo "  $tidy -p $build FILE.cpp (with a unity build: scripts/check-tidy.sh $build FILE.cpp)" >&2
   exit 1
 fi
 echo "check-tidy: ${#files[@]} engine sources are clean"

@@ -9,6 +9,7 @@ PACKAGES=(
   libgl1-mesa-dri libegl-dev libegl-mesa0 libgles-dev
   libbullet-dev libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev libpng-dev libturbojpeg0-dev
   libcurl4-openssl-dev libssl-dev libcli11-dev libspdlog-dev libfmt-dev
+  libmeshoptimizer-dev  # stand-ins for dense meshes seen from afar
   libgtest-dev libgmock-dev libbenchmark-dev libcpp-httplib-dev
   libv4l-dev libportal-dev
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
@@ -17,6 +18,7 @@ PACKAGES=(
   # the sanitizer and fuzz tree: clang 14 cannot build coroutines with ASan plus fuzzer
   # coverage ("Cannot represent a difference across sections"); 15 has no runtime package here
   clang-16 libclang-rt-16-dev
+  lld  # the ci and asan presets link with it: a quarter of the time of ld.bfd
   help2man dpkg-dev file desktop-file-utils appstream
   python3  # the content-position check (scripts/check-child-indices.py) and the bench driver
   clang-format clang-tidy clang-tidy-16

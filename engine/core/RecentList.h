@@ -6,7 +6,7 @@
 
 namespace engine {
 
-inline constexpr size_t kRecentRecords = 1024;
+inline constexpr size_t kRecentRecords = 256;
 
 // Call after each append: once the list holds twice `keep`, the oldest go, leaving `keep`
 // (so trimming costs nothing most of the time).

@@ -99,6 +99,13 @@ public:
         std::shared_ptr<Mesh> mesh;
     };
     std::vector<Lod> lods;  // largest screenRadius first
+    // `lods`, made from the mesh itself when it has none of its own and is dense enough to
+    // gain from them (kStandInTriangles or more): each sub-mesh simplified on its own, its
+    // borders and UV seams kept, and each stand-in used below the screen radius where its
+    // outline strays half a pixel at most. A skinned mesh's stand-ins keep its skin. Made on
+    // the first call (a few tenths of a millisecond), again after setData.
+    const std::vector<Lod>& standIns();
+    static constexpr size_t kStandInTriangles = 300;
 
     // Bones a skinned vertex shader can hold (uniform space of OpenGL ES 3.0).
     static constexpr size_t kMaxBones = 32;
@@ -127,6 +134,8 @@ private:
     Skin skin_;
     Bounds bounds_;
     uint64_t version_ = 0;
+    uint64_t standInsOf_ = ~uint64_t(0);  // the version whose stand-ins `lods` holds
+    bool madeStandIns_ = false;           // `lods` are stand-ins made here, not the mesh's own
     mutable Gpu gpu_;
 };
 

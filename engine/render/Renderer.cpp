@@ -169,14 +169,19 @@ struct Renderer::Impl {
     uint64_t generation = 0;
     RenderStats stats, current;
     std::vector<std::string> pendingShots;
+    // Pipeline statistics around each frame's drawing, read back at the next frame's start.
+    bool countingWork = false;
+    GLuint workQueries[2] = {0, 0};
+    bool workPending = false;
+    int64_t lastVertexRuns = -1, lastFragmentRuns = -1;
     bool capturedThisFrame = false;
     bool warnedNullShot = false;
     GLsync lastFrameDone = nullptr;  // fenced after the previous frame's last command
 
-    Program mesh, shadow, sky, uiProg, particle;
+    Program shadow, sky, uiProg, particle;
     struct MeshUniforms {
-        GLint viewProj, lightViewProj, uvTransform, color, texture, shadowMap, lightDir, lightColor, ambient, lit, dead,
-            alphaCutoff, shadowStrength, receiveShadows;
+        GLint viewProj, lightViewProj, uvTransform, color, texture, shadowMap, lightDir, lightColor, ambient, dead,
+            alphaCutoff, shadowStrength;
         // the world's light: hemisphere ambient, fog, ground laid in world space
         GLint ambientGround, hemisphere, fogColor, fogRange, worldUV;
     } mu{};
@@ -237,12 +242,13 @@ struct Renderer::Impl {
         }
         const std::string prefix =
             es ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n" : "#version 330 core\n";
-        mesh = linkProgram(prefix, shaders::kMeshVertex, shaders::kMeshFragment, "mesh");
+        glslPrefix = prefix;
         shadow = linkProgram(prefix, shaders::kMeshVertex, shaders::kShadowFragment, "shadow");
         sky = linkProgram(prefix, shaders::kSkyVertex, shaders::kSkyFragment, "sky");
         uiProg = linkProgram(prefix, shaders::kUiVertex, shaders::kTexturedColorFragment, "ui");
         particle = linkProgram(prefix, shaders::kParticleVertex, shaders::kTexturedColorFragment, "particle");
-        if (!mesh.ok() || !shadow.ok() || !sky.ok() || !uiProg.ok() || !particle.ok()) return false;
+        if (!shadingProgram(false, kShadowed) || !shadow.ok() || !sky.ok() || !uiProg.ok() || !particle.ok())
+            return false;
         silhouette = linkProgram(prefix, shaders::kMeshVertex, shaders::kSilhouetteFragment, "outline silhouette");
         outlinePrepare =
             linkProgram(prefix, shaders::kFullscreenVertex, shaders::kOutlinePrepareFragment, "outline prepare");
@@ -257,7 +263,6 @@ struct Renderer::Impl {
         compColor = outlineComposite.loc("u_outlineColor");
         compFront = outlineComposite.loc("u_inFrontOpacity");
 
-        mu = meshUniforms(mesh);
         if (!initSkinned(prefix)) return false;
         shadowViewProj = shadow.loc("u_viewProj");
         su = {sky.loc("u_invViewProj"), sky.loc("u_orthographic"), sky.loc("u_top"),
@@ -278,15 +283,10 @@ struct Renderer::Impl {
         return {p.loc("u_viewProj"), p.loc("u_uvTransform"), p.loc("u_texture"), p.loc("u_cutoff"), p.loc("u_doClip")};
     }
     static MeshUniforms meshUniforms(const Program& p) {
-        return {p.loc("u_viewProj"),       p.loc("u_lightViewProj"),
-                p.loc("u_uvTransform"),    p.loc("u_color"),
-                p.loc("u_texture"),        p.loc("u_shadowMap"),
-                p.loc("u_lightDir"),       p.loc("u_lightColor"),
-                p.loc("u_ambient"),        p.loc("u_lit"),
-                p.loc("u_dead"),           p.loc("u_alphaCutoff"),
-                p.loc("u_shadowStrength"), p.loc("u_receiveShadows"),
-                p.loc("u_ambientGround"),  p.loc("u_hemisphere"),
-                p.loc("u_fogColor"),       p.loc("u_fogRange"),
+        return {p.loc("u_viewProj"),      p.loc("u_lightViewProj"), p.loc("u_uvTransform"), p.loc("u_color"),
+                p.loc("u_texture"),       p.loc("u_shadowMap"),     p.loc("u_lightDir"),    p.loc("u_lightColor"),
+                p.loc("u_ambient"),       p.loc("u_dead"),          p.loc("u_alphaCutoff"), p.loc("u_shadowStrength"),
+                p.loc("u_ambientGround"), p.loc("u_hemisphere"),    p.loc("u_fogColor"),    p.loc("u_fogRange"),
                 p.loc("u_worldUV")};
     }
 
@@ -316,9 +316,12 @@ struct Renderer::Impl {
     }
 
     void releaseGl() {
-        for (Program* p : {&mesh, &shadow, &sky, &uiProg, &particle, &silhouette, &outlinePrepare, &outlineBlur,
-                           &outlineComposite, &skinned, &skinnedShadow, &skinnedSilhouette})
+        for (Program* p : {&shadow, &sky, &uiProg, &particle, &silhouette, &outlinePrepare, &outlineBlur,
+                           &outlineComposite, &skinnedShadow, &skinnedSilhouette})
             if (p->id) glDeleteProgram(p->id);
+        for (auto& programs : shading)
+            for (Shading& sh : programs)
+                if (sh.prog.id) glDeleteProgram(sh.prog.id);
         for (RenderTexture& rt : rtPool) {
             glDeleteFramebuffers(1, &rt.fbo);
             glDeleteTextures(1, &rt.color);
@@ -326,6 +329,7 @@ struct Renderer::Impl {
         }
         GLuint buffers[] = {instanceVbo, uiVbo, particleVbo};
         glDeleteBuffers(3, buffers);
+        if (workQueries[0]) glDeleteQueries(2, workQueries);
         GLuint vaos[] = {emptyVao, uiVao, particleVao};
         glDeleteVertexArrays(3, vaos);
         for (GLuint fbo : {shadowFbo, stillFbo})
@@ -489,13 +493,14 @@ struct Renderer::Impl {
     }
     // The mesh to draw for `r` seen from `eye`: its coarsest stand-in that still looks the same.
     static const Mesh* meshFor(const MeshRenderer& r, const Bounds& b, const Eye& eye) {
-        const Mesh* m = r.mesh.get();
-        if (m->lods.empty()) return m;
+        Mesh* m = r.mesh.get();
+        const std::vector<Mesh::Lod>& lods = m->standIns();
+        if (lods.empty()) return m;
         const float dist = glm::length(b.center() - eye.position);
         const float radius = glm::length(b.extents());
         if (!eye.orthographic && dist <= radius) return m;
         const float px = radius * eye.pixelsPerUnit / (eye.orthographic ? 1.f : dist);
-        for (auto it = m->lods.rbegin(); it != m->lods.rend(); ++it)
+        for (auto it = lods.rbegin(); it != lods.rend(); ++it)
             if (px < it->screenRadius && it->mesh && it->mesh->subMeshes().size() == m->subMeshes().size())
                 return it->mesh.get();
         return m;
@@ -512,7 +517,7 @@ struct Renderer::Impl {
             const Bounds bounds = r->worldBounds();
             if (!frustum.visible(bounds)) continue;
             if (r->skinned()) {
-                skinnedItems.push_back(static_cast<const SkinnedMeshRenderer*>(r));
+                skinnedItems.push_back({static_cast<const SkinnedMeshRenderer*>(r), bounds});
                 continue;
             }
             const mat4& model = r->node().localToWorld();
@@ -728,6 +733,12 @@ struct Renderer::Impl {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
+    // Whether a receiver at `bounds` can show any of this frame's shadow map: shading one
+    // wholly outside it as a receiver would give the same picture at five taps a pixel more.
+    bool receivesShadow(bool receiver, const Bounds& bounds) const {
+        return receiver && (!lightBox || lightBox->visible(bounds));
+    }
+
     // The camera's and the light's uniforms, the same for every program that shades meshes.
     void setFrameUniforms(const MeshUniforms& u, const mat4& viewProj, const mat4& lightVP, const Light* light,
                           bool shadowReady) {
@@ -745,14 +756,82 @@ struct Renderer::Impl {
         glUniform1f(u.shadowStrength, shadowReady && light ? light->shadowStrength : 0.f);
     }
 
-    void setMaterial(const Material& m, bool receiveShadows, const MeshUniforms* program = nullptr) {
-        const MeshUniforms& u = program ? *program : mu;
+    // ---------------------------------------------------------------- shading programs
+    // The mesh fragment shader in its variants (see kMeshFragment), for plain and skinned
+    // meshes, each made on first use. The colour pass's camera and light go into a program
+    // the first time it is used in the pass.
+    enum Variant { kUnlit, kLit, kShadowed, kVariants };
+    struct Shading {
+        Program prog;
+        MeshUniforms u{};
+        GLint joints = -1;
+        bool tried = false;
+        uint64_t passStamp = 0;   // the colour pass whose uniforms it holds
+        uint64_t jointsDraw = 0;  // the skinned draw whose joints it holds
+    };
+    Shading shading[2][kVariants];  // [skinned][variant]
+    std::string glslPrefix;
+    struct ColourPass {
+        const Camera* cam = nullptr;
+        mat4 viewProj{1.f}, lightVP{1.f};
+        const Light* light = nullptr;
+        bool shadowReady = false;
+        uint64_t stamp = 0;
+    } pass;
+    // Where the shadow map of this frame reaches: a mesh wholly outside it has no shadow to show.
+    std::optional<Frustum> lightBox;
+
+    Shading* shadingProgram(bool skin, Variant v) {
+        Shading& sh = shading[skin][v];
+        if (!sh.tried) {
+            sh.tried = true;
+            const std::string defines = v == kUnlit ? ""
+                                        : v == kLit ? "#define LIT\n"
+                                                    : "#define LIT\n#define SHADOWS\n";
+            static const char* const names[2][kVariants] = {{"mesh unlit", "mesh lit", "mesh shadowed"},
+                                                            {"skinned unlit", "skinned lit", "skinned shadowed"}};
+            sh.prog = linkProgram(glslPrefix + defines, skin ? shaders::kSkinnedVertex : shaders::kMeshVertex,
+                                  shaders::kMeshFragment, names[skin][v]);
+            if (sh.prog.ok()) {
+                sh.u = meshUniforms(sh.prog);
+                sh.joints = sh.prog.loc("u_joints");
+            }
+        }
+        return sh.prog.ok() ? &sh : nullptr;
+    }
+
+    void beginColourPass(const Camera& cam, const mat4& viewProj, const mat4& lightVP, const Light* light,
+                         bool shadowReady) {
+        pass.cam = &cam;
+        pass.viewProj = viewProj;
+        pass.lightVP = lightVP;
+        pass.light = light;
+        pass.shadowReady = shadowReady;
+        ++pass.stamp;
+    }
+
+    // The program that shades `m` in this pass, in use with the pass's uniforms set.
+    Shading& useShading(const Material& m, bool receiveShadows, bool skin) {
+        const bool shadowed = receiveShadows && pass.shadowReady && pass.light && pass.light->shadowStrength > 0;
+        Shading* sh = shadingProgram(skin, !m.lit ? kUnlit : shadowed ? kShadowed : kLit);
+        if (!sh) sh = shadingProgram(skin, kShadowed);  // made at start-up, or nothing draws at all
+        glUseProgram(sh->prog.id);
+        if (sh->passStamp != pass.stamp) {
+            setFrameUniforms(sh->u, pass.viewProj, pass.lightVP, pass.light, pass.shadowReady);
+            setWorldLight(*pass.cam, world.service<RenderSettings>(), sh->u);
+            sh->passStamp = pass.stamp;
+        }
+        return *sh;
+    }
+
+    // Puts `m` into the program that shades it (now in use) and returns that program.
+    Shading& setMaterial(const Material& m, bool receiveShadows, bool skin = false) {
+        Shading& sh = useShading(m, receiveShadows, skin);
+        const MeshUniforms& u = sh.u;
         glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
         glUniform4f(u.uvTransform, m.tiling.x, m.tiling.y, m.offset.x, m.offset.y);
-        glUniform1f(u.lit, m.lit ? 1.f : 0.f);
         glUniform1f(u.dead, m.dead ? 1.f : 0.f);
         glUniform1f(u.alphaCutoff, m.blend == BlendMode::Opaque ? m.alphaCutoff : 0.f);
-        glUniform1f(u.receiveShadows, receiveShadows ? 1.f : 0.f);
         glUniform1f(u.worldUV, m.worldUV);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, textureId(m.texture.get()));
@@ -764,6 +843,7 @@ struct Renderer::Impl {
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
         else
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        return sh;
     }
 
     SkyGradient skyOf(const Camera& cam) const {
@@ -794,10 +874,13 @@ struct Renderer::Impl {
         glUniform2f(u.fogRange, settings.fogStart, settings.fogEnd);
     }
 
+    // At the far plane, behind the opaque scene already drawn: only the pixels it leaves
+    // empty are shaded (the same picture as a sky drawn first, for about half the work).
     void drawSky(const Camera& cam, const mat4& viewProj) {
         const SkyGradient gradient = skyOf(cam);
         const SkyGradient* g = &gradient;
-        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
         glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         glDisable(GL_BLEND);
@@ -902,7 +985,7 @@ struct Renderer::Impl {
             }
             const Frustum lightFrustum(lightVP);
             const Eye eye = eyeOf(cam);
-            std::vector<const SkinnedMeshRenderer*> skinnedCasters;  // they move every frame: never kept
+            std::vector<SkinnedItem> skinnedCasters;  // they move every frame: never kept
             for (MeshRenderer* mr : MeshRenderer::all()) {
                 if (&mr->world() != &world || !mr->isActiveAndEnabled() || !mr->castShadows || !mr->mesh ||
                     mr->mesh->indices().empty())
@@ -910,7 +993,7 @@ struct Renderer::Impl {
                 const Bounds bounds = mr->worldBounds();
                 if (!lightFrustum.visible(bounds)) continue;
                 if (mr->skinned()) {
-                    skinnedCasters.push_back(static_cast<const SkinnedMeshRenderer*>(mr));
+                    skinnedCasters.push_back({static_cast<const SkinnedMeshRenderer*>(mr), bounds});
                     continue;
                 }
                 uint64_t look = 0;
@@ -926,8 +1009,9 @@ struct Renderer::Impl {
                         .push_back({m ? m : &fallbackMaterial(), mesh, i, true, mr->node().localToWorld(), 0, bounds});
                 }
             }
+            lightBox = lightFrustum;
             renderShadowMap(moving, stillCasters, signature, lightVP, size);
-            renderSkinnedShadows(skinnedCasters, lightVP, size);
+            renderSkinnedShadows(skinnedCasters, eye, lightVP, size);
             shadowReady = true;
         }
 
@@ -938,8 +1022,7 @@ struct Renderer::Impl {
         glDepthMask(GL_TRUE);
         switch (cam.clearFlags) {
             case CameraClear::Skybox:
-                glClear(GL_DEPTH_BUFFER_BIT);
-                drawSky(cam, viewProj);
+                glClear(GL_DEPTH_BUFFER_BIT);  // the sky comes after the opaque scene, where it shows
                 break;
             case CameraClear::SolidColor:
                 glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b,
@@ -954,7 +1037,10 @@ struct Renderer::Impl {
         }
 
         std::vector<DrawItem> opaque, blended;
-        for (DrawItem& d : items) (d.material->transparent() ? blended : opaque).push_back(d);
+        for (DrawItem& d : items) {
+            d.receiveShadows = receivesShadow(d.receiveShadows, d.bounds);
+            (d.material->transparent() ? blended : opaque).push_back(d);
+        }
         std::sort(blended.begin(), blended.end(),
                   [](const DrawItem& a, const DrawItem& b) { return a.distance > b.distance; });
         auto batches = batchOpaque(opaque);
@@ -963,9 +1049,7 @@ struct Renderer::Impl {
         for (const DrawItem& d : blended) instanceData.push_back(d.model);
         uploadInstances();
 
-        glUseProgram(mesh.id);
-        setFrameUniforms(mu, viewProj, lightVP, light, shadowReady);
-        setWorldLight(cam, settings, mu);
+        beginColourPass(cam, viewProj, lightVP, light, shadowReady);
         glActiveTexture(GL_TEXTURE1);
         if (!shadowTex) ensureShadowMap(256);  // the sampler must point at a depth texture
         glBindTexture(GL_TEXTURE_2D, shadowTex);
@@ -980,15 +1064,17 @@ struct Renderer::Impl {
         current.meshDraws += int(batches.size());
         current.instances += int(opaque.size());
 
-        drawSkinned(cam, viewProj, lightVP, light, shadowReady);
+        drawSkinned();
+        if (cam.clearFlags == CameraClear::Skybox) {
+            drawSky(cam, viewProj);
+            glDepthMask(GL_TRUE);
+        }
 
         if (!blended.empty()) {
-            glUseProgram(mesh.id);
             glEnable(GL_BLEND);
             glDepthMask(GL_FALSE);
             for (size_t i = 0; i < blended.size(); ++i) {
                 const DrawItem& d = blended[i];
-                glUseProgram(mesh.id);
                 setMaterial(*d.material, d.receiveShadows);
                 ensureMesh(*d.mesh);
                 bindMesh(*d.mesh, opaque.size() + i);
@@ -1009,22 +1095,23 @@ struct Renderer::Impl {
     // ---------------------------------------------------------------- skinned meshes
     // Drawn one renderer at a time (their joints differ), after the opaque batches, with the
     // same fragment shading and shadow map as every other mesh.
-    Program skinned, skinnedShadow, skinnedSilhouette;
-    MeshUniforms smu{};
+    Program skinnedShadow, skinnedSilhouette;
     SilhouetteUniforms skinSilU{};
-    GLint skinJoints = -1, skinShadowJoints = -1, skinShadowViewProj = -1, skinSilJoints = -1;
-    std::vector<const SkinnedMeshRenderer*> skinnedItems;
+    GLint skinShadowJoints = -1, skinShadowViewProj = -1, skinSilJoints = -1;
+    uint64_t skinDraws = 0;
+    struct SkinnedItem {
+        const SkinnedMeshRenderer* renderer;
+        Bounds bounds;
+    };
+    std::vector<SkinnedItem> skinnedItems;
 
     bool initSkinned(const std::string& prefix) {
-        skinned = linkProgram(prefix, shaders::kSkinnedVertex, shaders::kMeshFragment, "skinned mesh");
         skinnedShadow = linkProgram(prefix, shaders::kSkinnedVertex, shaders::kShadowFragment, "skinned shadow");
         skinnedSilhouette =
             linkProgram(prefix, shaders::kSkinnedVertex, shaders::kSilhouetteFragment, "skinned outline silhouette");
-        if (!skinned.ok() || !skinnedShadow.ok()) return false;
-        smu = meshUniforms(skinned);
+        if (!shadingProgram(true, kShadowed) || !skinnedShadow.ok()) return false;
         skinSilU = silhouetteUniforms(skinnedSilhouette);
         skinSilJoints = skinnedSilhouette.loc("u_joints");
-        skinJoints = skinned.loc("u_joints");
         skinShadowJoints = skinnedShadow.loc("u_joints");
         skinShadowViewProj = skinnedShadow.loc("u_viewProj");
         return true;
@@ -1046,16 +1133,19 @@ struct Renderer::Impl {
     }
 
     // The joints of `r` into `location`; false when it has none to draw with.
-    bool bindSkin(const SkinnedMeshRenderer& r, GLint location) {
+    // The joints of `r` into `location`, and `mesh` (its own or a stand-in: the same bones)
+    // bound; false when it has none to draw with.
+    bool bindSkin(const SkinnedMeshRenderer& r, const Mesh& mesh, GLint location) {
         const std::vector<mat4>& joints = r.jointMatrices();
         if (joints.empty()) return false;
         glUniformMatrix4fv(location, GLsizei(joints.size()), GL_FALSE, glm::value_ptr(joints[0]));
-        ensureMesh(*r.mesh);
-        glBindVertexArray(r.mesh->gpu().vao);
+        ensureMesh(mesh);
+        glBindVertexArray(mesh.gpu().vao);
         return true;
     }
 
-    void renderSkinnedShadows(const std::vector<const SkinnedMeshRenderer*>& casters, const mat4& lightVP, int size) {
+    // A far caster's shadow is as small as it is: its stand-in casts it.
+    void renderSkinnedShadows(const std::vector<SkinnedItem>& casters, const Eye& eye, const mat4& lightVP, int size) {
         if (casters.empty()) return;
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         glViewport(0, 0, size, size);
@@ -1065,40 +1155,49 @@ struct Renderer::Impl {
         glPolygonOffset(2.f, 4.f);
         glUseProgram(skinnedShadow.id);
         glUniformMatrix4fv(skinShadowViewProj, 1, GL_FALSE, glm::value_ptr(lightVP));
-        for (const SkinnedMeshRenderer* r : casters) {
-            if (!bindSkin(*r, skinShadowJoints)) continue;
-            for (uint32_t i = 0; i < r->mesh->subMeshes().size(); ++i) {
+        for (const SkinnedItem& item : casters) {
+            const SkinnedMeshRenderer* r = item.renderer;
+            const Mesh& mesh = *meshFor(*r, item.bounds, eye);
+            if (!bindSkin(*r, mesh, skinShadowJoints)) continue;
+            for (uint32_t i = 0; i < mesh.subMeshes().size(); ++i) {
                 const Material* m = r->materialFor(i);
                 if (m && (!m->castShadows || m->transparent())) continue;
-                drawSubMesh(*r->mesh, i, 1);
+                drawSubMesh(mesh, i, 1);
             }
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 
-    void drawSkinned(const Camera& cam, const mat4& viewProj, const mat4& lightVP, const Light* light,
-                     bool shadowReady) {
-        if (skinnedItems.empty()) return;
-        glUseProgram(skinned.id);
-        setFrameUniforms(smu, viewProj, lightVP, light, shadowReady);
-        setWorldLight(cam, world.service<RenderSettings>(), smu);
-        for (const SkinnedMeshRenderer* r : skinnedItems) {
-            if (!bindSkin(*r, skinJoints)) continue;
-            for (uint32_t i = 0; i < r->mesh->subMeshes().size(); ++i) {
+    void drawSkinned() {
+        const Eye eye = eyeOf(*pass.cam);
+        for (const SkinnedItem& item : skinnedItems) {
+            const SkinnedMeshRenderer* r = item.renderer;
+            const std::vector<mat4>& joints = r->jointMatrices();
+            if (joints.empty()) continue;
+            const Mesh& mesh = *meshFor(*r, item.bounds, eye);
+            ensureMesh(mesh);
+            glBindVertexArray(mesh.gpu().vao);
+            ++skinDraws;
+            const bool receiver = receivesShadow(r->receiveShadows, item.bounds);
+            for (uint32_t i = 0; i < mesh.subMeshes().size(); ++i) {
                 const Material* m = r->materialFor(i);
                 const Material& mat = m ? *m : fallbackMaterial();
-                setMaterial(mat, r->receiveShadows, &smu);
+                Shading& sh = setMaterial(mat, receiver, true);
+                if (sh.jointsDraw != skinDraws) {  // sub-meshes of one renderer may differ in shading
+                    glUniformMatrix4fv(sh.joints, GLsizei(joints.size()), GL_FALSE, glm::value_ptr(joints[0]));
+                    sh.jointsDraw = skinDraws;
+                }
                 if (mat.transparent()) {
                     glEnable(GL_BLEND);
                     glDepthMask(GL_FALSE);
                 }
-                drawSubMesh(*r->mesh, i, 1);
+                drawSubMesh(mesh, i, 1);
                 glDisable(GL_BLEND);
                 glDepthMask(GL_TRUE);
                 ++current.meshDraws;
                 ++current.instances;
-                current.triangles += int(r->mesh->subMeshes()[i].indexCount / 3);
+                current.triangles += int(mesh.subMeshes()[i].indexCount / 3);
             }
         }
     }
@@ -1177,6 +1276,47 @@ struct Renderer::Impl {
         return Frustum(crop * viewProj);
     }
 
+    // Where an image of a command buffer can hold anything but zero, in the camera's NDC
+    // (x, y): what its clears, draws and blits made of it this frame. A blit onto the camera
+    // target needs to cover no more than its source's extent, since the composite adds
+    // nothing where its source is zero.
+    struct Extent {
+        vec2 lo{1.f}, hi{-1.f};  // empty
+        bool whole = false;      // anything anywhere: an image not cleared this frame
+        static Extent everywhere() {
+            Extent e;
+            e.whole = true;
+            return e;
+        }
+        bool empty() const { return !whole && (hi.x < lo.x || hi.y < lo.y); }
+        void add(const Extent& o) {
+            if (whole || o.empty()) return;
+            if (o.whole || empty()) {
+                *this = o;
+                return;
+            }
+            lo = glm::min(lo, o.lo);
+            hi = glm::max(hi, o.hi);
+        }
+        Extent grown(vec2 by) const {
+            Extent e = *this;
+            if (!e.whole && !e.empty()) e.lo -= by, e.hi += by;
+            return e;
+        }
+    };
+    static Extent extentOf(const MeshRenderer& r, const mat4& viewProj) {
+        const Bounds b = r.worldBounds();
+        Extent e;
+        for (int i = 0; i < 8; ++i) {
+            const vec4 p = viewProj * vec4((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y,
+                                           (i & 4) ? b.max.z : b.min.z, 1.f);
+            if (p.w <= 1e-4f) return Extent::everywhere();  // reaches behind the eye
+            const vec2 ndc = vec2(p) / p.w;
+            e.add({ndc, ndc, false});
+        }
+        return e;
+    }
+
     void warnEffect(const std::string& what) {
         if (!warnedEffect) log::warn("renderer: command buffer: {}; skipped (logged once)", what);
         warnedEffect = true;
@@ -1221,12 +1361,18 @@ struct Renderer::Impl {
         };
         int target = -1;
         const std::optional<Frustum> cover = coverOf(buf, viewProj);
+        std::unordered_map<int, Extent> extents;  // by pool index
+        auto extent = [&](int image) -> Extent& {
+            auto it = extents.find(image);
+            return it != extents.end() ? it->second : extents.emplace(image, Extent::everywhere()).first->second;
+        };
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_CULL_FACE);
         for (const RenderCommand& c : buf.commands()) {
             switch (c.kind) {
                 case RenderCommand::Kind::GetTemporary: {
                     const int i = acquireTemporary(c.width, c.height, c.bilinear);
+                    extents[i] = Extent::everywhere();  // last use's leftovers
                     images.erase(std::remove_if(images.begin(), images.end(), [&](auto& p) { return p.first == c.id; }),
                                  images.end());
                     images.push_back({c.id, i});
@@ -1278,6 +1424,7 @@ struct Renderer::Impl {
                         mask |= GL_DEPTH_BUFFER_BIT;
                     }
                     if (mask) glClear(mask);
+                    if (c.clearColor && target >= 0) extent(target) = Extent{};
                     break;
                 }
                 case RenderCommand::Kind::SetGlobal: {
@@ -1295,6 +1442,7 @@ struct Renderer::Impl {
                         break;
                     }
                     bindTarget(target);
+                    if (target >= 0) extent(target).add(extentOf(*r, viewProj));
                     const bool skin = r->skinned();
                     const SilhouetteUniforms& su = skin ? skinSilU : silU;
                     glUseProgram(skin ? skinnedSilhouette.id : silhouette.id);
@@ -1317,7 +1465,7 @@ struct Renderer::Impl {
                         glColorMask(GL_TRUE, GL_FALSE, GL_FALSE, GL_FALSE);
                     }
                     if (skin) {
-                        if (!bindSkin(static_cast<const SkinnedMeshRenderer&>(*r), skinSilJoints)) {
+                        if (!bindSkin(static_cast<const SkinnedMeshRenderer&>(*r), *r->mesh, skinSilJoints)) {
                             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
                             glDepthMask(GL_TRUE);
                             break;
@@ -1346,6 +1494,27 @@ struct Renderer::Impl {
                         break;
                     }
                     bindTarget(dst);
+                    // What the pass spreads its source by, in NDC: a texel for the bilinear
+                    // fetch, and four steps of the blur direction for a blur.
+                    const RenderTexture& from = rtPool[size_t(src)];
+                    const vec2 texel(2.f / float(from.width), 2.f / float(from.height));
+                    vec2 spread = texel;
+                    if (c.pass == 2)
+                        spread += glm::abs(vec2(valueOf(c.material.get(), "_BlurDirection"))) * 32.f * texel;
+                    const Extent reach = extent(src).grown(spread);
+                    if (dst >= 0) extent(dst) = reach;
+                    if (dst < 0 && !reach.whole) {
+                        if (reach.empty()) break;  // nothing to add to the picture
+                        // Pixels of the camera's rect, whole ones around the extent.
+                        const vec2 lo = glm::clamp(reach.lo, vec2(-1.f), vec2(1.f)) * 0.5f + 0.5f;
+                        const vec2 hi = glm::clamp(reach.hi, vec2(-1.f), vec2(1.f)) * 0.5f + 0.5f;
+                        const GLint x0 = GLint(std::floor(lo.x * float(camRect.z))) - 1;
+                        const GLint y0 = GLint(std::floor(lo.y * float(camRect.w))) - 1;
+                        const GLint x1 = GLint(std::ceil(hi.x * float(camRect.z))) + 1;
+                        const GLint y1 = GLint(std::ceil(hi.y * float(camRect.w))) + 1;
+                        glEnable(GL_SCISSOR_TEST);
+                        glScissor(camRect.x + x0, camRect.y + y0, x1 - x0, y1 - y0);
+                    }
                     glDisable(GL_DEPTH_TEST);
                     glDepthMask(GL_FALSE);
                     glActiveTexture(GL_TEXTURE0);
@@ -1374,6 +1543,7 @@ struct Renderer::Impl {
                     glDrawArrays(GL_TRIANGLES, 0, 3);
                     ++current.drawCalls;
                     glDisable(GL_BLEND);
+                    glDisable(GL_SCISSOR_TEST);
                     glDepthMask(GL_TRUE);
                     break;
                 }
@@ -1383,9 +1553,38 @@ struct Renderer::Impl {
         for (auto& [k, i] : images) rtPool[size_t(i)].inUse = false;
     }
 
+    void beginCountingWork() {
+        if (!gpu || !countingWork) return;
+        if (!workQueries[0]) {
+            if (!epoxy_has_gl_extension("GL_ARB_pipeline_statistics_query")) {
+                countingWork = false;
+                return;
+            }
+            glGenQueries(2, workQueries);
+        }
+        if (workPending) {
+            GLuint64 v = 0, f = 0;
+            glGetQueryObjectui64v(workQueries[0], GL_QUERY_RESULT, &v);
+            glGetQueryObjectui64v(workQueries[1], GL_QUERY_RESULT, &f);
+            lastVertexRuns = int64_t(v);
+            lastFragmentRuns = int64_t(f);
+        }
+        glBeginQuery(GL_VERTEX_SHADER_INVOCATIONS_ARB, workQueries[0]);
+        glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, workQueries[1]);
+        workPending = true;
+    }
+    void endCountingWork() {
+        if (!gpu || !countingWork || !workPending) return;
+        glEndQuery(GL_VERTEX_SHADER_INVOCATIONS_ARB);
+        glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
+        current.vertexShaderRuns = lastVertexRuns;
+        current.fragmentShaderRuns = lastFragmentRuns;
+    }
+
     void drawCameras() {
         current = {};
         ++frameNumber;
+        beginCountingWork();
         forgetGone();
         capturedThisFrame = false;
         if (!gpu) {
@@ -1411,6 +1610,7 @@ struct Renderer::Impl {
         }
         Light* light = mainLight();
         bool shadowReady = false;
+        lightBox.reset();
         mat4 lightVP(1.f);
         for (Camera* c : cams) drawCamera(*c, screen, light, shadowReady, lightVP);
     }
@@ -1485,6 +1685,7 @@ struct Renderer::Impl {
             pendingShots.push_back((folder / timestampName()).string());
         }
         capturedThisFrame = true;
+        endCountingWork();
         stats = current;
         if (pendingShots.empty()) return;
         if (!gpu) {
@@ -1546,6 +1747,10 @@ void Renderer::screenshot(std::string path) { impl_->pendingShots.push_back(std:
 
 std::shared_ptr<Texture> Renderer::readPixels(bool keepAlpha) const { return impl_->read(keepAlpha); }
 
+void Renderer::finish() const {
+    if (impl_->gpu) glFinish();
+}
+
 void Renderer::renderFrame() {
     impl_->drawCameras();
     impl_->ui.flush();
@@ -1553,5 +1758,7 @@ void Renderer::renderFrame() {
 }
 
 const RenderStats& Renderer::stats() const { return impl_->stats; }
+
+void Renderer::countWork(bool on) { impl_->countingWork = on; }
 
 }  // namespace engine

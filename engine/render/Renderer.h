@@ -12,6 +12,7 @@
 // components push into the UiBatch; at stageOrder::kUiFlush the batch is drawn on top; at
 // stageOrder::kCapture queued screenshots are read back. F12 (from Input) queues a screenshot into the user's
 // pictures folder (XDG). The app swaps buffers after World::step.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,11 @@ struct RenderStats {
     int uiCommands = 0;
     int shadowTriangles = 0;       // submitted to the shadow map
     int effectDepthTriangles = 0;  // camera depth drawn into command-buffer images
+    // The work the driver did for the frame before (with countWork on, where the driver can
+    // count it; -1 otherwise): vertex shader runs and fragment shader runs. Unlike times,
+    // these do not change with the machine's load.
+    int64_t vertexShaderRuns = -1;
+    int64_t fragmentShaderRuns = -1;
 };
 
 class Renderer : public Service {
@@ -53,10 +59,16 @@ public:
     // first. Alpha reads as opaque unless `keepAlpha` (icons: a SolidColor camera with a
     // transparent backgroundColor leaves the background at alpha 0). Null for the null renderer.
     std::shared_ptr<Texture> readPixels(bool keepAlpha = false) const;
+    // Waits until GL has drawn everything asked of it (glFinish): a software rasteriser does
+    // much of a frame's work on its own threads after the calls return. Nothing for the null
+    // renderer.
+    void finish() const;
     // Draws the cameras and the UI batch now, outside World::step (tools, benchmarks).
     void renderFrame();
 
     const RenderStats& stats() const;  // of the last frame drawn
+    // Counts the driver's work each frame (RenderStats::vertexShaderRuns, fragmentShaderRuns).
+    void countWork(bool on);
 
 private:
     struct Impl;

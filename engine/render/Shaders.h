@@ -29,11 +29,18 @@ void main() {
     v_normal = mat3(model) * (a_normal / max(s2, vec3(1e-12)));
     vec2 uv = u_worldUV > 0.0 ? world.xz * u_worldUV : a_uv;
     v_uv = uv * u_uvTransform.xy + u_uvTransform.zw;
+#ifdef SHADOWS
     v_shadowPos = u_lightViewProj * world;
+#else
+    v_shadowPos = vec4(0.0);
+#endif
     gl_Position = u_viewProj * world;
 }
 )";
 
+// Compiled in three variants (the renderer puts the defines in front): unlit; LIT; LIT and
+// SHADOWS. A software rasteriser runs both sides of every branch under a mask, so a branch
+// on a uniform would cost every pixel the five shadow taps whether it has a shadow or not.
 inline constexpr const char* kMeshFragment = R"(
 in vec3 v_normal;
 in vec2 v_uv;
@@ -44,11 +51,9 @@ uniform sampler2DShadow u_shadowMap;
 uniform vec3 u_lightDir;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
-uniform float u_lit;
 uniform float u_dead;
 uniform float u_alphaCutoff;
 uniform float u_shadowStrength;
-uniform float u_receiveShadows;
 // ---- the world's light: hemisphere ambient and distance fog (see RenderSettings)
 uniform vec3 u_ambientGround;  // ambient from below; u_ambient comes from above
 uniform float u_hemisphere;    // 0: u_ambient alone, 1: sky above, ground below
@@ -56,6 +61,7 @@ uniform vec4 u_fogColor;       // rgb: the sky at the horizon; a: the most fog c
 uniform vec2 u_fogRange;       // start and end of the fog, in view depth
 out vec4 o_color;
 
+#ifdef SHADOWS
 // Soft edges: five bilinear compares (each already a 2 x 2 filter) spread over about four
 // texels, so a shadow fades over a hand's width instead of stepping.
 float shadowFactor(vec3 n) {
@@ -71,6 +77,7 @@ float shadowFactor(vec3 n) {
             + texture(u_shadowMap, vec3(p.xy + vec2(-0.4, 1.2) * texel, z));
     return s / 6.0;
 }
+#endif
 
 vec3 ambientLight(vec3 n) {
     vec3 hemi = mix(u_ambientGround, u_ambient, n.y * 0.5 + 0.5);
@@ -88,14 +95,16 @@ void main() {
     vec4 base = u_color * texture(u_texture, v_uv);
     if (base.a < u_alphaCutoff) discard;
     vec3 rgb = base.rgb;
-    if (u_lit > 0.5) {
-        vec3 n = normalize(v_normal);
-        if (!gl_FrontFacing) n = -n;
-        float ndl = max(dot(n, -u_lightDir), 0.0);
-        float lightAmount = ndl;
-        if (u_receiveShadows > 0.5 && ndl > 0.0) lightAmount *= mix(1.0, shadowFactor(n), u_shadowStrength);
-        rgb *= ambientLight(n) + u_lightColor * lightAmount;
-    }
+#ifdef LIT
+    vec3 n = normalize(v_normal);
+    if (!gl_FrontFacing) n = -n;
+    float ndl = max(dot(n, -u_lightDir), 0.0);
+    float lightAmount = ndl;
+#ifdef SHADOWS
+    lightAmount *= mix(1.0, shadowFactor(n), u_shadowStrength);  // nothing to darken where ndl is 0
+#endif
+    rgb *= ambientLight(n) + u_lightColor * lightAmount;
+#endif
     if (u_dead > 0.5) {
         float l = dot(rgb, vec3(0.299, 0.587, 0.114));
         rgb = vec3(l * 0.55 + 0.08);
@@ -276,7 +285,11 @@ void main() {
     // Bones carry rotation and uniform scale: the blended upper 3x3 keeps normals' direction.
     v_normal = mat3(skin) * a_normal;
     v_uv = a_uv * u_uvTransform.xy + u_uvTransform.zw;
+#ifdef SHADOWS
     v_shadowPos = u_lightViewProj * world;
+#else
+    v_shadowPos = vec4(0.0);
+#endif
     gl_Position = u_viewProj * world;
 }
 )";

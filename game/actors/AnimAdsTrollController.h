@@ -89,6 +89,9 @@ protected:
     bool hasT_Shirt() const;
     bool wearsT_Shirt() const;  // the shirt exists and is shown
     static void sound(StaticVar::keySound key);
+    // A woman's state as the number the clip helpers take; kNone: no state.
+    static constexpr int kNone = -1;
+    static constexpr int key(StaticVar::animationKeyWomanTroll k) { return static_cast<int>(k); }
     WomanTroll* woman() const;
     ManAdsScript* man() const;
     // The woman plays `key` once (-1: nothing).

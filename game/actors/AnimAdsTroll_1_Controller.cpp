@@ -8,11 +8,6 @@
 using engine::Routine;
 using Woman = StaticVar::animationKeyWomanTroll;
 
-namespace {
-constexpr int kNone = -1;
-constexpr int key(Woman k) { return static_cast<int>(k); }
-}  // namespace
-
 void AnimAdsTroll_1_Controller::awake() {
     if (instance && instance != this) {
         world().destroy(&node());

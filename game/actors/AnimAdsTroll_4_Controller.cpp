@@ -17,10 +17,6 @@ using Man = StaticVar::animationKeyManTroll;
 using Woman = StaticVar::animationKeyWomanTroll;
 namespace rps = contracts::rpsPanel;
 
-namespace {
-constexpr int key(Woman k) { return static_cast<int>(k); }
-}  // namespace
-
 void AnimAdsTroll_4_Controller::fields(Fields& f) {
     AnimAdsTrollController::fields(f);
     f("adsChooseOptionPanel", adsChooseOptionPanel);

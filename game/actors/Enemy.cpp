@@ -11,7 +11,6 @@
 #include "game/actors/ActorLevel.h"
 #include "game/actors/RagdollHelper.h"
 #include "game/contracts/Chapter.h"
-#include "game/contracts/Flag.h"
 #include "game/data/TemplateList.h"
 #include "game/ui/UIController.h"
 
@@ -25,11 +24,6 @@ constexpr float kAttackDistance = 5.f;
 // The ground of every map is at height 0 and the deadly ground in its pits at -14: a walking
 // root below this has left the map.
 constexpr float kFallenOutHeight = -40.f;
-
-// The chapter's camera point: the enemy sits in a container whose parent is the chapter.
-Node* chapterCameraPoint(const Node& self) {
-    return contracts::flag::stand(contracts::chapter::flag(contracts::chapter::ofMember(self)));
-}
 
 }  // namespace
 
@@ -64,7 +58,7 @@ void Enemy::start() {
     }
     loadAnimClipDuration();
     setAnim(anim.get(), std::string(enumName(animationKeyIdle)), true, 0, false, "", false);
-    if (Node* point = chapterCameraPoint(node())) {
+    if (Node* point = contracts::chapter::cameraPointOf(node())) {
         vec3 p = point->position();
         vec3 own = node().position();
         if (glm::length(vec3(p.x - own.x, 0, p.z - own.z)) > 1e-4f) node().lookAt(vec3(p.x, own.y, p.z));

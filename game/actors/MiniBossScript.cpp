@@ -10,8 +10,8 @@
 using namespace engine;
 
 namespace {
-constexpr float kFlyHeight = 15.f;  // the mini-bosses aim above the camera follow node
-constexpr float kAttackDistance = 10.f;
+constexpr float kFlyHeight = 15.f;       // the mini-bosses aim above the camera follow node
+constexpr float kStrikeDistance = 10.f;  // this close to its aim, a mini-boss ends the level
 }  // namespace
 
 void MiniBossScript::fields(Fields& f) {
@@ -27,7 +27,7 @@ void MiniBossScript::update() {
     node().setPosition(node().position() + directionMove * speedMove * dt);
     if (Node* target = targetNode.get()) {
         vec3 aim = target->position() + vec3(0, kFlyHeight, 0);
-        if (glm::distance(node().position(), aim) < kAttackDistance) {
+        if (glm::distance(node().position(), aim) < kStrikeDistance) {
             isMove = false;
             gc->lose();
         }

@@ -7,20 +7,11 @@
 #include "engine/tween/Tween.h"
 #include "game/actors/RagdollHelper.h"
 #include "game/contracts/Chapter.h"
-#include "game/contracts/Flag.h"
 #include "game/contracts/Hostage.h"
 #include "game/data/TemplateList.h"
 #include "game/ui/UIController.h"
 
 using namespace engine;
-
-namespace {
-
-Node* chapterCameraPoint(const Node& self) {
-    return contracts::flag::stand(contracts::chapter::flag(contracts::chapter::ofMember(self)));
-}
-
-}  // namespace
 
 void PeopleHelp::fields(Fields& f) {
     ClipTimingHelper::fields(f);
@@ -39,7 +30,7 @@ void PeopleHelp::start() {
     loadAnimClipDuration();
     setAnim(anim.get(), std::string(enumName(animationKeyHelp)), true, 0, false, "", false);
     // Unlike an enemy, a hostage looks straight at the camera point, up or down included.
-    if (Node* point = chapterCameraPoint(node()))
+    if (Node* point = contracts::chapter::cameraPointOf(node()))
         if (glm::length(point->position() - node().position()) > 1e-4f) node().lookAt(point->position());
 }
 

@@ -2,6 +2,7 @@
 // One chapter of a map (and the finish area, which has the same first five children): the
 // scenery, who stands there, the hazards, and the flag with the camera's points.
 #include "engine/core/Node.h"
+#include "game/contracts/Flag.h"
 
 namespace contracts::chapter {
 
@@ -23,6 +24,11 @@ inline engine::Node* miniBosses(engine::Node* chapter) { return engine::childAt(
 inline engine::Node* ofMember(const engine::Node& member) {
     engine::Node* container = member.parent();
     return container ? container->parent() : nullptr;
+}
+
+// Where the camera stands for the chapter that holds `member`.
+inline engine::Node* cameraPointOf(const engine::Node& member) {
+    return contracts::flag::stand(flag(ofMember(member)));
 }
 
 }  // namespace contracts::chapter

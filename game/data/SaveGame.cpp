@@ -171,6 +171,13 @@ bool SaveGame::setKey(std::string_view str, std::string_view key) {
     return true;
 }
 bool SaveGame::setKey(int i, keySaveGame key) { return setKey(i, keyName(key)); }
+
+void SaveGame::setKeyOrPreference(int i, keySaveGame key) {
+    if (instance)
+        instance->setKey(i, key);
+    else
+        Preferences::store().setInt(keyName(key), i);
+}
 bool SaveGame::setKey(int i, std::string_view key) {
     store().setInt(key, i);
     store().flush();
@@ -208,6 +215,10 @@ void SaveGame::writeRecord(const ordered_json& record, keySaveGame key) {
 // ---- coins
 
 bool SaveGame::checkDiamond(int i) const { return int64_t(getKey(keySaveGame::Diamond, 0)) >= std::llabs(int64_t(i)); }
+
+bool SaveGame::changeDiamondIfLoaded(int i, std::string_view source) {
+    return instance && instance->changeDiamond(i, source);
+}
 
 bool SaveGame::changeDiamond(int i, std::string_view source) {
     const int64_t amount = std::llabs(int64_t(i));

@@ -57,6 +57,9 @@ public:
     void deleteKey(keySaveGame key);
     void deleteKey(std::string_view key);
     void save();
+    // For code that may run with no SaveGame in the scene (tests, the loading scene): through
+    // the loaded one when there is one, else straight to the preference store.
+    static void setKeyOrPreference(int i, keySaveGame key);
 
     // ---- records as trees: {} (logged) when absent or broken; written compact, in member order
     // (static: they need no SaveGame in the scene, e.g. PersistentState in the loading scene)
@@ -69,6 +72,8 @@ public:
     // false; otherwise the balance is stored, the counters refreshed and, when `source` is not
     // empty, an earn or spend event logged.
     bool changeDiamond(int i, std::string_view source);
+    // changeDiamond on the loaded SaveGame; false, and nothing changed, when there is none.
+    static bool changeDiamondIfLoaded(int i, std::string_view source);
 
     // ---- tutorial
     bool checkDoneTutorial() const;

@@ -55,34 +55,9 @@ constexpr int kChestPicksAfterAd = 2;
 
 const char* const kHideChestCall = "hideSpecialChessPanel";
 
-UIController* hub() { return UIController::instance; }
-
-void sound(keySound s) {
-    if (UIController* ui = hub()) ui->onSound(s);
-}
-
-// Every granted reward is logged twice: as itself and as one more reward of any kind.
-void logReward(eventKey key) {
-    if (UIController* ui = hub()) {
-        ui->logEvent(key);
-        ui->logEvent(eventKey::TotalRewardEvent);
-    }
-}
-
-bool changeDiamond(int amount, std::string_view source) {
-    return SaveGame::instance && SaveGame::instance->changeDiamond(amount, source);
-}
-
 bool hasCoins(int amount) {
     if (SaveGame::instance) return SaveGame::instance->checkDiamond(amount);
     return Preferences::store().getInt(keyName(keySaveGame::Diamond), 0) >= amount;
-}
-
-void setPrefInt(keySaveGame key, int value) {
-    if (SaveGame::instance)
-        SaveGame::instance->setKey(value, key);
-    else
-        Preferences::store().setInt(keyName(key), value);
 }
 
 std::string prefText(keySaveGame key) { return Preferences::store().getString(keyName(key)); }
@@ -202,7 +177,7 @@ void drawCard(Node* card, const Json& table, int level, int points) {
 
 // One step of an upgrade, already paid for.
 void applyUpgradeStep(GameplayController& g, const UpgradeKind& kind) {
-    sound(keySound::Receive);
+    UIController::playSound(keySound::Receive);
     Node* pool = childAt(g.upgradePos.get(), kind.card);
     if (Node* at = contracts::upgradeCard::effectPoint(pool)) g.setEffect(pool, "EffectUpgrade", at->position());
 
@@ -238,13 +213,13 @@ void requestUpgrade(GameplayController& g, const UpgradeKind& kind, bool isFree)
         reward += [self, kind] {
             if (GameplayController* c = self.get()) {
                 applyUpgradeStep(*c, kind);
-                logReward(eventKey::UpgradeTalentMenuReward);
+                UIController::logReward(eventKey::UpgradeTalentMenuReward);
             }
         };
         if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
         return;
     }
-    if (changeDiamond(-kUpgradeStep, kind.source)) applyUpgradeStep(g, kind);
+    if (SaveGame::changeDiamondIfLoaded(-kUpgradeStep, kind.source)) applyUpgradeStep(g, kind);
 }
 
 // ---- bank
@@ -395,7 +370,7 @@ void GameplayController::earnBank10Percent() {
     reward += [self] {
         if (GameplayController* g = self.get()) {
             g->doneEarnBank();
-            logReward(eventKey::BankEarnReward);
+            UIController::logReward(eventKey::BankEarnReward);
         }
     };
     if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
@@ -413,14 +388,14 @@ void GameplayController::earnBank30Percent(int i) {
         if (!g) return;
         if (i == 0) {
             // The first of the two ads only uncovers the second.
-            sound(keySound::Receive);
+            UIController::playSound(keySound::Receive);
             setActive(
                 contracts::bankEarnPanel::firstAd(childAt(payoutGroups(*g), contracts::bankEarnPanel::kTwoAdsGroup)),
                 false);
         } else {
             g->doneEarnBank();
         }
-        logReward(eventKey::BankEarnReward);
+        UIController::logReward(eventKey::BankEarnReward);
     };
     if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
 }
@@ -430,11 +405,11 @@ void GameplayController::earnBank50Percent() { doneEarnBank(); }
 void GameplayController::earnBank100Percent() { doneEarnBank(); }
 
 void GameplayController::doneEarnBank() {
-    sound(keySound::Receive);
+    UIController::playSound(keySound::Receive);
     const int paid = bankValue();
     writeBank(0);
     setUIBank();
-    if (paid > 0) changeDiamond(paid, "earn_bank");
+    if (paid > 0) SaveGame::changeDiamondIfLoaded(paid, "earn_bank");
     setActive(bankEarnPanel.get(), false);
     hideBanner();
 }
@@ -453,12 +428,12 @@ void GameplayController::earnOneTimeOffer() {
     reward += [self] {
         GameplayController* g = self.get();
         if (!g) return;
-        sound(keySound::Receive);
-        changeDiamond(kOfferCoins, "reward_one_time_offer");
+        UIController::playSound(keySound::Receive);
+        SaveGame::changeDiamondIfLoaded(kOfferCoins, "reward_one_time_offer");
         // Taken once: the count is past the limit for the rest of the day.
         setPrefText(keySaveGame::OneTimeOfferDate, std::to_string(kOfferMaxCount + 1) + "-" + todayText());
         setActive(g->oneTimePanel.get(), false);
-        logReward(eventKey::OneTimeOfferReward);
+        UIController::logReward(eventKey::OneTimeOfferReward);
     };
     if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
 }
@@ -491,23 +466,23 @@ void GameplayController::setSpecialChessPanel() {
     specialRewardId = randomGift(false);
     setKnifeAvata(sc::prizePictures(specialChessPanel.get()), specialRewardId.key);
     setActive(specialChessPanel.get(), true);
-    setPrefInt(keySaveGame::CountKeyChess, 0);
-    if (UIController* ui = hub()) ui->setKey();
+    SaveGame::setKeyOrPreference(0, keySaveGame::CountKeyChess);
+    if (UIController* ui = UIController::instance) ui->setKey();
 }
 
 void GameplayController::earnSpecialChess(Node* chest) {
     if (!chest) return;
     const int i = chest->siblingIndex();
     if (countTimeOpenChess <= 0 || std::find(chessOpened.begin(), chessOpened.end(), i) != chessOpened.end()) return;
-    if (UIController* ui = hub()) ui->buttonMusic();
+    if (UIController* ui = UIController::instance) ui->buttonMusic();
     chessOpened.push_back(i);
     countTimeOpenChess -= 1;
     const int coins = engine::Random::Range(0, 100000) % 150 + 50;
     setText(contracts::specialChestPanel::amountText(chest), std::to_string(coins));
     setActive(contracts::specialChestPanel::closed(chest), false);
     setActive(contracts::specialChestPanel::open(chest), true);
-    changeDiamond(coins, "earn_special_chess");
-    sound(keySound::Coin);
+    SaveGame::changeDiamondIfLoaded(coins, "earn_special_chess");
+    UIController::playSound(keySound::Coin);
     if (countTimeOpenChess > 0) return;
     if (isWatchChess) {
         bindInvoke(kHideChestCall, [this] { setActive(specialChessPanel.get(), false); });
@@ -528,8 +503,8 @@ void GameplayController::watchKeySpecialChess() {
         g->countTimeOpenChess = kChestPicksAfterAd;
         setActive(chestWatchButton(*g), false);
         setActive(chestCloseButton(*g), false);
-        sound(keySound::Receive);
-        logReward(eventKey::SpecialChessReward);
+        UIController::playSound(keySound::Receive);
+        UIController::logReward(eventKey::SpecialChessReward);
     };
     if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
 }

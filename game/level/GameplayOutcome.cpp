@@ -55,35 +55,12 @@ constexpr std::array<int, 7> kZoneMultipliers{2, 3, 4, 5, 4, 3, 2};
 
 int prefInt(keySaveGame key) { return Preferences::store().getInt(keyName(key), 0); }
 
-void setPrefInt(keySaveGame key, int value) {
-    if (SaveGame::instance)
-        SaveGame::instance->setKey(value, key);
-    else
-        Preferences::store().setInt(keyName(key), value);
-}
-
-UIController* hub() { return UIController::instance; }
-
-void sound(keySound s) {
-    if (UIController* ui = hub()) ui->onSound(s);
-}
-
 void logEvent(eventKey key) {
-    if (UIController* ui = hub()) ui->logEvent(key);
+    if (UIController* ui = UIController::instance) ui->logEvent(key);
 }
 
 void logEvent(const std::string& name, const std::vector<Parameter>& parameters) {
-    if (UIController* ui = hub()) ui->logEvent(name, parameters);
-}
-
-// Every granted reward is logged twice: as itself and as one more reward of any kind.
-void logReward(eventKey key) {
-    logEvent(key);
-    logEvent(eventKey::TotalRewardEvent);
-}
-
-bool changeDiamond(int amount, std::string_view source) {
-    return SaveGame::instance && SaveGame::instance->changeDiamond(amount, source);
+    if (UIController* ui = UIController::instance) ui->logEvent(name, parameters);
 }
 
 // The losses counted in "CountFailLevel" ("<level>_<losses>"); 0 when it does not read.
@@ -143,11 +120,11 @@ void showGiftBar(float percent) {
 
 void GameplayController::win() {
     isPlaying = 1;
-    if (UIController* ui = hub()) {
+    if (UIController* ui = UIController::instance) {
         ui->offMusic(keyMusic::InGame);
         setActive(ui->winPanel.get(), true);
     }
-    sound(keySound::Win);
+    UIController::playSound(keySound::Win);
     logEvent(eventKey::WinEvent);
 
     // Everything this win earns is stored in one transaction, now: a kill during the panel's
@@ -167,10 +144,12 @@ void GameplayController::win() {
         record["CountFailLevel"] = std::to_string(newLevel) + "_0";
         SaveGame::writeRecord(record);
         if (PersistentState::instance) PersistentState::instance->level = newLevel;
-        changeDiamond(coinEnd, "win_level");
+        SaveGame::changeDiamondIfLoaded(coinEnd, "win_level");
         changeBank(engine::Random::Range(100, 120));
-        setPrefInt(keySaveGame::ProcessGift, newGift);
-        if (isShotKey) setPrefInt(keySaveGame::CountKeyChess, std::min(3, prefInt(keySaveGame::CountKeyChess) + 1));
+        SaveGame::setKeyOrPreference(newGift, keySaveGame::ProcessGift);
+        if (isShotKey)
+            SaveGame::setKeyOrPreference(std::min(3, prefInt(keySaveGame::CountKeyChess) + 1),
+                                         keySaveGame::CountKeyChess);
     }
 
     logEvent("level_complete", {Parameter("level", std::to_string(levelCurrent)),
@@ -209,7 +188,7 @@ Routine GameplayController::setProcessGift(int oldGift, int newGift) {
             startRoutine(moveArrowRoutine(st::leftEnd(s), st::rightEnd(s), st::arrow(s), 50,
                                           Ref<engine::Text>(textOf(claimText())), coinEnd, st::zones(s)));
     }
-    sound(keySound::Coin);
+    UIController::playSound(keySound::Coin);
 
     for (int i = 1; i <= 19; ++i) {
         showGiftBar(oldGift + (newGift - oldGift) / 20.f * static_cast<float>(i));
@@ -218,11 +197,11 @@ Routine GameplayController::setProcessGift(int oldGift, int newGift) {
     showGiftBar(static_cast<float>(newGift));
 
     if (isShotKey)
-        if (UIController* ui = hub()) ui->setKey();
+        if (UIController* ui = UIController::instance) ui->setKey();
 
     if (newGift == 100) {
         // A full bar is emptied even when there is no knife left to give.
-        setPrefInt(keySaveGame::ProcessGift, 0);
+        SaveGame::setKeyOrPreference(0, keySaveGame::ProcessGift);
         newWeaponProcessGift = randomGift(false);
         setKnifeAvata(contracts::newWeaponPanel::knifePictures(newWeaponPanel.get()), newWeaponProcessGift.key);
         if (newWeaponProcessGift.rarity >= 0) {
@@ -238,7 +217,7 @@ Routine GameplayController::setProcessGift(int oldGift, int newGift) {
         if (prefInt(keySaveGame::CountKeyChess) != 3 && !store.hasKey(keyName(keySaveGame::IsRateGame)) &&
             CountTurnPlayWin >= 10 && store.getString(keyName(keySaveGame::TimeShowRate)) != today) {
             store.setString(keyName(keySaveGame::TimeShowRate), today);
-            if (UIController* ui = hub()) setActive(ui->ratePanel.get(), true);
+            if (UIController* ui = UIController::instance) setActive(ui->ratePanel.get(), true);
         }
     }
 
@@ -322,7 +301,7 @@ void GameplayController::earnPlusCoinEnd() {
 }
 
 Routine GameplayController::earnPlusCoinEndRoutine() {
-    Ref<Node> blocker = hub() ? hub()->notRaycastUnlockDino : Ref<Node>();
+    Ref<Node> blocker = UIController::instance ? UIController::instance->notRaycastUnlockDino : Ref<Node>();
     setActive(blocker.get(), true);
     co_await engine::waitSeconds(0.6);
     setActive(blocker.get(), false);
@@ -347,7 +326,7 @@ Routine GameplayController::earnPlusCoinEndRoutine() {
         setActive(claimButton(), false);
         setActive(secondButton(), false);
         g->startRoutine(g->plusCointRoutine(amount, Ref<engine::Text>(textOf(coinsText()))));
-        logReward(eventKey::PlusCoinReward);
+        UIController::logReward(eventKey::PlusCoinReward);
     };
     if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
 }
@@ -357,14 +336,14 @@ Routine GameplayController::plusCointRoutine(int coinPlus, Ref<engine::Text> coi
     const int stepCoins = (coinPlus - coinEnd) / 10;
     for (int i = 0; i < 10; ++i) {
         if (auto* t = coinText.get()) t->text = "+" + std::to_string(coinEnd + i * stepCoins);
-        sound(keySound::Coin);
+        UIController::playSound(keySound::Coin);
         co_await engine::waitFrames(2);
     }
     if (auto* t = coinText.get()) t->text = "+" + std::to_string(coinPlus);
     co_await engine::waitSeconds(0.5);
-    sound(keySound::Coin);
+    UIController::playSound(keySound::Coin);
     // coinEnd itself was paid at the win.
-    changeDiamond(coinPlus - coinEnd, "reward_win_level");
+    SaveGame::changeDiamondIfLoaded(coinPlus - coinEnd, "reward_win_level");
     co_await engine::waitSeconds(0.5);
     nextLevel(false);
 }
@@ -406,7 +385,7 @@ void GameplayController::earnProcessGift() {
         SaveGame::writeRecord(record);
         g->setKnifeCurrent();
         if (LevelShop* shop = LevelShop::instance) shop->loadSkin();
-        logReward(eventKey::NewWeaponReward);
+        UIController::logReward(eventKey::NewWeaponReward);
     };
     if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
 }
@@ -421,20 +400,20 @@ void GameplayController::lose() {
     }
     setActive(continuePanel(), false);
     if (setContinueRoutineHandle) stopRoutine(setContinueRoutineHandle);
-    if (UIController* ui = hub()) ui->offMusic(keyMusic::InGame);
+    if (UIController* ui = UIController::instance) ui->offMusic(keyMusic::InGame);
     isPlaying = 2;
     if (jumpChapterRoutine) {
         stopRoutine(jumpChapterRoutine);
         jumpChapterRoutine = {};
         if (HandControll* hand = HandControll::instance) hand->play("Idle", true, 0.f);
     }
-    sound(keySound::Lose);
+    UIController::playSound(keySound::Lose);
     startRoutine(loseRoutine());
 }
 
 Routine GameplayController::loseRoutine() {
     co_await engine::waitSeconds(1.0);
-    if (UIController* ui = hub()) {
+    if (UIController* ui = UIController::instance) {
         setText(contracts::losePanel::levelText(ui->losePanel.get()), std::to_string(levelCurrent + 1));
         setActive(ui->losePanel.get(), true);
     }
@@ -448,7 +427,7 @@ Routine GameplayController::loseRoutine() {
 }
 
 Routine GameplayController::setContinueRoutine() {
-    if (UIController* ui = hub()) ui->offMusic(keyMusic::InGame);
+    if (UIController* ui = UIController::instance) ui->offMusic(keyMusic::InGame);
     isPlaying = 2;
     co_await engine::waitSeconds(0.5);
 
@@ -481,7 +460,7 @@ void GameplayController::clickContinue() {
         GameplayController* g = self.get();
         if (!g) return;
         setActive(continuePanel(), false);
-        if (UIController* ui = hub()) ui->onMusic(keyMusic::InGame);
+        if (UIController* ui = UIController::instance) ui->onMusic(keyMusic::InGame);
         // The chapter stays; everything that was coming at the player falls down.
         for (auto& e : g->enemyChapter)
             if (Enemy* enemy = e.get()) {
@@ -502,7 +481,7 @@ void GameplayController::clickContinue() {
         }
         g->isPlaying = 0;
         g->checkNonEnemyAlive();
-        logReward(eventKey::ContinueReward);
+        UIController::logReward(eventKey::ContinueReward);
     };
     if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
 }
@@ -512,7 +491,7 @@ void GameplayController::clickContinue() {
 void GameplayController::replay(bool isShowInter) {
     hideBanner();
     isSuperWeapon = StaticVar::superWeapon::None;
-    UIController* ui = hub();
+    UIController* ui = UIController::instance;
     if (ui) setActive(ui->blackBG.get(), true);
     if (Node* map = mapLevelCurrent.get()) world().destroy(map);
     if (ui) setActive(ui->losePanel.get(), false);
@@ -522,9 +501,9 @@ void GameplayController::replay(bool isShowInter) {
     rebuild += [self] {
         GameplayController* g = self.get();
         if (!g) return;
-        if (UIController* h = hub()) setActive(h->blackBG.get(), true);
+        if (UIController* h = UIController::instance) setActive(h->blackBG.get(), true);
         g->invoke("init", 0.25f);
-        if (UIController* h = hub()) h->onMusic(keyMusic::BGCity);
+        if (UIController* h = UIController::instance) h->onMusic(keyMusic::BGCity);
     };
     if (isShowInter)
         showInter(std::move(rebuild));
@@ -537,7 +516,7 @@ void GameplayController::nextLevel(bool isShowInter) {
     if (moveArrowRoutineHandle) stopRoutine(moveArrowRoutineHandle);
     hideBanner();
     isSuperWeapon = StaticVar::superWeapon::None;
-    UIController* ui = hub();
+    UIController* ui = UIController::instance;
     if (ui) setActive(ui->blackBG.get(), true);
     if (Node* map = mapLevelCurrent.get()) world().destroy(map);
     if (ui) setActive(ui->winPanel.get(), false);
@@ -548,9 +527,9 @@ void GameplayController::nextLevel(bool isShowInter) {
     rebuild += [self] {
         GameplayController* g = self.get();
         if (!g) return;
-        if (UIController* h = hub()) setActive(h->blackBG.get(), true);
+        if (UIController* h = UIController::instance) setActive(h->blackBG.get(), true);
         g->invoke("init", 0.25f);
-        if (UIController* h = hub()) h->onMusic(keyMusic::BGCity);
+        if (UIController* h = UIController::instance) h->onMusic(keyMusic::BGCity);
         g->checkOpenSuperWeapon();
     };
     if (isShowInter)

@@ -49,10 +49,6 @@ constexpr float kHeadShotSpeed = 300.f;
 constexpr float kBulletSpeed = 170.f;
 constexpr float kGasBlastRadius = 60.f;
 
-void sound(keySound s) {
-    if (UIController::instance) UIController::instance->onSound(s);
-}
-
 void vibrate(int ms) {
     if (UIController::instance) UIController::instance->onVibrate(ms);
 }
@@ -135,7 +131,7 @@ void GameplayController::throwWeapon(const vec3& spawn, vec3 destination) {
         if (auto* k = knife->getComponent<KnifeController>())
             k->shoot(engine::safeNormalize(destination - from->position()) * speed);
         if (auto* fx = HitEffects::instance) fx->trail(*knife);
-        sound(keySound::Shoot);
+        UIController::playSound(keySound::Shoot);
     };
 
     switch (isSuperWeapon) {
@@ -152,7 +148,7 @@ void GameplayController::throwWeapon(const vec3& spawn, vec3 destination) {
                 };
                 ui->delayInvoke(std::move(later), 0.1f);
             }
-            sound(keySound::Shoot);
+            UIController::playSound(keySound::Shoot);
             break;
         case superWeapon::TNT:
             handThrow("ThrowBomb");
@@ -164,7 +160,7 @@ void GameplayController::throwWeapon(const vec3& spawn, vec3 destination) {
                 };
                 ui->delayInvoke(std::move(later), 0.2f);
             }
-            sound(keySound::Shoot);
+            UIController::playSound(keySound::Shoot);
             break;
         case superWeapon::HeadShot: {
             // The knife finds the nearest head by itself; with nothing alive it goes where tapped.
@@ -189,7 +185,7 @@ void GameplayController::throwWeapon(const vec3& spawn, vec3 destination) {
             break;
         }
         default:
-            sound(keySound::Shoot);
+            UIController::playSound(keySound::Shoot);
             break;
     }
 }
@@ -308,7 +304,7 @@ Routine GameplayController::shootToBossRoutine() {
     if (TemplateList* templates = TemplateList::instance; templates && templates->explosionBoss && bossTarget)
         engine::instantiate(templates->explosionBoss, bossPos, engine::quat(1, 0, 0, 0), bossTarget);
     vibrate(30);
-    sound(keySound::Bomb);
+    UIController::playSound(keySound::Bomb);
     co_await engine::waitSeconds(0.35);
 
     if (HandControll* hand = HandControll::instance) hand->play("Win", false, 0.1f, true, "Idle", true, 2.f);
@@ -329,7 +325,7 @@ void GameplayController::gasBoxExplosion(Node* collision) {
 
     world().destroy(collision);
     vibrate(30);
-    sound(keySound::Bomb);
+    UIController::playSound(keySound::Bomb);
     if (TemplateList* templates = TemplateList::instance; templates && templates->gasBoxExplosion)
         engine::instantiate(templates->gasBoxExplosion, c, engine::quat(1, 0, 0, 0), mapLevelCurrent.get());
 

@@ -25,10 +25,6 @@ namespace {
 constexpr std::array<int, 3> kRouletteWeights{45, 20, 25};
 constexpr std::array<superWeapon, 3> kRouletteWeapons{superWeapon::Glove, superWeapon::TNT, superWeapon::HeadShot};
 
-void sound(keySound s) {
-    if (UIController::instance) UIController::instance->onSound(s);
-}
-
 Node* rouletteItems(Node* panel) { return contracts::superWeaponPanel::items(panel); }
 Node* adButton(Node* panel) { return contracts::superWeaponPanel::adButton(panel); }
 Node* highlight(Node* panel, int item) {
@@ -72,10 +68,7 @@ void GameplayController::watchGetSuperWeapon() {
         if (!g) return;
         setActive(adButton(g->superWeaponPanel.get()), false);
         g->startRoutine(g->spinGetSuperWeapon());
-        if (UIController* ui = UIController::instance) {
-            ui->logEvent(eventKey::SuperWeaponReward);
-            ui->logEvent(eventKey::TotalRewardEvent);
-        }
+        UIController::logReward(eventKey::SuperWeaponReward);
     };
     if (BridgeController* bridge = BridgeController::instance) bridge->ShowRewardedAd(std::move(reward));
 }
@@ -89,7 +82,7 @@ Routine GameplayController::spinGetSuperWeapon() {
 
     for (int i = 0; i < step; ++i) {
         setActive(highlight(superWeaponPanel.get(), cyclic(i)), true);
-        sound(keySound::RollingDot);
+        UIController::playSound(keySound::RollingDot);
         co_await engine::endOfFrame();
         if (i > 0) setActive(highlight(superWeaponPanel.get(), cyclic(i - 1)), false);
         co_await engine::waitSeconds(0.1);
@@ -101,12 +94,12 @@ Routine GameplayController::spinGetSuperWeapon() {
     for (int blink = 0; blink < 4; ++blink) {
         setActive(highlight(superWeaponPanel.get(), k), true);
         if (blink < 3) {
-            sound(keySound::RollingDot);
+            UIController::playSound(keySound::RollingDot);
             co_await engine::waitSeconds(0.1);
             setActive(highlight(superWeaponPanel.get(), k), false);
             co_await engine::waitSeconds(0.06);
         } else {
-            sound(keySound::RollingClaim);
+            UIController::playSound(keySound::RollingClaim);
             co_await engine::waitSeconds(0.5);
         }
     }

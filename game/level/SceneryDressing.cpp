@@ -7,7 +7,14 @@
 #include "engine/core/World.h"
 
 void SceneryDressing::fields(engine::Fields& f) {
-    f("themes", themes);
+    // A chapter names one dressing per theme but shows one, and a long session meets every
+    // chapter's set: each is read when it is built and let go with its level, not kept for ever.
+    std::vector<std::string> paths;
+    f("themes", paths);
+    if (!paths.empty()) {
+        themes.clear();
+        for (auto& p : paths) themes.push_back(p.empty() ? nullptr : engine::Prefab::deferred(p));
+    }
     f("theme", theme);
 }
 

@@ -38,7 +38,7 @@ public:
     static constexpr const char* rotatedFileName = "analytics.1.jsonl";
     static constexpr const char* appOpenEvent = "app_open";
     static constexpr const char* enabledKey = "analyticsEnabled";
-    static constexpr size_t kKeptInMemory = 2000;
+    static constexpr size_t kKeptInMemory = 256;
     static constexpr size_t kMaxOutbox = 1000;
 
     static bool enabled();

@@ -72,18 +72,6 @@ std::string inUseOf(const nlohmann::ordered_json& record, bool gloves) {
     return jsonread::text(record, gloves ? "GloveSkinChoose" : "KnifeChoose").value_or("");
 }
 
-void sound(keySound s) {
-    if (UIController::instance) UIController::instance->onSound(s);
-}
-
-void logEvent(eventKey key) {
-    if (UIController::instance) UIController::instance->logEvent(key);
-}
-
-void notice(const std::string& text) {
-    if (UIController::instance) UIController::instance->setNoticationText(text);
-}
-
 void setKnifeCurrent() {
     if (GameplayController::instance) GameplayController::instance->setKnifeCurrent();
 }
@@ -355,7 +343,7 @@ void ShopController::rollByCoin(int page) {
     }
     if (!SaveGame::instance->changeDiamond(-cost, p.rollSource)) {
         // Replaces the notice the refused spend has just shown.
-        notice("You not enough " + std::to_string(cost) + " coins !");
+        UIController::showNotice("You not enough " + std::to_string(cost) + " coins !");
         return;
     }
     rollPage(page, std::move(locks));
@@ -370,8 +358,7 @@ void ShopController::rollWeaponNormalByReward() {
         ShopController* s = shop.get();
         if (!s) return;
         s->rollWeaponNormal(locks);
-        logEvent(eventKey::RollKinfeReward);
-        logEvent(eventKey::TotalRewardEvent);
+        UIController::logReward(eventKey::RollKinfeReward);
     };
     showRewardedAd(std::move(reward));
 }
@@ -429,13 +416,13 @@ Routine ShopController::spin(bool isGlove, int id, std::vector<int> keyLockNumbe
     co_await engine::waitSeconds(0.5);
 
     int p = 0;
-    sound(keySound::RollingDot);
+    UIController::playSound(keySound::RollingDot);
     co_await engine::waitSeconds(0.08);
     for (int i = 0; i < moves; ++i) {
         const int q = p;
         p = (p + 1) % n;  // n > 0 whenever there are moves
         highlight(p, true);
-        sound(keySound::RollingDot);
+        UIController::playSound(keySound::RollingDot);
         co_await engine::nextFrame();
         highlight(q, false);
         co_await engine::waitSeconds(0.08);
@@ -445,13 +432,13 @@ Routine ShopController::spin(bool isGlove, int id, std::vector<int> keyLockNumbe
 
     for (int blink = 0; blink < 2; ++blink) {
         highlight(id, true);
-        sound(keySound::RollingDot);
+        UIController::playSound(keySound::RollingDot);
         co_await engine::waitSeconds(0.1);
         highlight(id, false);
         co_await engine::waitSeconds(0.06);
     }
     highlight(id, true);
-    sound(keySound::RollingClaim);
+    UIController::playSound(keySound::RollingClaim);
     co_await engine::waitSeconds(0.5);
 
     setActive(cellPart(id, contracts::skinPanel::kLock), false);
@@ -475,10 +462,9 @@ Routine ShopController::spin(bool isGlove, int id, std::vector<int> keyLockNumbe
 void ShopController::watchCoin(int coins, keySound soundKey, const char* source, eventKey event) {
     engine::ActionList reward;
     reward += [coins, soundKey, source = std::string(source), event] {
-        sound(soundKey);
+        UIController::playSound(soundKey);
         if (SaveGame::instance) SaveGame::instance->changeDiamond(coins, source);
-        logEvent(event);
-        logEvent(eventKey::TotalRewardEvent);
+        UIController::logReward(event);
     };
     showRewardedAd(std::move(reward));
 }

@@ -315,6 +315,10 @@ void UIController::setupCamPer() {
 
 // ---------------------------------------------------------------- notices, blockers, timers
 
+void UIController::showNotice(const std::string& text) {
+    if (instance) instance->setNoticationText(text);
+}
+
 void UIController::setNoticationText(const std::string& s) {
     if (auto* t = noticationText.get()) t->text = s;
     if (Node* p = noticationTextPanel.get()) p->setActive(true);
@@ -401,6 +405,10 @@ void UIController::pause(bool b) { world().setTimeScale(b ? 0.f : 1.f); }
 // ---------------------------------------------------------------- sound, music, vibration
 
 void UIController::onSound(StaticVar::keySound i) { onSound(static_cast<int>(i)); }
+
+void UIController::playSound(StaticVar::keySound key) {
+    if (instance) instance->onSound(key);
+}
 void UIController::onMusic(StaticVar::keyMusic i) { onMusic(static_cast<int>(i)); }
 void UIController::offMusic(StaticVar::keyMusic i) { offMusic(static_cast<int>(i)); }
 
@@ -502,6 +510,12 @@ void UIController::logEvent(const std::string& key, const std::vector<Parameter>
 
 void UIController::logEvent(StaticVar::eventKey key, const std::vector<Parameter>& parameterTracking) {
     track(std::string(enumName(key)), &parameterTracking);
+}
+
+void UIController::logReward(StaticVar::eventKey key) {
+    if (!instance) return;
+    instance->logEvent(key);
+    instance->logEvent(StaticVar::eventKey::TotalRewardEvent);
 }
 
 // ---------------------------------------------------------------- links, sharing, rating

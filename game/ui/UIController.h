@@ -36,6 +36,13 @@ public:
 
     static inline UIController* instance = nullptr;
 
+    // ---- the front for code that may run with no hub in the scene (the loading scene, tests,
+    // a scene being torn down): each does nothing when there is none.
+    static void playSound(StaticVar::keySound key);
+    static void showNotice(const std::string& text);
+    // Every granted reward is logged twice: as itself and as one more reward of any kind.
+    static void logReward(StaticVar::eventKey key);
+
     UIController();
     ~UIController() override;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include "engine/audio/Wav.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/RecentList.h"
 #include "engine/core/World.h"
 
 using namespace engine;
@@ -101,6 +103,24 @@ TEST_F(AudioFixture, MissingOrBrokenClipLogsAndNothingPlays) {
     }
     EXPECT_TRUE(audio().played().empty());
     EXPECT_TRUE(warned("no clip"));
+}
+
+// A session plays sounds for hours: the record keeps a short tail, newest last, and a player's
+// plays never pile up in memory.
+TEST_F(AudioFixture, NullBackendKeepsABoundedTailOfPlays) {
+    auto coin = AudioClip::silent("Coin", 0.05f);
+    auto hit = AudioClip::silent("Hit", 0.05f);
+    AudioSource& s = source();
+    const size_t plays = 10 * kRecentRecords + 3;
+    size_t most = 0;
+    for (size_t i = 0; i < plays; ++i) {
+        s.playOneShot(i + 1 == plays ? hit : coin);
+        most = std::max(most, audio().played().size());
+    }
+    EXPECT_LT(most, 2 * kRecentRecords);
+    EXPECT_GE(audio().played().size(), kRecentRecords);
+    EXPECT_EQ(audio().played().back().clip, "Hit");
+    EXPECT_EQ(audio().playCount("Coin") + 1, static_cast<int>(audio().played().size()));
 }
 
 TEST_F(AudioFixture, NullBackendRecordsEachPlay) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 
 #include "RenderTestSupport.h"
 #include "engine/core/Assets.h"
@@ -101,4 +102,53 @@ TEST(Mesh, AssetsGiveSharedBuiltInsAndMeshFiles) {
     EXPECT_EQ(blade->subMeshes().size(), 2u);
     Assets::setContentRoot("content");
     fs::remove_all(root);
+}
+
+// Stand-ins for a dense mesh: each coarser than the one before, used only where its outline
+// strays half a pixel at most, with the same sub-meshes and the same skin; none for a mesh
+// too sparse to gain, the mesh's own kept, new ones after setData.
+TEST(Mesh, DenseMeshesGetStandInsThatKeepTheirShape) {
+    auto ball = rendertest::denseSkinnedBall();
+    const auto& lods = ball->standIns();
+    ASSERT_FALSE(lods.empty());
+    EXPECT_EQ(&ball->standIns(), &lods);
+    size_t triangles = ball->triangleCount();
+    float radius = std::numeric_limits<float>::max();
+    const float meshRadius = glm::length(ball->bounds().extents());
+    // How far the middle of a triangle sinks inside the true ball (the full mesh's own share).
+    auto sinks = [](const Mesh& m) {
+        const auto& v = m.vertices();
+        const auto& i = m.indices();
+        float worst = 0;
+        for (size_t t = 0; t + 2 < i.size(); t += 3)
+            worst = std::max(
+                worst, 0.5f - glm::length((v[i[t]].position + v[i[t + 1]].position + v[i[t + 2]].position) / 3.f));
+        return worst;
+    };
+    const float own = sinks(*ball);
+    for (const Mesh::Lod& lod : lods) {
+        ASSERT_TRUE(lod.mesh);
+        EXPECT_LT(lod.mesh->triangleCount(), triangles * 4 / 5);
+        EXPECT_LT(lod.screenRadius, radius);
+        triangles = lod.mesh->triangleCount();
+        radius = lod.screenRadius;
+        EXPECT_GT(lod.screenRadius, 1.f);
+        ASSERT_EQ(lod.mesh->subMeshes().size(), 2u);
+        for (const SubMesh& sub : lod.mesh->subMeshes()) EXPECT_GT(sub.indexCount, 0u);
+        ASSERT_TRUE(lod.mesh->skin());
+        EXPECT_EQ(lod.mesh->skin()->bones, ball->skin()->bones);
+        EXPECT_EQ(lod.mesh->skin()->weights.size(), lod.mesh->vertices().size());
+        // Half a pixel at the largest screen radius it is drawn at, in mesh units: every
+        // triangle's middle stays that close to the full mesh's surface.
+        const float allowed = 0.5f * meshRadius / lod.screenRadius;
+        EXPECT_LE(sinks(*lod.mesh), own + allowed) << lod.mesh->name();
+    }
+    EXPECT_TRUE(Mesh::box()->standIns().empty());
+    Mesh::registerLoader();
+    auto round = Assets::load<Mesh>("Primitives/Sphere");
+    ASSERT_TRUE(round);
+    const Mesh* itsOwn = round->lods[0].mesh.get();
+    EXPECT_EQ(round->standIns()[0].mesh.get(), itsOwn);
+    ball->setData(Mesh::box()->vertices(), Mesh::box()->indices());
+    EXPECT_TRUE(ball->standIns().empty()) << "now too sparse";
 }

@@ -19,12 +19,24 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SampleScene.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Skybox.h"
 #include "engine/render/UiBatch.h"
 
 using namespace engine;
 
 namespace {
+
+// Pixels that differ clearly (more than 0.3 over the three channels) between two frames.
+int differingPixels(const Texture& a, const Texture& b) {
+    int differ = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const Color p = a.pixel(x, y), q = b.pixel(x, y);
+            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 0.3f) ++differ;
+        }
+    return differ;
+}
 
 class RenderOffscreen : public ::testing::Test {
 protected:
@@ -314,14 +326,46 @@ TEST_F(RenderOffscreen, FarRoundShapesDrawCoarserStandInsThatLookTheSame) {
         r.mesh = Mesh::sphere();
         auto full = frame();
         r.mesh = asset;
-        int differ = 0;
-        for (int y = 0; y < img->height(); ++y)
-            for (int x = 0; x < img->width(); ++x) {
-                const Color a = img->pixel(x, y), b = full->pixel(x, y);
-                if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 0.3f) ++differ;
-            }
-        EXPECT_LE(differ, 3) << distance;
+        EXPECT_LE(differingPixels(*img, *full), 3) << distance;
     }
+}
+
+// People seen from afar: a dense skin draws its stand-in (in colour and in the shadow map)
+// once it is small on screen, looking the same as the full mesh, and the full mesh up close.
+TEST_F(RenderOffscreen, FarDenseSkinsDrawTheirStandInsThatLookTheSame) {
+    SampleScene s = buildSampleScene(*world_);
+    frame();
+    const int scene = renderer_->stats().triangles;
+    auto ball = rendertest::denseSkinnedBall();
+    Node& model = world_->create("Model");
+    Node& bone = world_->create("Bone");
+    bone.setParent(&model, false);
+    Node& body = world_->create("Body");
+    body.setParent(&model, false);
+    auto& r = body.addComponent<SkinnedMeshRenderer>();
+    r.mesh = ball;
+    r.materials = {Material::create({0.9f, 0.2f, 0.6f, 1})};
+    const vec3 eye = s.camera->node().position(), ahead = s.camera->node().forward();
+    auto full = Mesh::sphere(0.5f, 48, 32);  // the same ball, without stand-ins
+    full->setData(full->vertices(), full->indices(), ball->subMeshes());
+    full->setSkin(*ball->skin());
+    size_t seen = 0;
+    for (float distance : {1.5f, 30.f, 80.f}) {
+        model.setLocalPosition(eye + ahead * distance + vec3(1, 0, 0));
+        auto img = frame();
+        const int drawn = renderer_->stats().triangles - scene;
+        if (distance < 2.f) {
+            EXPECT_EQ(drawn, int(ball->triangleCount())) << "up close, the full mesh";
+        } else {
+            EXPECT_LT(drawn, int(ball->triangleCount())) << distance;
+            seen += size_t(drawn);
+        }
+        r.mesh = full;
+        auto reference = frame();
+        r.mesh = ball;
+        EXPECT_LE(differingPixels(*img, *reference), 3) << distance;
+    }
+    EXPECT_GT(seen, 0u);
 }
 
 TEST_F(RenderOffscreen, ParticlesShowInFrontOfTheCamera) {

@@ -1,9 +1,11 @@
 #pragma once
 // Small helpers shared by the render tests.
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/render/Mesh.h"
 
 namespace rendertest {
 
@@ -23,5 +25,20 @@ struct LogCapture {
         return false;
     }
 };
+
+// A ball of about 3000 triangles in two sub-meshes (upper and lower half), every vertex on
+// one bone ("Bone", at rest where the mesh is): dense enough for stand-ins.
+inline std::shared_ptr<engine::Mesh> denseSkinnedBall() {
+    auto ball = engine::Mesh::sphere(0.5f, 48, 32);
+    const auto& idx = ball->indices();
+    const uint32_t half = uint32_t(idx.size() / 6 * 3);
+    ball->setData(ball->vertices(), idx, {{0, half}, {half, uint32_t(idx.size()) - half}});
+    engine::Skin skin;
+    skin.bones = {"Bone"};
+    skin.bindPoses = {engine::mat4(1.f)};
+    skin.weights.resize(ball->vertices().size());
+    ball->setSkin(skin);
+    return ball;
+}
 
 }  // namespace rendertest

@@ -2,9 +2,11 @@
 // the level drew, and a road under the path whatever road variant was drawn.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 
 #include "engine/content/Prefab.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Node.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
@@ -62,4 +64,22 @@ TEST(WorldLook, EachLevelShowsTheDressingOfItsSkyAndARoadInEveryChapter) {
         }
     }
     EXPECT_EQ(seen.size(), 4u) << "sixteen levels drew every sky theme";
+}
+
+TEST(WorldLook, ALevelReadsOnlyTheDressingInViewAndKeepsNoneOfThem) {
+    // Every chapter names a dressing per theme; a long session meets them all, so none may stay
+    // in the asset cache once built (nor be read at all when not in view).
+    GameHarness h(1);
+    ASSERT_TRUE(h.loadScene("Gameplay"));
+    h.stepSeconds(1.3);
+    ASSERT_NE(GameplayController::instance, nullptr);
+    ASSERT_TRUE(GameplayController::instance->mapLevelCurrent);
+    int checked = 0;
+    for (const auto& e : std::filesystem::directory_iterator(engine::Assets::contentRoot() / "Prefabs/Scenery")) {
+        const std::string stem = e.path().stem().string();
+        if (stem.rfind("Dressing_", 0) != 0 && stem.rfind("Backdrop_", 0) != 0) continue;
+        ++checked;
+        EXPECT_FALSE(engine::Assets::cached<engine::Prefab>("Prefabs/Scenery/" + stem)) << stem << " stays cached";
+    }
+    EXPECT_GE(checked, 20);
 }
