@@ -177,6 +177,7 @@ struct Renderer::Impl {
     int64_t lastVertexRuns = -1, lastFragmentRuns = -1;
     bool capturedThisFrame = false;
     bool warnedNullShot = false;
+    GLsync lastFrameDone = nullptr;  // fenced after the previous frame's last command
 
     Program shadow, sky, uiProg, particle;
     struct MeshUniforms {
@@ -341,6 +342,20 @@ struct Renderer::Impl {
             if (fbo) glDeleteFramebuffers(1, &fbo);
         for (GLuint tex : {shadowTex, stillTex})
             if (tex) glDeleteTextures(1, &tex);
+        if (lastFrameDone) glDeleteSync(lastFrameDone);
+    }
+
+    // No swap chain holds back an offscreen or unpaced loop, and a software driver queues every
+    // frame handed to it, each with its commands and the buffers it orphaned: a light loading
+    // screen drawn flat out stacked up ~70 MB before its frames were rasterised. Waiting for the
+    // frame before this one keeps one frame in flight, as double buffering would, so drawing
+    // and the next frame's work still overlap.
+    void limitFramesInFlight() {
+        if (lastFrameDone) {
+            glClientWaitSync(lastFrameDone, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+            glDeleteSync(lastFrameDone);
+        }
+        lastFrameDone = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     }
 
     // ---------------------------------------------------------------- uploads
@@ -1718,6 +1733,7 @@ struct Renderer::Impl {
     }
 
     void capture() {
+        if (gpu) limitFramesInFlight();
         if (auto* input = world.findService<Input>(); input && input->keyDown("F12")) {
             // The player's own shots go where their pictures are, not among the saves.
             const auto folder = DataFolder::picturesFolder();
