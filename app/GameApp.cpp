@@ -88,6 +88,14 @@ double processCpuMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
 }
 
+// CPU time of the calling thread: the main thread's own share (with a software rasteriser,
+// its vertex work and draw submission, which the driver's threads cannot take over).
+double threadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) * 1e-6;
+}
+
 }  // namespace
 
 int runGame(const GameOptions& opt) {
@@ -214,7 +222,7 @@ int runGame(const GameOptions& opt) {
     // --frame-stats: a frame is the step, the swap and the GL work still queued behind it (a
     // software rasteriser does much of it on its own threads after the swap), so what is
     // timed is what a player would wait for. The first frame is start-up, not counted.
-    FrameTimes frameMs, frameStepMs, frameCpuMs;
+    FrameTimes frameMs, frameStepMs, frameCpuMs, frameMainCpuMs;
     double drawCalls = 0, triangles = 0, shadowTriangles = 0;  // summed over the timed frames
     double vertexRuns = 0, fragmentRuns = 0;
     renderer.countWork(opt.frameStats);
@@ -238,6 +246,7 @@ int runGame(const GameOptions& opt) {
         }
         auto stepStart = std::chrono::steady_clock::now();
         const double cpuStart = opt.frameStats ? processCpuMs() : 0;
+        const double mainCpuStart = opt.frameStats ? threadCpuMs() : 0;
         world.step(dt);
         const double stepMs =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - stepStart).count();
@@ -279,6 +288,7 @@ int runGame(const GameOptions& opt) {
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - swapStart).count());
             frameStepMs.add(stepMs);
             frameCpuMs.add(processCpuMs() - cpuStart);
+            frameMainCpuMs.add(threadCpuMs() - mainCpuStart);
             const RenderStats& rs = renderer.stats();
             drawCalls += rs.drawCalls;
             triangles += rs.triangles;
@@ -301,8 +311,9 @@ int runGame(const GameOptions& opt) {
         // Means a frame; the shader runs are -1 where the driver cannot count them.
         std::printf("{\"frame_stats\":true,\"frames\":%zu,\"frame_ms_median\":%.3f,\"frame_ms_p99\":%.3f,",
                     frameMs.count(), frameMs.percentile(0.5), frameMs.percentile(0.99));
-        std::printf("\"step_ms_median\":%.3f,\"cpu_ms_median\":%.3f,\"draw_calls\":%.0f,\"triangles\":%.0f,",
-                    frameStepMs.percentile(0.5), frameCpuMs.percentile(0.5), drawCalls / n, triangles / n);
+        std::printf("\"step_ms_median\":%.3f,\"cpu_ms_median\":%.3f,\"main_cpu_ms_median\":%.3f,",
+                    frameStepMs.percentile(0.5), frameCpuMs.percentile(0.5), frameMainCpuMs.percentile(0.5));
+        std::printf("\"draw_calls\":%.0f,\"triangles\":%.0f,", drawCalls / n, triangles / n);
         std::printf("\"shadow_triangles\":%.0f,\"vertex_shader_runs\":%.0f,\"fragment_shader_runs\":%.0f}\n",
                     shadowTriangles / n, vertexRuns / n, fragmentRuns / n);
         std::fflush(stdout);

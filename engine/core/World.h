@@ -48,11 +48,12 @@ constexpr int kSceneLoader = 1000;    // last: a scene switch lands before any u
 constexpr int kTweens = 0;
 constexpr int kAnimators = 0;
 // Stage::Render
-constexpr int kCameras = 0;     // the world, camera by camera
-constexpr int kUi = 100;        // canvases queue their quads
-constexpr int kUiFocus = 990;   // the gamepad focus ring, over the UI
-constexpr int kUiFlush = 1000;  // the queued UI is drawn
-constexpr int kCapture = 2000;  // screenshots see the finished frame
+constexpr int kStaticBatches = -10;  // merged scenery lets go of what moved, before it is drawn
+constexpr int kCameras = 0;          // the world, camera by camera
+constexpr int kUi = 100;             // canvases queue their quads
+constexpr int kUiFocus = 990;        // the gamepad focus ring, over the UI
+constexpr int kUiFlush = 1000;       // the queued UI is drawn
+constexpr int kCapture = 2000;       // screenshots see the finished frame
 }  // namespace stageOrder
 
 // Names one stage handler, to take it out again (see World::removeStageHandler).

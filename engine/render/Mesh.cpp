@@ -98,6 +98,9 @@ void Mesh::setData(std::vector<MeshVertex> vertices, std::vector<uint32_t> indic
     vertices_ = std::move(vertices);
     indices_ = std::move(indices);
     subMeshes_ = std::move(subMeshes);
+    triangles_ = indices_.size() / 3;
+    vertexCount_ = vertices_.size();
+    cpuDropped_ = false;
     if (skin_.weights.size() != vertices_.size()) skin_ = {};  // new vertices, no longer this skin
     bounds_ = {};
     if (!vertices_.empty()) {
@@ -108,6 +111,15 @@ void Mesh::setData(std::vector<MeshVertex> vertices, std::vector<uint32_t> indic
         }
     }
     ++version_;
+}
+
+bool Mesh::dropCpuCopy() {
+    if (cpuDropped_) return true;
+    if (!gpu_.vao || gpu_.version != version_ || gpu_.generation != gpu::generation()) return false;
+    vertices_ = {};
+    indices_ = {};
+    cpuDropped_ = true;
+    return true;
 }
 
 Mesh::~Mesh() {

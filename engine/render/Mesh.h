@@ -85,9 +85,16 @@ public:
     const std::vector<uint32_t>& indices() const { return indices_; }
     const std::vector<SubMesh>& subMeshes() const { return subMeshes_; }
     const Bounds& bounds() const { return bounds_; }
-    size_t triangleCount() const { return indices_.size() / 3; }
+    size_t triangleCount() const { return triangles_; }
+    size_t vertexCount() const { return vertexCount_; }
     void setData(std::vector<MeshVertex> vertices, std::vector<uint32_t> indices, std::vector<SubMesh> subMeshes = {});
     uint64_t version() const { return version_; }
+    // Frees the vertices and indices of a mesh that is only ever drawn (merged scenery) once
+    // this GL context holds them: bounds, sub-meshes and counts stay, vertices() and indices()
+    // come out empty, and the GPU copy is all there is (setData brings a CPU copy back). False,
+    // and nothing freed, while the GPU has no copy of this version.
+    bool dropCpuCopy();
+    bool cpuDropped() const { return cpuDropped_; }
 
     // Coarser stand-ins for when the mesh covers few pixels: the renderer draws a stand-in
     // while the radius of the mesh's bounds on screen is under its screenRadius (pixels; the
@@ -106,6 +113,9 @@ public:
     // the first call (a few tenths of a millisecond), again after setData.
     const std::vector<Lod>& standIns();
     static constexpr size_t kStandInTriangles = 300;
+    // False: standIns() makes none (merged scenery: its box is far larger than any of its
+    // parts, so a stand-in would hardly ever be small enough on screen to pay for its memory).
+    bool allowStandIns = true;
 
     // Bones a skinned vertex shader can hold (uniform space of OpenGL ES 3.0).
     static constexpr size_t kMaxBones = 32;
@@ -134,6 +144,8 @@ private:
     Skin skin_;
     Bounds bounds_;
     uint64_t version_ = 0;
+    size_t triangles_ = 0, vertexCount_ = 0;
+    bool cpuDropped_ = false;
     uint64_t standInsOf_ = ~uint64_t(0);  // the version whose stand-ins `lods` holds
     bool madeStandIns_ = false;           // `lods` are stand-ins made here, not the mesh's own
     mutable Gpu gpu_;

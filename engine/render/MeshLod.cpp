@@ -30,7 +30,7 @@ const std::vector<Mesh::Lod>& Mesh::standIns() {
     if (!madeStandIns_ && !lods.empty()) return lods;  // its own, like the built-in round shapes
     lods.clear();
     madeStandIns_ = true;
-    if (triangleCount() < kStandInTriangles || vertices_.empty()) return lods;
+    if (!allowStandIns || triangleCount() < kStandInTriangles || vertices_.empty()) return lods;
 
     const float* positions = &vertices_[0].position.x;
     const size_t count = vertices_.size();

@@ -5,12 +5,16 @@
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/render/ActiveList.h"
+#include "engine/render/StaticBatch.h"
 
 namespace engine {
 
 using Renderers = detail::ActiveList<MeshRenderer>;
 
-MeshRenderer::~MeshRenderer() { Renderers::remove(this); }
+MeshRenderer::~MeshRenderer() {
+    if (batch_) batch_->release(*this, false);
+    Renderers::remove(this);
+}
 
 void MeshRenderer::fields(Fields& f) {
     f("mesh", mesh);
@@ -37,8 +41,13 @@ void MeshRenderer::fields(Fields& f) {
     f("receiveShadows", receiveShadows);
 }
 
-void MeshRenderer::onEnable() { Renderers::add(this); }
-void MeshRenderer::onDisable() { Renderers::remove(this); }
+void MeshRenderer::onEnable() {
+    if (!batch_) Renderers::add(this);
+}
+void MeshRenderer::onDisable() {
+    Renderers::remove(this);
+    if (batch_) batch_->release(*this, false);  // gone from the picture, so from the batch too
+}
 const std::vector<MeshRenderer*>& MeshRenderer::all() { return Renderers::items(); }
 
 void MeshRenderer::setSharedMaterial(std::shared_ptr<Material> m) {
@@ -66,7 +75,7 @@ const Material* MeshRenderer::materialFor(size_t subMesh) const {
 
 Bounds MeshRenderer::worldBounds() const {
     const vec3 p = node().position();
-    if (!mesh || mesh->vertices().empty()) return {p, p};
+    if (!mesh || mesh->vertexCount() == 0) return {p, p};
     const Bounds& b = mesh->bounds();
     const mat4& m = node().localToWorld();
     // The box of the transformed box: centre moves, extents through |M|.

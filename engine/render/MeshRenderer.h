@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class StaticBatch;
+
 class MeshRenderer : public Component {
 public:
     ENGINE_COMPONENT(MeshRenderer)
@@ -43,11 +45,19 @@ public:
     virtual Bounds worldBounds() const;
     // True for a SkinnedMeshRenderer: the renderer draws it through its skinned path.
     virtual bool skinned() const { return false; }
+    // True for a StaticBatch: the renderer draws the part of it each view sees.
+    virtual bool merged() const { return false; }
 
     static const std::vector<MeshRenderer*>& all();
 
+    // The batch that draws this renderer's triangles merged with others (see StaticBatch); null
+    // while it draws on its own.
+    const StaticBatch* batch() const { return batch_; }
+
 private:
+    friend class StaticBatch;
     std::vector<bool> instanced_;  // which materials are already this renderer's own copy
+    StaticBatch* batch_ = nullptr;
 };
 
 }  // namespace engine

@@ -31,6 +31,7 @@
 #include "engine/render/Shaders.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Skybox.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/render/UiBatch.h"
 
 namespace engine {
@@ -129,6 +130,7 @@ struct DrawItem {
     mat4 model;
     float distance;  // from the camera, for blended draws
     Bounds bounds;   // world space
+    SubMesh part{};  // of a StaticBatch: the indices that the view sees (none: the whole sub-mesh)
 };
 
 // A run of list items drawn as one instanced call.
@@ -468,8 +470,8 @@ struct Renderer::Impl {
                                   bufferOffset(firstInstance * sizeof(mat4) + i * sizeof(vec4)));
     }
 
-    void drawSubMesh(const Mesh& m, uint32_t sub, GLsizei instances) {
-        const SubMesh& s = m.subMeshes()[sub];
+    void drawSubMesh(const Mesh& m, uint32_t sub, GLsizei instances) { drawPart(m.subMeshes()[sub], instances); }
+    void drawPart(const SubMesh& s, GLsizei instances) {
         glDrawElementsInstanced(GL_TRIANGLES, GLsizei(s.indexCount), GL_UNSIGNED_INT,
                                 bufferOffset(size_t(s.firstIndex) * sizeof(uint32_t)), instances);
         ++current.drawCalls;
@@ -512,13 +514,24 @@ struct Renderer::Impl {
         return m;
     }
 
+    // The parts of sub-mesh `sub` of `r` that `frustum` sees: all of it (one empty part) but
+    // for a StaticBatch.
+    std::vector<SubMesh> partsSeen;
+    const std::vector<SubMesh>& visibleParts(const MeshRenderer& r, uint32_t sub, const Frustum& frustum) {
+        partsSeen.assign(r.merged() ? 0 : 1, SubMesh{});
+        if (r.merged())
+            static_cast<const StaticBatch&>(r).visibleParts(
+                sub, [&](const Bounds& b) { return frustum.visible(b); }, partsSeen);
+        return partsSeen;
+    }
+
     void collect(const Camera& cam, const Frustum& frustum) {
         items.clear();
         skinnedItems.clear();
         const Eye eye = eyeOf(cam);
         const vec3 camPos = eye.position;
         for (MeshRenderer* r : MeshRenderer::all()) {
-            if (&r->world() != &world || !r->isActiveAndEnabled() || !r->mesh || r->mesh->indices().empty()) continue;
+            if (&r->world() != &world || !r->isActiveAndEnabled() || !r->mesh || !r->mesh->triangleCount()) continue;
             if (!(cam.cullingMask & (1u << (r->node().layer() & 31)))) continue;
             const Bounds bounds = r->worldBounds();
             if (!frustum.visible(bounds)) continue;
@@ -532,7 +545,9 @@ struct Renderer::Impl {
             const auto& subs = mesh->subMeshes();
             for (uint32_t i = 0; i < subs.size(); ++i) {
                 const Material* mat = r->materialFor(i);
-                items.push_back({mat ? mat : &fallbackMaterial(), mesh, i, r->receiveShadows, model, dist, bounds});
+                for (const SubMesh& part : visibleParts(*r, i, frustum))
+                    items.push_back(
+                        {mat ? mat : &fallbackMaterial(), mesh, i, r->receiveShadows, model, dist, bounds, part});
             }
         }
     }
@@ -627,7 +642,8 @@ struct Renderer::Impl {
     // instanced batches, and uploads their model matrices in list order from `base` on.
     // Every pass (colour, shadow, effect depth) submits its meshes through drawBatches.
     static bool drawsAlike(const DrawItem& a, const DrawItem& b) {
-        return a.mesh == b.mesh && a.subMesh == b.subMesh && a.receiveShadows == b.receiveShadows &&
+        return a.mesh == b.mesh && a.subMesh == b.subMesh && a.part.firstIndex == b.part.firstIndex &&
+               a.part.indexCount == b.part.indexCount && a.receiveShadows == b.receiveShadows &&
                Material::sameLook(*a.material, *b.material);
     }
     std::vector<Batch> batchOpaque(std::vector<DrawItem>& list) {
@@ -668,8 +684,9 @@ struct Renderer::Impl {
             last = &d;
             ensureMesh(*d.mesh);
             bindMesh(*d.mesh, b.first);
-            drawSubMesh(*d.mesh, d.subMesh, GLsizei(b.count));
-            triangles += int(d.mesh->subMeshes()[d.subMesh].indexCount / 3 * b.count);
+            const SubMesh& part = d.part.indexCount ? d.part : d.mesh->subMeshes()[d.subMesh];
+            drawPart(part, GLsizei(b.count));
+            triangles += int(part.indexCount / 3 * b.count);
         }
     }
 
@@ -1044,7 +1061,7 @@ struct Renderer::Impl {
             std::vector<SkinnedItem> skinnedCasters;  // they move every frame: never kept
             for (MeshRenderer* mr : MeshRenderer::all()) {
                 if (&mr->world() != &world || !mr->isActiveAndEnabled() || !mr->castShadows || !mr->mesh ||
-                    mr->mesh->indices().empty())
+                    !mr->mesh->triangleCount())
                     continue;
                 const Bounds bounds = mr->worldBounds();
                 if (!lightFrustum.visible(bounds)) continue;
@@ -1061,8 +1078,10 @@ struct Renderer::Impl {
                     const Material* m = mr->materialFor(i);
                     if (m && (!m->castShadows || m->transparent())) continue;
                     if (isStill && m) signature = mix(signature, uint64_t(m->castShadows) + 2 * uint64_t(m->blend));
-                    (isStill ? stillCasters : moving)
-                        .push_back({m ? m : &fallbackMaterial(), mesh, i, true, mr->node().localToWorld(), 0, bounds});
+                    for (const SubMesh& part : visibleParts(*mr, i, lightFrustum))
+                        (isStill ? stillCasters : moving)
+                            .push_back({m ? m : &fallbackMaterial(), mesh, i, true, mr->node().localToWorld(), 0,
+                                        bounds, part});
                 }
             }
             lightBox = lightFrustum;

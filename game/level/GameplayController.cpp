@@ -16,6 +16,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Image.h"
@@ -305,6 +307,7 @@ void GameplayController::init() {
     setGroundRandom(groundRandomIndex);
 
     setSkyBoxRandom();
+    batchScenery();
     countEnemy();
 
     // The camera stands on chapter 0's stand point, facing the look target horizontally.
@@ -488,6 +491,16 @@ void GameplayController::setDressingTheme(int theme) {
         for (int i = 0; i < scenery->childCount(); ++i)
             if (auto* dressing = scenery->child(i)->getComponent<SceneryDressing>()) dressing->show(theme);
     }
+}
+
+// Scenery keeps still for the whole level: drawn as a few merged meshes a patch of ground
+// instead of hundreds of posts and fences (nothing to gain without a GPU).
+void GameplayController::batchScenery() {
+    Node* chapters = chaptersContainer();
+    if (!chapters || !world().service<engine::Renderer>().gpu()) return;
+    std::vector<Node*> scenery;
+    for (int c = 0; c < chapters->childCount(); ++c) scenery.push_back(contracts::chapter::scenery(chapters->child(c)));
+    engine::StaticBatch::merge(scenery);
 }
 
 void GameplayController::countEnemy() {

@@ -246,6 +246,7 @@ private:
     void setSkyBoxRandom();
     // Builds, in every chapter's scenery, the dressing (SceneryDressing) of sky theme `theme`.
     void setDressingTheme(int theme);
+    void batchScenery();
     void countEnemy();
     void delayIsPlaying();
     void startPlay();

@@ -21,6 +21,7 @@
 #include "engine/render/SampleScene.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/Skybox.h"
+#include "engine/render/StaticBatch.h"
 #include "engine/render/UiBatch.h"
 
 using namespace engine;
@@ -270,6 +271,71 @@ TEST_F(RenderOffscreen, AlikeMaterialsShareADrawAndThePictureStaysTheSame) {
     EXPECT_NEAR(blue.r, 0.1f, 0.01f);
     EXPECT_NEAR(blue.b, 0.9f, 0.01f);
     EXPECT_TRUE(dominant(at(*img, *s.camera, crates[4]->node().position() + vec3(0, 0, -0.31f)), 0, 0.2f));
+}
+
+// Scenery of three looks, turned, stretched and one mirrored, from behind the camera to far
+// away: merged, it draws the same picture in a draw a look; whatever leaves the batch draws
+// on its own again, and the batch goes with its last renderer.
+TEST_F(RenderOffscreen, MergedSceneryDrawsTheSamePictureInADrawALook) {
+    buildSampleScene(*world_);
+    frame();
+    const int sampleTriangles = renderer_->stats().triangles;
+    Node& root = world_->create("Scenery");
+    auto shared = Material::create({0.3f, 0.6f, 0.9f, 1});
+    auto box = Mesh::box(), post = Mesh::cylinder(0.5f, 2.f, 8);
+    std::vector<MeshRenderer*> parts;
+    for (int i = 0; i < 60; ++i) {
+        Node& n = world_->create("part", &root);
+        n.setLocalPosition({float(i % 6) * 1.3f - 3.3f, 0.3f, -14 + float(i / 6) * 3.f});
+        n.setLocalEulerAngles({0, float(i) * 17.f, i % 4 == 0 ? 20.f : 0.f});
+        n.setLocalScale(i == 7 ? vec3(-0.5f, 0.6f, 0.5f) : vec3(0.4f + 0.1f * float(i % 3), 0.5f, 0.3f));
+        auto& r = n.addComponent<MeshRenderer>();
+        r.mesh = i == 59 ? Mesh::cylinder() : i % 2 ? box : post;  // a round one is too large to merge
+        r.materials = {i % 3 == 0   ? shared
+                       : i % 3 == 1 ? Material::create({0.9f, 0.4f, 0.1f, 1})  // one each, all alike
+                                    : Material::create({0.5f, 0.5f, 0.5f, 1})};
+        parts.push_back(&r);
+    }
+    auto apart = frame();
+    const int drawsApart = renderer_->stats().meshDraws;
+
+    const std::vector<StaticBatch*> batches = StaticBatch::merge({&root});
+    ASSERT_EQ(batches.size(), 1u);
+    EXPECT_EQ(batches[0]->sourceCount(), 59u);
+    EXPECT_EQ(parts[59]->batch(), nullptr);
+    EXPECT_EQ(batches[0]->mesh->subMeshes().size(), 3u);
+    auto merged = frame();
+    EXPECT_LE(differingPixels(*merged, *apart), 3);
+    EXPECT_EQ(renderer_->stats().meshDraws, 5 + 3 + 1);  // the sample's 5 objects, a draw a look, the round one
+    EXPECT_LT(renderer_->stats().meshDraws, drawsApart);
+    // The rows behind the camera are not drawn.
+    EXPECT_LT(renderer_->stats().triangles - sampleTriangles - int(parts[59]->mesh->triangleCount()),
+              int(batches[0]->mesh->triangleCount()));
+
+    // One moves, one is hidden, one changes its look: each draws on its own (or not at all),
+    // and the picture is the one drawn with nothing merged.
+    parts[20]->node().setLocalPosition(parts[20]->node().localPosition() + vec3(0.4f, 0, 0));
+    parts[31]->node().setActive(false);
+    parts[44]->materialInstance()->color = {0.1f, 0.9f, 0.2f, 1};
+    auto after = frame();
+    EXPECT_EQ(batches[0]->sourceCount(), 56u);
+    EXPECT_EQ(parts[20]->batch(), nullptr);
+    EXPECT_EQ(parts[44]->batch(), nullptr);
+    EXPECT_EQ(parts[50]->batch(), batches[0]);
+    const Ref<Node> batchNode = &batches[0]->node();
+    world_->destroy(batchNode.get());  // everything draws on its own again
+    auto unmerged = frame();
+    EXPECT_EQ(parts[50]->batch(), nullptr);
+    EXPECT_LE(differingPixels(*after, *unmerged), 3);
+    EXPECT_GT(differingPixels(*after, *merged), 20);
+
+    // Merged again, then the scenery goes: the batch goes with it, and nothing of it is drawn.
+    ASSERT_EQ(StaticBatch::merge({&root}).size(), 1u);
+    world_->destroy(&root);
+    frame();
+    frame();
+    for (const auto& top : world_->roots()) EXPECT_NE(top->name(), "Static batch");
+    EXPECT_EQ(renderer_->stats().meshDraws, 5);  // the sample's objects alone
 }
 
 TEST_F(RenderOffscreen, StillCastersKeepTheirShadowDepthAndThePictureStaysTheSame) {
