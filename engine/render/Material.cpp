@@ -152,8 +152,8 @@ namespace {
 
 auto lookKey(const Material& m) {
     return std::make_tuple(m.color.r, m.color.g, m.color.b, m.color.a, m.texture.get(), m.lit, m.blend, m.dead,
-                           m.doubleSided, m.castShadows, m.tiling.x, m.tiling.y, m.offset.x, m.offset.y, m.alphaCutoff,
-                           std::cref(m.shader));
+                           m.doubleSided, m.castShadows, m.tiling.x, m.tiling.y, m.offset.x, m.offset.y, m.worldUV,
+                           m.alphaCutoff, std::cref(m.shader));
 }
 
 }  // namespace

@@ -67,3 +67,31 @@ TEST(Material, RendererInstanceIsOwnCopyMadeOnce) {
     a.materials.push_back(Material::create(Color(0, 1, 0)));
     EXPECT_EQ(a.materialFor(5), a.materials[1].get());
 }
+
+// Alike materials share a draw (and a merged mesh): any field a draw reads must set them apart,
+// while the name and the object do not.
+TEST(Material, LooksAlikeUnlessAFieldADrawReadsDiffers) {
+    const Material base(Color(0.5f, 0.5f, 0.5f, 1), nullptr, "a");
+    Material renamed(base);
+    renamed.name = "b";
+    EXPECT_TRUE(Material::sameLook(base, renamed));
+    const std::vector<std::pair<const char*, void (*)(Material&)>> changes = {
+        {"color", [](Material& m) { m.color.g = 0.6f; }},
+        {"lit", [](Material& m) { m.lit = false; }},
+        {"blend", [](Material& m) { m.blend = BlendMode::Additive; }},
+        {"dead", [](Material& m) { m.dead = true; }},
+        {"doubleSided", [](Material& m) { m.doubleSided = true; }},
+        {"castShadows", [](Material& m) { m.castShadows = false; }},
+        {"tiling", [](Material& m) { m.tiling.x = 2; }},
+        {"offset", [](Material& m) { m.offset.y = 0.5f; }},
+        {"worldUV", [](Material& m) { m.worldUV = 0.25f; }},
+        {"alphaCutoff", [](Material& m) { m.alphaCutoff = 0.5f; }},
+        {"texture", [](Material& m) { m.texture = Texture::white(); }},
+    };
+    for (const auto& [field, change] : changes) {
+        Material other(base);
+        change(other);
+        EXPECT_FALSE(Material::sameLook(base, other)) << field;
+        EXPECT_NE(Material::lookBefore(base, other), Material::lookBefore(other, base)) << field;
+    }
+}
