@@ -91,13 +91,19 @@ Node tutorialNode() {
           {"outlineTag", "Enemy"},
           {"boxSide", 1},
           {"keepClear", {menu + "/Top", menu + "/Campaign"}},  // beside the finger when there is room
-          {"doneWhenTargetHidden", true}}},
+          {"doneWhenTargetHidden", true},
+          // A first throw quicker than the hint (straight after the birth-year question): the
+          // end of the level passes it, so the first win still teaches the arrow.
+          {"skipWhen", levelEnds}}},
+        // Passed by a win it was not seen in (the only enemy fell to the first head shot); a
+        // loss keeps it for the next try.
         {"AIM FOR THE HEAD: IT HITS HARDER",
          {{"targetTag", "HeadPart"},
           {"outlineTag", "Enemy"},
           {"showWhen", {game}},
           {"doneWhenChildShown", {"/EffectPool/HeadShotEffect"}},
-          {"doneWhenShown", levelEnds}}},
+          {"doneWhenShown", levelEnds},
+          {"skipWhen", {win}}}},
         // The text stays under the claim button, whichever side the finger comes from: above
         // it is the strip the text talks about.
         {"STOP THE ARROW ON A BIG NUMBER",
