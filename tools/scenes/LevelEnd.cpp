@@ -59,7 +59,8 @@ Node winPanel() {
     claim.add(claimLabel);
     claim.add(icon("Video", "Textures/UI/Video", {claimAd.iconX, 6}, {80, 80}));
     buttons.add(pulse(claim, 1.05, 0.5));
-    Node next = noThanks("NoThanks", {0, -90}, {460, 100}, press(GC, "nextLevel"));  // 0 -> 3 -> 1
+    // Esc waits for it, then is it: never the pause screen over a won level.
+    Node next = back(noThanks("NoThanks", {0, -90}, {460, 100}, press(GC, "nextLevel")));  // 0 -> 3 -> 1
     next.active(false);
     buttons.add(next);
     p.body.addAt(contracts::winPanel::kButtons, buttons);
@@ -79,7 +80,9 @@ Node losePanel() {
     p.body.add(level);
     p.body.add(p.ribbon("LEVEL FAILED", 820, kRed));
     p.body.add(icon("Skull", "Textures/UI/Skull", {0, 40}, {220, 220}, "#ffffffd0"));
-    p.body.add(pulse(button("Replay", {0, -250}, {580, 160}, kBlue, "TRY AGAIN", press(GC, "replay"), 64), 1.04, 0.6));
+    // The only way on from a lost level, so it is also what Esc does.
+    p.body.add(
+        back(pulse(button("Replay", {0, -250}, {580, 160}, kBlue, "TRY AGAIN", press(GC, "replay"), 64), 1.04, 0.6)));
     return p.done();
 }
 
@@ -93,7 +96,8 @@ Node continuePanel() {
     Node buttons = at("Buttons", {0, -270}, {900, 380});                                            // 0 -> 2
     Node cont = adButton("Continue", {0, 90}, {620, 160}, press(GC, "clickContinue"), "CONTINUE");  // 0 -> 2 -> 0
     buttons.add(pulse(cont, 1.05, 0.5));
-    Node skip = noThanks("Skip", {0, -90}, {460, 100}, press(GC, "lose"));  // 0 -> 2 -> 1 the skip control
+    // Esc waits for it as a finger must, then is it.
+    Node skip = back(noThanks("Skip", {0, -90}, {460, 100}, press(GC, "lose")));  // 0 -> 2 -> 1 the skip control
     skip.active(false);
     buttons.add(skip);
     p.body.addAt(contracts::continuePanel::kButtons, buttons);
