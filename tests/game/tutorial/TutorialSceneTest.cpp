@@ -107,9 +107,12 @@ TEST(TutorialInTheGame, TheFirstWinShowsTheArrowHintHoweverSoonTheFirstThrow) {
         GameHarness h;
         h.prefs().deleteKey(BirthYearQuestion::key);
         ASSERT_TRUE(h.loadScene("Gameplay"));
-        ASSERT_TRUE(h.stepUntil([] { return BirthYearQuestion::instance && BirthYearQuestion::instance->panel &&
-                                            BirthYearQuestion::instance->panel->activeInHierarchy(); },
-                                5));
+        ASSERT_TRUE(h.stepUntil(
+            [] {
+                return BirthYearQuestion::instance && BirthYearQuestion::instance->panel &&
+                       BirthYearQuestion::instance->panel->activeInHierarchy();
+            },
+            5));
         h.stepSeconds(1);  // it pops in, the level waits behind it
         ASSERT_TRUE(scenario::pressButton(h, BirthYearQuestion::instance->panel.get(), "confirmBirthYear"));
         h.step(framesAfterOk);
