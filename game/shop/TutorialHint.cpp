@@ -91,6 +91,7 @@ void TutorialHint::fields(engine::Fields& f) {
     nodeRefs(f, "skipWhenHidden", skipWhenHidden);
     f("doneWhenTargetHidden", doneWhenTargetHidden);
     f("boxSide", boxSide);
+    f("narrowBox", narrowBox);
     nodeRefs(f, "keepClear", keepClear);
     f("fingerUp", fingerUp);
     f("fingerDown", fingerDown);
@@ -104,6 +105,14 @@ bool TutorialHint::contentShown() const {
 }
 
 void TutorialHint::start() {
+    if (Node* content = contracts::tutorial::hintContent(&node()))
+        if (Node* box = contracts::tutorial::textBox(content))
+            if (auto* rt = box->getComponent<engine::RectTransform>()) {
+                authoredBox_ = rt->sizeDelta();
+                if (Node* text = contracts::tutorial::boxText(box))
+                    if (auto* t = text->getComponent<engine::RectTransform>())
+                        textInset_ = authoredBox_ - t->sizeDelta();
+            }
     engine::Ref<TutorialHint> self(this);
     for (auto& b : doneBy)
         if (auto* button = b ? b->getComponent<engine::Button>() : nullptr)
@@ -244,6 +253,8 @@ void TutorialHint::place(vec2 screen) {
         f->setAnchoredPosition(at + vec2(0, fromAbove ? kGap : -kGap));
     }
     if (auto* b = brt) {
+        setBoxSize(*box, authoredBox_);
+        setActive(finger, true);
         const vec2 size = b->sizeDelta();
         // Beyond the finger, or on the far side of the target when the content says so.
         auto boxAt = [&](bool above) {
@@ -262,13 +273,14 @@ void TutorialHint::place(vec2 screen) {
         // target, on its own side first.
         // The box's rim stands out of it: keep a little air around both.
         const vec2 half2 = size * 0.5f + vec2(kClearance);
-        auto covers = [&](vec2 c) {
-            const engine::PixelRect box{r.x + (c.x - half2.x) * scale, r.y + (c.y - half2.y) * scale,
-                                        2 * half2.x * scale, 2 * half2.y * scale};
+        auto coversAs = [&](vec2 c, vec2 halfSize) {
+            const engine::PixelRect box{r.x + (c.x - halfSize.x) * scale, r.y + (c.y - halfSize.y) * scale,
+                                        2 * halfSize.x * scale, 2 * halfSize.y * scale};
             return std::any_of(keepOff_.begin(), keepOff_.end(), [&](const engine::PixelRect& o) {
                 return box.x < o.right() && o.x < box.right() && box.y < o.top() && o.y < box.top();
             });
         };
+        auto covers = [&](vec2 c) { return coversAs(c, half2); };
         vec2 p = boxAt(preferAbove);
         if (covers(p)) {
             const float lowest = size.y * 0.5f + kClearance, highest = units.y - size.y * 0.5f - 200;
@@ -297,6 +309,23 @@ void TutorialHint::place(vec2 screen) {
                 if (q.x - size.x * 0.5f < 20 || q.x + size.x * 0.5f > units.x - 20 || covers(q)) continue;
                 p = q, found = true;
             }
+            // A short screen with controls on both sides of the way to the target (a phone's
+            // menu): no room for the finger and the box. The narrower box alone stands right
+            // above the target, whose marker points at it, as low as it is free.
+            if (!found && inLevel && narrowBox.x > 0 && narrowBox.y > 0) {
+                const vec2 narrowHalf = narrowBox * 0.5f + vec2(kClearance);
+                const float minX = narrowHalf.x + 4, maxX = units.x - narrowHalf.x - 4;
+                const float low = centre.y + kLevelMargin + narrowHalf.y;
+                // The lowest free spot, then the one nearest over the target.
+                for (float y = low; !found && y <= std::min(highest, low + 400.f); y += 10.f)
+                    for (float dx = 0; !found && dx <= units.x; dx += 4.f)
+                        for (float x : {centre.x - dx, centre.x + dx}) {
+                            if (found || x < minX || x > maxX || coversAs({x, y}, narrowHalf)) continue;
+                            setBoxSize(*box, narrowBox);
+                            setActive(finger, false);
+                            p = {x, y}, found = true;
+                        }
+            }
         }
         b->setAnchors({0, 0}, {0, 0});
         b->setPivot({0.5f, 0.5f});
@@ -321,6 +350,15 @@ void TutorialHint::collectKeepOff(Node* target) {
     }
     addShownRects(keepClear, keepOff_);
 }
+// The text's box keeps its inset whatever the box's size.
+void TutorialHint::setBoxSize(Node& box, vec2 size) {
+    auto* rt = box.getComponent<engine::RectTransform>();
+    if (!rt || size.x <= 0 || rt->sizeDelta() == size) return;
+    rt->setSizeDelta(size);
+    if (Node* text = contracts::tutorial::boxText(&box))
+        if (auto* t = text->getComponent<engine::RectTransform>()) t->setSizeDelta(size - textInset_);
+}
+
 void TutorialHint::outline(Node* root) {
     OutlinerObject* current = outline_.get();
     if (current && root && &current->node() == root) return;

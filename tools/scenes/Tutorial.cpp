@@ -32,6 +32,10 @@ Node tutorialStep(int i, const Step& s) {
     rounded(inner, box, "#1d2748", 40);
     b.add(inner);
     Node t = text("Text", s.text, {0, 0}, {box.first - 50, box.second - 30}, 50, "#ffffff");
+    if (s.hint.contains("narrowBox")) {  // the narrow box has room for two shorter lines
+        Json& f = t.json()["components"][1]["fields"];
+        f["bestFit"] = true, f["minSize"] = 34, f["maxSize"] = 50;
+    }
     b.add(t);
     content.add(b);
     Node finger = icon("Pointer", "Textures/UI/Finger", {0, 0}, {150, 170});
@@ -90,7 +94,12 @@ Node tutorialNode() {
          {{"targetTag", "FirstTarget"},
           {"outlineTag", "Enemy"},
           {"boxSide", 1},
-          {"keepClear", {menu + "/Top", menu + "/Campaign"}},  // beside the finger when there is room
+          // Beside the finger when there is room; on a phone the narrow box alone between
+          // the level road and the marker, clear of the bank and the shop on either side.
+          {"keepClear",
+           {menu + "/Top", menu + "/Campaign", menu + "/Bank/Widget", menu + "/ShopButton", menu + "/FacesButton",
+            menu + "/SettingsButton", menu + "/Upgrades"}},
+          {"narrowBox", Json::array({430, 140})},
           {"doneWhenTargetHidden", true},
           // A first throw quicker than the hint (straight after the birth-year question): the
           // end of the level passes it, so the first win still teaches the arrow.
