@@ -87,9 +87,9 @@ Node losePanel() {
 }
 
 Node continuePanel() {
-    const V2 size{940, 1040};
-    Popup p("ContinuePanel", size);                                         // 0
-    p.body.add(p.ribbon("CONTINUE?", 760, kOrange));                        // 0 -> 0
+    const V2 size{940, 960};                          // "No, thanks" near the bottom edge, no empty band under it
+    Popup p("ContinuePanel", size);                   // 0
+    p.body.add(p.ribbon("CONTINUE?", 760, kOrange));  // 0 -> 0
     Node count = text("Countdown", "6", {0, 140}, {420, 300}, 230, kGold);  // 0 -> 1 the countdown
     count.add(icon("Ring", "Textures/UI/Ring", {0, 0}, {300, 300}, "#ffffff40"));
     p.body.addAt(contracts::continuePanel::kCountdown, count);
