@@ -62,6 +62,17 @@ bool overlaps(const engine::PixelRect& a, const engine::PixelRect& b) {
     return a.x < b.right() && b.x < a.right() && a.y < b.top() && b.y < a.top();
 }
 engine::PixelRect rectOf(engine::Node* n) { return n->getComponent<engine::RectTransform>()->screenRect(); }
+// A hint's text box as drawn: the rim stands out of it.
+engine::PixelRect withRim(engine::Node* box) {
+    engine::PixelRect drawn = rectOf(box);
+    for (int c = 0; c < box->childCount(); ++c) {
+        const engine::PixelRect r = rectOf(box->child(c));
+        const float right = std::max(drawn.right(), r.right()), top = std::max(drawn.top(), r.top());
+        drawn.x = std::min(drawn.x, r.x), drawn.y = std::min(drawn.y, r.y);
+        drawn.width = right - drawn.x, drawn.height = top - drawn.y;
+    }
+    return drawn;
+}
 std::string show(const engine::PixelRect& r) {
     return std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " + std::to_string(int(r.width)) + "x" +
            std::to_string(int(r.height));
@@ -199,13 +210,7 @@ TEST(Layout, TheWinPanelHintCoversNoLiveButton) {
             if (!shown || !win->activeInHierarchy()) continue;
             ++framesSeen;
             engine::Node* box = shown->node().child(0)->child(0);
-            engine::PixelRect drawn = rectOf(box);
-            for (int c = 0; c < box->childCount(); ++c) {  // the rim stands out of the box
-                const engine::PixelRect r = rectOf(box->child(c));
-                const float right = std::max(drawn.right(), r.right()), top = std::max(drawn.top(), r.top());
-                drawn.x = std::min(drawn.x, r.x), drawn.y = std::min(drawn.y, r.y);
-                drawn.width = right - drawn.x, drawn.height = top - drawn.y;
-            }
+            const engine::PixelRect drawn = withRim(box);
             for (const char* row : rows)
                 if (engine::Node* n = win->find(row); n && n->activeInHierarchy() && overlaps(drawn, rectOf(n)))
                     cover(row, n, drawn, frame);
@@ -288,14 +293,7 @@ TEST(Layout, TheFirstHintCoversNothingOfTheMenu) {
         engine::Node* content = first->node().child(0);
         std::vector<std::pair<std::string, engine::PixelRect>> hint;
         engine::Node* box = content->child(0);
-        engine::PixelRect drawn = rectOf(box);
-        for (int c = 0; c < box->childCount(); ++c) {  // the rim stands out of the box
-            const engine::PixelRect r = rectOf(box->child(c));
-            const float right = std::max(drawn.right(), r.right()), top = std::max(drawn.top(), r.top());
-            drawn.x = std::min(drawn.x, r.x), drawn.y = std::min(drawn.y, r.y);
-            drawn.width = right - drawn.x, drawn.height = top - drawn.y;
-        }
-        hint.emplace_back("the text box", drawn);
+        hint.emplace_back("the text box", withRim(box));
         expectTextFits(*contracts::tutorial::boxText(box)->getComponent<engine::Text>());
         if (content->child(1)->activeInHierarchy()) hint.emplace_back("the finger", rectOf(content->child(1)));
         std::vector<engine::Node*> menuParts = {menu->find("Top"), menu->find("Campaign")};
