@@ -289,8 +289,13 @@ void TutorialHint::place(vec2 screen) {
             // points at, the way ahead): the text only moves aside.
             for (bool above : {preferAbove, !preferAbove}) {
                 if (inLevel) break;
+                // At each height the nearest free spot sideways first (a phone's menu has
+                // controls on both edges), then a step further away.
+                const float minX = size.x * 0.5f + 20, maxX = units.x - size.x * 0.5f - 20;
                 for (vec2 q = boxAt(above); !found && q.y >= lowest && q.y <= highest; q.y += above ? 20.f : -20.f)
-                    if (!covers(q)) p = q, found = true;
+                    for (float dx = 0; !found && dx <= units.x * 0.5f; dx += 20.f)
+                        for (float x : {q.x - dx, q.x + dx})
+                            if (!found && x >= minX && x <= maxX && !covers({x, q.y})) p = {x, q.y}, found = true;
                 if (found) break;
             }
             // A wide screen has room beside (landscape): the text goes beside the panel, at
@@ -344,7 +349,11 @@ void TutorialHint::collectKeepOff(Node* target) {
     // A popup's body: what the text may stand beside when there is no room above or below.
     if (Node* body = contracts::popup::body(panel); body && body != target && target->isChildOf(body))
         if (auto* rt = body->getComponent<engine::RectTransform>()) panelBody_ = rt->screenRect();
-    for (engine::Button* b : panel->getComponentsInChildren<engine::Button>()) {
+    // A button the panel shows later in its place ("No, thanks" after a moment) counts too,
+    // so the text is not on it the frame it comes up.
+    for (engine::Button* b : panel->getComponentsInChildren<engine::Button>(true)) {
+        Node* parent = b->node().parent();
+        if (!b->node().activeInHierarchy() && !(parent && parent->activeInHierarchy())) continue;
         auto* rt = b->interactable ? b->getComponent<engine::RectTransform>() : nullptr;
         if (rt) keepOff_.push_back(rt->screenRect());
     }

@@ -10,7 +10,8 @@ namespace gen::scenes {
 // whose tip is the top of its image. The hint places both next to its target.
 struct Step {
     std::string text;
-    Json hint;  // the TutorialHint fields
+    Json hint;         // the TutorialHint fields
+    V2 box{760, 170};  // the text box, canvas units
 };
 
 Node tutorialStep(int i, const Step& s) {
@@ -22,7 +23,7 @@ Node tutorialStep(int i, const Step& s) {
     step.comp("TutorialHint", fields);
     Node content = full("Content");
     content.active(false);
-    const V2 box{760, 170};
+    const V2 box = s.box;
     Node b = at("Box", {0, 0}, box);
     rounded(b, box, "#1d2748f0", 40);
     Node rim = full("Rim", -5);
@@ -83,9 +84,14 @@ Node tutorialNode() {
     auto inLevel = [&](const std::string& tag, const std::string& outlined) {
         return Json{{"targetTag", tag}, {"outlineTag", outlined}, {"showWhen", {game}}, {"doneWhenShown", levelEnds}};
     };
+    // The cards' titles say what is upgraded: the text stands above them and "TAP TO PLAY",
+    // in a box narrow enough to pass between the bank and the faces button on a phone.
+    const Json cards = Json::array({knife, coin, menu + "/TapToPlay"});
+    const V2 cardHintBox{700, 170};
     auto menuCard = [&](const std::string& card) {
         return Json{{"targets", {card + "/CoinButton", card + "/AdButton"}},
                     {"doneBy", {card + "/CoinButton", card + "/AdButton"}},
+                    {"keepClear", cards},
                     {"doneWhenHidden", leftMenu}};
     };
     const std::vector<Step> steps = {
@@ -120,7 +126,7 @@ Node tutorialNode() {
           {"boxSide", -1},
           {"keepClear", winRows},
           {"doneBy", {winButtons + "/Claim", winButtons + "/NoThanks"}}}},
-        {"UPGRADE YOUR KNIFE: MORE DAMAGE", menuCard(knife)},
+        {"UPGRADE YOUR KNIFE: MORE DAMAGE", menuCard(knife), cardHintBox},
         {"SHOOT THE WEIGHTS DOWN ON THEM", inLevel("DumbbellsColumn", "DumbbellsColumn")},
         {"EVERY WIN FILLS THE GIFT BAR",
          {{"targets", {win + "/Body/GiftBar"}},
@@ -134,7 +140,7 @@ Node tutorialNode() {
         {"ROLL FOR A NEW SKIN", {{"targets", rolls}, {"doneBy", shopButtons}, {"skipWhenHidden", leftMenu}}},
         {"WHAT SHOULD HE DO? YOU CHOOSE!", {{"targets", firstOptions}, {"doneBy", options}}},
         {"DON'T HIT THE HOSTAGES!", inLevel("PeopleHelp", "PeopleHelp")},
-        {"MORE COINS FOR EVERY WIN", menuCard(coin)},
+        {"MORE COINS FOR EVERY WIN", menuCard(coin), cardHintBox},
         {"FIRE THE ROCKET AT THE BOSS!",
          {{"targets", {"/Canvas/ShootBossPanel/Fire"}}, {"doneBy", {"/Canvas/ShootBossPanel/Fire"}}}},
         {"YOUR GIFT: A NEW KNIFE!",
