@@ -290,12 +290,20 @@ void TutorialHint::place(vec2 screen) {
             for (bool above : {preferAbove, !preferAbove}) {
                 if (inLevel) break;
                 // At each height the nearest free spot sideways first (a phone's menu has
-                // controls on both edges), then a step further away.
+                // controls on both edges), then a step further away. Moved aside, the text
+                // never lies half on the popup that holds the target.
                 const float minX = size.x * 0.5f + 20, maxX = units.x - size.x * 0.5f - 20;
+                auto onBody = [&](vec2 c) {
+                    const engine::PixelRect& o = panelBody_;
+                    const float x0 = r.x + (c.x - half2.x) * scale, y0 = r.y + (c.y - half2.y) * scale;
+                    return o.width > 0 && x0 < o.right() && o.x < x0 + 2 * half2.x * scale && y0 < o.top() &&
+                           o.y < y0 + 2 * half2.y * scale;
+                };
                 for (vec2 q = boxAt(above); !found && q.y >= lowest && q.y <= highest; q.y += above ? 20.f : -20.f)
                     for (float dx = 0; !found && dx <= units.x * 0.5f; dx += 20.f)
                         for (float x : {q.x - dx, q.x + dx})
-                            if (!found && x >= minX && x <= maxX && !covers({x, q.y})) p = {x, q.y}, found = true;
+                            if (!found && x >= minX && x <= maxX && !(dx > 0 && onBody({x, q.y})) && !covers({x, q.y}))
+                                p = {x, q.y}, found = true;
                 if (found) break;
             }
             // A wide screen has room beside (landscape): the text goes beside the panel, at

@@ -189,7 +189,9 @@ TEST(Layout, TheWinPanelHintCoversNoLiveButton) {
         engine::Node* win = UIController::instance->winPanel.get();
         engine::Node* steps = Turtorial::instance->tutorialPanel.get();
         engine::Node* noThanks = win->find("Body/Buttons/NoThanks");
-        const char* const rows[] = {"Body/Result/Multiplier", "Body/Result/Coins", "Body/Result/Kills", "Body/GiftBar"};
+        // the rows, and the body itself: beside or under the panel, never half on it
+        const char* const rows[] = {"Body/Result/Multiplier", "Body/Result/Coins", "Body/Result/Kills", "Body/GiftBar",
+                                    "Body"};
         int framesSeen = 0;
         struct Covered {
             int firstFrame, frames;
