@@ -154,7 +154,12 @@ Node tutorialNode() {
           {"doneBy", {menu + "/SettingsButton"}},
           {"doneWhenHidden", leftMenu}}},
         {"YOUR ROAD: A BOSS AT EVERY SKULL", {{"targets", {menu + "/Campaign"}}, {"doneWhenHidden", leftMenu}}},
-        {"YOU ARE READY! TAP TO PLAY", {{"targets", {menu + "/TapToPlay"}}, {"doneWhenHidden", leftMenu}}},
+        // Over the way ahead, clear of the cards, the title and the road.
+        {"YOU ARE READY! TAP TO PLAY",
+         {{"targets", {menu + "/TapToPlay"}},
+          {"keepClear", {knife, coin, menu + "/Top", menu + "/Campaign"}},
+          {"doneWhenHidden", leftMenu}},
+         cardHintBox},
     };
     Node root = full("Turtorial");
     root.comp("Turtorial");

@@ -315,32 +315,40 @@ TEST(Layout, TheFirstHintCoversNothingOfTheMenu) {
     engine::log::setSink(quiet);
 }
 
-// The upgrade hints point at a card's buttons; their text leaves both cards (the titles say
-// what is upgraded), the menu's "TAP TO PLAY", its title and its level road readable.
-TEST(Layout, TheUpgradeHintsLeaveTheCardsReadable) {
+// The upgrade hints point at a card's buttons, the last hint at "TAP TO PLAY"; their text
+// leaves both cards (the titles say what is upgraded), "TAP TO PLAY" (unless it is the
+// target), the menu's title and its level road readable.
+TEST(Layout, TheMenuHintsLeaveTheCardsAndTheRoadReadable) {
     auto quiet = engine::log::setSink([](engine::log::Level, std::string_view) {});
     auto doneUpTo = [](int steps) {
         std::string t;
         for (int i = 0; i < 62; ++i) t += std::string(i ? "," : "") + (i < steps ? "1" : "0");
         return t;
     };
-    for (int step : {3, 11})
+    const std::vector<std::string> cards = {"Upgrades/KnifeUpgrade/Card", "Upgrades/CoinUpgrade/Card", "Top",
+                                            "Campaign"};
+    struct Case {
+        int step;
+        bool tapToPlayClear;
+    };
+    for (Case c : {Case{3, true}, Case{11, true}, Case{18, false}})
         for (Size s : {Size{540, 960}, Size{960, 540}, Size{1080, 1920}}) {
-            SCOPED_TRACE("step " + std::to_string(step) + " at " + std::to_string(s.w) + "x" + std::to_string(s.h));
+            SCOPED_TRACE("step " + std::to_string(c.step) + " at " + std::to_string(s.w) + "x" + std::to_string(s.h));
             GameHarness h;
             h.prefs().setInt(BirthYearQuestion::key, 2000);
             h.prefs().setInt("IsShowHowPlay", 0);
-            h.prefs().setString("Turtorial", doneUpTo(step));
+            h.prefs().setString("Turtorial", doneUpTo(c.step));
             h.prefs().setInt("Diamond", 1000);  // the coin button is up, not its grey stand-in
             h.resize(s.w, s.h);
             ASSERT_TRUE(scenario::openLevel(h, 1));
-            auto* hint = Turtorial::instance->tutorialPanel->child(step)->getComponent<TutorialHint>();
-            ASSERT_TRUE(h.stepUntil([&] { return hint->contentShown(); }, 3)) << "no upgrade hint on the menu";
+            auto* hint = Turtorial::instance->tutorialPanel->child(c.step)->getComponent<TutorialHint>();
+            ASSERT_TRUE(h.stepUntil([&] { return hint->contentShown(); }, 3)) << "no hint on the menu";
             h.step(3);
             engine::Node* menu = UIController::instance->menuPanel.get();
             const engine::PixelRect box = withRim(hint->node().child(0)->child(0));
-            for (const char* part :
-                 {"Upgrades/KnifeUpgrade/Card", "Upgrades/CoinUpgrade/Card", "TapToPlay", "Top", "Campaign"})
+            std::vector<std::string> parts = cards;
+            if (c.tapToPlayClear) parts.push_back("TapToPlay");
+            for (const std::string& part : parts)
                 EXPECT_FALSE(overlaps(box, rectOf(menu->find(part))))
                     << part << " at " << show(rectOf(menu->find(part))) << " under the hint at " << show(box);
         }
