@@ -70,14 +70,24 @@ bool writeScreenshot(engine::Renderer& renderer, const std::string& path) {
 }
 
 // The window as the desktop shows it: the game's icon, the player's stored choices (screen
-// mode, volumes) in effect before the first frame, and play with a keyboard or a gamepad.
+// mode, volumes) in effect before the first frame, and play with a keyboard (gamepads come
+// after the first frame: openGamepadsSoon).
 void showDesktopWindow(engine::World& world, engine::Window& window) {
     if (auto icon = engine::Texture::fromFile((engine::Assets::contentRoot() / "Textures/AppIcon.png").string()))
         window.setIcon(icon->width(), icon->height(), icon->pixels());
     PlayerOptions::applyStored(world);
     world.service<engine::Aim>();
-    auto& focus = world.service<engine::UiFocus>();
-    if (!window.headless() && world.service<engine::Gamepad>().open()) focus.attachGamepad();
+    world.service<engine::UiFocus>();
+}
+
+// Pads open once the first frame is out and the sound device's opening has left SDL (SDL's
+// subsystems start one at a time); a frame of a menu is too short to be played with a pad.
+// True once done (or never to be done).
+bool openGamepadsSoon(engine::World& world, const engine::Window& window) {
+    if (window.headless()) return true;
+    if (world.service<engine::Audio>().deviceOpening()) return false;
+    if (world.service<engine::Gamepad>().open()) world.service<engine::UiFocus>().attachGamepad();
+    return true;
 }
 
 // CPU time of every thread of the process (the driver's too): a frame's work, however busy
@@ -222,7 +232,9 @@ int runGame(const GameOptions& opt) {
         std::chrono::duration<double>(1.0 / std::max(1, window.refreshRate())));
     auto nextPresent = std::chrono::steady_clock::now();
     int exitCode = 0;
+    bool padsOpened = false;
     for (int frame = 0;; ++frame) {
+        if (frame > 0 && !padsOpened) padsOpened = openGamepadsSoon(world, window);
         if (!window.pumpEvents(world) || world.quitRequested()) break;
         if (script) script->feed(frame, window, world);
         // Real frames and real time: game time stands still under a house ad or a pause.
