@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <limits>
 
 #include "engine/core/Assets.h"
@@ -261,17 +260,12 @@ std::shared_ptr<Texture> Texture::resampled(const Texture& src, int x, int y, in
 }
 
 std::shared_ptr<Texture> Texture::fromFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    auto read = Assets::readBytes(file);
+    if (!read) {
         log::error("Texture: cannot open '{}'", file);
         return nullptr;
     }
-    // Read at its size in one go (growing a buffer byte by byte leaves the heap fragmented).
-    in.seekg(0, std::ios::end);
-    const auto size = static_cast<std::streamoff>(in.tellg());
-    in.seekg(0, std::ios::beg);
-    std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
-    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), size)) bytes.clear();
+    std::vector<uint8_t>& bytes = *read;
     if (bytes.empty()) {
         log::error("Texture: '{}' is empty", file);
         return nullptr;
