@@ -194,8 +194,8 @@ int runGame(const GameOptions& opt) {
     auto size = window.drawableSize();
     input.setScreenSize(size.x, size.y);
     auto& renderer = world.service<Renderer>();
-    Font::setBitmaps(!opt.headless);  // nothing draws glyphs without GL
-    Texture::setKeepContentPixels(!opt.headless);
+    Font::setBitmaps(!opt.headless);       // nothing draws glyphs without GL
+    Texture::setKeepContentPixels(false);  // decoded when first drawn, if ever
 
     std::unique_ptr<Autoplay> autoplay;
     if (opt.autoplay > 0) autoplay = std::make_unique<Autoplay>(world, opt.autoplay);

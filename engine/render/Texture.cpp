@@ -259,6 +259,24 @@ std::shared_ptr<Texture> Texture::resampled(const Texture& src, int x, int y, in
     return fromPixels(width, height, std::move(out), std::move(name));
 }
 
+std::shared_ptr<Texture> Texture::described(const std::string& file) {
+    auto bytes = Assets::readBytes(file);
+    if (!bytes) {
+        log::error("Texture: cannot open '{}'", file);
+        return nullptr;
+    }
+    const ImageInfo info = inspect(bytes->data(), bytes->size());
+    if (!info.ok()) {
+        log::error("Texture '{}': cannot decode the image ({})", file, info.error);
+        return nullptr;
+    }
+    std::shared_ptr<Texture> t(new Texture());
+    t->width_ = info.width;
+    t->height_ = info.height;
+    t->dropped_ = true;  // pixels() decodes the file when first asked
+    return t;
+}
+
 std::shared_ptr<Texture> Texture::fromFile(const std::string& file) {
     auto read = Assets::readBytes(file);
     if (!read) {
@@ -288,11 +306,10 @@ void Texture::registerLoader() {
             log::error("Texture '{}': no such image under the content folder", path);
             return nullptr;
         }
-        auto t = fromFile(file->string());
+        auto t = keepContentPixels ? fromFile(file->string()) : described(file->string());
         if (t) {
             t->name_ = path;
             t->file_ = file->string();
-            if (!keepContentPixels) t->dropCpuCopy();
         }
         return t;
     });
