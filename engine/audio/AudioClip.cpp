@@ -72,7 +72,21 @@ std::shared_ptr<AudioClip> AudioClip::fromFile(const std::filesystem::path& file
         log::warn("audio: cannot open '{}'; the sound will not play", file.string());
         return nullptr;
     }
-    return fromBytes(std::move(*bytes), std::move(name), file.string());
+    auto clip = fromBytes(std::move(*bytes), std::move(name), file.string());
+    if (clip) {
+        clip->file_ = file;
+        clip->bytes_.clear();
+        clip->bytes_.shrink_to_fit();
+    }
+    return clip;
+}
+
+const std::vector<uint8_t>& AudioClip::encoded() const {
+    if (bytes_.empty() && !file_.empty()) {
+        if (auto again = Assets::readBytes(file_)) bytes_ = std::move(*again);
+        if (bytes_.empty()) log::warn("audio: '{}' could not be read again from '{}'", name_, file_.string());
+    }
+    return bytes_;
 }
 
 std::shared_ptr<AudioClip> AudioClip::fromBytes(std::vector<uint8_t> bytes, std::string name,
