@@ -69,15 +69,28 @@ bool writeScreenshot(engine::Renderer& renderer, const std::string& path) {
     return true;
 }
 
-// The window as the desktop shows it: the game's icon, the player's stored choices (screen
-// mode, volumes) in effect before the first frame, and play with a keyboard or a gamepad.
-void showDesktopWindow(engine::World& world, engine::Window& window) {
-    if (auto icon = engine::Texture::fromFile((engine::Assets::contentRoot() / "Textures/AppIcon.png").string()))
-        window.setIcon(icon->width(), icon->height(), icon->pixels());
+// The window as the desktop shows it: the player's stored choices (screen mode, volumes) in
+// effect before the first frame, and play with a keyboard. The icon and the gamepads come
+// after the first frame (finishDesktopWindow).
+void showDesktopWindow(engine::World& world) {
     PlayerOptions::applyStored(world);
     world.service<engine::Aim>();
-    auto& focus = world.service<engine::UiFocus>();
-    if (!window.headless() && world.service<engine::Gamepad>().open()) focus.attachGamepad();
+    world.service<engine::UiFocus>();
+}
+
+// Once the first frame is out: the game's icon, and the pads once the sound device's opening
+// has left SDL (SDL's subsystems start one at a time); a frame of a menu is too short to be
+// played with a pad. True once done (or never to be done).
+bool finishDesktopWindow(engine::World& world, engine::Window& window, bool& iconSet) {
+    if (window.headless()) return true;
+    if (!iconSet) {
+        iconSet = true;
+        if (auto icon = engine::Texture::fromFile((engine::Assets::contentRoot() / "Textures/AppIcon.png").string()))
+            window.setIcon(icon->width(), icon->height(), icon->pixels());
+    }
+    if (world.service<engine::Audio>().deviceOpening()) return false;
+    if (world.service<engine::Gamepad>().open()) world.service<engine::UiFocus>().attachGamepad();
+    return true;
 }
 
 // CPU time of every thread of the process (the driver's too): a frame's work, however busy
@@ -178,7 +191,7 @@ int runGame(const GameOptions& opt) {
         log::error("no window could be opened; run with --headless to play without one");
         return 1;
     }
-    showDesktopWindow(world, window);
+    showDesktopWindow(world);
     // The sound device opens beside the first frames (after the window and the pads: SDL's
     // subsystems start one at a time), and is settled before the window's SDL goes.
     if (!opt.headless) world.service<Audio>().openDeviceSoon();
@@ -192,8 +205,8 @@ int runGame(const GameOptions& opt) {
     auto size = window.drawableSize();
     input.setScreenSize(size.x, size.y);
     auto& renderer = world.service<Renderer>();
-    Font::setBitmaps(!opt.headless);  // nothing draws glyphs without GL
-    Texture::setKeepContentPixels(!opt.headless);
+    Font::setBitmaps(!opt.headless);       // nothing draws glyphs without GL
+    Texture::setKeepContentPixels(false);  // decoded when first drawn, if ever
 
     std::unique_ptr<Autoplay> autoplay;
     if (opt.autoplay > 0) autoplay = std::make_unique<Autoplay>(world, opt.autoplay);
@@ -230,7 +243,9 @@ int runGame(const GameOptions& opt) {
         std::chrono::duration<double>(1.0 / std::max(1, window.refreshRate())));
     auto nextPresent = std::chrono::steady_clock::now();
     int exitCode = 0;
+    bool desktopDone = false, iconSet = false;
     for (int frame = 0;; ++frame) {
+        if (frame > 0 && !desktopDone) desktopDone = finishDesktopWindow(world, window, iconSet);
         if (!window.pumpEvents(world) || world.quitRequested()) break;
         if (script) script->feed(frame, window, world);
         // Real frames and real time: game time stands still under a house ad or a pause.

@@ -75,6 +75,10 @@ bool Audio::settleDevice() {
     return device_ != nullptr;
 }
 
+bool Audio::deviceOpening() const {
+    return opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
+}
+
 void Audio::adopt(std::unique_ptr<AudioBackend> device) {
     if (!device) return;
     null_->stopAll();

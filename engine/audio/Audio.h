@@ -35,6 +35,9 @@ public:
     // Waits for an opening begun by openDeviceSoon and takes its device: what openDevice says.
     // Call it before SDL's video goes (the opening thread is inside SDL).
     bool settleDevice();
+    // True while the worker of openDeviceSoon is still inside SDL (no other SDL subsystem may
+    // start meanwhile).
+    bool deviceOpening() const;
     // Back to the null backend; every voice stops.
     void closeDevice();
     bool hasDevice() const { return device_ != nullptr; }

@@ -37,7 +37,10 @@ public:
     int channels() const { return channels_; }
     int64_t samples() const { return frames_; }  // per channel
     Format format() const { return format_; }
-    const std::vector<uint8_t>& encoded() const { return bytes_; }
+    // The file's bytes. A clip read from a file lets them go once checked and reads them again
+    // here, at the first play: a back end decodes a clip once and keeps its own copy, so the
+    // sounds never played hold no memory (nor do any in a run without a device).
+    const std::vector<uint8_t>& encoded() const;
     // Unique for the life of the process; backends key their decoded copies by it.
     uint64_t serial() const { return serial_; }
 
@@ -46,7 +49,8 @@ public:
 
 private:
     std::string name_;
-    std::vector<uint8_t> bytes_;
+    mutable std::vector<uint8_t> bytes_;
+    std::filesystem::path file_;  // where a clip from a file reads its bytes again
     Format format_;
     int sampleRate_;
     int channels_;

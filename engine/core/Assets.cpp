@@ -58,6 +58,17 @@ std::optional<std::filesystem::path> Assets::resolve(std::string_view path,
     return std::nullopt;
 }
 
+std::optional<std::vector<uint8_t>> Assets::readBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return std::nullopt;
+    in.seekg(0, std::ios::end);
+    const auto size = static_cast<std::streamoff>(in.tellg());
+    in.seekg(0, std::ios::beg);
+    std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
+    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), size)) bytes.clear();
+    return bytes;
+}
+
 std::optional<std::string> Assets::readText(std::string_view path) {
     auto file = resolve(path, {".json", ".txt", ".bytes"});
     if (!file) {

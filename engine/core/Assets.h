@@ -5,6 +5,7 @@
 //
 // Paths are relative to the content root, with or without their file ending:
 // "Sounds/Coin", "Data/EnemyHPDataLevel", "Prefabs/Enemies/small_0".
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <vector>
 
 namespace engine {
 
@@ -32,6 +34,9 @@ public:
                                                         std::initializer_list<const char*> endings = {});
     // The whole text of a content file ("Data/EnemyHPDataLevel" finds Data/EnemyHPDataLevel.json).
     static std::optional<std::string> readText(std::string_view path);
+    // The bytes of any file, read at its size in one go (a buffer grown as it reads keeps up to
+    // twice the file); nothing when it cannot be opened.
+    static std::optional<std::vector<uint8_t>> readBytes(const std::filesystem::path& file);
 
     template <class T>
     static void registerLoader(std::function<std::shared_ptr<T>(const std::string& path)> loader,

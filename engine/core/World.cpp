@@ -30,8 +30,14 @@ World::World() : routines_(std::make_unique<RoutineScheduler>()), invokes_(std::
 World::~World() {
     // Tear down as a scene unload would: every hook runs while the world still exists.
     while (!roots_.empty()) destroyNow(roots_.back().get());
+    // Services go one at a time, each out of the list before it dies: a service that lets go
+    // of another in its destructor (a pad unhooking the vibrator) finds it alive or not at all.
     bySlot_.clear();
-    services_.clear();
+    while (!services_.empty()) {
+        auto dying = services_.extract(services_.begin());
+        dying.mapped().reset();
+        bySlot_.clear();  // what that destructor looked up may go next
+    }
     routines_.reset();
     current_ = nullptr;
 }

@@ -205,10 +205,7 @@ float clampDistance(float d) { return std::isfinite(d) ? std::min(d, 1e6f) : 1e6
 
 }  // namespace
 
-uint64_t pairKey(const Ref<Collider>& r) {
-    ObjectId id = r.id();
-    return (static_cast<uint64_t>(id.index) << 32) | id.generation;
-}
+uint64_t pairKey(const ColliderEntry& c) { return c.serial; }
 
 // ---------------------------------------------------------------------------------------------
 
@@ -442,6 +439,7 @@ void PhysicsWorldImpl::addCollider(Collider& c) {
     e->collider = &c;
     e->ref = &c;
     e->index = colliders.size();
+    e->serial = ++lastColliderSerial;
     c.entry_ = e.get();
     ColliderEntry& ce = *e;
     colliders.push_back(std::move(e));
@@ -977,7 +975,7 @@ ColliderEntry* PhysicsWorldImpl::resolve(const btCollisionObject* o, int childIn
 
 void PhysicsWorldImpl::addPair(ColliderEntry* c0, ColliderEntry* c1, const ContactPoint& cp, float distance,
                                bool swept) {
-    uint64_t k0 = pairKey(c0->ref), k1 = pairKey(c1->ref);
+    uint64_t k0 = pairKey(*c0), k1 = pairKey(*c1);
     ContactPoint p = cp;
     if (k0 > k1) {
         std::swap(k0, k1);

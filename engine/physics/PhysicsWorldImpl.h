@@ -69,6 +69,9 @@ struct ColliderEntry {
     // Inside the owner's compound: child index and pose in the body frame.
     int childIndex = -1;
     size_t index = 0;  // in PhysicsWorldImpl::colliders
+    // Handed out by the physics world as colliders join it: the order of contacts within a
+    // step, which must not follow object slots (those depend on every object made before).
+    uint64_t serial = 0;
 };
 
 struct BodyEntry {
@@ -201,6 +204,7 @@ public:
     std::vector<BodyEntry*> writeOrder;  // parents before children
     bool orderDirty = true;
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
+    uint64_t lastColliderSerial = 0;
     std::vector<std::unique_ptr<JointEntry>> joints;
     bool structureDirty = false;
     std::vector<std::unique_ptr<btCollisionShape>> retiredShapes;  // freed once no compound uses them
@@ -238,6 +242,6 @@ private:
     void sortWriteOrder();
 };
 
-uint64_t pairKey(const Ref<Collider>& r);
+uint64_t pairKey(const ColliderEntry& c);
 
 }  // namespace engine::detail

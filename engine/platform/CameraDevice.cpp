@@ -1,7 +1,6 @@
 #include "engine/platform/CameraDevice.h"
 
 #include <fcntl.h>
-#include <libv4l2.h>
 #include <linux/videodev2.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -12,6 +11,8 @@
 #include <filesystem>
 
 #include "engine/core/Log.h"
+#include "engine/core/Plugin.h"
+#include "engine/platform/V4l2Calls.h"
 
 namespace engine {
 
@@ -21,20 +22,29 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool captureCard(const std::string& path, std::string& card) {
-    const int fd = v4l2_open(path.c_str(), O_RDWR | O_NONBLOCK);
+// libv4l2 through its plugin, or null (the plugin says why, once) and no webcam at all.
+const V4l2Calls* v4l2() {
+    const Plugin* plugin = Plugin::load(kCameraPlugin);
+    auto* calls = plugin ? plugin->entry<V4l2CallsFunction>(kV4l2CallsEntry) : nullptr;
+    return calls ? calls() : nullptr;
+}
+
+bool captureCard(const V4l2Calls& v4l2, const std::string& path, std::string& card) {
+    const int fd = v4l2.open(path.c_str(), O_RDWR | O_NONBLOCK);
     if (fd < 0) return false;
     v4l2_capability cap{};
-    const bool ok = v4l2_ioctl(fd, VIDIOC_QUERYCAP, &cap) == 0 &&
+    const bool ok = v4l2.ioctl(fd, VIDIOC_QUERYCAP, &cap) == 0 &&
                     ((cap.device_caps ? cap.device_caps : cap.capabilities) & V4L2_CAP_VIDEO_CAPTURE);
     if (ok) card = reinterpret_cast<const char*>(cap.card);
-    v4l2_close(fd);
+    v4l2.close(fd);
     return ok;
 }
 
 }  // namespace
 
 std::vector<CameraDeviceInfo> V4l2Camera::devices() {
+    const V4l2Calls* calls = v4l2();
+    if (!calls) return {};
     std::vector<std::string> paths;
     if (!only_.empty()) {
         paths.push_back(only_);
@@ -49,14 +59,19 @@ std::vector<CameraDeviceInfo> V4l2Camera::devices() {
     std::vector<CameraDeviceInfo> out;
     for (const auto& p : paths) {
         std::string card;
-        if (captureCard(p, card)) out.push_back({p, card.empty() ? p : card, true});
+        if (captureCard(*calls, p, card)) out.push_back({p, card.empty() ? p : card, true});
     }
     return out;
 }
 
 bool V4l2Camera::open(const std::string& name, int width, int height, std::string& error) {
     close();
-    fd_ = v4l2_open(name.c_str(), O_RDWR | O_NONBLOCK);
+    calls_ = v4l2();
+    if (!calls_) {
+        error = std::string("no camera plugin (lib") + kCameraPlugin + ".so)";
+        return false;
+    }
+    fd_ = calls_->open(name.c_str(), O_RDWR | O_NONBLOCK);
     if (fd_ < 0) {
         error = "cannot open the camera " + name + ": " + std::strerror(errno);
         return false;
@@ -67,7 +82,7 @@ bool V4l2Camera::open(const std::string& name, int width, int height, std::strin
     fmt.fmt.pix.height = uint32_t(std::max(1, height));
     fmt.fmt.pix.pixelformat = V4L2_PIX_FMT_RGB24;  // libv4l2 converts from what the camera sends
     fmt.fmt.pix.field = V4L2_FIELD_ANY;
-    if (v4l2_ioctl(fd_, VIDIOC_S_FMT, &fmt) != 0 || fmt.fmt.pix.pixelformat != V4L2_PIX_FMT_RGB24 ||
+    if (calls_->ioctl(fd_, VIDIOC_S_FMT, &fmt) != 0 || fmt.fmt.pix.pixelformat != V4L2_PIX_FMT_RGB24 ||
         fmt.fmt.pix.width == 0 || fmt.fmt.pix.height == 0 || fmt.fmt.pix.width > 8192 || fmt.fmt.pix.height > 8192) {
         error = "the camera " + name + " gives no picture this game can read";
         close();
@@ -81,7 +96,7 @@ bool V4l2Camera::open(const std::string& name, int width, int height, std::strin
 
 bool V4l2Camera::readFrame(CameraFrame& frame) {
     if (fd_ < 0) return false;
-    const ssize_t n = v4l2_read(fd_, rgb_.data(), rgb_.size());
+    const ssize_t n = calls_->read(fd_, rgb_.data(), rgb_.size());
     if (n != ssize_t(rgb_.size())) return false;  // EAGAIN: no new frame yet; a short read is dropped
     frame.width = width_;
     frame.height = height_;
@@ -96,7 +111,7 @@ bool V4l2Camera::readFrame(CameraFrame& frame) {
 }
 
 void V4l2Camera::close() {
-    if (fd_ >= 0) v4l2_close(fd_);
+    if (fd_ >= 0) calls_->close(fd_);
     fd_ = -1;
 }
 

@@ -2,8 +2,9 @@
 // The device cameras, as a world service (world.service<Cameras>()).
 //
 // One interface, CameraSource, with two real backends:
-//   - V4l2Camera: a webcam through libv4l2 (/dev/video*), frames converted to RGB by the
-//     library and read without blocking, so a slow camera never stalls a frame;
+//   - V4l2Camera: a webcam through libv4l2 (/dev/video*, loaded with the camera plugin at the
+//     first look), frames converted to RGB by the library and read without blocking, so a slow
+//     camera never stalls a frame;
 //   - FileCamera: a still image, or a folder of frames played in name order, standing in for
 //     a camera on machines without one (and in tests). Its images are decoded by the decoder
 //     it is given (the engine's platform layer has no image codec of its own).
@@ -46,6 +47,8 @@ public:
 // Decodes an image file into a frame; false with a reason. Given by whoever has a codec.
 using CameraFileDecoder = std::function<bool(const std::string& file, CameraFrame& out, std::string& error)>;
 
+struct V4l2Calls;
+
 class V4l2Camera : public CameraSource {
 public:
     explicit V4l2Camera(std::string onlyDevice = {}) : only_(std::move(onlyDevice)) {}
@@ -57,6 +60,7 @@ public:
 
 private:
     std::string only_;
+    const V4l2Calls* calls_ = nullptr;  // set while fd_ is open
     int fd_ = -1;
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> rgb_;

@@ -7,10 +7,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <unordered_map>
 
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -43,9 +43,9 @@ std::u32string decodeUtf8(std::string_view s) {
 }
 
 bool readFile(const std::string& file, std::vector<unsigned char>& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    auto bytes = Assets::readBytes(file);
+    if (!bytes) return false;
+    out = std::move(*bytes);
     return !out.empty();
 }
 

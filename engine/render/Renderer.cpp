@@ -248,15 +248,40 @@ struct Renderer::Impl {
                        es ? "ES" : "", version / 10, version % 10);
             return false;
         }
-        const std::string prefix =
+        glslPrefix =
             es ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n" : "#version 330 core\n";
-        glslPrefix = prefix;
+        // A loading screen needs the UI's program alone: the scene's are linked after the first
+        // frame (see linkScenePrograms), so the first picture is not kept waiting for them.
+        uiProg = linkProgram(glslPrefix, shaders::kUiVertex, shaders::kTexturedColorFragment, "ui");
+        if (!uiProg.ok()) return false;
+        uiScreen = uiProg.loc("u_screen");
+        uiTexture = uiProg.loc("u_texture");
+        glGenBuffers(1, &instanceVbo);
+        glGenVertexArrays(1, &emptyVao);
+        makeColorVao(uiVao, uiVbo, true);
+        makeColorVao(particleVao, particleVbo, false);
+        return true;
+    }
+
+    // The programs a camera drawing a scene needs. Linked on the second frame, or on the first
+    // that draws a scene, whichever comes first; if one cannot be made, scenes draw nothing but
+    // their clear and the UI still shows.
+    enum class ScenePrograms { NotYet, Ready, Broken };
+    ScenePrograms scenePrograms = ScenePrograms::NotYet;
+    bool ensureScenePrograms() {
+        if (scenePrograms == ScenePrograms::NotYet) {
+            scenePrograms = linkScenePrograms() ? ScenePrograms::Ready : ScenePrograms::Broken;
+            if (scenePrograms == ScenePrograms::Broken) log::error("renderer: scenes cannot be drawn, only the UI");
+        }
+        return scenePrograms == ScenePrograms::Ready;
+    }
+
+    bool linkScenePrograms() {
+        const std::string& prefix = glslPrefix;
         shadow = linkProgram(prefix, shaders::kMeshVertex, shaders::kShadowFragment, "shadow");
         sky = linkProgram(prefix, shaders::kSkyVertex, shaders::kSkyFragment, "sky");
-        uiProg = linkProgram(prefix, shaders::kUiVertex, shaders::kTexturedColorFragment, "ui");
         particle = linkProgram(prefix, shaders::kParticleVertex, shaders::kTexturedColorFragment, "particle");
-        if (!shadingProgram(false, kShadowed) || !shadow.ok() || !sky.ok() || !uiProg.ok() || !particle.ok())
-            return false;
+        if (!shadingProgram(false, kShadowed) || !shadow.ok() || !sky.ok() || !particle.ok()) return false;
         silhouette = linkProgram(prefix, shaders::kMeshVertex, shaders::kSilhouetteFragment, "outline silhouette");
         outlinePrepare =
             linkProgram(prefix, shaders::kFullscreenVertex, shaders::kOutlinePrepareFragment, "outline prepare");
@@ -275,15 +300,8 @@ struct Renderer::Impl {
         shadowViewProj = shadow.loc("u_viewProj");
         su = {sky.loc("u_invViewProj"), sky.loc("u_orthographic"), sky.loc("u_top"),
               sky.loc("u_horizon"),     sky.loc("u_bottom"),       sky.loc("u_exponent")};
-        uiScreen = uiProg.loc("u_screen");
-        uiTexture = uiProg.loc("u_texture");
         particleViewProj = particle.loc("u_viewProj");
         particleTexture = particle.loc("u_texture");
-
-        glGenBuffers(1, &instanceVbo);
-        glGenVertexArrays(1, &emptyVao);
-        makeColorVao(uiVao, uiVbo, true);
-        makeColorVao(particleVao, particleVbo, false);
         return true;
     }
 
@@ -1026,12 +1044,44 @@ struct Renderer::Impl {
         }
     }
 
+    // The camera's rect on the screen, cleared as it asks; the scissor is left on.
+    static void clearView(const Camera& cam, GLint x, GLint y, GLsizei w, GLsizei h) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(x, y, w, h);
+        glScissor(x, y, w, h);
+        glEnable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        switch (cam.clearFlags) {
+            case CameraClear::Skybox:
+                glClear(GL_DEPTH_BUFFER_BIT);  // the sky comes after the opaque scene, where it shows
+                break;
+            case CameraClear::SolidColor:
+                glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b,
+                             cam.backgroundColor.a);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClear::DepthOnly:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case CameraClear::Nothing:
+                break;
+        }
+    }
+
     void drawCamera(const Camera& cam, const vec2 screen, Light* light, bool& shadowReady, mat4& lightVP) {
         vec4 r = cam.pixelRect();
         const GLint x = GLint(std::lround(r.x)), y = GLint(std::lround(r.y));
         const GLsizei w = GLsizei(std::lround(r.z)), h = GLsizei(std::lround(r.w));
         if (w <= 0 || h <= 0) return;
         (void)screen;
+        // A camera that only clears (a loading screen's) needs no scene program.
+        const bool scene =
+            cam.cullingMask != 0 || cam.clearFlags == CameraClear::Skybox || cam.commandBufferCount() > 0;
+        if (scene && !ensureScenePrograms()) {
+            clearView(cam, x, y, w, h);
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
         const mat4 view = cam.viewMatrix();
         const mat4 viewProj = cam.projectionMatrix() * view;
         const Frustum frustum(viewProj);
@@ -1090,26 +1140,7 @@ struct Renderer::Impl {
             shadowReady = true;
         }
 
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(x, y, w, h);
-        glScissor(x, y, w, h);
-        glEnable(GL_SCISSOR_TEST);
-        glDepthMask(GL_TRUE);
-        switch (cam.clearFlags) {
-            case CameraClear::Skybox:
-                glClear(GL_DEPTH_BUFFER_BIT);  // the sky comes after the opaque scene, where it shows
-                break;
-            case CameraClear::SolidColor:
-                glClearColor(cam.backgroundColor.r, cam.backgroundColor.g, cam.backgroundColor.b,
-                             cam.backgroundColor.a);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-                break;
-            case CameraClear::DepthOnly:
-                glClear(GL_DEPTH_BUFFER_BIT);
-                break;
-            case CameraClear::Nothing:
-                break;
-        }
+        clearView(cam, x, y, w, h);
 
         std::vector<DrawItem> opaque, blended;
         for (DrawItem& d : items) {
@@ -1753,6 +1784,7 @@ struct Renderer::Impl {
 
     void capture() {
         if (gpu) limitFramesInFlight();
+        if (gpu && frameNumber >= 2) ensureScenePrograms();  // after the first picture is out
         if (auto* input = world.findService<Input>(); input && input->keyDown("F12")) {
             // The player's own shots go where their pictures are, not among the saves.
             const auto folder = DataFolder::picturesFolder();

@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 #include <limits>
 
 #include "engine/core/Assets.h"
@@ -260,18 +259,31 @@ std::shared_ptr<Texture> Texture::resampled(const Texture& src, int x, int y, in
     return fromPixels(width, height, std::move(out), std::move(name));
 }
 
-std::shared_ptr<Texture> Texture::fromFile(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+std::shared_ptr<Texture> Texture::described(const std::string& file) {
+    auto bytes = Assets::readBytes(file);
+    if (!bytes) {
         log::error("Texture: cannot open '{}'", file);
         return nullptr;
     }
-    // Read at its size in one go (growing a buffer byte by byte leaves the heap fragmented).
-    in.seekg(0, std::ios::end);
-    const auto size = static_cast<std::streamoff>(in.tellg());
-    in.seekg(0, std::ios::beg);
-    std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
-    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), size)) bytes.clear();
+    const ImageInfo info = inspect(bytes->data(), bytes->size());
+    if (!info.ok()) {
+        log::error("Texture '{}': cannot decode the image ({})", file, info.error);
+        return nullptr;
+    }
+    std::shared_ptr<Texture> t(new Texture());
+    t->width_ = info.width;
+    t->height_ = info.height;
+    t->dropped_ = true;  // pixels() decodes the file when first asked
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::fromFile(const std::string& file) {
+    auto read = Assets::readBytes(file);
+    if (!read) {
+        log::error("Texture: cannot open '{}'", file);
+        return nullptr;
+    }
+    std::vector<uint8_t>& bytes = *read;
     if (bytes.empty()) {
         log::error("Texture: '{}' is empty", file);
         return nullptr;
@@ -294,11 +306,10 @@ void Texture::registerLoader() {
             log::error("Texture '{}': no such image under the content folder", path);
             return nullptr;
         }
-        auto t = fromFile(file->string());
+        auto t = keepContentPixels ? fromFile(file->string()) : described(file->string());
         if (t) {
             t->name_ = path;
             t->file_ = file->string();
-            if (!keepContentPixels) t->dropCpuCopy();
         }
         return t;
     });

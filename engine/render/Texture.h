@@ -127,13 +127,16 @@ public:
     // Drops the CPU copy of a content texture the GPU now holds (see above); false, and
     // nothing dropped, for any other texture.
     bool dropCpuCopy() const;
-    // Without a renderer (headless runs) nothing uploads content textures, so nothing would let
-    // their pixels go: with false the content loader drops each one's CPU copy at once (width,
-    // height and format stay; pixels() reads the file again if anyone asks). On by default.
+    // With false the content loader reads only an image's header (width, height; a file that
+    // is no image fails at once) and pixels() decodes the file when first asked: an upload lets
+    // them go again, and an image never drawn (or a headless run, which draws nothing) never
+    // holds them. On (decoded at load) by default.
     static void setKeepContentPixels(bool keep);
 
 private:
     Texture() = default;
+    // A content image known by its header alone, its pixels still in the file.
+    static std::shared_ptr<Texture> described(const std::string& file);
     int width_ = 0, height_ = 0;
     std::string name_;
     mutable std::vector<uint8_t> pixels_;  // empty after dropCpuCopy() until asked for again

@@ -164,7 +164,9 @@ bool TutorialHint::findTarget(vec2& screen) {
     addShownRects(keepClear, keepOff_);
 
     sinceSearch_ += world().time().unscaledDeltaTime;
-    if (sinceSearch_ >= kSearchSeconds || !shown(worldTarget_) || !alive(*worldTarget_)) {
+    // A target that went is looked for again at once; none found, the next look waits (a walk
+    // of the whole map every frame is a good part of a busy level's frame).
+    if (sinceSearch_ >= kSearchSeconds || (worldTarget_ && (!shown(worldTarget_) || !alive(*worldTarget_)))) {
         sinceSearch_ = 0;
         refreshWorldTarget();
     }

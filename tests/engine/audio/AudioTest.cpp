@@ -81,6 +81,16 @@ TEST_F(AudioFixture, LoaderFindsSoundsByContentPathAndMeasuresThem) {
     EXPECT_EQ(clip->channels(), 1);
     EXPECT_NEAR(clip->length(), 0.5f, 1e-3f);
     EXPECT_EQ(Assets::load<AudioClip>("Sounds/Coin.wav")->name(), "Coin");
+    // Its bytes come back from the file when a device first asks; a file gone by then is said.
+    const auto wav = Assets::readBytes(root_ / "Sounds" / "Coin.wav");
+    ASSERT_TRUE(wav);
+    EXPECT_EQ(clip->encoded(), *wav);
+    writeClip("Gone", 0.1f);
+    auto gone = Assets::load<AudioClip>("Sounds/Gone");
+    ASSERT_TRUE(gone);
+    std::filesystem::remove(root_ / "Sounds" / "Gone.wav");
+    EXPECT_TRUE(gone->encoded().empty());
+    EXPECT_TRUE(warned("could not be read again"));
 }
 
 TEST_F(AudioFixture, MissingOrBrokenClipLogsAndNothingPlays) {

@@ -199,3 +199,35 @@ TEST(StageHandlers, ARemovedHandlerNeverRunsAgainEvenLaterInTheRunningStage) {
 }
 
 }  // namespace
+
+namespace {
+// A service that, as it goes, asks the world for the others and touches what it finds.
+struct NeighbourBase : Service {
+    explicit NeighbourBase(World& w) : world(w) {}
+    World& world;
+    std::vector<int> values = std::vector<int>(64, 1);
+    static inline int touched = 0;
+};
+template <int N>
+struct Neighbour : NeighbourBase {
+    using NeighbourBase::NeighbourBase;
+    ~Neighbour() override {
+        const NeighbourBase* others[] = {world.findService<Neighbour<0>>(), world.findService<Neighbour<1>>(),
+                                         world.findService<Neighbour<2>>(), world.findService<Neighbour<3>>()};
+        for (const NeighbourBase* other : others)
+            if (other && other != this) touched += other->values.at(0);
+    }
+};
+}  // namespace
+
+TEST(WorldServices, AServiceMayLookUpTheOthersWhileTheWorldTearsItDown) {
+    {
+        World w;
+        w.service<Neighbour<0>>();
+        w.service<Neighbour<1>>();
+        w.service<Neighbour<2>>();
+        w.service<Neighbour<3>>();
+    }
+    // Each sees only those still alive: three, two, one, none.
+    EXPECT_EQ(NeighbourBase::touched, 6);
+}

@@ -189,4 +189,33 @@ TEST_F(PhysicsTest, TheFixedStageStepsPhysicsInsideTheFrameLoop) {
     EXPECT_EQ(probe.collisions.size(), 1u);
 }
 
+// Contacts that begin in one step come in the order their colliders joined the physics: what
+// else the world made and freed before (nodes and components of any kind, whose object slots
+// the colliders reuse) must not reorder them.
+TEST(ContactOrder, TouchesOfOneStepComeInTheOrderTheCollidersJoinedWhateverSlotsTheyGot) {
+    auto order = [](int freedBefore) {
+        World world;
+        auto& physics = world.service<PhysicsWorld>();
+        std::vector<Node*> unrelated;
+        for (int i = 0; i < freedBefore; ++i) unrelated.push_back(&world.create("Unrelated"));
+        for (Node* n : unrelated) world.destroyImmediate(n);  // freed lowest first: reused highest first
+        auto volume = [&](const char* name, vec3 at) {
+            Node& n = world.create(name);
+            n.setPosition(at);
+            n.addComponent<BoxCollider>().setIsTrigger(true);
+        };
+        volume("First", vec3(-0.5f, 0, 0));
+        volume("Second", vec3(0.5f, 0, 0));
+        Node& knife = world.create("Knife");
+        knife.addComponent<SphereCollider>().setRadius(1.f);
+        knife.addComponent<Rigidbody>().setIsKinematic(true);
+        auto& probe = knife.addComponent<Probe>();
+        physics.step(1.f / 60.f);
+        return probe.triggers;
+    };
+    const std::vector<std::string> joined{"First", "Second"};
+    EXPECT_EQ(order(0), joined);
+    EXPECT_EQ(order(40), joined) << "the order followed the colliders' object slots";
+}
+
 }  // namespace physics_test

@@ -18,6 +18,7 @@
 #include "engine/platform/Gallery.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/PortalGallery.h"
+#include "engine/platform/V4l2Calls.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -174,11 +175,12 @@ TEST(FileCamera, PlaysAFolderOfFramesInNameOrderSkippingWhatDoesNotDecode) {
 }
 
 TEST(V4l2Camera, ADeviceThatIsNoCameraIsNotListedAndDoesNotOpen) {
+    ASSERT_NE(Plugin::load(kCameraPlugin), nullptr) << Plugin::problem(kCameraPlugin);
     V4l2Camera cam("/dev/null");
     EXPECT_TRUE(cam.devices().empty());
     std::string error;
     EXPECT_FALSE(cam.open("/dev/null", 750, 1000, error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_NE(error.find("/dev/null"), std::string::npos) << error;
     CameraFrame f;
     EXPECT_FALSE(cam.readFrame(f));
 }
