@@ -99,6 +99,7 @@ VoiceId Audio::play(const AudioClip& clip, const PlayParams& params) {
     std::erase_if(live_, [this](const Live& l) { return !isPlaying(l.voice); });
     PlayParams heard = params;
     heard.volume = std::clamp(params.volume, 0.f, 1.f) * gain(params.bus);
+    if (device_) clip.encoded();  // the device decodes the file's bytes: read them again if let go
     VoiceId v = backend().play(clip, heard);
     if (v) {
         v.epoch = epoch_;

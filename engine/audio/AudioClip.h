@@ -41,6 +41,9 @@ public:
     // here, at the first play: a back end decodes a clip once and keeps its own copy, so the
     // sounds never played hold no memory (nor do any in a run without a device).
     const std::vector<uint8_t>& encoded() const;
+    // What encoded() holds, without reading the file: for the device plugin, which resolves
+    // nothing of the engine's. The engine reads the bytes before it hands a clip to a device.
+    const std::vector<uint8_t>& heldBytes() const { return bytes_; }
     // Unique for the life of the process; backends key their decoded copies by it.
     uint64_t serial() const { return serial_; }
 

@@ -59,7 +59,7 @@ SdlAudioBackend::~SdlAudioBackend() {
 Mix_Chunk* SdlAudioBackend::chunkFor(const AudioClip& clip) {
     auto it = chunks_.find(clip.serial());
     if (it != chunks_.end()) return it->second;
-    const auto& bytes = clip.encoded();
+    const auto& bytes = clip.heldBytes();  // read by the engine before play
     Mix_Chunk* chunk = nullptr;
     if (!bytes.empty()) {
         SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));

@@ -1,3 +1,4 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -271,11 +272,20 @@ TEST_F(AudioFixture, DummyDriverKeepsTheNullBackend) {
     EXPECT_STREQ(audio().backendName(), "null");
 }
 
+// Only a build of SDL without the disk driver may skip the device tests: a device that does
+// not open where the driver exists is a fault (a plugin that fails to load, say).
+static bool sdlHasDiskDriver() {
+    for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i)
+        if (std::string(SDL_GetAudioDriver(i)) == "disk") return true;
+    return false;
+}
+
 // SDL's "disk" driver is a real device that writes to a file: the mixer path runs for real.
 TEST_F(AudioFixture, DeviceBackendPlaysStopsAndClosesBackToNull) {
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv file("SDL_DISKAUDIOFILE", (root_ / "out.raw").string());
-    if (!audio().openDevice()) GTEST_SKIP() << "SDL has no disk audio driver here";
+    if (!sdlHasDiskDriver()) GTEST_SKIP() << "SDL has no disk audio driver here";
+    ASSERT_TRUE(audio().openDevice()) << "the disk driver exists but the device did not open";
     EXPECT_STREQ(audio().backendName(), "sdl_mixer");
 
     writeClip("Bomb", 2.f);
@@ -310,7 +320,8 @@ TEST_F(AudioFixture, ADeviceOpenedBesideTheFramesStillPlaysTheFirstSounds) {
     audio().openDeviceSoon();
     s.play();  // at once, before any frame ran
     const bool waited = audio().hasDevice();
-    if (!audio().settleDevice()) GTEST_SKIP() << "SDL has no disk audio driver here";
+    if (!sdlHasDiskDriver()) GTEST_SKIP() << "SDL has no disk audio driver here";
+    ASSERT_TRUE(audio().settleDevice()) << "the disk driver exists but the device did not open";
     EXPECT_TRUE(waited) << "the first play did not wait for the opening device";
     EXPECT_STREQ(audio().backendName(), "sdl_mixer");
     EXPECT_TRUE(s.isPlaying()) << "the first sound was lost while the device opened";
