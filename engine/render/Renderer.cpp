@@ -1346,6 +1346,7 @@ struct Renderer::Impl {
             return e;
         }
         bool empty() const { return !whole && (hi.x < lo.x || hi.y < lo.y); }
+        bool onScreen() const { return whole || (hi.x >= -1.f && lo.x <= 1.f && hi.y >= -1.f && lo.y <= 1.f); }
         void add(const Extent& o) {
             if (whole || o.empty()) return;
             if (o.whole || empty()) {
@@ -1423,6 +1424,39 @@ struct Renderer::Impl {
             auto it = extents.find(image);
             return it != extents.end() ? it->second : extents.emplace(image, Extent::everywhere()).first->second;
         };
+        // What an image still owes before anything is drawn into it: a clear to zero, and the
+        // depth of the camera's opaque scene. Each waits for a draw that needs it, so a buffer
+        // whose renderers are all off screen (or gone) costs no pass at all: with a software
+        // rasteriser every pass that samples the one before makes the CPU wait for it.
+        struct Owed {
+            bool zero = false, depth = false;
+        };
+        std::unordered_map<int, Owed> owed;  // by pool index
+        auto settle = [&](int image) {       // with `image` bound
+            Owed& o = owed[image];
+            if (o.zero) {
+                glClearColor(0, 0, 0, 0);
+                glClear(GL_COLOR_BUFFER_BIT);
+            }
+            if (o.depth) {
+                // The image has its own depth: fill it with the camera's opaque scene.
+                glDepthMask(GL_TRUE);
+                glClear(GL_DEPTH_BUFFER_BIT);
+                glEnable(GL_DEPTH_TEST);
+                glDepthFunc(GL_LEQUAL);
+                glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+                glUseProgram(shadow.id);
+                glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+                std::vector<DrawItem> list;
+                for (const DrawItem& d : opaque)
+                    if (!cover || cover->visible(d.bounds)) list.push_back(d);
+                auto batches = batchOpaque(list);
+                uploadModels(list);
+                drawBatches(list, batches, false, current.effectDepthTriangles);
+                glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            }
+            o = {};
+        };
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_CULL_FACE);
         for (const RenderCommand& c : buf.commands()) {
@@ -1430,6 +1464,7 @@ struct Renderer::Impl {
                 case RenderCommand::Kind::GetTemporary: {
                     const int i = acquireTemporary(c.width, c.height, c.bilinear);
                     extents[i] = Extent::everywhere();  // last use's leftovers
+                    owed[i] = {};
                     images.erase(std::remove_if(images.begin(), images.end(), [&](auto& p) { return p.first == c.id; }),
                                  images.end());
                     images.push_back({c.id, i});
@@ -1449,27 +1484,17 @@ struct Renderer::Impl {
                         warnEffect("render target '" + c.id + "' was never made");
                         target = -1;
                     }
-                    bindTarget(target);
-                    if (c.cameraDepth && target >= 0) {
-                        // The image has its own depth: fill it with the camera's opaque scene.
-                        glDepthMask(GL_TRUE);
-                        glClear(GL_DEPTH_BUFFER_BIT);
-                        glEnable(GL_DEPTH_TEST);
-                        glDepthFunc(GL_LEQUAL);
-                        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-                        glUseProgram(shadow.id);
-                        glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-                        std::vector<DrawItem> list;
-                        for (const DrawItem& d : opaque)
-                            if (!cover || cover->visible(d.bounds)) list.push_back(d);
-                        auto batches = batchOpaque(list);
-                        uploadModels(list);
-                        drawBatches(list, batches, false, current.effectDepthTriangles);
-                        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-                    }
+                    // The camera's depth is filled in when something first draws into the image.
+                    if (target >= 0 && c.cameraDepth) owed[target].depth = true;
                     break;
                 }
                 case RenderCommand::Kind::ClearTarget: {
+                    const bool zero = c.color.r == 0 && c.color.g == 0 && c.color.b == 0 && c.color.a == 0;
+                    if (target >= 0 && c.clearColor && zero && !c.clearDepth) {
+                        owed[target].zero = true;  // cleared when something draws into it
+                        extent(target) = Extent{};
+                        break;
+                    }
                     bindTarget(target);
                     GLbitfield mask = 0;
                     if (c.clearColor) {
@@ -1481,7 +1506,8 @@ struct Renderer::Impl {
                         mask |= GL_DEPTH_BUFFER_BIT;
                     }
                     if (mask) glClear(mask);
-                    if (c.clearColor && target >= 0) extent(target) = Extent{};
+                    if (c.clearColor && target >= 0) extent(target) = Extent{}, owed[target].zero = false;
+                    if (c.clearDepth && target >= 0) owed[target].depth = false;
                     break;
                 }
                 case RenderCommand::Kind::SetGlobal: {
@@ -1498,8 +1524,13 @@ struct Renderer::Impl {
                         warnEffect("draw with shader '" + c.material->shader + "' pass " + std::to_string(c.pass));
                         break;
                     }
+                    const Extent drawn = extentOf(*r, viewProj);
+                    if (!drawn.onScreen()) break;  // nothing of it would land in the image
                     bindTarget(target);
-                    if (target >= 0) extent(target).add(extentOf(*r, viewProj));
+                    if (target >= 0) {
+                        settle(target);
+                        extent(target).add(drawn);
+                    }
                     const bool skin = r->skinned();
                     const SilhouetteUniforms& su = skin ? skinSilU : silU;
                     glUseProgram(skin ? skinnedSilhouette.id : silhouette.id);
@@ -1550,7 +1581,6 @@ struct Renderer::Impl {
                         warnEffect("blit with shader '" + c.material->shader + "' pass " + std::to_string(c.pass));
                         break;
                     }
-                    bindTarget(dst);
                     // What the pass spreads its source by, in NDC: a texel for the bilinear
                     // fetch, and four steps of the blur direction for a blur.
                     const RenderTexture& from = rtPool[size_t(src)];
@@ -1559,9 +1589,21 @@ struct Renderer::Impl {
                     if (c.pass == 2)
                         spread += glm::abs(vec2(valueOf(c.material.get(), "_BlurDirection"))) * 32.f * texel;
                     const Extent reach = extent(src).grown(spread);
-                    if (dst >= 0) extent(dst) = reach;
+                    if (reach.empty()) {
+                        // Every pass makes nothing of nothing: the destination is all zero
+                        // (cleared when something draws into it), the camera image unchanged.
+                        if (dst >= 0) extent(dst) = Extent{}, owed[dst].zero = true;
+                        break;
+                    }
+                    bindTarget(dst);
+                    if (dst >= 0 && c.pass == 4) {  // it blends over what is there
+                        settle(dst);
+                        extent(dst).add(reach);
+                    } else if (dst >= 0) {  // the other passes cover all of it
+                        owed[dst].zero = false;
+                        extent(dst) = reach;
+                    }
                     if (dst < 0 && !reach.whole) {
-                        if (reach.empty()) break;  // nothing to add to the picture
                         // Pixels of the camera's rect, whole ones around the extent.
                         const vec2 lo = glm::clamp(reach.lo, vec2(-1.f), vec2(1.f)) * 0.5f + 0.5f;
                         const vec2 hi = glm::clamp(reach.hi, vec2(-1.f), vec2(1.f)) * 0.5f + 0.5f;
