@@ -1074,7 +1074,9 @@ struct Renderer::Impl {
             std::vector<std::pair<uint64_t, Kept>> stillNow;
             size_t stillKept = 0;  // of `kept`, found as they were
             const Frustum lightFrustum(lightVP);
-            const Eye eye = eyeOf(cam);
+            // A caster's shadow shows no finer than the map's texels: the stand-in whose outline
+            // strays less than half a texel casts it.
+            const Eye eye{vec3(0.f), float(size) / fit.side, true};
             std::vector<SkinnedItem> skinnedCasters;  // they move every frame: never kept
             for (MeshRenderer* mr : MeshRenderer::all()) {
                 if (&mr->world() != &world || !mr->isActiveAndEnabled() || !mr->castShadows || !mr->mesh ||
@@ -1107,7 +1109,7 @@ struct Renderer::Impl {
                     }
                     stillNow.push_back({key, {look, mesh}});
                 } else {
-                    mesh = meshFor(*mr, bounds, eye);  // a far shadow is as small as its caster
+                    mesh = meshFor(*mr, bounds, eye);
                 }
                 const auto& subs = mesh->subMeshes();
                 for (uint32_t i = 0; i < subs.size(); ++i) {
@@ -1263,7 +1265,7 @@ struct Renderer::Impl {
         return true;
     }
 
-    // A far caster's shadow is as small as it is: its stand-in casts it.
+    // Each skin casts through the stand-in `eye` (the light's texels) picks for it.
     void renderSkinnedShadows(const std::vector<SkinnedItem>& casters, const Eye& eye, const mat4& lightVP, int size) {
         if (casters.empty()) return;
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);

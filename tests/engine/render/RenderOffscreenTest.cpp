@@ -381,6 +381,31 @@ TEST_F(RenderOffscreen, FarRoundShapesDrawCoarserStandInsThatLookTheSame) {
     }
 }
 
+// A shadow shows no finer than the shadow map's texels: a dense mesh near the camera is drawn
+// whole, and casts through the stand-in that is exact to half a texel of the map.
+TEST_F(RenderOffscreen, ANearDenseMeshCastsThroughTheStandInTheShadowMapsTexelsAllow) {
+    SampleScene s = buildSampleScene(*world_);
+    s.ground->setLocalScale(vec3(8));  // a wide map: a few texels a unit
+    for (int i = 0; i < 40; ++i) frame();  // the scene's casters are kept
+    auto asset = Assets::load<Mesh>("Primitives/Sphere");
+    ASSERT_TRUE(asset);
+    ASSERT_EQ(asset->lods.size(), 2u);
+    Node& ball = world_->create("ball");
+    ball.setLocalPosition(s.camera->node().position() + s.camera->node().forward() * 15.f + vec3(3, 0, 0));
+    auto& r = ball.addComponent<MeshRenderer>();
+    r.mesh = asset;
+    r.materials = {Material::create({0.9f, 0.2f, 0.6f, 1})};
+    frame();
+    frame();  // new to the shadow map: drawn each frame over the kept depth
+    EXPECT_EQ(renderer_->stats().shadowTriangles, int(asset->lods[1].mesh->triangleCount()));
+    r.setEnabled(false);
+    frame();
+    const int without = renderer_->stats().triangles;
+    r.setEnabled(true);
+    frame();
+    EXPECT_EQ(renderer_->stats().triangles, without + int(asset->triangleCount()));
+}
+
 // People seen from afar: a dense skin draws its stand-in (in colour and in the shadow map)
 // once it is small on screen, looking the same as the full mesh, and the full mesh up close.
 TEST_F(RenderOffscreen, FarDenseSkinsDrawTheirStandInsThatLookTheSame) {
