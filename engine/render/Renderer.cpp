@@ -197,7 +197,8 @@ struct Renderer::Impl {
     struct SilhouetteUniforms {
         GLint viewProj, uvTransform, texture, cutoff, doClip;
     } silU{};
-    GLint prepSource = -1, blurSource = -1, blurDirection = -1, compSource = -1, compColor = -1, compFront = -1;
+    GLint prepSource = -1, blurSource = -1, blurDirection = -1, blurFromSilhouette = -1, compSource = -1,
+          compColor = -1, compFront = -1;
     struct RenderTexture {
         GLuint fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0;
@@ -274,6 +275,7 @@ struct Renderer::Impl {
         prepSource = outlinePrepare.loc("u_source");
         blurSource = outlineBlur.loc("u_source");
         blurDirection = outlineBlur.loc("u_blurDirection");
+        blurFromSilhouette = outlineBlur.loc("u_fromSilhouette");
         compSource = outlineComposite.loc("u_source");
         compColor = outlineComposite.loc("u_outlineColor");
         compFront = outlineComposite.loc("u_inFrontOpacity");
@@ -1694,6 +1696,7 @@ struct Renderer::Impl {
                         glUniform1i(blurSource, 0);
                         const vec4 d = valueOf(m, "_BlurDirection");
                         glUniform4f(blurDirection, d.x, d.y, d.z, d.w);
+                        glUniform1f(blurFromSilhouette, valueOf(m, "_FromSilhouette").x);
                     } else {
                         glEnable(GL_BLEND);
                         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
