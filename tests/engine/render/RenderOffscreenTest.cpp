@@ -385,7 +385,7 @@ TEST_F(RenderOffscreen, FarRoundShapesDrawCoarserStandInsThatLookTheSame) {
 // whole, and casts through the stand-in that is exact to half a texel of the map.
 TEST_F(RenderOffscreen, ANearDenseMeshCastsThroughTheStandInTheShadowMapsTexelsAllow) {
     SampleScene s = buildSampleScene(*world_);
-    s.ground->setLocalScale(vec3(8));  // a wide map: a few texels a unit
+    s.ground->setLocalScale(vec3(8));      // a wide map: a few texels a unit
     for (int i = 0; i < 40; ++i) frame();  // the scene's casters are kept
     auto asset = Assets::load<Mesh>("Primitives/Sphere");
     ASSERT_TRUE(asset);
