@@ -20,7 +20,9 @@
 //   it into green, the part in front of the scene into red; "_MainTex" with "_Cutoff" and
 //   "_DoClip" = 1 cuts out texels below the cutoff); pass 3 prepares the image for blurring;
 //   pass 2 blurs it along "_BlurDirection" (x, y: 1 spreads 8 texels per tap, 4 taps each
-//   way); pass 4 lays the blurred outline over the target in "_OutlineColor", at
+//   way), and with "_FromSilhouette" = 1 blurs the silhouettes themselves as pass 3 and
+//   pass 2 one after the other would, in one pass less; pass 4 lays the blurred outline over the target in
+//   "_OutlineColor", at
 //   "_OutlineInFrontOpacity" where the object is hidden behind the scene.
 #include <atomic>
 #include <memory>

@@ -199,7 +199,8 @@ struct Renderer::Impl {
     struct SilhouetteUniforms {
         GLint viewProj, uvTransform, texture, cutoff, doClip;
     } silU{};
-    GLint prepSource = -1, blurSource = -1, blurDirection = -1, compSource = -1, compColor = -1, compFront = -1;
+    GLint prepSource = -1, blurSource = -1, blurDirection = -1, blurFromSilhouette = -1, compSource = -1,
+          compColor = -1, compFront = -1;
     struct RenderTexture {
         GLuint fbo = 0, color = 0, depth = 0;
         int width = 0, height = 0;
@@ -218,9 +219,18 @@ struct Renderer::Impl {
     GLuint shadowFbo = 0, shadowTex = 0;
     int shadowSize = 0;
     // Casters that keep still are drawn into stillTex once and copied into the shadow map
-    // each frame while the light's box and they stay the same (stillSignature says which).
+    // each frame while the light's box stays the same (stillBox, a hash of its matrix). Which
+    // casters it holds, and how they looked and which of their meshes drew, is `kept`: one
+    // that joins is drawn over the kept depth (depth keeps the nearest, so the order does not
+    // matter); one that leaves or changes has the kept depth drawn again. stillVersion counts
+    // the kept depth's changes.
     GLuint stillFbo = 0, stillTex = 0;
-    uint64_t stillSignature = 0;
+    uint64_t stillBox = 0, stillVersion = 1;
+    struct Kept {
+        uint64_t look = 0;
+        const Mesh* mesh = nullptr;
+    };
+    std::unordered_map<uint64_t, Kept> kept;  // by object id
     // The live map is a copy of stillTex (of `shadowFromStill`; 0: it is not) with other casters
     // drawn over the tiles marked in shadowDirty only, so the next frame copies back just those.
     static constexpr int kShadowTiles = 16;  // a side
@@ -292,6 +302,7 @@ struct Renderer::Impl {
         prepSource = outlinePrepare.loc("u_source");
         blurSource = outlineBlur.loc("u_source");
         blurDirection = outlineBlur.loc("u_blurDirection");
+        blurFromSilhouette = outlineBlur.loc("u_fromSilhouette");
         compSource = outlineComposite.loc("u_source");
         compColor = outlineComposite.loc("u_outlineColor");
         compFront = outlineComposite.loc("u_inFrontOpacity");
@@ -579,10 +590,19 @@ struct Renderer::Impl {
     // Fits an orthographic box from the light around the part of the camera's view that
     // receives shadows (up to `distance`, and only across what can receive one there:
     // `receivers`, the box of the lit things the camera sees), reaching toward the light far
-    // enough for what stands above them. Its side and corner sit on a grid, so the box holds
-    // still while the view changes a little (and the static casters' depth can be kept), and
-    // shadow edges do not crawl as the camera moves.
-    mat4 shadowMatrix(const Camera& cam, const Light& light, float distance, int size, const Bounds* receivers) const {
+    // enough for what stands above them. The box has room to spare and stays where it is while
+    // what it must hold is inside, so the still casters' depth can be kept while the camera
+    // walks; when it moves, it moves by whole texels (shadow edges do not crawl) and leads
+    // the way the view went.
+    struct ShadowFit {
+        int size = 0;
+        vec3 dir{0.f};
+        float side = 0, nearZ = 0, farZ = 0;
+        vec2 corner{0.f};
+    };
+    ShadowFit fit;
+    vec2 lastWanted{0.f};  // the middle of what the last frame's box had to hold
+    mat4 shadowMatrix(const Camera& cam, const Light& light, float distance, int size, const Bounds* receivers) {
         const float farD = std::min(cam.farClip, distance);
         mat4 proj = cam.orthographic
                         ? glm::ortho(-cam.orthographicSize * cam.aspect(), cam.orthographicSize * cam.aspect(),
@@ -612,16 +632,35 @@ struct Renderer::Impl {
             const vec3 clo = glm::max(lo, rlo), chi = glm::min(hi, rhi);
             if (chi.x > clo.x && chi.y > clo.y && chi.z > clo.z) lo = clo, hi = chi;
         }
-        constexpr float kGrid = 8.f;  // world units
-        // A ninth to spare covers the corner's move onto its grid (a sixteenth at most).
+        constexpr float kGrid = 8.f;        // world units
+        constexpr float kDepthRoom = 16.f;  // to spare toward and away from the light
+        // An eighth to spare (and the grid's round-up).
         const float side = std::ceil(std::max({hi.x - lo.x, hi.y - lo.y, 1.f}) / kGrid) * kGrid * 9.f / 8.f;
-        const float texel = side / float(size);
-        const float step = std::max(texel, std::floor(side / 16.f / texel) * texel);  // whole texels
-        const vec2 corner = glm::floor(vec2(lo) / step) * step;
         // Casters above the receivers, up to a side's length (and at least 50 units) toward the light.
-        const float nearZ = std::ceil((hi.z + std::max(side, 50.f)) / kGrid) * kGrid;
-        const float farZ = std::floor(lo.z / kGrid) * kGrid - kGrid;
-        return glm::ortho(corner.x, corner.x + side, corner.y, corner.y + side, -nearZ, -farZ) * toLight;
+        const float nearNeed = hi.z + std::max(side, 50.f), farNeed = lo.z;
+        const vec2 wanted = (vec2(lo) + vec2(hi)) * 0.5f, went = wanted - lastWanted;
+        lastWanted = wanted;
+        ShadowFit& f = fit;
+        // A box up to two grid steps larger than needed still holds: its texels are at most a
+        // tenth larger.
+        const bool holds = f.size == size && f.dir == dir && f.side >= side &&
+                           f.side <= side + 2.f * kGrid * 9.f / 8.f && lo.x >= f.corner.x && lo.y >= f.corner.y &&
+                           hi.x <= f.corner.x + f.side && hi.y <= f.corner.y + f.side && nearNeed <= f.nearZ &&
+                           farNeed >= f.farZ;
+        if (!holds) {
+            const float texel = side / float(size);
+            vec2 corner = wanted - side * 0.5f;
+            for (int a = 0; a < 2; ++a)  // the room to spare goes where the view is going
+                if (std::abs(went[a]) > texel) corner[a] = went[a] > 0 ? lo[a] - texel : hi[a] + texel - side;
+            f.size = size;
+            f.dir = dir;
+            f.side = side;
+            f.corner = glm::floor(corner / texel) * texel;
+            f.nearZ = std::ceil((nearNeed + kDepthRoom) / kGrid) * kGrid;
+            f.farZ = std::floor((farNeed - kDepthRoom) / kGrid) * kGrid;
+        }
+        return glm::ortho(f.corner.x, f.corner.x + f.side, f.corner.y, f.corner.y + f.side, -f.nearZ, -f.farZ) *
+               toLight;
     }
 
     void ensureShadowMap(int size) {
@@ -629,7 +668,8 @@ struct Renderer::Impl {
         shadowSize = size;
         makeDepthTarget(shadowTex, shadowFbo, size);
         makeDepthTarget(stillTex, stillFbo, size);
-        stillSignature = shadowFromStill = 0;
+        stillBox = shadowFromStill = 0;
+        kept.clear();
     }
 
     static void makeDepthTarget(GLuint& tex, GLuint& fbo, int size) {
@@ -736,10 +776,10 @@ struct Renderer::Impl {
         drawBatches(casters, batches, false, current.shadowTriangles);
     }
 
-    // Still casters come from their kept depth when the signature (the light's box and every
-    // still caster in it) matches the kept one; a new one is kept at once (drawing the still
-    // casters straight into the live map would need them drawn again for the next frame).
-    void renderShadowMap(std::vector<DrawItem>& moving, std::vector<DrawItem>& stillCasters, uint64_t signature,
+    // The kept depth gets `stillDraw` drawn into it, cleared first with `redraw`, and is copied
+    // into the live map (only the tiles last frame's other casters dirtied, where it already
+    // is a copy of it); then the moving casters are drawn over.
+    void renderShadowMap(std::vector<DrawItem>& moving, std::vector<DrawItem>& stillDraw, bool redraw,
                          const mat4& lightVP, int size) {
         ensureShadowMap(size);
         glViewport(0, 0, size, size);
@@ -752,28 +792,20 @@ struct Renderer::Impl {
         glPolygonOffset(2.f, 4.f);
         glUseProgram(shadow.id);
         glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, glm::value_ptr(lightVP));
-        const bool keep = !stillCasters.empty() && signature != stillSignature;
-        if (keep) {
+        if (redraw || !stillDraw.empty()) {
             glBindFramebuffer(GL_FRAMEBUFFER, stillFbo);
-            glClear(GL_DEPTH_BUFFER_BIT);
-            drawCasters(stillCasters);
-            stillSignature = signature;
+            if (redraw) glClear(GL_DEPTH_BUFFER_BIT);
+            drawCasters(stillDraw);
+            ++stillVersion;
         }
-        if (!stillCasters.empty() && signature == stillSignature) {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
-            if (shadowFromStill == signature)
-                restoreDirtyTiles(size);
-            else
-                glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-            shadowFromStill = signature;
-            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        } else {
-            glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-            glClear(GL_DEPTH_BUFFER_BIT);
-            drawCasters(stillCasters);
-            shadowFromStill = 0;
-        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, stillFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, shadowFbo);
+        if (shadowFromStill == stillVersion)
+            restoreDirtyTiles(size);
+        else
+            glBlitFramebuffer(0, 0, size, size, 0, 0, size, size, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        shadowFromStill = stillVersion;
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
         shadowDirty.fill(0);
         for (const DrawItem& d : moving) markShadowDirty(d.bounds, lightVP, size);
         drawCasters(moving);
@@ -1099,15 +1131,21 @@ struct Renderer::Impl {
                                                    glm::max(receivers->max, d.bounds.max)}
                                           : d.bounds;
             lightVP = shadowMatrix(cam, *light, settings.shadowDistance, size, receivers ? &*receivers : nullptr);
-            std::vector<DrawItem> moving, stillCasters;
-            uint64_t signature = 0x9e3779b97f4a7c15ull;
+            std::vector<DrawItem> moving, stillCasters, joining;
+            uint64_t box = 0x9e3779b97f4a7c15ull;
             for (int i = 0; i < 16; ++i) {
                 uint32_t bits;
                 std::memcpy(&bits, &glm::value_ptr(lightVP)[i], sizeof bits);
-                signature = mix(signature, bits);
+                box = mix(box, bits);
             }
+            ensureShadowMap(size);
+            const bool sameBox = box == stillBox;
+            std::vector<std::pair<uint64_t, Kept>> stillNow;
+            size_t stillKept = 0;  // of `kept`, found as they were
             const Frustum lightFrustum(lightVP);
-            const Eye eye = eyeOf(cam);
+            // A caster's shadow shows no finer than the map's texels: the stand-in whose outline
+            // strays less than half a texel casts it.
+            const Eye eye{vec3(0.f), float(size) / fit.side, true};
             std::vector<SkinnedItem> skinnedCasters;  // they move every frame: never kept
             for (MeshRenderer* mr : MeshRenderer::all()) {
                 if (&mr->world() != &world || !mr->isActiveAndEnabled() || !mr->castShadows || !mr->mesh ||
@@ -1121,21 +1159,50 @@ struct Renderer::Impl {
                 }
                 uint64_t look = 0;
                 const bool isStill = keepsStill(*mr, look);
-                const Mesh* mesh = meshFor(*mr, bounds, eye);  // a far shadow is as small as its caster
-                if (isStill) signature = mix(mix(mix(signature, uint64_t(uintptr_t(mr))), look), uintptr_t(mesh));
+                const Mesh* mesh = nullptr;
+                bool joins = false;
+                if (isStill) {
+                    for (const auto& m : mr->materials)
+                        if (m) look = mix(look, uint64_t(m->castShadows) + 2 * uint64_t(m->blend));
+                    const ObjectId id = mr->objectId();
+                    const uint64_t key = (uint64_t(id.index) << 32) | id.generation;
+                    const auto it = sameBox ? kept.find(key) : kept.end();
+                    // A kept caster keeps the mesh it was drawn with: a stand-in's shadow is the
+                    // full mesh's to a fraction of a texel, and changing it would draw all again.
+                    if (it != kept.end() && it->second.look == look) {
+                        mesh = it->second.mesh;
+                        ++stillKept;
+                    } else {
+                        mesh = meshFor(*mr, bounds, eye);
+                        joins = true;
+                    }
+                    stillNow.push_back({key, {look, mesh}});
+                } else {
+                    mesh = meshFor(*mr, bounds, eye);
+                }
                 const auto& subs = mesh->subMeshes();
                 for (uint32_t i = 0; i < subs.size(); ++i) {
                     const Material* m = mr->materialFor(i);
                     if (m && (!m->castShadows || m->transparent())) continue;
-                    if (isStill && m) signature = mix(signature, uint64_t(m->castShadows) + 2 * uint64_t(m->blend));
                     for (const SubMesh& part : visibleParts(*mr, i, lightFrustum))
-                        (isStill ? stillCasters : moving)
+                        (!isStill ? moving
+                         : joins  ? joining
+                                  : stillCasters)
                             .push_back({m ? m : &fallbackMaterial(), mesh, i, true, mr->node().localToWorld(), 0,
                                         bounds, part});
                 }
             }
             lightBox = lightFrustum;
-            renderShadowMap(moving, stillCasters, signature, lightVP, size);
+            // A caster gone or changed since it was kept: draw the kept depth again, all of it.
+            const bool redraw = !sameBox || stillKept != kept.size();
+            if (redraw) {
+                kept.clear();
+                stillBox = box;
+                stillCasters.insert(stillCasters.end(), joining.begin(), joining.end());
+            }
+            for (auto& [key, k] : stillNow) kept[key] = k;
+            std::vector<DrawItem>& stillDraw = redraw ? stillCasters : joining;
+            renderShadowMap(moving, stillDraw, redraw, lightVP, size);
             renderSkinnedShadows(skinnedCasters, eye, lightVP, size);
             shadowReady = true;
         }
@@ -1250,7 +1317,7 @@ struct Renderer::Impl {
         return true;
     }
 
-    // A far caster's shadow is as small as it is: its stand-in casts it.
+    // Each skin casts through the stand-in `eye` (the light's texels) picks for it.
     void renderSkinnedShadows(const std::vector<SkinnedItem>& casters, const Eye& eye, const mat4& lightVP, int size) {
         if (casters.empty()) return;
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
@@ -1396,6 +1463,7 @@ struct Renderer::Impl {
             return e;
         }
         bool empty() const { return !whole && (hi.x < lo.x || hi.y < lo.y); }
+        bool onScreen() const { return whole || (hi.x >= -1.f && lo.x <= 1.f && hi.y >= -1.f && lo.y <= 1.f); }
         void add(const Extent& o) {
             if (whole || o.empty()) return;
             if (o.whole || empty()) {
@@ -1473,6 +1541,39 @@ struct Renderer::Impl {
             auto it = extents.find(image);
             return it != extents.end() ? it->second : extents.emplace(image, Extent::everywhere()).first->second;
         };
+        // What an image still owes before anything is drawn into it: a clear to zero, and the
+        // depth of the camera's opaque scene. Each waits for a draw that needs it, so a buffer
+        // whose renderers are all off screen (or gone) costs no pass at all: with a software
+        // rasteriser every pass that samples the one before makes the CPU wait for it.
+        struct Owed {
+            bool zero = false, depth = false;
+        };
+        std::unordered_map<int, Owed> owed;  // by pool index
+        auto settle = [&](int image) {       // with `image` bound
+            Owed& o = owed[image];
+            if (o.zero) {
+                glClearColor(0, 0, 0, 0);
+                glClear(GL_COLOR_BUFFER_BIT);
+            }
+            if (o.depth) {
+                // The image has its own depth: fill it with the camera's opaque scene.
+                glDepthMask(GL_TRUE);
+                glClear(GL_DEPTH_BUFFER_BIT);
+                glEnable(GL_DEPTH_TEST);
+                glDepthFunc(GL_LEQUAL);
+                glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+                glUseProgram(shadow.id);
+                glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+                std::vector<DrawItem> list;
+                for (const DrawItem& d : opaque)
+                    if (!cover || cover->visible(d.bounds)) list.push_back(d);
+                auto batches = batchOpaque(list);
+                uploadModels(list);
+                drawBatches(list, batches, false, current.effectDepthTriangles);
+                glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+            }
+            o = {};
+        };
         glDisable(GL_SCISSOR_TEST);
         glDisable(GL_CULL_FACE);
         for (const RenderCommand& c : buf.commands()) {
@@ -1480,6 +1581,7 @@ struct Renderer::Impl {
                 case RenderCommand::Kind::GetTemporary: {
                     const int i = acquireTemporary(c.width, c.height, c.bilinear);
                     extents[i] = Extent::everywhere();  // last use's leftovers
+                    owed[i] = {};
                     images.erase(std::remove_if(images.begin(), images.end(), [&](auto& p) { return p.first == c.id; }),
                                  images.end());
                     images.push_back({c.id, i});
@@ -1499,27 +1601,17 @@ struct Renderer::Impl {
                         warnEffect("render target '" + c.id + "' was never made");
                         target = -1;
                     }
-                    bindTarget(target);
-                    if (c.cameraDepth && target >= 0) {
-                        // The image has its own depth: fill it with the camera's opaque scene.
-                        glDepthMask(GL_TRUE);
-                        glClear(GL_DEPTH_BUFFER_BIT);
-                        glEnable(GL_DEPTH_TEST);
-                        glDepthFunc(GL_LEQUAL);
-                        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-                        glUseProgram(shadow.id);
-                        glUniformMatrix4fv(shadowViewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-                        std::vector<DrawItem> list;
-                        for (const DrawItem& d : opaque)
-                            if (!cover || cover->visible(d.bounds)) list.push_back(d);
-                        auto batches = batchOpaque(list);
-                        uploadModels(list);
-                        drawBatches(list, batches, false, current.effectDepthTriangles);
-                        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-                    }
+                    // The camera's depth is filled in when something first draws into the image.
+                    if (target >= 0 && c.cameraDepth) owed[target].depth = true;
                     break;
                 }
                 case RenderCommand::Kind::ClearTarget: {
+                    const bool zero = c.color.r == 0 && c.color.g == 0 && c.color.b == 0 && c.color.a == 0;
+                    if (target >= 0 && c.clearColor && zero && !c.clearDepth) {
+                        owed[target].zero = true;  // cleared when something draws into it
+                        extent(target) = Extent{};
+                        break;
+                    }
                     bindTarget(target);
                     GLbitfield mask = 0;
                     if (c.clearColor) {
@@ -1531,7 +1623,8 @@ struct Renderer::Impl {
                         mask |= GL_DEPTH_BUFFER_BIT;
                     }
                     if (mask) glClear(mask);
-                    if (c.clearColor && target >= 0) extent(target) = Extent{};
+                    if (c.clearColor && target >= 0) extent(target) = Extent{}, owed[target].zero = false;
+                    if (c.clearDepth && target >= 0) owed[target].depth = false;
                     break;
                 }
                 case RenderCommand::Kind::SetGlobal: {
@@ -1548,8 +1641,13 @@ struct Renderer::Impl {
                         warnEffect("draw with shader '" + c.material->shader + "' pass " + std::to_string(c.pass));
                         break;
                     }
+                    const Extent drawn = extentOf(*r, viewProj);
+                    if (!drawn.onScreen()) break;  // nothing of it would land in the image
                     bindTarget(target);
-                    if (target >= 0) extent(target).add(extentOf(*r, viewProj));
+                    if (target >= 0) {
+                        settle(target);
+                        extent(target).add(drawn);
+                    }
                     const bool skin = r->skinned();
                     const SilhouetteUniforms& su = skin ? skinSilU : silU;
                     glUseProgram(skin ? skinnedSilhouette.id : silhouette.id);
@@ -1600,7 +1698,6 @@ struct Renderer::Impl {
                         warnEffect("blit with shader '" + c.material->shader + "' pass " + std::to_string(c.pass));
                         break;
                     }
-                    bindTarget(dst);
                     // What the pass spreads its source by, in NDC: a texel for the bilinear
                     // fetch, and four steps of the blur direction for a blur.
                     const RenderTexture& from = rtPool[size_t(src)];
@@ -1609,9 +1706,21 @@ struct Renderer::Impl {
                     if (c.pass == 2)
                         spread += glm::abs(vec2(valueOf(c.material.get(), "_BlurDirection"))) * 32.f * texel;
                     const Extent reach = extent(src).grown(spread);
-                    if (dst >= 0) extent(dst) = reach;
+                    if (reach.empty()) {
+                        // Every pass makes nothing of nothing: the destination is all zero
+                        // (cleared when something draws into it), the camera image unchanged.
+                        if (dst >= 0) extent(dst) = Extent{}, owed[dst].zero = true;
+                        break;
+                    }
+                    bindTarget(dst);
+                    if (dst >= 0 && c.pass == 4) {  // it blends over what is there
+                        settle(dst);
+                        extent(dst).add(reach);
+                    } else if (dst >= 0) {  // the other passes cover all of it
+                        owed[dst].zero = false;
+                        extent(dst) = reach;
+                    }
                     if (dst < 0 && !reach.whole) {
-                        if (reach.empty()) break;  // nothing to add to the picture
                         // Pixels of the camera's rect, whole ones around the extent.
                         const vec2 lo = glm::clamp(reach.lo, vec2(-1.f), vec2(1.f)) * 0.5f + 0.5f;
                         const vec2 hi = glm::clamp(reach.hi, vec2(-1.f), vec2(1.f)) * 0.5f + 0.5f;
@@ -1637,6 +1746,7 @@ struct Renderer::Impl {
                         glUniform1i(blurSource, 0);
                         const vec4 d = valueOf(m, "_BlurDirection");
                         glUniform4f(blurDirection, d.x, d.y, d.z, d.w);
+                        glUniform1f(blurFromSilhouette, valueOf(m, "_FromSilhouette").x);
                     } else {
                         glEnable(GL_BLEND);
                         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);

@@ -226,11 +226,13 @@ void main() {
 }
 )";
 
-// Pass 2: 9 taps along the direction, the sharp alpha passed through.
+// Pass 2: 9 taps along the direction, the sharp alpha passed through (or, blurring the
+// silhouettes themselves, taken from their green: pass 3 folded in).
 inline constexpr const char* kOutlineBlurFragment = R"(
 in vec2 v_uv;
 uniform sampler2D u_source;
 uniform vec4 u_blurDirection;
+uniform float u_fromSilhouette;
 out vec4 o_color;
 void main() {
     vec2 texel = 1.0 / vec2(textureSize(u_source, 0));
@@ -241,7 +243,7 @@ void main() {
     sum += (texture(u_source, v_uv + 2.0 * d).rgb + texture(u_source, v_uv - 2.0 * d).rgb) * 0.1216;
     sum += (texture(u_source, v_uv + 3.0 * d).rgb + texture(u_source, v_uv - 3.0 * d).rgb) * 0.054;
     sum += (texture(u_source, v_uv + 4.0 * d).rgb + texture(u_source, v_uv - 4.0 * d).rgb) * 0.0162;
-    o_color = vec4(sum, c.a);
+    o_color = vec4(sum, u_fromSilhouette > 0.5 ? c.g : c.a);
 }
 )";
 

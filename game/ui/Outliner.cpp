@@ -173,11 +173,14 @@ void Outliner::CreateCommandBuffer() {
             }
         }
         buf.getTemporaryRT("_bTemp", w, h);
-        buf.blit("_aTemp", "_bTemp", material, 3);
         const float u = blurStep(blurSize.empty() ? 1.f : blurSize[std::min(i, blurSize.size() - 1)], w, offset);
         buf.getTemporaryRT("_cTemp", w, h);
+        // The first blur reads the silhouettes themselves (no separate pass to prepare them):
+        // with a software rasteriser each pass that samples the one before is a wait.
+        buf.setGlobalFloat("_FromSilhouette", 1);
         buf.setGlobalVector("_BlurDirection", {u, 0, 0, 0});
-        buf.blit("_bTemp", "_cTemp", material, 2);
+        buf.blit("_aTemp", "_cTemp", material, 2);
+        buf.setGlobalFloat("_FromSilhouette", 0);
         buf.setGlobalVector("_BlurDirection", {0, u, 0, 0});
         buf.blit("_cTemp", "_bTemp", material, 2);
         const engine::Color color =

@@ -173,3 +173,41 @@ TEST(CommandBuffer, TheCameraDepthOfAnImageHoldsOnlyWhatCouldHideItsObjects) {
     EXPECT_EQ(renderer.stats().effectDepthTriangles, 0);
     EXPECT_GT(renderer.stats().triangles, 0);
 }
+
+TEST(CommandBuffer, AnOutlineOfNothingOnScreenDrawsNoPassAndLeavesThePicture) {
+    Window window;
+    ASSERT_TRUE(window.open(smallOffscreen()));
+    World world;
+    auto& renderer = world.service<Renderer>();
+    SampleScene s = buildSampleScene(world);
+    world.step(1 / 60.0);
+    world.step(1 / 60.0);
+    const int plainDraws = renderer.stats().drawCalls;
+    auto plain = renderer.readPixels();
+
+    // Its objects gone, or all of them out of the camera's view: no image is drawn, filtered
+    // or laid over (each would be a wait for the rasteriser), and the picture is the same.
+    Node* aside = &world.create("Aside");
+    aside->setPosition(s.greenSphere->position() + vec3(40, 0, 0));
+    auto& asideMesh = aside->addComponent<MeshRenderer>();
+    asideMesh.mesh = s.greenSphere->getComponent<MeshRenderer>()->mesh;
+    asideMesh.materials = s.greenSphere->getComponent<MeshRenderer>()->materials;
+    for (const std::vector<MeshRenderer*>& outlined : {std::vector<MeshRenderer*>{}, {&asideMesh}}) {
+        s.camera->removeCommandBuffers(CameraEvent::BeforeImageEffects);
+        s.camera->addCommandBuffer(CameraEvent::BeforeImageEffects,
+                                   recordOutline(*s.camera, outlined, Color(1, 0, 1), 4.f));
+        world.step(1 / 60.0);
+        EXPECT_EQ(renderer.stats().drawCalls, plainDraws) << outlined.size();
+        EXPECT_EQ(renderer.stats().effectDepthTriangles, 0);
+        EXPECT_EQ(renderer.readPixels()->pixels(), plain->pixels());
+    }
+
+    // The sphere in view: its silhouette, three filter passes and the composite.
+    s.camera->removeCommandBuffers(CameraEvent::BeforeImageEffects);
+    s.camera->addCommandBuffer(
+        CameraEvent::BeforeImageEffects,
+        recordOutline(*s.camera, {s.greenSphere->getComponent<MeshRenderer>()}, Color(1, 0, 1), 4.f));
+    world.step(1 / 60.0);
+    EXPECT_GE(renderer.stats().drawCalls, plainDraws + 5);
+    EXPECT_NE(renderer.readPixels()->pixels(), plain->pixels());
+}

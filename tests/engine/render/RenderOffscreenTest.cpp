@@ -369,6 +369,57 @@ TEST_F(RenderOffscreen, StillCastersKeepTheirShadowDepthAndThePictureStaysTheSam
     EXPECT_EQ(renderer_->stats().shadowTriangles, all);
 }
 
+// A caster that comes to rest joins the kept depth alone; the others are not drawn again,
+// and the picture is the one a renderer that kept nothing draws.
+TEST_F(RenderOffscreen, AStillCasterJoiningTheKeptShadowDepthIsDrawnAlone) {
+    SampleScene s = buildSampleScene(*world_);
+    for (int i = 0; i < 40; ++i) frame();
+    ASSERT_EQ(renderer_->stats().shadowTriangles, 0);
+    Node& box = world_->create("box");
+    box.setLocalPosition(s.redCube->localPosition() + vec3(0, 0, 2.5f));
+    auto& r = box.addComponent<MeshRenderer>();
+    r.mesh = s.redCube->getComponent<MeshRenderer>()->mesh;
+    r.materials = s.redCube->getComponent<MeshRenderer>()->materials;
+    const int cube = int(r.mesh->triangleCount());
+    std::vector<int> drawn;
+    for (int i = 0; i < 40; ++i) {
+        frame();
+        drawn.push_back(renderer_->stats().shadowTriangles);
+    }
+    // Drawn over the copy while it is new, then into the kept depth once, then never again.
+    for (int t : drawn) EXPECT_TRUE(t == cube || t == 0) << ::testing::PrintToString(drawn);
+    EXPECT_EQ(drawn.front(), cube);
+    EXPECT_EQ(drawn.back(), 0);
+    auto kept = frame();
+
+    world_.reset();
+    world_ = std::make_unique<World>();
+    renderer_ = &world_->service<Renderer>();
+    SampleScene fresh = buildSampleScene(*world_);
+    Node& again = world_->create("box");
+    again.setLocalPosition(fresh.redCube->localPosition() + vec3(0, 0, 2.5f));
+    auto& r2 = again.addComponent<MeshRenderer>();
+    r2.mesh = fresh.redCube->getComponent<MeshRenderer>()->mesh;
+    r2.materials = fresh.redCube->getComponent<MeshRenderer>()->materials;
+    EXPECT_EQ(frame()->pixels(), kept->pixels());
+}
+
+// A walking camera keeps the light's box, and so the still casters' kept depth, for most of
+// its steps: the box moves only when what it must hold reaches its edge.
+TEST_F(RenderOffscreen, TheShadowBoxHoldsStillForMostStepsOfAWalkingCamera) {
+    SampleScene s = buildSampleScene(*world_);
+    s.ground->setLocalScale(vec3(8));  // the view, not the ground, bounds what receives shadows
+    for (int i = 0; i < 40; ++i) frame();
+    ASSERT_EQ(renderer_->stats().shadowTriangles, 0);
+    int redrawn = 0;
+    for (int i = 0; i < 80; ++i) {
+        s.camera->node().setLocalPosition(s.camera->node().localPosition() + vec3(0.25f, 0, -0.25f));
+        frame();
+        redrawn += renderer_->stats().shadowTriangles > 0;
+    }
+    EXPECT_LE(redrawn, 3);  // 20 units: twice (a box refitted on every grid step: 8 times)
+}
+
 TEST_F(RenderOffscreen, FarRoundShapesDrawCoarserStandInsThatLookTheSame) {
     SampleScene s = buildSampleScene(*world_);
     frame();
@@ -394,6 +445,31 @@ TEST_F(RenderOffscreen, FarRoundShapesDrawCoarserStandInsThatLookTheSame) {
         r.mesh = asset;
         EXPECT_LE(differingPixels(*img, *full), 3) << distance;
     }
+}
+
+// A shadow shows no finer than the shadow map's texels: a dense mesh near the camera is drawn
+// whole, and casts through the stand-in that is exact to half a texel of the map.
+TEST_F(RenderOffscreen, ANearDenseMeshCastsThroughTheStandInTheShadowMapsTexelsAllow) {
+    SampleScene s = buildSampleScene(*world_);
+    s.ground->setLocalScale(vec3(8));      // a wide map: a few texels a unit
+    for (int i = 0; i < 40; ++i) frame();  // the scene's casters are kept
+    auto asset = Assets::load<Mesh>("Primitives/Sphere");
+    ASSERT_TRUE(asset);
+    ASSERT_EQ(asset->lods.size(), 2u);
+    Node& ball = world_->create("ball");
+    ball.setLocalPosition(s.camera->node().position() + s.camera->node().forward() * 15.f + vec3(3, 0, 0));
+    auto& r = ball.addComponent<MeshRenderer>();
+    r.mesh = asset;
+    r.materials = {Material::create({0.9f, 0.2f, 0.6f, 1})};
+    frame();
+    frame();  // new to the shadow map: drawn each frame over the kept depth
+    EXPECT_EQ(renderer_->stats().shadowTriangles, int(asset->lods[1].mesh->triangleCount()));
+    r.setEnabled(false);
+    frame();
+    const int without = renderer_->stats().triangles;
+    r.setEnabled(true);
+    frame();
+    EXPECT_EQ(renderer_->stats().triangles, without + int(asset->triangleCount()));
 }
 
 // People seen from afar: a dense skin draws its stand-in (in colour and in the shadow map)
