@@ -55,7 +55,8 @@ struct Look {
     double belly = 1.0;   // depth of the waist
     int top = 0;          // what is worn over the shirt: 0 nothing, 1 open jacket with a collar, 2 hoodie, 3 vest
     std::string jacket;   // its colour
-    std::string trim;     // belt and soles; empty: none and soles like the shoes
+    std::string trim;     // soles; empty: like the shoes
+    std::string belt;     // empty: none
     bool female = false;  // narrower waist, fuller hips and chest
     std::string faceMaterial = "Materials/Face_0";
     std::string bodyMesh = "Primitives/Characters/Body";  // where the caller writes bodyMeshJson()
@@ -104,7 +105,7 @@ inline const char* kFaceMesh = "Primitives/Characters/Face";
 inline std::string hairMeshPath(int style) { return "Primitives/Characters/Hair_" + std::to_string(style); }
 constexpr int kHairStyles = 8;
 constexpr float kHeadCentreY = 0.75f;
-inline const vec3 kHeadRadii{0.7f, 0.8f, 0.74f};
+inline const vec3 kHeadRadii{0.74f, 0.82f, 0.76f};
 
 // The head's surface for a unit direction `d` from its centre: a skull a little fuller at the
 // top and the back, a jaw that narrows to a chin set a little forward, a brow and a nose on the
@@ -138,7 +139,7 @@ inline Json headMeshJson() {
         {0, kHeadCentreY, 0}, [](vec3 d) { return headPoint(d); }, 0, kHeadSegments, kHeadRings,
         [](float) { return -90.f; }, [](vec3) { return glm::vec2(0); });
     for (int side = -1; side <= 1; side += 2) {
-        m.ellipsoid({0.68f * float(side), 0.76f, -0.04f}, {0.1f, 0.2f, 0.14f}, 0, 8, 4);
+        m.ellipsoid({0.72f * float(side), 0.76f, -0.04f}, {0.1f, 0.2f, 0.14f}, 0, 8, 4);
     }
     return m.json(false);
 }
@@ -204,7 +205,7 @@ inline Json hairMeshJson(int style) {
                    8, {1, 0, 0}, {0, 0, 1}, 0.1f, 0);
             break;
         case 6:  // the afro's crown
-            m.ellipsoid({0, 1.2f, -0.12f}, {0.92f, 0.62f, 0.9f}, 0, 14, 7);
+            m.ellipsoid({0, 1.22f, -0.12f}, {1.0f, 0.72f, 0.98f}, 0, 14, 7);
             break;
         case 7:  // a fringe swept across the forehead to one side
             m.ellipsoid({0.18f, 1.32f, 0.52f}, {0.52f, 0.17f, 0.24f}, 0, 10, 5);
@@ -384,7 +385,7 @@ public:
         const std::string hands = L.gloves.empty() ? L.skin : L.gloves;
         const int sk = slot(L.skin), sh = slot(L.shirt), sl = slot(sleeve), hp = slot(hipsCol), pa = slot(L.pants),
                   so = slot(L.shoes), ha = slot(hands), bd = L.band.empty() ? sh : slot(L.band),
-                  jk = outer ? slot(L.jacket) : sh, tr = L.trim.empty() ? hp : slot(L.trim),
+                  jk = outer ? slot(L.jacket) : sh, tr = L.belt.empty() ? hp : slot(L.belt),
                   sole = L.trim.empty() ? so : slot(L.trim);
         const vec3 X(1, 0, 0), Z(0, 0, 1);
         using R = MeshBuilder::Ring;
@@ -424,8 +425,8 @@ public:
             m.influences({kSpine});
             m.ellipsoid({0, sy + 2.42f, -0.42f}, {0.6f * float(L.width), 0.34f, 0.34f}, jk, 12, 6);
             for (int side = -1; side <= 1; side += 2)
-                m.tube({R{{0.16f * float(side), sy + 2.3f, 0.55f}, 0.035f, 0.035f, tr},
-                        R{{0.18f * float(side), sy + 1.7f, 0.66f}, 0.035f, 0.035f, tr}},
+                m.tube({R{{0.16f * float(side), sy + 2.3f, 0.55f}, 0.035f, 0.035f, sole},
+                        R{{0.18f * float(side), sy + 1.7f, 0.66f}, 0.035f, 0.035f, sole}},
                        4, X, Z, 0, 0.03f);
         }
         // neck, from inside the collar into the head
@@ -515,8 +516,8 @@ public:
             const vec3 s = r.upperArm[side];
             m.influences({side == 0 ? kUpperArmL : kUpperArmR});
             m.tube(
-                {R{s + vec3(0, 0.18f, 0), 0.5f * b, 0.47f * b, 0}, R{s + vec3(0, -0.7f, 0), 0.45f * b, 0.44f * b, 0}},
-                10, {1, 0, 0}, {0, 0, 1}, 0.42f * b, 0);
+                {R{s + vec3(0, 0.02f, 0), 0.46f * b, 0.44f * b, 0}, R{s + vec3(0, -0.7f, 0), 0.45f * b, 0.43f * b, 0}},
+                10, {1, 0, 0}, {0, 0, 1}, 0.28f * b, 0);
         }
         return m.json(false, skinBones(), restPositions(r));
     }
@@ -578,6 +579,7 @@ private:
         if (!L.band.empty()) c.push_back(L.band);
         if (L.top != 0 && !L.jacket.empty()) c.push_back(L.jacket);
         if (!L.trim.empty()) c.push_back(L.trim);
+        if (!L.belt.empty()) c.push_back(L.belt);
         return c;
     }
 

@@ -590,6 +590,7 @@ Phase phase(int p) {
     if (L.jacket == L.shirt) L.jacket = jackets[(p * 2 + 2) % 7];
     const bool darkShoes = L.shoes != "#e8e8e8";
     L.trim = p % 3 == 1 ? "#e8e2d4" : darkShoes ? "#3a2418" : "#303030";
+    if (p % 3 != 1) L.belt = L.trim;
     L.female = p % 6 == 4;
     // builds: slim, stocky, tall, huge, small-headed ...
     static const double widths[] = {1.0, 1.25, 0.9, 1.4, 1.1, 0.85, 1.2};
@@ -862,6 +863,7 @@ Node manTroll(Output& out) {
     L.shoes = "#f0f0f0";
     L.belly = 1.2;
     L.trim = "#2a2a2a";
+    L.belt = "#2a2a2a";
     L.ragdoll = false;
     Node root("ManTroll");
     root.scale(150);
