@@ -547,8 +547,9 @@ private:
         const float w = float(L.width), bel = float(L.belly), hy = rest().hips.y, sy = rest().spine.y;
         const float hips = L.female ? 0.95f : 0.86f, waist = L.female ? 0.64f : 0.76f, chest = L.female ? 0.14f : 0.07f;
         using T = TorsoRow;
-        return {T{T::Hips, hy - 0.62f, 0.5f * w, 0.4f * w, 0, 0},
-                T{T::Hips, hy - 0.32f, 0.8f * w * hips / 0.86f, 0.5f * w, 0, 0.05f},
+        // the crotch tucked up between the legs' tops, so no downward face shows dark there
+        return {T{T::Hips, hy - 0.42f, 0.32f * w, 0.34f * w, 0, 0},
+                T{T::Hips, hy - 0.28f, 0.72f * w * hips / 0.86f, 0.48f * w, 0, 0.05f},
                 T{T::Hips, hy, hips * w, 0.54f * w, 0, 0.07f},
                 T{T::Belt, hy + 0.22f, (hips - 0.03f) * w, 0.52f * w * bel, 0.03f * bel, 0.03f},
                 T{T::Waist, hy + 0.42f, (hips - 0.06f) * w, 0.5f * w * bel, 0.06f * bel, 0},

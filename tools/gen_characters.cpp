@@ -264,6 +264,8 @@ void writeAnimations(Output& out) {
 
 // ---- faces -----------------------------------------------------------------------------------
 
+// Face images are small: every one stays in memory for the whole game (materials swap them).
+constexpr int kFacePixels = 96;
 enum class Mouth { Flat, Frown, Grin, Smile, Tongue, Open, Sad };
 enum class Brows { Calm, Angry, Worried, Sly };
 
@@ -345,7 +347,7 @@ std::vector<unsigned char> faceImage(const Expression& e) {
     if (e.ghost) {
         for (int side = -1; side <= 1; side += 2) art.add(F::ellipse(0.25f * float(side), eyeY, 0.11f, 0.16f), dark);
         art.add(F::ellipse(0, -0.34f, 0.09f, 0.13f), dark);
-        return art.png(128, hexColor("#f4f4ff"));
+        return art.png(kFacePixels, hexColor("#f4f4ff"));
     }
     for (int side = -1; side <= 1; side += 2) {
         const float sx = float(side), cx = 0.25f * sx;
@@ -456,7 +458,7 @@ std::vector<unsigned char> faceImage(const Expression& e) {
             art.add([=, in = F::ellipse(0, my - 0.08f, 0.06f, 0.04f)](float x, float y) { return in(x, y); }, tongue);
             break;
     }
-    return art.png(128, RGBA{0, 0, 0, 0});
+    return art.png(kFacePixels, RGBA{0, 0, 0, 0});
 }
 
 void writeFaces(Output& out) {
