@@ -129,7 +129,7 @@ inline vec3 headPoint(vec3 d, float grow = 1.f) {
 }
 // The skull's grid: the face and the hair are laid on parts of the same grid, so their
 // vertices sit exactly over the skull's and nothing pokes through.
-constexpr int kHeadSegments = 28, kHeadRings = 18;
+constexpr int kHeadSegments = 24, kHeadRings = 16;
 constexpr float kHeadAzStep = 360.f / kHeadSegments, kHeadElStep = 180.f / kHeadRings;
 
 // Skull and ears; one colour (the skin).
@@ -152,7 +152,7 @@ inline Json headMeshJson() {
 constexpr float kFaceSpan = 1.34f, kFaceMiddle = 0.76f;
 inline Json faceMeshJson() {
     MeshBuilder m;
-    const int cols = 10, top = 3, bottom = 14;  // +-64 degrees across, -50..60 up: cells of the skull's grid
+    const int cols = 8, top = 3, bottom = 13;  // +-60 degrees across, -56..56 up: cells of the skull's grid
     m.surfacePatch(
         {0, kHeadCentreY, 0}, [](vec3 d) { return headPoint(d, 1.012f); }, 0, cols, bottom - top,
         [](float) { return 90.f - bottom * kHeadElStep; },
