@@ -393,7 +393,7 @@ public:
         // torso, the crotch up to the collar: a boxy section, a chest over a waist over hips
         m.influences({kHips, kSpine});
         const std::vector<TorsoRow> rows = torsoRows();
-        const int segs = 20;
+        const int segs = 16;
         const float step = float(2 * kPi / segs);
         const bool open = L.top == 1 || L.top == 3;
         auto zone = [&](const TorsoRow& row, float azMid) {
@@ -485,7 +485,7 @@ public:
             }
             m.influences({kHips, ul, ll, ft});
             const float cut = L.shorts ? knee.y + 0.45f : f.y - 1.f;
-            m.tube(withCut(leg, cut, pa, L.shorts ? sk : pa, L.shorts ? 1.1f : 1.08f), 12, X, Z, 0, 0);
+            m.tube(withCut(leg, cut, pa, L.shorts ? sk : pa, L.shorts ? 1.1f : 1.08f), 10, X, Z, 0, 0);
             // shoe: an upper with a rounded toe over a sole a little wider, the sole on the ground
             m.rigid(ft);
             m.roundedBox(f + vec3(0, 0.07f, 0.28f), {0.3f * b, 0.22f, 0.62f}, 0.75f, so, 3);
@@ -507,7 +507,7 @@ public:
         for (const TorsoRow& row : torsoRows())
             if (row.part != TorsoRow::Hips && row.part != TorsoRow::Belt) rows.push_back(row);
         m.lathe(
-            int(rows.size()), 20,
+            int(rows.size()), 16,
             [&](int i, float az) {
                 return std::make_pair(torsoPoint(rows[size_t(i)], std::sin(az), std::cos(az), 0.07f), 0);
             },

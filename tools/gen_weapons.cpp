@@ -362,12 +362,11 @@ Json handMeshJson() {
             float z, rx, ry;
             bool cuffed;
         };
-        const std::vector<Row> rows = {
-            {-2.6f, 0.41f, 0.38f, false},  {-2.15f, 0.43f, 0.4f, false},  {-1.75f, 0.4f, 0.37f, false},
-            {-1.35f, 0.42f, 0.39f, false}, {-0.95f, 0.39f, 0.36f, false}, {-0.55f, 0.41f, 0.38f, false},
-            {-0.2f, 0.38f, 0.35f, false},  {0.08f, 0.39f, 0.36f, false},  {0.12f, 0.37f, 0.34f, true},
-            {0.26f, 0.385f, 0.355f, true}, {0.4f, 0.37f, 0.34f, true},    {0.54f, 0.39f, 0.36f, true},
-            {0.6f, 0.3f, 0.27f, true}};
+        const std::vector<Row> rows = {{-2.6f, 0.41f, 0.38f, false},  {-1.9f, 0.43f, 0.4f, false},
+                                       {-1.2f, 0.39f, 0.36f, false},  {-0.55f, 0.42f, 0.39f, false},
+                                       {0.08f, 0.38f, 0.35f, false},  {0.12f, 0.37f, 0.34f, true},
+                                       {0.26f, 0.385f, 0.355f, true}, {0.4f, 0.37f, 0.34f, true},
+                                       {0.54f, 0.39f, 0.36f, true},   {0.6f, 0.3f, 0.27f, true}};
         const int segs = 24;
         m.lathe(
             int(rows.size()), segs,
