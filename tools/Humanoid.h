@@ -180,7 +180,7 @@ inline Json hairMeshJson(int style) {
     using R = MeshBuilder::Ring;
     switch (style) {
         case 0:  // a quiff standing up over the forehead
-            m.ellipsoid({0.05f, 1.43f, 0.32f}, {0.5f, 0.2f, 0.34f}, 0, 10, 5);
+            m.ellipsoid({0.04f, 1.36f, 0.36f}, {0.4f, 0.16f, 0.3f}, 0, 10, 5);
             break;
         case 1:  // long: a fall of hair down the back and a lock down each side
             m.ellipsoid({0, 0.3f, -0.5f}, {0.72f, 0.75f, 0.32f}, 0, 12, 6);
@@ -214,6 +214,31 @@ inline Json hairMeshJson(int style) {
         default:
             break;
     }
+    return m.json(false);
+}
+
+// A baseball cap in head units: a crown fitted over the hair (lower at the back than over the
+// brow), a button on top, and a peaked brim that dips toward its tip.
+inline const char* kCapMesh = "Primitives/Characters/Cap";
+inline Json capMeshJson() {
+    MeshBuilder m;
+    const vec3 c(0, kHeadCentreY, 0);
+    constexpr float grow = 1.14f, front = 30.f;
+    auto line = [](float az) {
+        const float t = (1.f - std::cos(glm::radians(az))) / 2.f;  // 0 front, 1 back
+        return front - 28.f * t;
+    };
+    auto onCap = [](vec3 d) { return headPoint(d, grow) + vec3(0, 0.04f, 0); };
+    m.surfacePatch(c, onCap, 0, 16, 5, line, [](vec3) { return glm::vec2(0); });
+    m.ellipsoid(onCap({0, 1, 0}), {0.09f, 0.05f, 0.09f}, 0, 6, 3);
+    // the brim: from the crown's front edge out and down, rounded at its tip
+    const vec3 edge = onCap({0, std::sin(glm::radians(front)), std::cos(glm::radians(front))});
+    std::vector<glm::vec2> outline;
+    for (int k = 0; k <= 8; ++k) {
+        const float a = glm::radians(180.f * float(k) / 8.f);
+        outline.push_back({0.6f * std::cos(a), 0.55f * std::sin(a)});
+    }
+    m.extrude(outline, edge + vec3(0, -0.02f, -0.12f), {1, 0, 0}, glm::normalize(vec3(0, -0.3f, 1)), 0.06f, 0);
     return m.json(false);
 }
 

@@ -486,6 +486,7 @@ void writeFaces(Output& out) {
     out.bytes("Textures/Faces/Woman_Ghost.png", faceImage({B::Calm, M::Open, false, false, true}));
     out.json("Materials/Face_Woman.json",
              {{"texture", "Textures/Faces/Woman_Default"}, {"color", "#ffffff"}, {"alphaCutoff", 0.1}});
+    out.json(std::string(kCapMesh) + ".mesh.json", capMeshJson());
     // the pieces every head is made of
     out.json(std::string(kHeadMesh) + ".mesh.json", headMeshJson());
     out.json(std::string(kFaceMesh) + ".mesh.json", faceMeshJson());
@@ -509,8 +510,8 @@ Node hat(int kind, const std::string& color, const std::string& accent) {
     Node h("Hat");
     switch (kind) {
         case 0:  // cap
-            h.add(meshNode("Crown", {0, 1.4f, 0}, {1.6f, 0.5f, 1.6f}, "Primitives/Sphere", {{"color", color}}));
-            h.add(boxMesh("Brim", {0, 1.35f, 0.85f}, {1.4f, 0.12f, 0.8f}, color));
+            h.add(meshNode("Crown", {0, 0, 0}, vec3(1), kCapMesh, {{"color", color}}));
+            h.add(Node("Brim"));  // in the crown's mesh now; the node keeps the prefab's slots (see the hats)
             break;
         case 1:  // top hat
             h.add(meshNode("Crown", {0, 2.0f, 0}, {1.1f, 0.7f, 1.1f}, "Primitives/Cylinder", {{"color", color}}));
