@@ -51,8 +51,13 @@ struct Look {
     double width = 1.0;  // torso and hips
     double bulk = 1.0;   // limbs
     double head = 1.0;
-    double legs = 1.0;   // leg length
-    double belly = 1.0;  // depth of the waist
+    double legs = 1.0;    // leg length
+    double belly = 1.0;   // depth of the waist
+    int top = 0;          // what is worn over the shirt: 0 nothing, 1 open jacket with a collar, 2 hoodie, 3 vest
+    std::string jacket;   // its colour
+    std::string trim;     // soles; empty: like the shoes
+    std::string belt;     // empty: none
+    bool female = false;  // narrower waist, fuller hips and chest
     std::string faceMaterial = "Materials/Face_0";
     std::string bodyMesh = "Primitives/Characters/Body";  // where the caller writes bodyMeshJson()
     std::string bodyTag = "BodyPart";                     // per-zone tags; people who are not enemies override them
@@ -98,20 +103,44 @@ enum SkinBone {
 inline const char* kHeadMesh = "Primitives/Characters/Head";
 inline const char* kFaceMesh = "Primitives/Characters/Face";
 inline std::string hairMeshPath(int style) { return "Primitives/Characters/Hair_" + std::to_string(style); }
-constexpr int kHairStyles = 6;
+constexpr int kHairStyles = 8;
 constexpr float kHeadCentreY = 0.75f;
-inline const vec3 kHeadRadii{0.7f, 0.8f, 0.74f};
+inline const vec3 kHeadRadii{0.74f, 0.82f, 0.76f};
 
-// Skull, ears, nose and neck stub; one colour (the skin).
+// The head's surface for a unit direction `d` from its centre: a skull a little fuller at the
+// top and the back, a jaw that narrows to a chin set a little forward, a brow and a nose on the
+// front. Skull, face and hair all stand on it (the face a hair's breadth out, the hair more),
+// so a photo on the face follows the same nose and chin the head has.
+inline float smoothRamp(float from, float to, float x) {
+    const float t = std::clamp((x - from) / (to - from), 0.f, 1.f);
+    return t * t * (3 - 2 * t);
+}
+inline vec3 headPoint(vec3 d, float grow = 1.f) {
+    const float low = smoothRamp(-0.05f, -0.95f, d.y);  // 0 over the cheeks, 1 at the chin
+    const float front = std::max(d.z, 0.f);
+    float sx = (1.f - 0.3f * low) * (1.f + 0.05f * smoothRamp(0.1f, 0.7f, d.y));
+    float sz = d.z < 0 ? 1.f + 0.06f * smoothRamp(-0.3f, 0.5f, d.y) - 0.12f * low : 1.f;
+    vec3 p(d.x * kHeadRadii.x * sx, d.y * kHeadRadii.y * (1.f - 0.06f * low), d.z * kHeadRadii.z * sz);
+    p.z += 0.1f * low * front * front;                                        // the chin
+    p.z += 0.05f * front * std::exp(-(d.y - 0.42f) * (d.y - 0.42f) / 0.02f);  // the brow
+    const float ny = d.y + 0.06f;                                             // the nose, its tip below the eyes
+    p.z += 0.13f * std::exp(-(d.x * d.x) / 0.016f - ny * ny / (ny > 0 ? 0.045f : 0.012f)) * front;
+    return vec3(0, kHeadCentreY, 0) + p * grow;
+}
+// The skull's grid: the face and the hair are laid on parts of the same grid, so their
+// vertices sit exactly over the skull's and nothing pokes through.
+constexpr int kHeadSegments = 24, kHeadRings = 16;
+constexpr float kHeadAzStep = 360.f / kHeadSegments, kHeadElStep = 180.f / kHeadRings;
+
+// Skull and ears; one colour (the skin).
 inline Json headMeshJson() {
     MeshBuilder m;
-    const vec3 c(0, kHeadCentreY, 0);
-    // A little narrower toward the chin.
-    m.ellipsoidPatch(
-        c, kHeadRadii, 0, 18, 12, [](float) { return -90.f; }, [](vec3) { return glm::vec2(0); });
-    m.ellipsoid({0.69f, 0.74f, -0.02f}, {0.1f, 0.2f, 0.13f}, 0, 8, 4);
-    m.ellipsoid({-0.69f, 0.74f, -0.02f}, {0.1f, 0.2f, 0.13f}, 0, 8, 4);
-    m.ellipsoid({0, 0.66f, 0.74f}, {0.09f, 0.13f, 0.1f}, 0, 8, 4);
+    m.surfacePatch(
+        {0, kHeadCentreY, 0}, [](vec3 d) { return headPoint(d); }, 0, kHeadSegments, kHeadRings,
+        [](float) { return -90.f; }, [](vec3) { return glm::vec2(0); });
+    for (int side = -1; side <= 1; side += 2) {
+        m.ellipsoid({0.72f * float(side), 0.76f, -0.04f}, {0.1f, 0.2f, 0.14f}, 0, 8, 4);
+    }
     return m.json(false);
 }
 
@@ -123,52 +152,93 @@ inline Json headMeshJson() {
 constexpr float kFaceSpan = 1.34f, kFaceMiddle = 0.76f;
 inline Json faceMeshJson() {
     MeshBuilder m;
-    const vec3 r = kHeadRadii * 1.012f;
-    m.ellipsoidPatch(
-        {0, kHeadCentreY, 0}, r, 0, 14, 12, [](float) { return -50.f; },
-        [](vec3 p) { return glm::vec2(0.5f + p.x / kFaceSpan, 0.5f + (p.y - kFaceMiddle) / kFaceSpan); }, -64, 64, 56);
+    const int cols = 8, top = 3, bottom = 13;  // +-60 degrees across, -56..56 up: cells of the skull's grid
+    m.surfacePatch(
+        {0, kHeadCentreY, 0}, [](vec3 d) { return headPoint(d, 1.012f); }, 0, cols, bottom - top,
+        [](float) { return 90.f - bottom * kHeadElStep; },
+        [](vec3 p) { return glm::vec2(0.5f + p.x / kFaceSpan, 0.5f + (p.y - kFaceMiddle) / kFaceSpan); },
+        -kHeadAzStep * cols / 2, kHeadAzStep * cols / 2, 90.f - top * kHeadElStep);
     return m.json(true);
 }
 
-// Hair styles: 0 short crop, 1 long to the shoulders, 2 shaved (a thin shadow), 3 bun,
-// 4 spikes, 5 ponytail.
+// Hair styles: 0 short crop with a quiff, 1 long to the shoulders, 2 shaved (a thin shadow),
+// 3 bun, 4 spikes, 5 ponytail, 6 a big round afro, 7 a fringe swept to one side.
 inline Json hairMeshJson(int style) {
     MeshBuilder m;
     const vec3 c(0, kHeadCentreY, 0);
-    const float grow = style == 2 ? 1.02f : 1.07f;
+    const float grow = style == 2 ? 1.02f : style == 6 ? 1.16f : 1.07f;
     // the hairline: high over the face, at the ears on the sides, low at the back
-    const float back = style == 1 ? -62.f : style == 2 ? -20.f : -38.f;
-    auto line = [back](float az) {
+    const float back = style == 1 || style == 6 ? -62.f : style == 2 ? -20.f : -38.f;
+    const float fore = style == 6 ? 36.f : 30.f;
+    auto line = [back, fore](float az) {
         const float t = (1.f - std::cos(glm::radians(az))) / 2.f;  // 0 front, 1 back
-        return 30.f + (back - 30.f) * t;
+        return fore + (back - fore) * t;
     };
-    m.ellipsoidPatch(c, kHeadRadii * grow, 0, 16, 6, line, [](vec3) { return glm::vec2(0); });
+    m.surfacePatch(
+        c, [grow](vec3 d) { return headPoint(d, grow) + vec3(0, (grow - 1) * 0.6f, 0); }, 0, 18, 7, line,
+        [](vec3) { return glm::vec2(0); });
+    using R = MeshBuilder::Ring;
     switch (style) {
-        case 1: {  // long: a fall of hair down the back
-            m.ellipsoid({0, 0.28f, -0.52f}, {0.68f, 0.72f, 0.3f}, 0, 12, 6);
+        case 0:  // a quiff standing up over the forehead
+            m.ellipsoid({0.04f, 1.36f, 0.36f}, {0.4f, 0.16f, 0.3f}, 0, 10, 5);
             break;
-        }
+        case 1:  // long: a fall of hair down the back and a lock down each side
+            m.ellipsoid({0, 0.3f, -0.5f}, {0.72f, 0.75f, 0.32f}, 0, 12, 6);
+            for (int side = -1; side <= 1; side += 2)
+                m.ellipsoid({0.66f * float(side), 0.5f, -0.08f}, {0.16f, 0.55f, 0.32f}, 0, 8, 5);
+            break;
         case 3:
-            m.ellipsoid({0, 1.5f, -0.42f}, {0.36f, 0.32f, 0.34f}, 0, 10, 6);
+            m.ellipsoid({0, 1.52f, -0.4f}, {0.36f, 0.32f, 0.34f}, 0, 10, 6);
             break;
         case 4:
-            for (int i = 0; i < 5; ++i) {
-                const float a = glm::radians(-50.f + 25.f * float(i));
-                const vec3 base(0.45f * std::sin(a), 1.35f, -0.1f + 0.3f * std::cos(a) - 0.25f);
-                const vec3 tip = base + vec3(0.25f * std::sin(a), 0.55f, -0.2f);
+            for (int i = 0; i < 7; ++i) {
+                const float a = glm::radians(-60.f + 20.f * float(i));
+                const vec3 base(0.42f * std::sin(a), 1.38f, -0.05f + 0.32f * std::cos(a) - 0.3f);
+                const vec3 tip = base + vec3(0.3f * std::sin(a), 0.5f, -0.25f);
                 m.tube({{base, 0.17f, 0.17f, 0}, {tip, 0.02f, 0.02f, 0}}, 6, {1, 0, 0}, {0, 0, 1}, 0, 0);
             }
             break;
         case 5:
-            m.ellipsoid({0, 1.05f, -0.82f}, {0.2f, 0.2f, 0.2f}, 0, 8, 4);
-            m.tube({{{0, 1.0f, -0.9f}, 0.17f, 0.15f, 0},
-                    {{0, 0.3f, -1.0f}, 0.13f, 0.11f, 0},
-                    {{0, -0.2f, -0.92f}, 0.04f, 0.04f, 0}},
+            m.ellipsoid({0, 1.08f, -0.82f}, {0.2f, 0.2f, 0.2f}, 0, 8, 4);
+            m.tube({R{{0, 1.0f, -0.9f}, 0.18f, 0.16f, 0}, R{{0, 0.4f, -1.02f}, 0.15f, 0.12f, 0},
+                    R{{0, -0.15f, -0.95f}, 0.05f, 0.05f, 0}},
                    8, {1, 0, 0}, {0, 0, 1}, 0.1f, 0);
+            break;
+        case 6:  // the afro's crown
+            m.ellipsoid({0, 1.22f, -0.12f}, {1.0f, 0.72f, 0.98f}, 0, 14, 7);
+            break;
+        case 7:  // a fringe swept across the forehead to one side
+            m.ellipsoid({0.18f, 1.32f, 0.52f}, {0.52f, 0.17f, 0.24f}, 0, 10, 5);
+            m.ellipsoid({0.5f, 1.2f, 0.38f}, {0.22f, 0.22f, 0.25f}, 0, 8, 4);
             break;
         default:
             break;
     }
+    return m.json(false);
+}
+
+// A baseball cap in head units: a crown fitted over the hair (lower at the back than over the
+// brow), a button on top, and a peaked brim that dips toward its tip.
+inline const char* kCapMesh = "Primitives/Characters/Cap";
+inline Json capMeshJson() {
+    MeshBuilder m;
+    const vec3 c(0, kHeadCentreY, 0);
+    constexpr float grow = 1.14f, front = 30.f;
+    auto line = [](float az) {
+        const float t = (1.f - std::cos(glm::radians(az))) / 2.f;  // 0 front, 1 back
+        return front - 28.f * t;
+    };
+    auto onCap = [](vec3 d) { return headPoint(d, grow) + vec3(0, 0.04f, 0); };
+    m.surfacePatch(c, onCap, 0, 16, 5, line, [](vec3) { return glm::vec2(0); });
+    m.ellipsoid(onCap({0, 1, 0}), {0.09f, 0.05f, 0.09f}, 0, 6, 3);
+    // the brim: from the crown's front edge out and down, rounded at its tip
+    const vec3 edge = onCap({0, std::sin(glm::radians(front)), std::cos(glm::radians(front))});
+    std::vector<glm::vec2> outline;
+    for (int k = 0; k <= 8; ++k) {
+        const float a = glm::radians(180.f * float(k) / 8.f);
+        outline.push_back({0.6f * std::cos(a), 0.55f * std::sin(a)});
+    }
+    m.extrude(outline, edge + vec3(0, -0.02f, -0.12f), {1, 0, 0}, glm::normalize(vec3(0, -0.3f, 1)), 0.06f, 0);
     return m.json(false);
 }
 
@@ -326,7 +396,7 @@ public:
     // weighted to the bones by distance.
     Json bodyMeshJson() const {
         const Look& L = look_;
-        const float w = float(L.width), b = float(L.bulk), lg = float(L.legs);
+        const float b = float(L.bulk), lg = float(L.legs);
         const Rest r = rest();
         MeshBuilder m;
         m.bones(segments(r));
@@ -334,78 +404,117 @@ public:
             auto p = palette();
             return int(std::find(p.begin(), p.end(), c) - p.begin());
         };
-        const std::string sleeve = L.sleeves.empty() ? L.shirt : L.sleeves;
+        const bool outer = L.top != 0 && !L.jacket.empty();
+        const std::string sleeve = !L.sleeves.empty() ? L.sleeves : outer && L.top != 3 ? L.jacket : L.shirt;
         const std::string hipsCol = L.hips.empty() ? L.pants : L.hips;
         const std::string hands = L.gloves.empty() ? L.skin : L.gloves;
         const int sk = slot(L.skin), sh = slot(L.shirt), sl = slot(sleeve), hp = slot(hipsCol), pa = slot(L.pants),
-                  so = slot(L.shoes), ha = slot(hands), bd = L.band.empty() ? sh : slot(L.band);
+                  so = slot(L.shoes), ha = slot(hands), bd = L.band.empty() ? sh : slot(L.band),
+                  jk = outer ? slot(L.jacket) : sh, tr = L.belt.empty() ? hp : slot(L.belt),
+                  sole = L.trim.empty() ? so : slot(L.trim);
         const vec3 X(1, 0, 0), Z(0, 0, 1);
         using R = MeshBuilder::Ring;
 
-        // torso, the hips up to the collar
+        // torso, the crotch up to the collar: a boxy section, a chest over a waist over hips
         m.influences({kHips, kSpine});
-        const float hy = r.hips.y, sy = r.spine.y, bel = float(L.belly);
-        m.tube({R{{0, hy - 0.55f, 0}, 0.62f * w, 0.45f * w, hp}, R{{0, hy - 0.3f, 0}, 0.82f * w, 0.5f * w, hp},
-                R{{0, hy, 0}, 0.87f * w, 0.53f * w, hp}, R{{0, hy + 0.35f, 0}, 0.84f * w, 0.52f * w * bel, sh},
-                R{{0, hy + 0.8f, 0}, 0.8f * w, 0.5f * w * bel, sh, 0.04f * bel},
-                R{{0, sy + 1.1f, 0}, 0.9f * w, 0.54f * w, bd, 0.05f},
-                R{{0, sy + 1.6f, 0}, 0.97f * w, 0.56f * w, sh, 0.06f}, R{{0, sy + 2.0f, 0}, 1.0f * w, 0.53f * w, sh},
-                R{{0, sy + 2.3f, 0}, 0.86f * w, 0.47f * w, sh}, R{{0, sy + 2.45f, 0}, 0.42f * w, 0.33f * w, sh}},
-               16, X, Z, 0.18f, 0.06f);
+        const std::vector<TorsoRow> rows = torsoRows();
+        const int segs = 16;
+        const float step = float(2 * kPi / segs);
+        const bool open = L.top == 1 || L.top == 3;
+        auto zone = [&](const TorsoRow& row, float azMid) {
+            const float openAngle = glm::radians(row.part == TorsoRow::Collar ? 40.f : 26.f);
+            const bool inOpening = open && std::abs(std::remainder(azMid, float(2 * kPi))) < openAngle;
+            const bool covered = outer && row.part != TorsoRow::Hips && !inOpening;
+            return covered                      ? jk
+                   : row.part == TorsoRow::Hips ? hp
+                   : row.part == TorsoRow::Belt ? tr
+                   : row.part == TorsoRow::Band ? bd
+                                                : sh;
+        };
+        m.lathe(
+            int(rows.size()), segs,
+            [&](int i, float az) {
+                const TorsoRow& row = rows[size_t(i)];
+                const int col = zone(row, az + step / 2);
+                const float x = std::sin(az), z = std::cos(az);
+                // the layer over the shirt stands out from it; its opening shows what is under it
+                const bool layer = outer && row.part != TorsoRow::Hips && zone(row, az) == jk;
+                vec3 p = torsoPoint(row, x, z, layer ? 0.06f : 0.f);
+                if (L.top == 2 && (row.part == TorsoRow::Waist || row.part == TorsoRow::Belt) && z > 0.6f)
+                    p.z += 0.07f * (z - 0.6f) / 0.4f;  // the hoodie's front pocket
+                return std::make_pair(p, col);
+            },
+            {0, rows.front().y - 0.1f, 0}, {0, rows.back().y + 0.02f, 0}, hp, outer ? jk : sh);
+        const float sy = r.spine.y;
+        if (L.top == 2) {  // the hood lying behind the neck, and its strings
+            m.influences({kSpine});
+            m.ellipsoid({0, sy + 2.42f, -0.42f}, {0.6f * float(L.width), 0.34f, 0.34f}, jk, 12, 6);
+            for (int side = -1; side <= 1; side += 2)
+                m.tube({R{{0.16f * float(side), sy + 2.3f, 0.55f}, 0.035f, 0.035f, sole},
+                        R{{0.18f * float(side), sy + 1.7f, 0.66f}, 0.035f, 0.035f, sole}},
+                       4, X, Z, 0, 0.03f);
+        }
         // neck, from inside the collar into the head
         m.influences({kSpine, kHead});
-        m.tube({R{{0, sy + 2.3f, 0.02f}, 0.27f, 0.27f, sk}, R{{0, r.head.y + 0.35f, 0.02f}, 0.25f, 0.25f, sk}}, 10, X,
-               Z, 0, 0);
+        m.tube({R{{0, sy + 2.3f, 0.02f}, 0.3f, 0.28f, sk}, R{{0, r.head.y + 0.35f, 0.02f}, 0.26f, 0.25f, sk}}, 10, X, Z,
+               0, 0);
 
         for (int side = 0; side < 2; ++side) {
             const float sx = side == 0 ? 1.f : -1.f;
             const int ua = side == 0 ? kUpperArmL : kUpperArmR, la = side == 0 ? kLowerArmL : kLowerArmR;
             const vec3 s = r.upperArm[side], e = r.lowerArm[side];
             // where the sleeve ends
-            const float cut = L.sleeveLength == 0 ? e.y - 1.25f : L.sleeveLength == 1 ? s.y - 0.75f : s.y + 0.35f;
-            // a rounded shoulder, the biceps fuller to the front, a narrow elbow, the forearm
-            // full below it and thin at the wrist: an arm, not a tube
-            std::vector<R> arm = {R{s + vec3(0, 0.12f, 0), 0.4f * b, 0.38f * b, sl},
-                                  R{s + vec3(0, -0.3f, 0), 0.39f * b, 0.36f * b, sl},
-                                  R{s + vec3(0, -0.8f, 0.02f), 0.33f * b, 0.35f * b, sl},
-                                  R{s + vec3(0, -1.2f, 0), 0.28f * b, 0.29f * b, sl},
-                                  R{e, 0.24f * b, 0.25f * b, sl},
-                                  R{e + vec3(0, -0.4f, 0), 0.29f * b, 0.28f * b, sl},
-                                  R{e + vec3(0, -1.05f, 0), 0.22f * b, 0.2f * b, sl},
-                                  R{e + vec3(0, -1.5f, 0), 0.15f * b, 0.13f * b, sl}};
+            const float cut = L.sleeveLength == 0 ? e.y - 0.98f : L.sleeveLength == 1 ? s.y - 0.75f : s.y + 0.35f;
+            const float thick = sleeve == L.jacket && outer ? 1.1f : 1.f;  // a jacket's sleeve over the arm
+            // a full shoulder, the biceps fuller to the front, a narrow elbow, the forearm full
+            // below it and thin at the wrist; hands near the top of the thigh
+            std::vector<R> arm = {R{s + vec3(0, -0.02f, 0), 0.43f * b, 0.41f * b, sl},
+                                  R{s + vec3(0, -0.35f, 0), 0.44f * b, 0.41f * b, sl},
+                                  R{s + vec3(0, -0.8f, 0.02f), 0.38f * b, 0.37f * b, sl, 0.05f * b},
+                                  R{s + vec3(0, -1.25f, 0), 0.31f * b, 0.31f * b, sl},
+                                  R{e, 0.28f * b, 0.28f * b, sl},
+                                  R{e + vec3(0, -0.3f, 0), 0.33f * b, 0.3f * b, sl},
+                                  R{e + vec3(0, -0.75f, 0), 0.27f * b, 0.23f * b, sl},
+                                  R{e + vec3(0, -1.15f, 0), 0.18f * b, 0.16f * b, sl}};
+            for (auto& ring : arm)
+                if (ring.c.y > cut) ring.rx *= thick, ring.rz *= thick;
             m.influences({ua, la});
-            m.tube(withCut(arm, cut, sl, sk, 1.12f), 10, X, Z, 0.4f * b, 0);
-            // hand: palm, the fingers in two pairs with a split between them, the thumb apart
-            // and forward; the palm faces the thigh
+            m.tube(withCut(arm, cut, sl, sk, 1.14f), 10, X, Z, 0.26f * b, 0);
+            // hand: a palm with the fingers together, curled a little toward the thigh, and the
+            // thumb apart and forward (at phone size a split between fingers reads as a claw)
             m.rigid(la);
-            const vec3 palm = e + vec3(-sx * 0.02f, -1.76f, 0);
-            m.roundedBox(palm, {0.13f * b, 0.26f, 0.23f * b}, 0.8f, ha, 2);
-            for (int pair = 0; pair < 2; ++pair) {
-                const float z = (pair == 0 ? 0.11f : -0.11f) * b, len = pair == 0 ? 0.23f : 0.19f;
-                m.roundedBox(palm + vec3(-sx * 0.04f, -0.26f - len, z), {0.095f * b, len, 0.095f * b}, 0.9f, ha, 2);
-            }
-            m.ellipsoid(palm + vec3(-sx * 0.1f, -0.12f, 0.25f * b), vec3(0.075f, 0.2f, 0.085f) * b, ha, 6, 4);
+            const vec3 palm = e + vec3(-sx * 0.02f, -1.36f, 0);
+            m.roundedBox(palm, {0.14f * b, 0.22f, 0.23f * b}, 0.8f, ha, 2);
+            m.roundedBox(palm + vec3(-sx * 0.05f, -0.36f, -0.01f), {0.11f * b, 0.17f, 0.21f * b}, 0.95f, ha, 2);
+            m.ellipsoid(palm + vec3(-sx * 0.1f, -0.08f, 0.25f * b), vec3(0.085f, 0.2f, 0.095f) * b, ha, 6, 4);
         }
         for (int side = 0; side < 2; ++side) {
             const int ul = side == 0 ? kUpperLegL : kUpperLegR, ll = side == 0 ? kLowerLegL : kLowerLegR,
                       ft = side == 0 ? kFootL : kFootR;
             const vec3 top = r.upperLeg[side], knee = r.lowerLeg[side], f = r.foot[side];
             const float lower = knee.y - f.y;
-            std::vector<R> leg = {R{top + vec3(0, 0.35f, 0), 0.47f * b, 0.49f * b, pa},
-                                  R{top + vec3(0, -0.3f, 0), 0.46f * b, 0.48f * b, pa},
-                                  R{top + vec3(0, -1.2f * lg, 0), 0.4f * b, 0.41f * b, pa},
-                                  R{knee + vec3(0, 0.25f, 0), 0.33f * b, 0.34f * b, pa},
-                                  R{knee + vec3(0, -0.1f, 0), 0.32f * b, 0.33f * b, pa},
-                                  R{knee + vec3(0, -0.3f * lower, -0.03f), 0.34f * b, 0.37f * b, pa},
-                                  R{knee + vec3(0, -0.75f * lower, 0), 0.25f * b, 0.26f * b, pa},
-                                  R{f + vec3(0, 0.45f, 0), 0.2f * b, 0.21f * b, pa},
-                                  R{f + vec3(0, 0.15f, 0), 0.19f * b, 0.2f * b, pa}};
+            std::vector<R> leg = {R{top + vec3(0, 0.35f, 0), 0.5f * b, 0.5f * b, pa},
+                                  R{top + vec3(0, -0.3f, 0), 0.49f * b, 0.5f * b, pa},
+                                  R{top + vec3(0, -1.2f * lg, 0), 0.41f * b, 0.42f * b, pa},
+                                  R{knee + vec3(0, 0.25f, 0), 0.34f * b, 0.35f * b, pa},
+                                  R{knee + vec3(0, -0.1f, 0), 0.33f * b, 0.34f * b, pa},
+                                  R{knee + vec3(0, -0.3f * lower, -0.04f), 0.35f * b, 0.38f * b, pa},
+                                  R{knee + vec3(0, -0.7f * lower, 0), 0.26f * b, 0.27f * b, pa}};
+            if (L.shorts) {
+                leg.push_back(R{f + vec3(0, 0.45f, 0), 0.2f * b, 0.21f * b, pa});
+                leg.push_back(R{f + vec3(0, 0.15f, 0), 0.19f * b, 0.2f * b, pa});
+            } else {  // trousers end in a turned-up cuff over the shoe
+                leg.push_back(R{f + vec3(0, 0.62f, 0), 0.26f * b, 0.27f * b, pa});
+                leg.push_back(R{f + vec3(0, 0.58f, 0), 0.31f * b, 0.32f * b, pa});
+                leg.push_back(R{f + vec3(0, 0.32f, 0.02f), 0.31f * b, 0.33f * b, pa});
+            }
             m.influences({kHips, ul, ll, ft});
-            const float cut = L.shorts ? knee.y + 0.45f : f.y + 0.38f;
-            m.tube(withCut(leg, cut, pa, L.shorts ? sk : pa, L.shorts ? 1.1f : 1.08f), 12, X, Z, 0, 0);
-            // shoe: a rounded toe-cap over the foot, sole on the ground
+            const float cut = L.shorts ? knee.y + 0.45f : f.y - 1.f;
+            m.tube(withCut(leg, cut, pa, L.shorts ? sk : pa, L.shorts ? 1.1f : 1.08f), 10, X, Z, 0, 0);
+            // shoe: an upper with a rounded toe over a sole a little wider, the sole on the ground
             m.rigid(ft);
-            m.roundedBox(f + vec3(0, 0.0f, 0.28f), {0.34f * b, 0.25f, 0.68f}, 0.75f, so, 3);
+            m.roundedBox(f + vec3(0, 0.07f, 0.28f), {0.3f * b, 0.22f, 0.62f}, 0.75f, so, 3);
+            m.roundedBox(f + vec3(0, -0.16f, 0.3f), {0.34f * b, 0.09f, 0.7f}, 0.5f, sole, 2);
         }
         return m.json(false, skinBones(), restPositions(r));
     }
@@ -413,22 +522,27 @@ public:
     // Garments of their own (the prank scenes take them off): a T-shirt over the torso and the
     // upper arms, and a skirt from the waist; one colour each, on the body's bones.
     Json shirtMeshJson() const {
-        const float w = float(look_.width), b = float(look_.bulk);
+        const float b = float(look_.bulk);
         const Rest r = rest();
         MeshBuilder m;
         m.bones(segments(r));
         using R = MeshBuilder::Ring;
-        const float hy = r.hips.y, sy = r.spine.y;
         m.influences({kHips, kSpine});
-        m.tube({R{{0, hy + 0.2f, 0}, 0.9f * w, 0.57f * w, 0}, R{{0, hy + 0.8f, 0}, 0.86f * w, 0.55f * w, 0, 0.04f},
-                R{{0, sy + 1.6f, 0}, 1.03f * w, 0.6f * w, 0, 0.08f}, R{{0, sy + 2.0f, 0}, 1.08f * w, 0.59f * w, 0},
-                R{{0, sy + 2.3f, 0}, 0.96f * w, 0.53f * w, 0}, R{{0, sy + 2.47f, 0}, 0.46f * w, 0.36f * w, 0}},
-               16, {1, 0, 0}, {0, 0, 1}, 0, 0.05f);
+        std::vector<TorsoRow> rows;
+        for (const TorsoRow& row : torsoRows())
+            if (row.part != TorsoRow::Hips && row.part != TorsoRow::Belt) rows.push_back(row);
+        m.lathe(
+            int(rows.size()), 16,
+            [&](int i, float az) {
+                return std::make_pair(torsoPoint(rows[size_t(i)], std::sin(az), std::cos(az), 0.07f), 0);
+            },
+            {0, rows.front().y, 0}, {0, rows.back().y + 0.04f, 0}, 0, 0);
         for (int side = 0; side < 2; ++side) {
             const vec3 s = r.upperArm[side];
             m.influences({side == 0 ? kUpperArmL : kUpperArmR});
-            m.tube({R{s + vec3(0, 0.14f, 0), 0.42f * b, 0.42f * b, 0}, R{s + vec3(0, -0.7f, 0), 0.4f * b, 0.4f * b, 0}},
-                   10, {1, 0, 0}, {0, 0, 1}, 0.42f * b, 0);
+            m.tube(
+                {R{s + vec3(0, 0.02f, 0), 0.46f * b, 0.44f * b, 0}, R{s + vec3(0, -0.7f, 0), 0.45f * b, 0.43f * b, 0}},
+                10, {1, 0, 0}, {0, 0, 1}, 0.28f * b, 0);
         }
         return m.json(false, skinBones(), restPositions(r));
     }
@@ -440,19 +554,58 @@ public:
         m.rigid(kHips);
         using R = MeshBuilder::Ring;
         const float hy = r.hips.y;
-        m.tube({R{{0, hy + 0.45f, 0}, 0.86f * w, 0.55f * w, 0}, R{{0, hy - 0.2f, 0}, 1.0f * w, 0.68f * w, 0},
-                R{{0, hy - 1.3f, 0}, 1.22f * w, 0.92f * w, 0}},
+        m.tube({R{{0, hy + 0.55f, 0}, 0.88f * w, 0.6f * w, 0}, R{{0, hy - 0.2f, 0}, 1.08f * w, 0.74f * w, 0},
+                R{{0, hy - 1.3f, 0}, 1.28f * w, 0.98f * w, 0}},
                18, {1, 0, 0}, {0, 0, 1}, 0, 0);
         return m.json(false, skinBones(), restPositions(r));
     }
 
 private:
+    // One ring of the torso's section: its height, half width and half depth, how far the
+    // front (chest, belly) and the back (shoulder blades, seat) stand out, and what it is.
+    struct TorsoRow {
+        enum Part { Hips, Belt, Waist, Shirt, Band, Collar } part;
+        float y, rx, rz, front = 0, back = 0;
+    };
+    std::vector<TorsoRow> torsoRows() const {
+        const Look& L = look_;
+        const float w = float(L.width), bel = float(L.belly), hy = rest().hips.y, sy = rest().spine.y;
+        const float hips = L.female ? 0.95f : 0.86f, waist = L.female ? 0.64f : 0.76f, chest = L.female ? 0.14f : 0.07f;
+        using T = TorsoRow;
+        // the crotch tucked up between the legs' tops, so no downward face shows dark there
+        return {T{T::Hips, hy - 0.42f, 0.32f * w, 0.34f * w, 0, 0},
+                T{T::Hips, hy - 0.28f, 0.72f * w * hips / 0.86f, 0.48f * w, 0, 0.05f},
+                T{T::Hips, hy, hips * w, 0.54f * w, 0, 0.07f},
+                T{T::Belt, hy + 0.22f, (hips - 0.03f) * w, 0.52f * w * bel, 0.03f * bel, 0.03f},
+                T{T::Waist, hy + 0.42f, (hips - 0.06f) * w, 0.5f * w * bel, 0.06f * bel, 0},
+                T{T::Shirt, hy + 0.85f, waist * w, 0.48f * w * bel, 0.1f * (bel - 1), 0},
+                T{T::Shirt, sy + 0.8f, 0.84f * w, 0.52f * w, 0.02f, 0.02f},
+                T{L.band.empty() ? T::Shirt : T::Band, sy + 1.25f, 0.92f * w, 0.55f * w, chest * 0.6f, 0.04f},
+                T{T::Shirt, sy + 1.6f, 0.98f * w, 0.56f * w, chest, 0.05f},
+                T{T::Shirt, sy + 1.95f, 1.08f * w, 0.53f * w, chest * 0.5f, 0.04f},
+                T{T::Shirt, sy + 2.22f, 1.02f * w, 0.46f * w, 0, 0.02f},
+                T{T::Collar, sy + 2.42f, 0.66f * w, 0.38f * w, 0, 0},
+                T{T::Collar, sy + (L.top == 1 ? 2.62f : 2.5f), L.top == 1 ? 0.5f : 0.36f, L.top == 1 ? 0.44f : 0.32f, 0,
+                  0}};
+    }
+    // A point of a torso ring (x, z the unit direction around it): boxier than an ellipse,
+    // with the chest or belly forward and the back rounded, pushed out by `out`.
+    static vec3 torsoPoint(const TorsoRow& row, float x, float z, float out) {
+        auto soft = [](float v) { return std::copysign(std::pow(std::abs(v), 0.8f), v); };
+        float pz = (row.rz + out) * soft(z);
+        pz += z > 0 ? row.front * z * z : -row.back * z * z;
+        return {(row.rx + out) * soft(x), row.y, pz};
+    }
+
     std::vector<std::string> colours() const {
         const Look& L = look_;
         std::vector<std::string> c = {
             L.skin,  L.shirt, L.sleeves.empty() ? L.shirt : L.sleeves, L.hips.empty() ? L.pants : L.hips,
             L.pants, L.shoes, L.gloves.empty() ? L.skin : L.gloves};
         if (!L.band.empty()) c.push_back(L.band);
+        if (L.top != 0 && !L.jacket.empty()) c.push_back(L.jacket);
+        if (!L.trim.empty()) c.push_back(L.trim);
+        if (!L.belt.empty()) c.push_back(L.belt);
         return c;
     }
 

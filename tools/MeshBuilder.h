@@ -145,12 +145,13 @@ public:
             fan(ringVerts(all.size() - 1, all.back().slot), segments, all.back().c, all.back().slot, axisOut);
     }
 
-    // ---- ellipsoids
-    // The part of an ellipsoid (centre, radii) with elevation between `elLow(azimuth)` and 90
-    // degrees; azimuth 0 faces +z. `uvOf` maps a point to texture coordinates.
-    template <class Low, class Uv>
-    void ellipsoidPatch(vec3 c, vec3 r, int slot, int segments, int rings, Low elLow, Uv uvOf, float azFrom = -180,
-                        float azTo = 180, float elHigh = 90) {
+    // ---- ellipsoids and other closed surfaces
+    // The part of a surface around `c` with elevation between `elLow(azimuth)` and `elHigh`
+    // degrees; azimuth 0 faces +z. `pointOf(direction)` puts a unit direction on the surface
+    // (an ellipsoid, a head), `uvOf` maps a point to texture coordinates.
+    template <class Point, class Low, class Uv>
+    void surfacePatch(vec3 c, Point pointOf, int slot, int segments, int rings, Low elLow, Uv uvOf, float azFrom = -180,
+                      float azTo = 180, float elHigh = 90) {
         const bool full = azTo - azFrom >= 359.9f;
         const int cols = full ? segments : segments + 1;
         std::vector<uint32_t> grid;
@@ -161,7 +162,7 @@ public:
                 const double el = glm::radians(elHigh - (elHigh - low) * double(i) / rings);
                 const vec3 dir(float(std::cos(el) * std::sin(az)), float(std::sin(el)),
                                float(std::cos(el) * std::cos(az)));
-                const vec3 p = c + dir * r;
+                const vec3 p = pointOf(dir);
                 grid.push_back(vert(p, uvOf(p)));
             }
         for (int i = 0; i < rings; ++i)
@@ -171,6 +172,45 @@ public:
                 const uint32_t c2 = grid[size_t((i + 1) * cols + s1)], d = grid[size_t((i + 1) * cols + s)];
                 quad(slot, a, d, c2, b, v_[a].p + v_[c2].p - 2.f * vec3(xform_ * glm::vec4(c, 1.f)));
             }
+    }
+    template <class Low, class Uv>
+    void ellipsoidPatch(vec3 c, vec3 r, int slot, int segments, int rings, Low elLow, Uv uvOf, float azFrom = -180,
+                        float azTo = 180, float elHigh = 90) {
+        surfacePatch(
+            c, [&](vec3 dir) { return c + dir * r; }, slot, segments, rings, elLow, uvOf, azFrom, azTo, elHigh);
+    }
+
+    // A closed body of revolution with a shape of its own around it: `rows` (bottom to top) of
+    // `segments` points each, `at(row, azimuth)` giving a point and the colour of the band above
+    // it (azimuth 0 faces +z). Neighbouring colours share their vertices, so the surface stays
+    // smooth across a colour's edge; the ends are closed by fans at `bottom` and `top`.
+    template <class At>
+    void lathe(int rows, int segments, At at, vec3 bottom, vec3 top, int bottomSlot, int topSlot) {
+        std::vector<uint32_t> grid;
+        std::vector<int> slots;
+        for (int i = 0; i < rows; ++i)
+            for (int s = 0; s < segments; ++s) {
+                const auto [p, slot] = at(i, float(2 * kPi * s / segments));
+                grid.push_back(vert(p));
+                slots.push_back(slot);
+            }
+        auto centreOf = [&](int i) {
+            vec3 sum(0);
+            for (int s = 0; s < segments; ++s) sum += v_[grid[size_t(i * segments + s)]].p;
+            return sum / float(segments);
+        };
+        for (int i = 0; i + 1 < rows; ++i) {
+            const vec3 c0 = centreOf(i), c1 = centreOf(i + 1);
+            for (int s = 0; s < segments; ++s) {
+                const int s1 = (s + 1) % segments;
+                const uint32_t a = grid[size_t(i * segments + s)], b = grid[size_t(i * segments + s1)];
+                const uint32_t c = grid[size_t((i + 1) * segments + s1)], d = grid[size_t((i + 1) * segments + s)];
+                quad(slots[size_t(i * segments + s)], a, b, c, d, v_[a].p - c0 + v_[c].p - c1);
+            }
+        }
+        const vec3 axis = glm::normalize(vec3(xform_ * glm::vec4(top, 1.f)) - vec3(xform_ * glm::vec4(bottom, 1.f)));
+        fan(grid[0], segments, bottom, bottomSlot, -axis);
+        fan(grid[size_t((rows - 1) * segments)], segments, top, topSlot, axis);
     }
     void ellipsoid(vec3 c, vec3 r, int slot, int segments = 12, int rings = 8) {
         ellipsoidPatch(

@@ -5,6 +5,7 @@
 //
 //   tool_gen_characters [content-dir]
 #include <array>
+#include <functional>
 
 #include "tools/ContentNames.h"
 #include "tools/GenCommon.h"
@@ -263,78 +264,229 @@ void writeAnimations(Output& out) {
 
 // ---- faces -----------------------------------------------------------------------------------
 
-enum class Mouth { Flat, Frown, Grin, Smile, Tongue, Open };
+// Face images are small: every one stays in memory for the whole game (materials swap them).
+constexpr int kFacePixels = 96;
+enum class Mouth { Flat, Frown, Grin, Smile, Tongue, Open, Sad };
+enum class Brows { Calm, Angry, Worried, Sly };
 
-// Drawn faces are features on a clear ground, so they sit on any skin; the ghost face covers
-// the whole face. (A player's photo is opaque and covers it too.)
-std::vector<unsigned char> faceImage(bool angryBrows, Mouth mouth, bool tears, bool ghost) {
-    Image img(64, 64, ghost ? hexColor("#f4f4ff") : RGBA{0, 0, 0, 0});
-    RGBA dark = ghost ? RGBA{20, 20, 40, 255} : RGBA{30, 24, 20, 255};
-    RGBA white{250, 250, 250, 255};
-    img.ellipse(20, 26, 7, ghost ? 9 : 5, ghost ? dark : white);
-    img.ellipse(44, 26, 7, ghost ? 9 : 5, ghost ? dark : white);
-    if (!ghost) {
-        img.ellipse(21, 27, 3, 3, dark);
-        img.ellipse(43, 27, 3, 3, dark);
+struct Expression {
+    Brows brows = Brows::Calm;
+    Mouth mouth = Mouth::Flat;
+    bool tears = false, lashes = false, ghost = false;
+    RGBA iris{92, 58, 28, 255};
+};
+
+// A face drawing: the features as shapes in head units (x to the viewer's right, y up from the
+// head's centre), drawn in order, each sample taking the colour of the last shape that holds
+// it; 4 x 4 samples a pixel, so edges are smooth and carry the feature's own colour.
+class FaceArt {
+public:
+    using Inside = std::function<bool(float, float)>;
+    void add(Inside in, RGBA c) { layers_.push_back({std::move(in), c}); }
+    std::vector<unsigned char> png(int size, RGBA ground) const {
+        Image img(size, size, ground);
+        const int n = 4;
+        for (int py = 0; py < size; ++py)
+            for (int px = 0; px < size; ++px) {
+                float r = 0, g = 0, b = 0;
+                int hits = 0;
+                for (int sy = 0; sy < n; ++sy)
+                    for (int sx = 0; sx < n; ++sx) {
+                        // the face mesh's mapping: u = 0.5 + x / span, v = 0.5 + (y - middle) / span, row 0 at the top
+                        const float u = (float(px) + (float(sx) + 0.5f) / n) / float(size);
+                        const float v = (float(py) + (float(sy) + 0.5f) / n) / float(size);
+                        const float x = (u - 0.5f) * kFaceSpan, y = (0.5f - v) * kFaceSpan + kFaceMiddle - kHeadCentreY;
+                        const RGBA* c = nullptr;
+                        for (auto& l : layers_)
+                            if (l.first(x, y)) c = &l.second;
+                        if (!c) continue;
+                        r += c->r, g += c->g, b += c->b;
+                        ++hits;
+                    }
+                if (hits == 0) continue;
+                const float cover = float(hits) / float(n * n);
+                RGBA out{uint8_t(r / float(hits)), uint8_t(g / float(hits)), uint8_t(b / float(hits)),
+                         uint8_t(ground.a == 255 ? 255 : std::lround(cover * 255))};
+                if (ground.a == 255) {  // an opaque ground: blend the edge into it
+                    out.r = uint8_t(out.r * cover + ground.r * (1 - cover));
+                    out.g = uint8_t(out.g * cover + ground.g * (1 - cover));
+                    out.b = uint8_t(out.b * cover + ground.b * (1 - cover));
+                }
+                img.rect(px, py, px, py, out);
+            }
+        return img.png();
     }
-    if (angryBrows) {
-        img.line(12, 14, 27, 19, 3, dark);
-        img.line(52, 14, 37, 19, 3, dark);
-    } else if (!ghost) {
-        img.line(13, 17, 27, 16, 2, dark);
-        img.line(37, 16, 51, 17, 2, dark);
+
+    static Inside ellipse(float cx, float cy, float rx, float ry) {
+        return [=](float x, float y) {
+            const float dx = (x - cx) / rx, dy = (y - cy) / ry;
+            return dx * dx + dy * dy <= 1;
+        };
     }
-    RGBA lip{150, 40, 40, 255};
-    switch (mouth) {
+    // A stroke along y = f(x) for x in [x0, x1], `half` thick either side.
+    template <class F>
+    static Inside stroke(float x0, float x1, float half, F f) {
+        return [=](float x, float y) { return x >= x0 && x <= x1 && std::abs(y - f(x)) <= half; };
+    }
+    // The band between y = below(x) and y = above(x) for |x| < halfWidth.
+    template <class Lo, class Hi>
+    static Inside between(float halfWidth, Lo below, Hi above) {
+        return [=](float x, float y) { return std::abs(x) < halfWidth && y >= below(x) && y <= above(x); };
+    }
+
+private:
+    std::vector<std::pair<Inside, RGBA>> layers_;
+};
+
+std::vector<unsigned char> faceImage(const Expression& e) {
+    FaceArt art;
+    const RGBA dark{36, 24, 20, 255}, white{250, 250, 246, 255}, lip{120, 28, 30, 255}, mouthIn{74, 14, 18, 255},
+        tongue{226, 96, 112, 255}, line{110, 62, 42, 255};
+    using F = FaceArt;
+    const float eyeY = 0.12f;
+    if (e.ghost) {
+        for (int side = -1; side <= 1; side += 2) art.add(F::ellipse(0.25f * float(side), eyeY, 0.11f, 0.16f), dark);
+        art.add(F::ellipse(0, -0.34f, 0.09f, 0.13f), dark);
+        return art.png(kFacePixels, hexColor("#f4f4ff"));
+    }
+    for (int side = -1; side <= 1; side += 2) {
+        const float sx = float(side), cx = 0.25f * sx;
+        // which brow: the sly face has one of each
+        const Brows brow = e.brows == Brows::Sly ? (side < 0 ? Brows::Calm : Brows::Angry) : e.brows;
+        const bool lid = brow == Brows::Angry;
+        // the upper lid of an angry eye slants down toward the nose
+        auto lidLine = [=](float x) { return eyeY + 0.035f + 0.15f * (std::abs(x) - 0.1f) / 0.3f; };
+        auto open = [=](float x, float y) { return !lid || y < lidLine(x); };
+        art.add(F::ellipse(cx, eyeY, 0.15f, 0.17f), dark);  // the eye's outline
+        art.add([=, in = F::ellipse(cx, eyeY, 0.128f, 0.148f)](float x, float y) { return in(x, y) && open(x, y); },
+                white);
+        const float ix = cx - sx * 0.02f, iy = eyeY - 0.01f;
+        art.add([=, in = F::ellipse(ix, iy, 0.085f, 0.095f)](float x, float y) { return in(x, y) && open(x, y); },
+                e.iris);
+        art.add([=, in = F::ellipse(ix, iy, 0.048f, 0.055f)](float x, float y) { return in(x, y) && open(x, y); },
+                RGBA{12, 10, 10, 255});
+        art.add(F::ellipse(ix + 0.03f, iy + 0.035f, 0.022f, 0.024f), white);  // the glint
+        if (lid) art.add(F::stroke(std::min(cx - 0.15f, cx + 0.15f), cx + 0.15f, 0.022f, lidLine), dark);
+        if (e.lashes)
+            for (int k = 0; k < 2; ++k) {
+                const float x0 = cx + sx * (0.1f + 0.045f * float(k)), y0 = eyeY + 0.12f - 0.04f * float(k);
+                art.add(F::stroke(std::min(x0, x0 + sx * 0.06f), std::max(x0, x0 + sx * 0.06f), 0.014f,
+                                  [=](float x) { return y0 + (x - x0) * sx * 0.5f; }),
+                        dark);
+            }
+        // the brow
+        float inner = 0.31f, outer = 0.33f;
+        if (brow == Brows::Angry) inner = 0.22f, outer = 0.37f;
+        if (brow == Brows::Worried) inner = 0.37f, outer = 0.28f;
+        const float x0 = cx - 0.14f, x1 = cx + 0.14f;
+        art.add(F::stroke(x0, x1, brow == Brows::Angry ? 0.038f : 0.028f,
+                          [=](float x) {
+                              const float t = (x - cx) / 0.14f * sx;  // -1 at the nose, 1 outside
+                              const float arch = brow == Brows::Calm ? 0.03f * (1 - t * t) : 0.f;
+                              return inner + (outer - inner) * (t + 1) / 2 + arch;
+                          }),
+                RGBA{44, 28, 20, 255});
+        if (e.tears) {
+            art.add([=](float x,
+                        float y) { return std::abs(x - (cx - sx * 0.02f)) < 0.03f && y < eyeY - 0.12f && y > -0.5f; },
+                    RGBA{90, 170, 255, 255});
+            art.add(F::ellipse(cx - sx * 0.02f, -0.5f, 0.045f, 0.055f), RGBA{90, 170, 255, 255});
+        }
+    }
+    // the nose: a soft hook of shade under its tip
+    art.add(
+        [=](float x, float y) {
+            const float dx = x / 0.085f, dy = (y + 0.04f) / 0.06f, d = dx * dx + dy * dy;
+            return y < -0.04f && d > 0.5f && d < 1.0f;
+        },
+        line);
+    const float my = -0.33f;
+    switch (e.mouth) {
         case Mouth::Flat:
-            img.line(22, 47, 42, 47, 2, lip);
+            art.add(F::stroke(-0.14f, 0.14f, 0.022f, [=](float x) { return my - 0.03f * x * x / 0.0196f; }), lip);
             break;
-        case Mouth::Frown:
-            img.arc(32, 56, 11, 30, 150, 2, lip);
+        case Mouth::Frown: {  // bared, gritted teeth
+            auto top = [=](float x) { return my + 0.07f - 0.08f * x * x / 0.029f; };
+            auto bottom = [=](float x) { return my - 0.04f - 0.02f * x * x / 0.029f; };
+            art.add(F::between(
+                        0.185f, [=](float x) { return bottom(x) - 0.02f; }, [=](float x) { return top(x) + 0.02f; }),
+                    lip);
+            art.add(F::between(0.165f, bottom, top), mouthIn);
+            art.add(F::between(
+                        0.165f, [=](float x) { return (top(x) + bottom(x)) / 2 + 0.005f; }, top),
+                    white);
+            art.add(F::between(
+                        0.165f, [=](float x) { return (top(x) + bottom(x)) / 2 - 0.005f; },
+                        [=](float x) { return (top(x) + bottom(x)) / 2 + 0.005f; }),
+                    mouthIn);
             break;
+        }
         case Mouth::Grin:
-            img.ellipse(32, 46, 12, 5, lip);
-            img.rect(22, 42, 42, 45, white);
+        case Mouth::Tongue: {
+            auto top = [=](float x) { return my + 0.05f + 0.05f * x * x / 0.04f; };
+            auto bottom = [=](float x) { return my + 0.05f - 0.15f * (1 - x * x / 0.04f); };
+            art.add(F::between(
+                        0.22f, [=](float x) { return bottom(x) - 0.022f; }, [=](float x) { return top(x) + 0.02f; }),
+                    lip);
+            art.add(F::between(0.2f, bottom, top), mouthIn);
+            art.add(F::between(
+                        0.2f, [=](float x) { return top(x) - 0.045f; }, top),
+                    white);
+            if (e.mouth == Mouth::Tongue) {
+                art.add(F::ellipse(0.03f, my - 0.14f, 0.075f, 0.1f), lip);
+                art.add(F::ellipse(0.03f, my - 0.14f, 0.06f, 0.085f), tongue);
+            } else {
+                art.add([=, in = F::ellipse(0, my - 0.07f, 0.1f, 0.045f)](
+                            float x, float y) { return in(x, y) && y > bottom(x); },
+                        tongue);
+            }
             break;
+        }
         case Mouth::Smile:
-            img.arc(32, 38, 11, 210, 330, 2, lip);
+            art.add(F::stroke(-0.16f, 0.16f, 0.03f, [=](float x) { return my + 0.06f * x * x / 0.0256f; }),
+                    RGBA{200, 48, 74, 255});
+            art.add(F::stroke(-0.12f, 0.12f, 0.012f, [=](float x) { return my + 0.05f * x * x / 0.0144f; }), lip);
             break;
-        case Mouth::Tongue:
-            img.ellipse(32, 46, 10, 6, lip);
-            img.ellipse(32, 52, 5, 5, RGBA{230, 100, 120, 255});
+        case Mouth::Sad:
+            art.add(
+                F::stroke(-0.15f, 0.15f, 0.028f, [=](float x) { return my - 0.02f - 0.06f * x * x / 0.0225f + 0.06f; }),
+                lip);
             break;
         case Mouth::Open:
-            img.ellipse(32, 48, 6, 8, dark);
+            art.add(F::ellipse(0, my - 0.02f, 0.1f, 0.12f), lip);
+            art.add(F::ellipse(0, my - 0.02f, 0.08f, 0.1f), mouthIn);
+            art.add([=, in = F::ellipse(0, my - 0.08f, 0.06f, 0.04f)](float x, float y) { return in(x, y); }, tongue);
             break;
     }
-    if (tears) {
-        img.rect(17, 32, 20, 50, RGBA{80, 160, 255, 255});
-        img.rect(44, 32, 47, 50, RGBA{80, 160, 255, 255});
-    }
-    return img.png();
+    return art.png(kFacePixels, RGBA{0, 0, 0, 0});
 }
 
 void writeFaces(Output& out) {
+    using M = Mouth;
+    using B = Brows;
+    const RGBA blue{50, 100, 170, 255}, green{60, 120, 70, 255};
     // The three enemy face slots; a player's photo replaces a slot's texture at run time.
-    out.bytes("Textures/Faces/Face_0.png", faceImage(true, Mouth::Frown, false, false));
-    out.bytes("Textures/Faces/Face_1.png", faceImage(false, Mouth::Grin, false, false));
-    out.bytes("Textures/Faces/Face_2.png", faceImage(true, Mouth::Flat, false, false));
+    out.bytes("Textures/Faces/Face_0.png", faceImage({B::Angry, M::Frown}));
+    out.bytes("Textures/Faces/Face_1.png", faceImage({B::Sly, M::Grin, false, false, false, green}));
+    out.bytes("Textures/Faces/Face_2.png", faceImage({B::Angry, M::Flat, false, false, false, blue}));
     for (int i = 0; i < 3; ++i)
         out.json("Materials/Face_" + std::to_string(i) + ".json",
                  {{"texture", "Textures/Faces/Face_" + std::to_string(i)}, {"color", "#ffffff"}, {"alphaCutoff", 0.1}});
-    out.bytes("Textures/Faces/People.png", faceImage(false, Mouth::Open, false, false));
+    // a hostage is scared; the prank man grins
+    out.bytes("Textures/Faces/People.png", faceImage({B::Worried, M::Open}));
     out.json("Materials/Face_People.json",
              {{"texture", "Textures/Faces/People"}, {"color", "#ffffff"}, {"alphaCutoff", 0.1}});
-    out.bytes("Textures/Faces/Man.png", faceImage(false, Mouth::Grin, false, false));
+    out.bytes("Textures/Faces/Man.png", faceImage({B::Calm, M::Grin}));
     out.json("Materials/Face_Man.json",
              {{"texture", "Textures/Faces/Man"}, {"color", "#ffffff"}, {"alphaCutoff", 0.1}});
     // The woman of the prank scenes: four faces swapped on one material.
-    out.bytes("Textures/Faces/Woman_Default.png", faceImage(false, Mouth::Smile, false, false));
-    out.bytes("Textures/Faces/Woman_Troll.png", faceImage(true, Mouth::Tongue, false, false));
-    out.bytes("Textures/Faces/Woman_Cry.png", faceImage(false, Mouth::Frown, true, false));
-    out.bytes("Textures/Faces/Woman_Ghost.png", faceImage(false, Mouth::Open, false, true));
+    out.bytes("Textures/Faces/Woman_Default.png", faceImage({B::Calm, M::Smile, false, true, false, blue}));
+    out.bytes("Textures/Faces/Woman_Troll.png", faceImage({B::Sly, M::Tongue, false, true, false, blue}));
+    out.bytes("Textures/Faces/Woman_Cry.png", faceImage({B::Worried, M::Sad, true, true, false, blue}));
+    out.bytes("Textures/Faces/Woman_Ghost.png", faceImage({B::Calm, M::Open, false, false, true}));
     out.json("Materials/Face_Woman.json",
              {{"texture", "Textures/Faces/Woman_Default"}, {"color", "#ffffff"}, {"alphaCutoff", 0.1}});
+    out.json(std::string(kCapMesh) + ".mesh.json", capMeshJson());
     // the pieces every head is made of
     out.json(std::string(kHeadMesh) + ".mesh.json", headMeshJson());
     out.json(std::string(kFaceMesh) + ".mesh.json", faceMeshJson());
@@ -358,8 +510,8 @@ Node hat(int kind, const std::string& color, const std::string& accent) {
     Node h("Hat");
     switch (kind) {
         case 0:  // cap
-            h.add(meshNode("Crown", {0, 1.4f, 0}, {1.6f, 0.5f, 1.6f}, "Primitives/Sphere", {{"color", color}}));
-            h.add(boxMesh("Brim", {0, 1.35f, 0.85f}, {1.4f, 0.12f, 0.8f}, color));
+            h.add(meshNode("Crown", {0, 0, 0}, vec3(1), kCapMesh, {{"color", color}}));
+            h.add(Node("Brim"));  // in the crown's mesh now; the node keeps the prefab's slots (see the hats)
             break;
         case 1:  // top hat
             h.add(meshNode("Crown", {0, 2.0f, 0}, {1.1f, 0.7f, 1.1f}, "Primitives/Cylinder", {{"color", color}}));
@@ -425,13 +577,24 @@ Phase phase(int p) {
     L.shoes = p % 4 == 0 ? "#6a3a1a" : p % 4 == 2 ? "#e8e8e8" : "#1a1a1a";
     // clothes and hair: what tells one phase from the next at a glance, hat or no hat
     static const char* hairs[] = {"#2a1a10", "#5a3a1a", "#c89040", "#101010", "#803010", "#a0a0a0", "#e0c060"};
-    static const int hairStyles[] = {0, 4, 2, 0, 3, 5, 1, 4, 0, 2, 5, 3};
+    static const int hairStyles[] = {0, 4, 7, 6, 3, 5, 1, 4, 0, 2, 7, 6};
     L.hair = hairs[(p * 3) % 7];
     L.hairStyle = hairStyles[p % 12];
     L.sleeveLength = p % 3 == 0 ? 2 : (p / 3) % 2 ? 1 : 0;
     L.shorts = p % 5 == 2 || p % 7 == 4;
     if (p % 6 == 5) L.gloves = "#181818";
     if (p % 4 == 1) L.band = hats[(p + 3) % 7];
+    // what is worn over the shirt changes the outline: an open jacket with its collar, a hoodie
+    // with its hood, a vest; a belt and soles in a trim colour
+    static const char* jackets[] = {"#2a3550", "#6a4020", "#3a5030", "#202024", "#802030", "#3a6aa0", "#505a68"};
+    static const int tops[] = {1, 0, 2, 3, 0, 1, 2, 0, 3, 1, 0, 2};
+    L.top = tops[p % 12];
+    L.jacket = jackets[(p * 2 + 1) % 7];
+    if (L.jacket == L.shirt) L.jacket = jackets[(p * 2 + 2) % 7];
+    const bool darkShoes = L.shoes != "#e8e8e8";
+    L.trim = p % 3 == 1 ? "#e8e2d4" : darkShoes ? "#3a2418" : "#303030";
+    if (p % 3 != 1) L.belt = L.trim;
+    L.female = p % 6 == 4;
     // builds: slim, stocky, tall, huge, small-headed ...
     static const double widths[] = {1.0, 1.25, 0.9, 1.4, 1.1, 0.85, 1.2};
     static const double heads[] = {1.0, 0.9, 1.15, 0.85, 1.25, 1.0, 1.05};
@@ -442,7 +605,10 @@ Phase phase(int p) {
     L.legs = legs[(p * 3) % 7];
     L.belly = L.width >= 1.25 ? 1.3 : 1.0;
     L.faceMaterial = "Materials/Face_" + std::to_string(p % 3);
-    ph.extras.push_back({bone::Head, hat(p % 7, hats[(p + 1) % 7], shirts[(p + 7) % 23])});
+    // Every fourth phase goes bare-headed, its hair the look. The hat stays in the prefab,
+    // switched off: the level's physics hands out contact order by object slot, so a prefab
+    // with fewer nodes would change which knife counts first in later levels.
+    ph.extras.push_back({bone::Head, hat(p % 7, hats[(p + 1) % 7], shirts[(p + 7) % 23]).active(p % 4 != 3)});
     if (p % 2 == 1 || p >= 15) ph.extras.push_back({bone::Head, mask((p / 2) % 4, p % 3 ? "#101010" : "#c03030")});
     // accessories on the body
     if (p % 5 == 1) {  // backpack
@@ -456,10 +622,11 @@ Phase phase(int p) {
         pads.add(boxMesh("PadR", {float(-1.0 * L.width - 0.2), 2.3f, 0}, {0.9f, 0.35f, 1.0f}, hats[p % 7]));
         ph.extras.push_back({bone::Spine, pads});
     }
-    if (p % 4 == 2) {  // belt with buckle
+    if (p % 4 == 2) {  // a buckle on the belt
         Node belt("Belt");
-        belt.add(boxMesh("Strap", {0, 0.35f, 0}, {float(1.75 * L.width), 0.25f, float(1.05 * L.width)}, "#2a1a10"));
-        belt.add(boxMesh("Buckle", {0, 0.35f, float(0.55 * L.width)}, {0.35f, 0.25f, 0.06f}, "#e0c040"));
+        belt.add(Node("Strap").active(false));  // the strap is in the skin now; the node keeps the slots (see the hat)
+        belt.add(
+            boxMesh("Buckle", {0, 0.32f, float(0.56 * L.width * L.belly + 0.05)}, {0.34f, 0.22f, 0.06f}, "#e0c040"));
         ph.extras.push_back({bone::Hips, belt});
     }
     if (p >= 8 && p % 3 == 2) {  // a club in the right hand
@@ -698,6 +865,8 @@ Node manTroll(Output& out) {
     L.sleeveLength = 1;
     L.shoes = "#f0f0f0";
     L.belly = 1.2;
+    L.trim = "#2a2a2a";
+    L.belt = "#2a2a2a";
     L.ragdoll = false;
     Node root("ManTroll");
     root.scale(150);
@@ -720,6 +889,7 @@ Node womanTroll(Output& out, bool skirt) {
     L.hairStyle = 1;
     L.width = 0.9;
     L.bulk = 0.85;
+    L.female = true;
     L.bodyMesh = "Primitives/Characters/Woman";
     L.faceMaterial = "Materials/Face_Woman";
     // Her body answers a stray knife like a barrier: the knife sticks, nothing else happens.
@@ -809,6 +979,8 @@ int main(int argc, char** argv) {
     a.hairStyle = 5;
     a.hair = "#c89040";
     a.sleeveLength = 1;
+    a.female = true;
+    a.trim = "#f0f0f0";
     out.json(std::string(kHostage) + ".json", hostage(out, "Hostage", a, 0).json());
     Look b;
     b.shirt = "#40d0f0";
@@ -818,6 +990,7 @@ int main(int argc, char** argv) {
     b.hairStyle = 0;
     b.hair = "#101010";
     b.shorts = true;
+    b.trim = "#f0f0f0";
     out.json(std::string(kHostageB) + ".json", hostage(out, "Hostage_B", b, 1).json());
     out.json("Primitives/Characters/MiniBoss.mesh.json", miniBossMesh());
     out.json("Primitives/Characters/Boss.mesh.json", bossMesh());

@@ -341,6 +341,7 @@ const char* kSleeve = "#30405a";
 const char* kCuff = "#232f44";
 const char* kSkin = "#e8b894";
 const char* kKnuckle = "#dca07c";
+const char* kStripe = "#e8e8ee";
 const vec3 kGrip(0.07f, 0.03f, 0.46f);  // in the palm's frame
 constexpr double kGripTilt = 25;        // degrees up from the palm's forward axis
 const vec3 kGripAxis(0, float(std::sin(kGripTilt* kPi / 180)), float(std::cos(kGripTilt* kPi / 180)));
@@ -352,12 +353,33 @@ Json handMeshJson() {
     m.bones({{{0, 0, -2.4f}, {0, 0, 0.2f}}, {{0, 0, 0.2f}, {0, 0, 1.3f}}, {palm, palm + vec3(0, 0, 0.5f)}});
     const vec3 X(1, 0, 0), Y(0, 1, 0);
     using R = MeshBuilder::Ring;
-    enum { sleeve, cuff, skin, knuckle };
+    enum { sleeve, cuff, skin, knuckle, stripe };
     m.influences({0, 1});
-    m.tube({R{{0, 0, -2.6f}, 0.41f, 0.38f, sleeve}, R{{0, 0, -1.0f}, 0.4f, 0.37f, sleeve},
-            R{{0, 0, 0.05f}, 0.38f, 0.35f, sleeve}, R{{0, 0, 0.42f}, 0.37f, 0.34f, cuff},
-            R{{0, 0, 0.56f}, 0.39f, 0.36f, cuff}, R{{0, 0, 0.6f}, 0.3f, 0.27f, cuff}},
-           16, X, Y, 0, 0);
+    // A track-jacket sleeve: soft folds along it, two stripes down the side the eye sees, and
+    // a ribbed cuff standing out at the wrist.
+    {
+        struct Row {
+            float z, rx, ry;
+            bool cuffed;
+        };
+        const std::vector<Row> rows = {{-2.6f, 0.41f, 0.38f, false},  {-1.9f, 0.43f, 0.4f, false},
+                                       {-1.2f, 0.39f, 0.36f, false},  {-0.55f, 0.42f, 0.39f, false},
+                                       {0.08f, 0.38f, 0.35f, false},  {0.12f, 0.37f, 0.34f, true},
+                                       {0.26f, 0.385f, 0.355f, true}, {0.4f, 0.37f, 0.34f, true},
+                                       {0.54f, 0.39f, 0.36f, true},   {0.6f, 0.3f, 0.27f, true}};
+        const int segs = 24;
+        m.lathe(
+            int(rows.size()), segs,
+            [&](int i, float az) {
+                const Row& r = rows[size_t(i)];
+                const float mid = glm::degrees(az) + 7.5f;  // the band from this vertex to the next
+                const bool striped = (mid > 15 && mid < 30) || (mid > 45 && mid < 60);
+                const int col = r.cuffed ? cuff : striped ? stripe : sleeve;
+                // az 0 on top, growing toward -x: the side the camera sees
+                return std::make_pair(vec3(-r.rx * std::sin(az), r.ry * std::cos(az), r.z), col);
+            },
+            {0, 0, -2.7f}, {0, 0, 0.6f}, sleeve, cuff);
+    }
     m.influences({1, 2});
     m.tube({R{{0, 0, 0.4f}, 0.29f, 0.26f, skin}, R{{0, 0, 0.9f}, 0.27f, 0.23f, skin},
             R{{0, 0, 1.22f}, 0.21f, 0.17f, skin}, R{{0, 0, 1.42f}, 0.2f, 0.16f, skin}},
@@ -576,7 +598,7 @@ void writeHand(Output& out) {
     arm.add(fore);
     hand.add(arm);
     Node skin("Skin");
-    skin.comp("SkinnedMeshRenderer", {{"mesh", kHandMesh}, {"colors", {kSleeve, kCuff, kSkin, kKnuckle}}});
+    skin.comp("SkinnedMeshRenderer", {{"mesh", kHandMesh}, {"colors", {kSleeve, kCuff, kSkin, kKnuckle, kStripe}}});
     hand.add(skin);
     hand.comp("Animator", {{"controller", "Animations/Hand.controller"}});
     hand.comp("HandControll", {{"anim", "."}, {"glovePointList", "Arm/Forearm/Palm/WeaponsPoint/#2/#0"}});

@@ -3,6 +3,8 @@
 // two get-up states, one model per skin key, and a look of its own for every enemy phase.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <set>
 
 #include "tests/game/content/ContentTree.h"
@@ -306,4 +308,36 @@ TEST(ContentWeapons, SkinsAreDistinctModelsWithIcons) {
     }
     EXPECT_EQ(models.size(), 33u) << "every skin is a model of its own";
     EXPECT_EQ(icons.size(), 33u) << "every skin has an icon of its own";
+}
+
+// The face is laid over the skull on the skull's own grid: every face vertex stands just
+// outside a skull vertex in the same direction, so no facet of the skull pokes through a
+// face (or through a player's photo on it) anywhere the two meet.
+TEST(ContentCharacters, TheFaceLiesJustOverTheSkull) {
+    auto points = [](const std::string& path) {
+        std::vector<std::array<float, 3>> out;
+        const Json& j = file(path);
+        const auto& p = j.value("positions", Json::array());
+        for (size_t i = 0; i + 2 < p.size(); i += 3)
+            out.push_back(
+                {p[i].get<float>(), p[i + 1].get<float>() - 0.75f, p[i + 2].get<float>()});  // from the head's centre
+        return out;
+    };
+    const auto skull = points("Primitives/Characters/Head.mesh"), face = points("Primitives/Characters/Face.mesh");
+    ASSERT_GT(face.size(), 50u);
+    auto length = [](const std::array<float, 3>& v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); };
+    for (const auto& f : face) {
+        const float lf = length(f);
+        float best = -2, under = 0;
+        for (const auto& s : skull) {
+            const float ls = length(s);
+            const float c = (f[0] * s[0] + f[1] * s[1] + f[2] * s[2]) / std::max(lf * ls, 1e-6f);
+            if (c > best) best = c, under = ls;
+        }
+        EXPECT_GT(best, 0.99995f) << "a face vertex at (" << f[0] << ", " << f[1] << ", " << f[2]
+                                  << ") has no skull vertex under it";
+        EXPECT_GT(lf, under * 1.004f) << "the face sinks into the skull at (" << f[0] << ", " << f[1] << ", " << f[2]
+                                      << ")";
+        EXPECT_LT(lf, under * 1.03f) << "the face floats off the skull";
+    }
 }
