@@ -108,7 +108,7 @@ std::vector<unsigned char> bloodDrop() {
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             const double d = std::hypot(x + 0.5 - n / 2.0, y + 0.5 - n / 2.0) / (n / 2.0);
-            const double a = std::clamp((1.0 - d) / 0.3, 0.0, 1.0);
+            const double a = std::clamp((1.0 - d) / 0.18, 0.0, 1.0);
             if (a > 0) img.set(x, y, RGBA{255, 255, 255, uint8_t(std::lround(255 * a))});
         }
     return img.png();
@@ -192,7 +192,7 @@ int main(int argc, char** argv) {
     const std::string fx = "Prefabs/Effects/";
     // Drops thrown out of the wound that arc and fall, of three shades, over a short red mist.
     // The mist is the shorter, so the drops' system hides the two when its last drop is gone.
-    Json drops = burst(16, 0.5, 15, 60, 50, "#b00808", "#60000000", 0.5, 0.28);
+    Json drops = burst(16, 0.5, 15, 60, 50, "#b00808", "#60000000", 0.32, 0.18);
     drops["texture"] = "Textures/Effects/BloodDrop";
     drops["speedRandom"] = 8;
     drops["lifetimeRandom"] = 0.1;

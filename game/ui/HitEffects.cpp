@@ -143,7 +143,7 @@ void HitEffects::groundPool(const vec3& at, Node* map) {
     if (!d) return;
     const quat flat = engine::lookRotation(vec3(0, -1, 0), vec3(0, 0, 1)) *
                       glm::angleAxis(glm::radians(uniform(0.f, 360.f)), vec3(0, 0, 1));
-    d->place(map, at + vec3(0, 0.08f, 0), flat, uniform(6.5f, 10.f), int(uniform(0.f, 3.99f)), uniform(1.f, 1.35f));
+    d->place(map, at + vec3(0, 0.08f, 0), flat, uniform(8.f, 11.f), int(uniform(0.f, 3.99f)), uniform(1.f, 1.35f));
 }
 
 void HitEffects::headShot(const vec3& point) {
