@@ -101,34 +101,34 @@ std::vector<unsigned char> bloodSplats() {
     return img.png();
 }
 
-// A drop of blood for the spurt: round, full in the middle, a soft edge.
-std::vector<unsigned char> bloodDrop() {
-    const int n = 16;
+// A white n x n image whose alpha is `cover(dx, dy)`, the texel's offset from the middle in
+// half-widths (-1 to 1): particle textures, tinted by the particle's colour.
+template <class Cover>
+std::vector<unsigned char> whiteMask(int n, Cover cover) {
     Image img(n, n);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
-            const double d = std::hypot(x + 0.5 - n / 2.0, y + 0.5 - n / 2.0) / (n / 2.0);
-            const double a = std::clamp((1.0 - d) / 0.18, 0.0, 1.0);
+            const double a =
+                std::clamp(cover((x + 0.5 - n / 2.0) / (n / 2.0), (y + 0.5 - n / 2.0) / (n / 2.0)), 0.0, 1.0);
             if (a > 0) img.set(x, y, RGBA{255, 255, 255, uint8_t(std::lround(255 * a))});
         }
     return img.png();
 }
 
-// A glint: a four-pointed star with a hot core, white (the particle colour tints it).
+// A drop of blood for the spurt: round, full in the middle, a soft edge.
+std::vector<unsigned char> bloodDrop() {
+    return whiteMask(16, [](double dx, double dy) { return (1.0 - std::hypot(dx, dy)) / 0.18; });
+}
+
+// A glint: a four-pointed star with a hot core: two thin rays across, and a round core.
 std::vector<unsigned char> glintStar() {
-    const int n = 32;
-    Image img(n, n);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            const double dx = std::abs(x + 0.5 - n / 2.0) / (n / 2.0), dy = std::abs(y + 0.5 - n / 2.0) / (n / 2.0);
-            // Two thin rays across, and a round core.
-            const double rays = std::max(std::clamp(1.0 - dx, 0.0, 1.0) * std::clamp(1.0 - dy * 9, 0.0, 1.0),
-                                         std::clamp(1.0 - dy, 0.0, 1.0) * std::clamp(1.0 - dx * 9, 0.0, 1.0));
-            const double core = std::clamp(1.0 - std::hypot(dx, dy) * 3.5, 0.0, 1.0);
-            const double a = std::clamp(std::max(rays, core), 0.0, 1.0);
-            if (a > 0) img.set(x, y, RGBA{255, 255, 255, uint8_t(std::lround(255 * a))});
-        }
-    return img.png();
+    return whiteMask(32, [](double sx, double sy) {
+        const double dx = std::abs(sx), dy = std::abs(sy);
+        const double rays = std::max(std::clamp(1.0 - dx, 0.0, 1.0) * std::clamp(1.0 - dy * 9, 0.0, 1.0),
+                                     std::clamp(1.0 - dy, 0.0, 1.0) * std::clamp(1.0 - dx * 9, 0.0, 1.0));
+        const double core = std::clamp(1.0 - std::hypot(dx, dy) * 3.5, 0.0, 1.0);
+        return std::max(rays, core);
+    });
 }
 
 Json burst(int count, double life, double speed, double gravity, double spread, const std::string& start,
