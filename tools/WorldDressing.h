@@ -32,6 +32,9 @@ constexpr float kWaterY = kFieldY - 1.8f;
 // Docks cranes, at a size that keeps them a skyline behind the stacks rather than the picture's
 // subject (the mesh is 36 units tall, the stacks up to 16).
 constexpr float kCraneScale = 0.62f;
+// The harbour water off a Docks quay, as its mesh is baked: along the wall, and out from it.
+// (the one mesh is squeezed beside the path and stretched off the end: 480 halves the error)
+constexpr float kHarbourLength = 480, kHarbourDepth = 200;
 
 // ---- meshes ----------------------------------------------------------------------------------
 
@@ -451,14 +454,11 @@ inline void writeMeshes(Output& out) {
         m.box({28.4f, 27.6f, -0.25f}, {29, 34.6f, 0.25f});
         out.json("Meshes/World/Crane.mesh.json", m.json());
     }
-    {  // the harbours: off the two quays beside the path, and off the end of the quay
-        MeshData left, right, far;
-        harbour(left, {0, 0, 1}, {-1, 0, 0}, 240, 200, 0.5f);
-        harbour(right, {0, 0, 1}, {1, 0, 0}, 240, 200, 0.5f);
-        harbour(far, {1, 0, 0}, {0, 0, 1}, 900, 165, 0.5f);
-        out.json("Meshes/World/HarbourLeft.mesh.json", left.json());
-        out.json("Meshes/World/HarbourRight.mesh.json", right.json());
-        out.json("Meshes/World/HarbourFar.mesh.json", far.json());
+    {  // the harbour off a quay: the two beside the path and the one off the end of the quay
+        // are all this mesh, turned and scaled, so they draw in one batch
+        MeshData m;
+        harbour(m, {0, 0, 1}, {1, 0, 0}, kHarbourLength, kHarbourDepth, 0.5f);
+        out.json("Meshes/World/Harbour.mesh.json", m.json());
     }
     {  // a grass patch: one square lying on the ground, facing up
         MeshData m;
@@ -787,10 +787,11 @@ inline void writeMaterials(Output& out) {
     put("Water",
         {{"color", "#ffffff"}, {"texture", "Textures/World/Water"}, {"textureWrap", "repeat"}, {"castShadows", false}});
     out.bytes("Textures/World/Surf.png", surfImage().png());
+    // Cut out rather than blended: blended draws go one by one, a cut-out one joins the batch.
     put("Surf", {{"color", "#ffffff"},
                  {"texture", "Textures/World/Surf"},
                  {"textureWrap", "repeat"},
-                 {"blend", "transparent"},
+                 {"alphaCutoff", 0.42},
                  {"castShadows", false}});
     // a weathered ochre, a step darker than the containers' yellow, so the eye goes to the path
     put("CraneYellow", {{"color", "#b09458"}, {"castShadows", false}});
@@ -827,9 +828,12 @@ inline Node prop(const std::string& name, const std::string& mesh, const std::st
 }
 
 // A harbour: its water and the surf along its quay wall, one node of two materials.
-inline Node harbourProp(const std::string& mesh, vec3 p) {
+// `out`: the way from the wall out to sea (+x, -x or +z); `length` along the wall, `depth` out.
+inline Node harbourProp(vec3 p, vec3 out, float length, float depth) {
     Node n("Harbour");
-    n.pos(p).comp("MeshRenderer", {{"mesh", meshPath(mesh)}, {"materials", Json::array({mat("Water"), mat("Surf")})}});
+    const double yaw = out.x > 0.5f ? 0 : out.x < -0.5f ? 180 : -90;
+    n.pos(p).rot(0, yaw, 0).scale(vec3(depth / kHarbourDepth, 1, length / kHarbourLength));
+    n.comp("MeshRenderer", {{"mesh", meshPath("Harbour")}, {"materials", Json::array({mat("Water"), mat("Surf")})}});
     return n;
 }
 
@@ -850,7 +854,7 @@ public:
             for (int s = 0; s < 2; ++s) {
                 d.add(prop(s ? "FieldRight" : "FieldLeft", "Primitives/Cube", ground,
                            {side(s) * (kEdge + kQuay) / 2, kFieldY - 0.05f, 100}, {kQuay - kEdge, 0.1f, 240}));
-                d.add(harbourProp(s ? "HarbourRight" : "HarbourLeft", {side(s) * kQuay, kWaterY + 0.05f, 100}));
+                d.add(harbourProp({side(s) * kQuay, kWaterY + 0.05f, 100}, {side(s), 0, 0}, 240, kHarbourDepth));
             }
         } else {
             d.add(prop("FieldLeft", "Primitives/Cube", ground, {-150, kFieldY - 0.05f, 100}, {224, 0.1f, 240}));
@@ -925,7 +929,7 @@ public:
                 break;
             default:
                 // the quay ends in the harbour; sheds and cranes on the far side of it
-                d.add(harbourProp("HarbourFar", {0, kWaterY + 0.05f, 280}));
+                d.add(harbourProp({0, kWaterY + 0.05f, 280}, {0, 0, 1}, 900, 165));
                 d.add(prop("FarShore", "Primitives/Cube", std::string("Ground_") + th.name, {0, kFieldY - 0.05f, 665},
                            {900, 0.1f, 470}));
                 d.add(prop("QuayWall", "Primitives/Cube", "Concrete", {0, kFieldY - 1.3f, 280.25f}, {900, 2.6f, 0.5f}));
