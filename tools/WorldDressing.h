@@ -963,7 +963,9 @@ private:
             float x = side(i) * float(rng_.real(xMin, xMax));
             float z = float(rng_.real(-10, 215));
             if (z < 140 && std::abs(x) < 28) x = side(i) * 30;
-            float y = std::abs(x) > kEdge + 0.5f ? kFieldY : 0.f;
+            // Not in the fence nor half over the bank's edge: inside the fence or down on the land.
+            if (std::abs(x) > 37.f && std::abs(x) < 42.f) x = side(i) * (std::abs(x) < 39.5f ? 36.5f : 42.5f);
+            float y = std::abs(x) > kEdge ? kFieldY : 0.f;
             float s = float(rng_.real(0.8, 2.2));
             d.add(prop("Rock", meshPath(i % 3 ? "Rock" : "RockFlat"), material, {x, y, z},
                        {s, s * float(rng_.real(0.6, 1.0)), s}, rng_.real(0, 360)));
