@@ -625,7 +625,7 @@ inline Image slabImage(vec3 base, uint32_t seed) {
 // quay), their backs catching the sky's blue and their crests the warm horizon in broken
 // glints, the troughs deep green-blue; fine ripples over all of it. Tiles both ways.
 inline Image waterImage() {
-    const int n = 256;
+    const int n = 128;  // seen from the path only far off; small, as memory is tight
     Image img(n, n);
     const vec3 trough(0.07f, 0.2f, 0.26f), body(0.15f, 0.31f, 0.4f), sky(0.3f, 0.34f, 0.5f), glint(0.95f, 0.86f, 0.74f);
     for (int y = 0; y < n; ++y)
@@ -635,8 +635,8 @@ inline Image waterImage() {
             const float bend = fbm(u, v, 71u, 3) - 0.5f;
             const float phase = u * 4 + bend * 0.9f + 0.08f * std::sin(v * 6.2831853f * 2);
             const float swell = 0.5f + 0.5f * std::sin(phase * 6.2831853f);
-            const float ripple = tileNoise(u * 32, v * 32, 32, 72u);
-            const float fine = tileNoise(u * 64, v * 64, 64, 73u);
+            const float ripple = tileNoise(u * 16, v * 16, 16, 72u);
+            const float fine = tileNoise(u * 32, v * 32, 32, 73u);
             vec3 c = glm::mix(trough, body, swell);
             // the back of a swell faces the sky
             c = glm::mix(c, sky, std::clamp((swell - 0.55f) * 1.6f, 0.f, 1.f) * 0.55f);
