@@ -29,12 +29,19 @@ constexpr float kFieldY = -2.45f;  // the land beyond the path's banks (above th
 constexpr float kEdge = 40;        // half width of a chapter's ground
 constexpr float kQuay = 64;        // Docks: where the quay ends and the harbour begins
 constexpr float kWaterY = kFieldY - 1.8f;
+// Docks cranes, at a size that keeps them a skyline behind the stacks rather than the picture's
+// subject (the mesh is 36 units tall, the stacks up to 16).
+constexpr float kCraneScale = 0.62f;
+// The harbour water off a Docks quay, as its mesh is baked: along the wall, and out from it.
+// (the one mesh is squeezed beside the path and stretched off the end: 480 halves the error)
+constexpr float kHarbourLength = 480, kHarbourDepth = 200;
 
 // ---- meshes ----------------------------------------------------------------------------------
 
 struct MeshData {
     std::vector<float> pos, nor, uv;
     std::vector<uint32_t> idx;
+    std::vector<uint32_t> subStarts;  // where each sub-mesh after the first begins in `idx`
 
     uint32_t vertex(vec3 p, vec3 n, float u, float v) {
         pos.insert(pos.end(), {p.x, p.y, p.z});
@@ -136,8 +143,8 @@ struct MeshData {
         quadIn({mn.x, mx.y, mx.z}, {mx.x, mx.y, mx.z}, {mx.x, mx.y, mn.z}, {mn.x, mx.y, mn.z}, {0, 1, 0}, top);
     }
     // A wall from `o` (its bottom left seen from outside) `w` along `along` and `h` up, facing
-    // `n`, cut into cells of `cell` units, each showing `body` (or `door`, the middle cell of
-    // the bottom row, when given); a cell cut short by the wall's end shows part of its region.
+    // `n`, cut into cells of `cell` units, each showing `body` (or `door` along the bottom row,
+    // when given); a cell cut short by the wall's end shows part of its region.
     void cellWall(vec3 o, vec3 along, vec3 n, float w, float h, float cell, Region body, const Region* door) {
         const int nx = int(std::ceil(w / cell - 0.01f)), ny = int(std::ceil(h / cell - 0.01f));
         const vec3 up(0, 1, 0);
@@ -145,7 +152,11 @@ struct MeshData {
             for (int c = 0; c < nx; ++c) {
                 const float x0 = float(c) * cell, x1 = std::min(w, x0 + cell);
                 const float y0 = float(r) * cell, y1 = std::min(h, y0 + cell);
-                const Region& g = door && r == 0 && c == nx / 2 ? *door : body;
+                // A street of shops: every ground-floor cell a shop front, every other one
+                // mirrored, so the doors do not line up like a pattern.
+                const bool shop = door && r == 0;
+                Region g = shop ? *door : body;
+                if (shop && c % 2) std::swap(g.u0, g.u1);
                 quadIn(o + along * x0 + up * y0, o + along * x1 + up * y0, o + along * x1 + up * y1,
                        o + along * x0 + up * y1, n, g, (x1 - x0) / cell, (y1 - y0) / cell);
             }
@@ -235,7 +246,18 @@ struct MeshData {
             for (float x : a) j.push_back(r3(x));
             return j;
         };
-        return {{"positions", round(pos)}, {"normals", round(nor)}, {"uvs", round(uv)}, {"indices", idx}};
+        Json j = {{"positions", round(pos)}, {"normals", round(nor)}, {"uvs", round(uv)}, {"indices", idx}};
+        if (!subStarts.empty()) {
+            Json subs = Json::array();
+            uint32_t start = 0;
+            for (size_t i = 0; i <= subStarts.size(); ++i) {
+                const uint32_t end = i < subStarts.size() ? subStarts[i] : uint32_t(idx.size());
+                subs.push_back({{"start", start}, {"count", end - start}});
+                start = end;
+            }
+            j["submeshes"] = subs;
+        }
+        return j;
     }
 };
 
@@ -262,7 +284,7 @@ inline const MeshData::Region kDoor{0.5f + kPx, 0.5f + kPx, 1 - kPx, 1 - kPx};
 inline const MeshData::Region kRoofTiles{kPx, kPx, 0.5f - kPx, 0.5f - kPx};
 inline const MeshData::Region kTrim{0.5f + kPx, kPx, 1 - kPx, 0.5f - kPx};
 
-// A town block: walls of window cells with a door in the middle of each ground floor, a
+// A town block: walls of window cells over a ground floor of shop fronts, a
 // ledge over the ground floor, a cornice, and either a flat roof with a plant room or a
 // gable roof of tiles. Baked at its size so every window is as big as every other.
 inline void building(MeshData& m, vec3 size, float cell, bool gable) {
@@ -322,6 +344,28 @@ inline void container(MeshData& m, vec3 size, float texel) {
         const float z = float(s) * (hz - 0.2f);
         m.box({-hx - 0.12f, 0, z - 0.25f}, {hx + 0.12f, size.y + 0.12f, z + 0.25f}, texel * 4);
     }
+}
+
+// Harbour water off a quay wall running along `along` (`length` units, centred), out to
+// `depth` units along `out`: the open water (sub-mesh 0, its texture every 24 units, u out
+// from the wall so the swells run parallel to it), and a band of surf against the wall's
+// face `wall` units out (sub-mesh 1: u across the band, v along it every 6 units).
+inline void harbour(MeshData& m, vec3 along, vec3 out, float length, float depth, float wall) {
+    const vec3 up(0, 1, 0);
+    const vec3 a = along * (-length / 2), b = along * (length / 2);
+    const float tile = 24, surfWidth = 3.5f, surfTile = 6;
+    auto quadUV = [&](vec3 p0, vec3 p1, vec3 p2, vec3 p3, glm::vec2 t0, glm::vec2 t1, glm::vec2 t2, glm::vec2 t3) {
+        uint32_t i = m.vertex(p0, up, t0.x, t0.y), j = m.vertex(p1, up, t1.x, t1.y), k = m.vertex(p2, up, t2.x, t2.y),
+                 l = m.vertex(p3, up, t3.x, t3.y);
+        m.tri(i, j, k, up);
+        m.tri(i, k, l, up);
+    };
+    const float v0 = -length / 2 / tile, v1 = length / 2 / tile, u1 = depth / tile;
+    quadUV(a, b, b + out * depth, a + out * depth, {0, v0}, {0, v1}, {u1, v1}, {u1, v0});
+    m.subStarts.push_back(uint32_t(m.idx.size()));
+    const vec3 lift(0, 0.04f, 0), near = out * wall + lift, far = out * (wall + surfWidth) + lift;
+    const float s0 = -length / 2 / surfTile, s1 = length / 2 / surfTile;
+    quadUV(a + near, b + near, b + far, a + far, {0.08f, s0}, {0.08f, s1}, {0.92f, s1}, {0.92f, s0});
 }
 
 inline void writeMeshes(Output& out) {
@@ -409,6 +453,12 @@ inline void writeMeshes(Output& out) {
         m.box({0.6f, 34.6f, -0.25f}, {29, 35.2f, 0.25f});  // the stay to the boom's end
         m.box({28.4f, 27.6f, -0.25f}, {29, 34.6f, 0.25f});
         out.json("Meshes/World/Crane.mesh.json", m.json());
+    }
+    {  // the harbour off a quay: the two beside the path and the one off the end of the quay
+        // are all this mesh, turned and scaled, so they draw in one batch
+        MeshData m;
+        harbour(m, {0, 0, 1}, {1, 0, 0}, kHarbourLength, kHarbourDepth, 0.5f);
+        out.json("Meshes/World/Harbour.mesh.json", m.json());
     }
     {  // a grass patch: one square lying on the ground, facing up
         MeshData m;
@@ -571,18 +621,47 @@ inline Image slabImage(vec3 base, uint32_t seed) {
     return img;
 }
 
-// Harbour water: deep green-blue with long soft swells and small glints.
+// Harbour water under the Docks' slate sky: long swells running along v (parallel to the
+// quay), their backs catching the sky's blue and their crests the warm horizon in broken
+// glints, the troughs deep green-blue; fine ripples over all of it. Tiles both ways.
 inline Image waterImage() {
-    const int n = 256;
+    const int n = 128;  // seen from the path only far off; small, as memory is tight
     Image img(n, n);
+    const vec3 trough(0.07f, 0.2f, 0.26f), body(0.15f, 0.31f, 0.4f), sky(0.3f, 0.34f, 0.5f), glint(0.95f, 0.86f, 0.74f);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             const float u = float(x) / n, v = float(y) / n;
-            const float swell = fbm(u, v + 0.06f * std::sin(u * 6.2831853f * 2), 71u, 4);
-            const float ripple = tileNoise(u * 64, v * 16, 16, 72u);
-            vec3 c = glm::mix(vec3(0.1f, 0.28f, 0.36f), vec3(0.2f, 0.45f, 0.52f), swell);
-            if (ripple > 0.78f) c = glm::mix(c, vec3(0.75f, 0.85f, 0.9f), (ripple - 0.78f) * 3.f);
+            // swells: four a tile across u, bent by slow noise so they never run straight
+            const float bend = fbm(u, v, 71u, 3) - 0.5f;
+            const float phase = u * 4 + bend * 0.9f + 0.08f * std::sin(v * 6.2831853f * 2);
+            const float swell = 0.5f + 0.5f * std::sin(phase * 6.2831853f);
+            const float ripple = tileNoise(u * 16, v * 16, 16, 72u);
+            const float fine = tileNoise(u * 32, v * 32, 32, 73u);
+            vec3 c = glm::mix(trough, body, swell);
+            // the back of a swell faces the sky
+            c = glm::mix(c, sky, std::clamp((swell - 0.55f) * 1.6f, 0.f, 1.f) * 0.55f);
+            c *= 0.92f + 0.16f * ripple;
+            const float crest = swell * (0.55f * ripple + 0.45f * fine);
+            if (crest > 0.68f) c = glm::mix(c, glint, std::min(0.75f, (crest - 0.68f) * 6.f));
             img.set(x, y, shade(c, 1.f));
+        }
+    return img;
+}
+
+// Surf against a quay wall (u across the band from the wall, v along it; tiles along v):
+// dense broken foam at the wall thinning out, and a second thin line where a swell breaks.
+inline Image surfImage() {
+    const int w = 32, h = 64;
+    Image img(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const float u = (float(x) + 0.5f) / w, v = (float(y) + 0.5f) / h;
+            const float blobs = tileNoise(u * 8, v * 16, 16, 81u) * 0.6f + tileNoise(u * 16, v * 32, 32, 82u) * 0.4f;
+            const float wall = std::exp(-u * 3.f);
+            const float line = std::exp(-std::pow((u - 0.55f - 0.05f * std::sin(v * 6.2831853f)) / 0.08f, 2.f));
+            float a = std::max(wall * 1.5f - 0.1f, line * 0.85f) + (blobs - 0.5f) * 1.1f;
+            a = std::clamp(a, 0.f, 1.f) * std::clamp((0.95f - u) * 8.f, 0.f, 1.f);  // nothing at the far edge
+            img.set(x, y, RGBA{240, 246, 246, uint8_t(std::lround(255 * a))});
         }
     return img;
 }
@@ -705,12 +784,17 @@ inline void writeMaterials(Output& out) {
     textured("ContainerOrange", "#d8742c", "Ribs", 1, true);
     textured("ContainerYellow", "#e0b82c", "Ribs", 1, true);
     out.bytes("Textures/World/Water.png", waterImage().png());
-    put("Water", {{"color", "#ffffff"},
-                  {"texture", "Textures/World/Water"},
-                  {"textureWrap", "repeat"},
-                  {"worldUV", 1.0 / 24},
-                  {"castShadows", false}});
-    put("CraneYellow", {{"color", "#d8a82a"}, {"castShadows", false}});
+    put("Water",
+        {{"color", "#ffffff"}, {"texture", "Textures/World/Water"}, {"textureWrap", "repeat"}, {"castShadows", false}});
+    out.bytes("Textures/World/Surf.png", surfImage().png());
+    // Cut out rather than blended: blended draws go one by one, a cut-out one joins the batch.
+    put("Surf", {{"color", "#ffffff"},
+                 {"texture", "Textures/World/Surf"},
+                 {"textureWrap", "repeat"},
+                 {"alphaCutoff", 0.42},
+                 {"castShadows", false}});
+    // a weathered ochre, a step darker than the containers' yellow, so the eye goes to the path
+    put("CraneYellow", {{"color", "#b09458"}, {"castShadows", false}});
     textured("ContainerRed", "#b0402c", "Ribs", 1, true);
     textured("ContainerBlue", "#2f6a9a", "Ribs", 1, true);
     textured("ContainerGreen", "#3f7a4a", "Ribs", 1, true);
@@ -743,6 +827,16 @@ inline Node prop(const std::string& name, const std::string& mesh, const std::st
     return n;
 }
 
+// A harbour: its water and the surf along its quay wall, one node of two materials.
+// `out`: the way from the wall out to sea (+x, -x or +z); `length` along the wall, `depth` out.
+inline Node harbourProp(vec3 p, vec3 out, float length, float depth) {
+    Node n("Harbour");
+    const double yaw = out.x > 0.5f ? 0 : out.x < -0.5f ? 180 : -90;
+    n.pos(p).rot(0, yaw, 0).scale(vec3(depth / kHarbourDepth, 1, length / kHarbourLength));
+    n.comp("MeshRenderer", {{"mesh", meshPath("Harbour")}, {"materials", Json::array({mat("Water"), mat("Surf")})}});
+    return n;
+}
+
 class DressingBuilder {
 public:
     DressingBuilder(int theme, int layout, bool floor)
@@ -760,8 +854,7 @@ public:
             for (int s = 0; s < 2; ++s) {
                 d.add(prop(s ? "FieldRight" : "FieldLeft", "Primitives/Cube", ground,
                            {side(s) * (kEdge + kQuay) / 2, kFieldY - 0.05f, 100}, {kQuay - kEdge, 0.1f, 240}));
-                d.add(prop("Harbour", "Primitives/Cube", "Water", {side(s) * (kQuay + 100), kWaterY, 100},
-                           {200, 0.1f, 240}));
+                d.add(harbourProp({side(s) * kQuay, kWaterY + 0.05f, 100}, {side(s), 0, 0}, 240, kHarbourDepth));
             }
         } else {
             d.add(prop("FieldLeft", "Primitives/Cube", ground, {-150, kFieldY - 0.05f, 100}, {224, 0.1f, 240}));
@@ -836,13 +929,13 @@ public:
                 break;
             default:
                 // the quay ends in the harbour; sheds and cranes on the far side of it
-                d.add(prop("Harbour", "Primitives/Cube", "Water", {0, kWaterY, 360}, {900, 0.1f, 170}));
+                d.add(harbourProp({0, kWaterY + 0.05f, 280}, {0, 0, 1}, 900, 165));
                 d.add(prop("FarShore", "Primitives/Cube", std::string("Ground_") + th.name, {0, kFieldY - 0.05f, 665},
                            {900, 0.1f, 470}));
                 d.add(prop("QuayWall", "Primitives/Cube", "Concrete", {0, kFieldY - 1.3f, 280.25f}, {900, 2.6f, 0.5f}));
                 for (float x = -120; x <= 120; x += 60)
-                    d.add(prop("Crane", meshPath("Crane"), "CraneYellow", {x + float(rng_.real(-8, 8)), kFieldY, 270},
-                               {1, 1, 1}, -90));
+                    d.add(prop("Crane", meshPath("Crane"), "CraneYellow", {x + float(rng_.real(-8, 8)), kFieldY, 274},
+                               {kCraneScale, kCraneScale, kCraneScale}, -90));
                 across({7, 8}, {"ShedRed", "ShedTeal", "ShedCream", "ShedGrey"}, 440, false);
                 break;
         }
@@ -870,7 +963,9 @@ private:
             float x = side(i) * float(rng_.real(xMin, xMax));
             float z = float(rng_.real(-10, 215));
             if (z < 140 && std::abs(x) < 28) x = side(i) * 30;
-            float y = std::abs(x) > kEdge + 0.5f ? kFieldY : 0.f;
+            // Not in the fence nor half over the bank's edge: inside the fence or down on the land.
+            if (std::abs(x) > 37.f && std::abs(x) < 42.f) x = side(i) * (std::abs(x) < 39.5f ? 36.5f : 42.5f);
+            float y = std::abs(x) > kEdge ? kFieldY : 0.f;
             float s = float(rng_.real(0.8, 2.2));
             d.add(prop("Rock", meshPath(i % 3 ? "Rock" : "RockFlat"), material, {x, y, z},
                        {s, s * float(rng_.real(0.6, 1.0)), s}, rng_.real(0, 360)));
@@ -901,6 +996,7 @@ private:
                 float x = side(s) * (xMin + size.x / 2 + float(rng_.real(0, 8)));
                 const std::string& m = materials[size_t(rng_.range(0, int(materials.size())))];
                 d.add(prop("Block", meshPath(b.name), m, {x, kFieldY, z + size.z / 2}, {k, k, k}, turn ? 90 : 0));
+                lots_[s].push_back({z, z + size.z, std::abs(x) - size.x / 2});
                 if (roofs)
                     d.add(prop("Roof", meshPath("Block"), "Roof", {x, kFieldY + size.y, z + size.z / 2},
                                {size.x + 0.6f, 0.8f, size.z + 0.6f}));
@@ -916,14 +1012,32 @@ private:
             for (int s = 0; s < 2; ++s)
                 d.add(prop("Lamp", meshPath("Lamp"), "Metal", {side(s) * 34, 0, z + 20 * float(s)}, {9, 9, 9},
                            s ? -90 : 90));
+        // Street trees stand where two blocks meet, against the fronts, pruned high: the shop
+        // fronts between them show from the path (in front of the fronts, the grazing view
+        // along the street would hide the ground floors behind a wall of leaves).
+        size_t lot[2] = {0, 0};
         for (float z : along(-5, 215, 22, 6))
             for (int s = 0; s < 2; ++s) {
-                float x = side(s) * float(rng_.real(44, 49));
-                float h = float(rng_.real(7, 10));
-                d.add(
-                    prop("Trunk", "Primitives/Cylinder", "Trunk", {x, kFieldY + h * 0.3f, z}, {0.7f, h * 0.3f, 0.7f}));
-                d.add(prop("Canopy", meshPath("Canopy"), "Leaves", {x, kFieldY + h * 0.45f, z}, {h * 0.9f, h, h * 0.9f},
-                           rng_.real(0, 360)));
+                const float jitter = float(rng_.real(0, 1));
+                const float h = float(rng_.real(7, 10));
+                const float r = 0.3f * h;  // the canopy's radius
+                float zt = z, front = 52;
+                // the next corner at or past this tree's place in the row
+                const std::vector<Lot>& row = lots_[s];
+                while (lot[s] + 1 < row.size() && row[lot[s]].z1 < z - 11) ++lot[s];
+                if (lot[s] + 1 < row.size()) {
+                    const Lot &a = row[lot[s]], &b = row[lot[s] + 1];
+                    zt = (a.z1 + b.z0) / 2;
+                    front = std::min(a.front, b.front);
+                    ++lot[s];
+                }
+                const float x = side(s) * std::max(kEdge + 1 + r, front - r - 0.3f - jitter);
+                // the crown starts over the shops' awnings, seen from the path
+                const float crown = 8.f + (h - 7) * 0.3f, tall = 0.6f * h;
+                d.add(prop("Trunk", "Primitives/Cylinder", "Trunk", {x, kFieldY + crown * 0.5f + 0.4f, zt},
+                           {0.5f, crown * 0.5f + 0.4f, 0.5f}));
+                d.add(prop("Canopy", meshPath("Canopy"), "Leaves", {x, kFieldY + crown, zt},
+                           {2 * r, tall / 0.8f, 2 * r}, rng_.real(0, 360)));
             }
         rocks(d, "RockGrey", 6, 30, 37);
     }
@@ -962,8 +1076,8 @@ private:
             d.add(prop("QuayWall", "Primitives/Cube", "Concrete", {q + side(s) * 0.25f, kFieldY - 1.3f, 100},
                        {0.5f, 2.6f, 240}));
             for (float z : along(5, 200, 70, 10))
-                d.add(prop("Crane", meshPath("Crane"), "CraneYellow", {q - side(s) * 5, kFieldY, z}, {1, 1, 1},
-                           s ? 0 : 180));
+                d.add(prop("Crane", meshPath("Crane"), "CraneYellow", {q - side(s) * 4, kFieldY, z},
+                           {kCraneScale, kCraneScale, kCraneScale}, s ? 0 : 180));
             for (float z : along(-15, 215, 12, 0))
                 d.add(prop("Bollard", "Primitives/Cylinder", "Metal", {q - side(s) * 1.2f, kFieldY + 0.5f, z},
                            {0.8f, 0.5f, 0.8f}));
@@ -992,9 +1106,15 @@ private:
         rocks(d, "RockGrey", 4, 29, 36);
     }
 
+    // A block of a row beyond the bank: from z0 to z1, its front `front` out from the path.
+    struct Lot {
+        float z0, z1, front;
+    };
+
     int theme_;
     bool floor_;
     Rng rng_;
+    std::vector<Lot> lots_[2];  // each side's blocks in the order along the path
 };
 
 inline std::string dressingPath(int theme, int layout, bool floor) {
@@ -1024,7 +1144,7 @@ inline Node chapterDressing(int layout, bool floor) {
     Json themes = Json::array();
     for (int t = 0; t < kThemes; ++t) themes.push_back(dressingPath(t, layout % kLayouts, floor));
     Node d("Dressing");
-    d.comp("SceneryDressing", {{"themes", themes}});
+    d.comp("SceneryDressing", {{"themes", themes}, {"water", mat("Water")}, {"surf", mat("Surf")}});
     return d;
 }
 
@@ -1033,7 +1153,7 @@ inline Node mapBackdrop() {
     Json themes = Json::array();
     for (int t = 0; t < kThemes; ++t) themes.push_back(backdropPath(t));
     Node d("Backdrop");
-    d.comp("SceneryDressing", {{"themes", themes}});
+    d.comp("SceneryDressing", {{"themes", themes}, {"water", mat("Water")}, {"surf", mat("Surf")}});
     return d;
 }
 

@@ -6,7 +6,9 @@
 //
 // Cheap on purpose (software GL draws them): a dozen particles a burst, two small textures,
 // one quad a decal.
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "tools/GenCommon.h"
 #include "tools/Png.h"
@@ -18,57 +20,115 @@ namespace {
 
 constexpr double kPi = 3.14159265358979;
 
-// A blood splat seen from above: a lumpy blob, a few drops thrown out of it, soft edges. White
-// where it is thickest, so the material's colour sets the shade.
-std::vector<unsigned char> bloodSplat() {
-    const int n = 64;
-    Image img(n, n);
-    Rng rng(1807);
-    // The blob's edge wobbles with the angle: a few sines of random phase.
-    double phase[3] = {rng.real(0, 2 * kPi), rng.real(0, 2 * kPi), rng.real(0, 2 * kPi)};
-    struct Drop {
+// Blood splats seen from above, four kinds in the cells of a 2 x 2 atlas (a decal shows one
+// cell): a lumpy blob with an irregular rim, runs thrown out of it that end in a drop, and
+// loose droplets around it; one of them a splash thrown to one side. Each cell keeps a clear
+// border, so the smaller mipmaps do not bleed one kind into the next. White where it is
+// thinnest and a little darker where it is thick, so the material's colour sets the shade.
+constexpr int kSplatCell = 64;
+constexpr int kSplatCells = 2;
+
+void drawSplat(Image& img, int cellX, int cellY, int kind, Rng& rng) {
+    const double c = kSplatCell / 2.0;
+    const double ox = cellX * kSplatCell, oy = cellY * kSplatCell;
+    // The rim wobbles with the angle: a few sines of random phase and falling size.
+    double phase[5];
+    for (double& p : phase) p = rng.real(0, 2 * kPi);
+    const bool splash = kind == 3;
+    const double radius = splash ? 12.0 : rng.real(13.0, 15.0);
+    struct Blob {
         double x, y, r;
     };
-    std::vector<Drop> drops;
-    for (int i = 0; i < 7; ++i) {
-        const double a = rng.real(0, 2 * kPi), d = rng.real(17, 27);
-        drops.push_back({32 + std::cos(a) * d, 32 + std::sin(a) * d, rng.real(1.6, 3.4)});
+    struct Run {
+        double x0, y0, x1, y1, r0, r1;
+    };
+    std::vector<Blob> drops;
+    std::vector<Run> runs;
+    const double toward = rng.real(0, 2 * kPi);  // where a splash was thrown
+    const int runCount = splash ? 6 : rng.range(3, 6);
+    for (int i = 0; i < runCount; ++i) {
+        const double a = splash ? toward + rng.real(-0.7, 0.7) : rng.real(0, 2 * kPi);
+        const double from = radius * 0.7, to = rng.real(radius + 6, splash ? 28 : 25);
+        const double w = rng.real(1.2, 2.2);
+        runs.push_back({c + std::cos(a) * from, c + std::sin(a) * from, c + std::cos(a) * to, c + std::sin(a) * to,
+                        w * 1.4, w * 0.45});
+        drops.push_back({c + std::cos(a) * (to + 0.6), c + std::sin(a) * (to + 0.6), w * 0.95});
     }
+    const int loose = splash ? 14 : rng.range(7, 12);
+    for (int i = 0; i < loose; ++i) {
+        const double a = splash && i % 3 ? toward + rng.real(-1.0, 1.0) : rng.real(0, 2 * kPi);
+        const double d = rng.real(radius + 3, 29);
+        drops.push_back({c + std::cos(a) * d, c + std::sin(a) * d, rng.real(0.7, 2.0)});
+    }
+    for (int y = 0; y < kSplatCell; ++y)
+        for (int x = 0; x < kSplatCell; ++x) {
+            const double px = x + 0.5, py = y + 0.5;
+            double dx = px - c, dy = py - c;
+            // A splash is pushed out the way it flew.
+            if (splash) {
+                const double along = dx * std::cos(toward) + dy * std::sin(toward);
+                const double k = along > 0 ? 0.62 : 0.9;
+                dx -= std::cos(toward) * along * (1 - k);
+                dy -= std::sin(toward) * along * (1 - k);
+            }
+            const double a = std::atan2(dy, dx);
+            const double edge = radius * (1 + 0.16 * std::sin(3 * a + phase[0]) + 0.1 * std::sin(5 * a + phase[1]) +
+                                          0.07 * std::sin(8 * a + phase[2]) + 0.05 * std::sin(13 * a + phase[3]) +
+                                          0.035 * std::sin(21 * a + phase[4]));
+            const double dist = std::sqrt(dx * dx + dy * dy);
+            double cover = std::clamp((edge - dist) / 1.2, 0.0, 1.0);
+            for (const Run& r : runs) {
+                // Distance to the run's segment, its width tapering toward the tip.
+                const double sx = r.x1 - r.x0, sy = r.y1 - r.y0;
+                const double t = std::clamp(((px - r.x0) * sx + (py - r.y0) * sy) / (sx * sx + sy * sy), 0.0, 1.0);
+                const double d = std::hypot(px - (r.x0 + sx * t), py - (r.y0 + sy * t));
+                cover = std::max(cover, std::clamp((r.r0 + (r.r1 - r.r0) * t - d) / 0.9, 0.0, 1.0));
+            }
+            for (const Blob& b : drops)
+                cover = std::max(cover, std::clamp((b.r - std::hypot(px - b.x, py - b.y)) / 0.8, 0.0, 1.0));
+            if (cover <= 0) continue;
+            // Thick and a touch darker inside the blob; thinner toward its rim and in the drops.
+            const double thick = std::clamp(1.0 - dist / edge, 0.0, 1.0);
+            const uint8_t shade = uint8_t(std::lround(255 - 60 * thick));
+            img.set(int(ox) + x, int(oy) + y, RGBA{shade, shade, shade, uint8_t(std::lround(240 * cover))});
+        }
+}
+
+std::vector<unsigned char> bloodSplats() {
+    Image img(kSplatCell * kSplatCells, kSplatCell * kSplatCells);
+    Rng rng(1807);
+    for (int k = 0; k < kSplatCells * kSplatCells; ++k) drawSplat(img, k % kSplatCells, k / kSplatCells, k, rng);
+    return img.png();
+}
+
+// A white n x n image whose alpha is `cover(dx, dy)`, the texel's offset from the middle in
+// half-widths (-1 to 1): particle textures, tinted by the particle's colour.
+template <class Cover>
+std::vector<unsigned char> whiteMask(int n, Cover cover) {
+    Image img(n, n);
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
-            const double dx = x + 0.5 - 32, dy = y + 0.5 - 32;
-            const double a = std::atan2(dy, dx);
-            const double edge = 15.5 + 2.4 * std::sin(3 * a + phase[0]) + 1.6 * std::sin(5 * a + phase[1]) +
-                                1.0 * std::sin(9 * a + phase[2]);
-            double cover = std::clamp(edge - std::sqrt(dx * dx + dy * dy), 0.0, 1.5) / 1.5;
-            for (const Drop& d : drops) {
-                const double dd = std::hypot(x + 0.5 - d.x, y + 0.5 - d.y);
-                cover = std::max(cover, std::clamp(d.r - dd, 0.0, 1.0));
-            }
-            if (cover <= 0) continue;
-            // Thicker, darker in the middle; a lighter rim where it runs thin.
-            const double r = std::sqrt(dx * dx + dy * dy) / 20.0;
-            const uint8_t shade = uint8_t(std::lround(255 - 70 * std::clamp(1.0 - r, 0.0, 1.0)));
-            img.set(x, y, RGBA{shade, shade, shade, uint8_t(std::lround(235 * cover))});
+            const double a =
+                std::clamp(cover((x + 0.5 - n / 2.0) / (n / 2.0), (y + 0.5 - n / 2.0) / (n / 2.0)), 0.0, 1.0);
+            if (a > 0) img.set(x, y, RGBA{255, 255, 255, uint8_t(std::lround(255 * a))});
         }
     return img.png();
 }
 
-// A glint: a four-pointed star with a hot core, white (the particle colour tints it).
+// A drop of blood for the spurt: round, full in the middle, a soft edge.
+std::vector<unsigned char> bloodDrop() {
+    return whiteMask(16, [](double dx, double dy) { return (1.0 - std::hypot(dx, dy)) / 0.18; });
+}
+
+// A glint: a four-pointed star with a hot core: two thin rays across, and a round core.
 std::vector<unsigned char> glintStar() {
-    const int n = 32;
-    Image img(n, n);
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            const double dx = std::abs(x + 0.5 - n / 2.0) / (n / 2.0), dy = std::abs(y + 0.5 - n / 2.0) / (n / 2.0);
-            // Two thin rays across, and a round core.
-            const double rays = std::max(std::clamp(1.0 - dx, 0.0, 1.0) * std::clamp(1.0 - dy * 9, 0.0, 1.0),
-                                         std::clamp(1.0 - dy, 0.0, 1.0) * std::clamp(1.0 - dx * 9, 0.0, 1.0));
-            const double core = std::clamp(1.0 - std::hypot(dx, dy) * 3.5, 0.0, 1.0);
-            const double a = std::clamp(std::max(rays, core), 0.0, 1.0);
-            if (a > 0) img.set(x, y, RGBA{255, 255, 255, uint8_t(std::lround(255 * a))});
-        }
-    return img.png();
+    return whiteMask(32, [](double sx, double sy) {
+        const double dx = std::abs(sx), dy = std::abs(sy);
+        const double rays = std::max(std::clamp(1.0 - dx, 0.0, 1.0) * std::clamp(1.0 - dy * 9, 0.0, 1.0),
+                                     std::clamp(1.0 - dy, 0.0, 1.0) * std::clamp(1.0 - dx * 9, 0.0, 1.0));
+        const double core = std::clamp(1.0 - std::hypot(dx, dy) * 3.5, 0.0, 1.0);
+        return std::max(rays, core);
+    });
 }
 
 Json burst(int count, double life, double speed, double gravity, double spread, const std::string& start,
@@ -81,8 +141,11 @@ Json burst(int count, double life, double speed, double gravity, double spread, 
 Node decal(const std::string& name, const std::string& material, double lifetime, double fadeTime, double growTime,
            double startScale) {
     Node d(name);
-    d.comp("FadingDecal",
-           {{"lifetime", lifetime}, {"fadeTime", fadeTime}, {"growTime", growTime}, {"startScale", startScale}});
+    d.comp("FadingDecal", {{"lifetime", lifetime},
+                           {"fadeTime", fadeTime},
+                           {"growTime", growTime},
+                           {"startScale", startScale},
+                           {"cells", kSplatCells}});
     d.add(Node("Splat").comp(
         "MeshRenderer",
         {{"mesh", "Primitives/Quad"}, {"material", material}, {"castShadows", false}, {"receiveShadows", false}}));
@@ -114,21 +177,32 @@ Node headShotPop() {
 
 int main(int argc, char** argv) {
     Output out(contentRoot(argc, argv));
-    out.bytes("Textures/Effects/BloodSplat.png", bloodSplat());
+    out.bytes("Textures/Effects/BloodSplat.png", bloodSplats());
+    out.bytes("Textures/Effects/BloodDrop.png", bloodDrop());
     out.bytes("Textures/Effects/Glint.png", glintStar());
     // Lit, so a splat in the shade is darker; no shadows either way, it lies on the surface.
     for (auto [name, color] : {std::pair{"BloodDecal", "#a00c0ce6"}, std::pair{"BloodPool", "#6e0606d9"}})
         out.json(std::string("Materials/") + name + ".json", {{"color", color},
                                                               {"texture", "Textures/Effects/BloodSplat"},
+                                                              {"tiling", Json::array({0.5, 0.5})},
                                                               {"blend", "transparent"},
                                                               {"doubleSided", true},
                                                               {"castShadows", false}});
 
     const std::string fx = "Prefabs/Effects/";
+    // Drops thrown out of the wound that arc and fall, of three shades, over a short red mist.
+    // The mist is the shorter, so the drops' system hides the two when its last drop is gone.
+    Json drops = burst(16, 0.5, 15, 60, 50, "#b00808", "#60000000", 0.32, 0.18);
+    drops["texture"] = "Textures/Effects/BloodDrop";
+    drops["speedRandom"] = 8;
+    drops["lifetimeRandom"] = 0.1;
+    drops["colors"] =
+        Json::array({Json::array({0.69, 0.03, 0.03}), Json::array({0.55, 0.02, 0.02}), Json::array({0.8, 0.08, 0.06})});
+    // The mist stays enabled when done: the drops' system hides the spurt, mist and all.
+    Json mist = burst(5, 0.3, 4, 4, 40, "#a00808b0", "#50000000", 0.9, 2.0);
+    mist["disableWhenDone"] = false;
     out.json(fx + "BloodSpurt.json",
-             Node("BloodSpurt")
-                 .comp("ParticleSystem", burst(10, 0.45, 14, 45, 55, "#b00808", "#50000000", 0.8, 0.35))
-                 .json());
+             Node("BloodSpurt").comp("ParticleSystem", drops).add(Node("Mist").comp("ParticleSystem", mist)).json());
     out.json(fx + "BloodDecal.json", decal("BloodDecal", "Materials/BloodDecal", 7, 2, 0.2, 0.4).json());
     out.json(fx + "BloodPool.json", decal("BloodPool", "Materials/BloodPool", 9, 2.5, 1.6, 0.15).json());
 

@@ -317,7 +317,14 @@ void writeEffects(Output& out) {
         ps["disableWhenDone"] = true;
         return ps;
     };
-    effect("BloodHitExplosion", pooled(particles(26, 0.6, 16, 40, "#c01010", "#60000000", 0.9, 0.3)));
+    // Drops of three shades flung out and falling (the drop texture is the hit effects').
+    Json blood = pooled(particles(30, 0.55, 14, 45, "#b00808", "#50000000", 0.34, 0.16));
+    blood["texture"] = "Textures/Effects/BloodDrop";
+    blood["speedRandom"] = 8;
+    blood["lifetimeRandom"] = 0.12;
+    blood["colors"] =
+        Json::array({Json::array({0.69, 0.03, 0.03}), Json::array({0.55, 0.02, 0.02}), Json::array({0.8, 0.08, 0.06})});
+    effect("BloodHitExplosion", blood);
     effect("HeadShotEffect", pooled(particles(12, 0.9, 6, -4, "#ffd020", "#ff400000", 1.6, 0.6)));
     effect("ExplosionMiniBoss", particles(40, 0.9, 22, 10, "#ffb030", "#40404000", 2.5, 0.8), "#ffd060", 4);
     effect("GasBoxExplosion", particles(80, 1.2, 40, 10, "#ff8020", "#30303000", 5, 2), "#ffd060", 12);

@@ -162,7 +162,8 @@ void KnifeController::hitEnemy(const Collision& collision, int code) {
     if (code == kHeadPart && gc) gc->setEffect(gc->effectPool.get(), "BloodHitExplosion", point);
     if (auto* fx = HitEffects::instance) {
         const Enemy* who = touched.getComponentInParent<Enemy>();
-        fx->bloodAt(point, tempDirection, &touched, levelMap(), who ? &who->node() : nullptr);
+        const vec3 normal = collision.contacts.empty() ? vec3(0.f) : collision.contacts[0].normal;
+        fx->bloodAt(point, tempDirection, &touched, levelMap(), who ? &who->node() : nullptr, normal);
     }
     stopKnife();
     stickKnife(touched);

@@ -122,7 +122,8 @@ void TNTBulletController::hitEnemy(const Collision& collision, int code) {
     }
     if (auto* fx = HitEffects::instance) {
         const Enemy* who = touched.getComponentInParent<Enemy>();
-        fx->bloodAt(point, tempDirection, &touched, levelMap(), who ? &who->node() : nullptr);
+        const vec3 normal = collision.contacts.empty() ? vec3(0.f) : collision.contacts[0].normal;
+        fx->bloodAt(point, tempDirection, &touched, levelMap(), who ? &who->node() : nullptr, normal);
     }
     stopBullet();
     stickBullet(touched);

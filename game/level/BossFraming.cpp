@@ -8,6 +8,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/tween/Tween.h"
+#include "game/actors/Enemy.h"
+#include "game/actors/MiniBossScript.h"
 #include "game/contracts/Weapons.h"
 
 namespace bossframing {
@@ -95,6 +97,32 @@ void closeIn(engine::Node& rig, const engine::Camera& camera, engine::Node& boss
     const engine::vec3 along = to * (1.f - k);
     const float under = std::min(0.25f * size.y, std::max(0.f, along.y));
     engine::Tween::move(rig, rig.position() + along - engine::vec3(0, under, 0), time).ease(engine::Ease::InOutQuad);
+}
+
+int hideWrecksBehind(const engine::Camera& camera, const engine::Node& boss, engine::Node& map) {
+    const engine::vec3 eye = camera.node().position(), ahead = camera.node().forward();
+    const float bossDistance = glm::distance(eye, centreOf(boss));
+    int hidden = 0;
+    auto hideIfBehind = [&](engine::Node& wreck) {
+        const engine::Bounds b = boundsOf(wreck);
+        if (glm::distance(eye, b.center()) >= bossDistance) return;
+        for (int i = 0; i < 8; ++i) {
+            const engine::vec3 c((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y, (i & 4) ? b.max.z : b.min.z);
+            if (glm::dot(c - eye, ahead) >= 0.f) return;  // some of it may be in the picture now
+        }
+        bool any = false;
+        for (engine::MeshRenderer* r : wreck.getComponentsInChildren<engine::MeshRenderer>())
+            if (r->enabled()) {
+                r->setEnabled(false);
+                any = true;
+            }
+        hidden += any;
+    };
+    for (MiniBossScript* m : map.getComponentsInChildren<MiniBossScript>())
+        if (m->isDead) hideIfBehind(m->node());
+    for (Enemy* e : map.getComponentsInChildren<Enemy>())
+        if (e->isDead) hideIfBehind(e->node());
+    return hidden;
 }
 
 }  // namespace bossframing

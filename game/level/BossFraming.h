@@ -32,4 +32,11 @@ float closingFactor(float fieldOfView, float aspect, float width, float height, 
 // the rocket ride on the rig, so they look as before.
 void closeIn(engine::Node& rig, const engine::Camera& camera, engine::Node& boss, float time);
 
+// Before the turn: the wrecks of the fight (dead mini-bosses and enemies under `map`) that lie
+// behind the camera and nearer than the boss stop drawing. The turn to the boss would bring
+// them into the bottom of the picture, cut by its edges, right under the boss; being behind
+// the camera, none of them vanishes before the player's eyes. Their bodies stay as they are.
+// Returns how many were put out of sight.
+int hideWrecksBehind(const engine::Camera& camera, const engine::Node& boss, engine::Node& map);
+
 }  // namespace bossframing

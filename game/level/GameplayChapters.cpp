@@ -312,6 +312,7 @@ Routine GameplayController::jumpChapterFinishBossRoutine(int oldChapter) {
     // it, so the rocket flies at something the player sees.
     if (Node* boss = contracts::map::bossCarrier(mapLevelCurrent.get());
         boss && boss->activeInHierarchy() && camFollowPos) {
+        if (mainCam && mapLevelCurrent) bossframing::hideWrecksBehind(*mainCam, *boss, *mapLevelCurrent);
         bossframing::turnToward(*camFollowPos, *boss, kBossTurnSeconds);
         if (mainCam) bossframing::closeIn(*camFollowPos, *mainCam, *boss, kBossTurnSeconds);
         co_await engine::waitSeconds(kBossTurnSeconds);

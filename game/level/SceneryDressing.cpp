@@ -1,10 +1,14 @@
 #include "game/level/SceneryDressing.h"
 
+#include <cmath>
+
 #include "engine/content/Prefab.h"
 #include "engine/core/Fields.h"
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 
 void SceneryDressing::fields(engine::Fields& f) {
     // A chapter names one dressing per theme but shows one, and a long session meets every
@@ -16,6 +20,8 @@ void SceneryDressing::fields(engine::Fields& f) {
         for (auto& p : paths) themes.push_back(p.empty() ? nullptr : engine::Prefab::deferred(p));
     }
     f("theme", theme);
+    f("water", water);
+    f("surf", surf);
 }
 
 void SceneryDressing::start() {
@@ -39,6 +45,32 @@ void SceneryDressing::show(int index) {
         return;
     }
     shown_ = engine::instantiate(themes[size_t(t)], &node());
+    findWater();
+}
+
+void SceneryDressing::findWater() {
+    waterMaterial_.reset();
+    surfMaterial_.reset();
+    engine::Node* shown = shown_.get();
+    if (!shown || (water.empty() && surf.empty())) return;
+    for (engine::MeshRenderer* r : shown->getComponentsInChildren<engine::MeshRenderer>(true))
+        for (const auto& m : r->materials) {
+            if (!m) continue;
+            if (!water.empty() && m->name == water) waterMaterial_ = m;
+            if (!surf.empty() && m->name == surf) surfMaterial_ = m;
+        }
+}
+
+void SceneryDressing::update() {
+    if (!waterMaterial_ && !surfMaterial_) return;
+    // Slow on purpose: a swell every 6 units comes in at about half a unit a second.
+    // The texture repeats every unit of offset: kept small, so a long session stays precise.
+    const double t = world().time().time;
+    auto at = [](double u, double v) {
+        return engine::vec2(static_cast<float>(std::fmod(u, 1.0)), static_cast<float>(std::fmod(v, 1.0)));
+    };
+    if (waterMaterial_) waterMaterial_->offset = at(0.02 * t, 0.01 * std::sin(t * 0.45));
+    if (surfMaterial_) surfMaterial_->offset = at(0.05 * std::sin(t * 1.3), 0.015 * t);
 }
 
 engine::Node* SceneryDressing::shown() const { return shown_.get(); }

@@ -15,6 +15,7 @@ void FadingDecal::fields(engine::Fields& f) {
     f("fadeTime", fadeTime);
     f("growTime", growTime);
     f("startScale", startScale);
+    f("cells", cells);
 }
 
 void FadingDecal::onEnable() {
@@ -22,10 +23,14 @@ void FadingDecal::onEnable() {
     alpha_ = 1.f;
 }
 
-void FadingDecal::place(engine::Node* target, const vec3& position, const quat& rotation, float size) {
+void FadingDecal::place(engine::Node* target, const vec3& position, const quat& rotation, float size, int kind,
+                        float stretch) {
     target_ = target;
     followsTarget_ = target != nullptr;
     size_ = size;
+    stretch_ = stretch;
+    const int n = std::max(1, cells);
+    kind_ = ((kind % (n * n)) + n * n) % (n * n);
     age_ = 0;
     if (target) {
         localPos_ = target->inverseTransformPoint(position);
@@ -64,7 +69,7 @@ void FadingDecal::applyLook() {
     // Eases out: a splat lands fast and spreads slowly.
     const float eased = 1.f - (1.f - grow) * (1.f - grow);
     const float s = size_ * (startScale + (1.f - startScale) * eased);
-    node().setLocalScale(vec3(s, s, s));
+    node().setLocalScale(vec3(s * stretch_, s, s));
     const float fadeStart = lifetime - fadeTime;
     alpha_ = fadeTime > 0 && age_ > fadeStart ? std::clamp(1.f - (age_ - fadeStart) / fadeTime, 0.f, 1.f) : 1.f;
     for (engine::MeshRenderer* r : node().getComponentsInChildren<engine::MeshRenderer>()) {
@@ -72,5 +77,8 @@ void FadingDecal::applyLook() {
         if (!m) continue;
         if (baseAlpha_ < 0) baseAlpha_ = m->color.a;
         m->color.a = baseAlpha_ * alpha_;
+        const int n = std::max(1, cells);
+        m->tiling = engine::vec2(1.f / float(n));
+        m->offset = engine::vec2(float(kind_ % n), float(kind_ / n)) / float(n);
     }
 }

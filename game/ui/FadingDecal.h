@@ -16,13 +16,17 @@ public:
     float fadeTime = 1.5f;  // the last seconds of it
     float growTime = 0.4f;  // from `startScale` of its size to the full size
     float startScale = 0.3f;
+    int cells = 1;  // its texture is an atlas of cells x cells kinds of splat; it shows one
 
     void fields(engine::Fields& f) override;
     void onEnable() override;
     void lateUpdate() override;
 
-    // Shows the decal at a world pose, `size` across, moving with `target` (null: stays put).
-    void place(engine::Node* target, const engine::vec3& position, const engine::quat& rotation, float size);
+    // Shows the decal at a world pose, `size` across (and `stretch` times that along its own
+    // x), moving with `target` (null: stays put), showing the atlas cell `kind` (modulo the
+    // cells).
+    void place(engine::Node* target, const engine::vec3& position, const engine::quat& rotation, float size,
+               int kind = 0, float stretch = 1.f);
     float age() const { return age_; }
     float alpha() const { return alpha_; }
 
@@ -33,6 +37,8 @@ private:
     engine::vec3 localPos_{0.f};
     engine::quat localRot_{1, 0, 0, 0};
     float size_ = 1.f;
+    float stretch_ = 1.f;
+    int kind_ = 0;
     float age_ = 0;
     float alpha_ = 1.f;
     float baseAlpha_ = -1.f;  // the material's own alpha, read once

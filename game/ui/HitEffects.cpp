@@ -100,7 +100,8 @@ Node* HitEffects::take(const std::string& name, bool oldestWhenBusy) {
     return oldest;
 }
 
-void HitEffects::bloodAt(const vec3& point, const vec3& direction, Node* bone, Node* map, const Node* standing) {
+void HitEffects::bloodAt(const vec3& point, const vec3& direction, Node* bone, Node* map, const Node* standing,
+                         const vec3& normal) {
     const vec3 dir = unitOr(direction, vec3(0, 0, 1));
     if (Node* spurt = take(kBloodSpurt)) {
         // Out of the wound, back toward the thrower.
@@ -110,11 +111,14 @@ void HitEffects::bloodAt(const vec3& point, const vec3& direction, Node* bone, N
     }
     if (Node* splat = take(kBloodDecal, true))
         if (auto* d = splat->getComponent<FadingDecal>()) {
-            // Just in front of the surface, facing back along the throw; a random turn about
-            // its own axis so two splats never look alike.
+            // Lying on the surface it hit, just out of it, with a random turn about the normal
+            // and its own kind and stretch so two splats never look alike. Without a normal it
+            // faces back along the throw.
+            const vec3 out = unitOr(normal, -dir);
             const quat face =
-                engine::lookRotation(dir) * glm::angleAxis(glm::radians(uniform(0.f, 360.f)), vec3(0, 0, 1));
-            d->place(bone, point - dir * 0.2f, face, uniform(1.8f, 2.6f));
+                engine::lookRotation(-out) * glm::angleAxis(glm::radians(uniform(0.f, 360.f)), vec3(0, 0, 1));
+            d->place(bone, point + out * 0.12f, face, uniform(1.5f, 2.2f), int(uniform(0.f, 3.99f)),
+                     uniform(1.f, 1.3f));
         }
     if (!map || !standing) return;
     // The soles of someone on their feet (or the lowest point of someone lying) are on the
@@ -139,7 +143,7 @@ void HitEffects::groundPool(const vec3& at, Node* map) {
     if (!d) return;
     const quat flat = engine::lookRotation(vec3(0, -1, 0), vec3(0, 0, 1)) *
                       glm::angleAxis(glm::radians(uniform(0.f, 360.f)), vec3(0, 0, 1));
-    d->place(map, at + vec3(0, 0.08f, 0), flat, uniform(7.f, 10.f));
+    d->place(map, at + vec3(0, 0.08f, 0), flat, uniform(8.f, 11.f), int(uniform(0.f, 3.99f)), uniform(1.f, 1.35f));
 }
 
 void HitEffects::headShot(const vec3& point) {

@@ -45,9 +45,10 @@ public:
     //
     // The ground is read off the person, not found with a ray: a physics query from inside a
     // contact callback settles the world's pending changes early, and the simulation would
-    // then play differently from a game without blood.
+    // then play differently from a game without blood. `normal`: the touched surface's
+    // outward normal at `point` (zero when unknown: the splat faces back along the throw).
     void bloodAt(const engine::vec3& point, const engine::vec3& direction, engine::Node* bone, engine::Node* map,
-                 const engine::Node* standing);
+                 const engine::Node* standing, const engine::vec3& normal = engine::vec3(0.f));
     // A head-shot on a living enemy: the pop text and the camera shake.
     void headShot(const engine::vec3& point);
     // A knife is on its way: a trail follows it until it lands.

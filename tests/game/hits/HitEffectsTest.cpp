@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/content/Prefab.h"
 #include "engine/core/Assets.h"
@@ -19,6 +20,7 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
 #include "game/actors/Enemy.h"
+#include "game/actors/MiniBossScript.h"
 #include "game/level/BossFraming.h"
 #include "game/level/GameplayController.h"
 #include "game/ui/FadingDecal.h"
@@ -69,6 +71,31 @@ bool inFrame(engine::Camera& cam, const vec3& p) {
     const vec3 s = cam.worldToScreenPoint(p);
     const engine::vec4 r = cam.pixelRect();
     return s.z > 0 && s.x >= r.x && s.x <= r.x + r.z && s.y >= r.y && s.y <= r.y + r.w;
+}
+
+// Dead mini-bosses and enemies still drawn, nearer than the boss, some of them in the picture.
+int wrecksInPicture(engine::Camera& cam, Node& map, Node& boss) {
+    const vec3 eye = cam.node().position();
+    const float bossDistance = glm::distance(eye, bossframing::centreOf(boss));
+    std::vector<Node*> wrecks;
+    for (MiniBossScript* m : map.getComponentsInChildren<MiniBossScript>())
+        if (m->isDead) wrecks.push_back(&m->node());
+    for (Enemy* e : map.getComponentsInChildren<Enemy>())
+        if (e->isDead) wrecks.push_back(&e->node());
+    int n = 0;
+    for (Node* w : wrecks) {
+        bool drawn = false;
+        for (engine::MeshRenderer* r : w->getComponentsInChildren<engine::MeshRenderer>())
+            drawn = drawn || r->enabled();
+        const engine::Bounds b = bossframing::boundsOf(*w);
+        if (!drawn || glm::distance(eye, b.center()) >= bossDistance) continue;
+        bool seen = inFrame(cam, b.center());
+        for (int i = 0; i < 8; ++i)
+            seen = seen || inFrame(cam, vec3((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y,
+                                             (i & 4) ? b.max.z : b.min.z));
+        n += seen;
+    }
+    return n;
 }
 
 class HitEffectsTest : public ::testing::Test {
@@ -368,6 +395,7 @@ TEST_F(HitEffectsTest, TheBossIsInThePictureBeforeTheRocketFlies) {
     GameplayController* gc = nullptr;
     bool panelChecked = false, launchChecked = false, inAtPanel = false, inAtLaunch = false;
     float widthAtLaunch = 0.f, facing = -1.f;
+    int wrecksInView = -1;
     scenario::LevelResult r = scenario::playLevel(h, 4, 90, [&] {
         if (!gc) gc = GameplayController::instance;
         Node* boss =
@@ -386,6 +414,7 @@ TEST_F(HitEffectsTest, TheBossIsInThePictureBeforeTheRocketFlies) {
             widthAtLaunch = widthInPicture(*gc->mainCam, *boss);
             const vec3 face = boss->rotation() * vec3(0, 0, 1);
             facing = glm::dot(face, engine::safeNormalize(gc->mainCam->node().position() - centre));
+            wrecksInView = wrecksInPicture(*gc->mainCam, *gc->mapLevelCurrent, *boss);
         }
     });
     ASSERT_TRUE(r.won);
@@ -395,6 +424,7 @@ TEST_F(HitEffectsTest, TheBossIsInThePictureBeforeTheRocketFlies) {
     EXPECT_GT(widthAtLaunch, 0.4f) << "the boss fills the picture when the rocket is fired";
     EXPECT_LT(widthAtLaunch, 1.0f);
     EXPECT_GT(facing, 0.9f) << "the boss shows its face to the camera";
+    EXPECT_EQ(wrecksInView, 0) << "no wreck of the fight lies in the picture between the camera and the boss";
 }
 
 // Blood pooled on a glass floor goes when a falling dumbbell breaks the floor under it.
