@@ -7,10 +7,9 @@
 
 #include <atomic>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 #include "engine/audio/Wav.h"
+#include "engine/core/Assets.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -68,13 +67,12 @@ AudioClip::AudioClip(std::string name, std::vector<uint8_t> bytes, Format format
       serial_(g_nextSerial++) {}
 
 std::shared_ptr<AudioClip> AudioClip::fromFile(const std::filesystem::path& file, std::string name) {
-    std::ifstream f(file, std::ios::binary);
-    if (!f) {
+    auto bytes = Assets::readFile(file);
+    if (!bytes) {
         log::warn("audio: cannot open '{}'; the sound will not play", file.string());
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    return fromBytes(std::move(bytes), std::move(name), file.string());
+    return fromBytes(std::move(*bytes), std::move(name), file.string());
 }
 
 std::shared_ptr<AudioClip> AudioClip::fromBytes(std::vector<uint8_t> bytes, std::string name,

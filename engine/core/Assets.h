@@ -5,6 +5,7 @@
 //
 // Paths are relative to the content root, with or without their file ending:
 // "Sounds/Coin", "Data/EnemyHPDataLevel", "Prefabs/Enemies/small_0".
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -12,6 +13,8 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -32,12 +35,17 @@ public:
                                                         std::initializer_list<const char*> endings = {});
     // The whole text of a content file ("Data/EnemyHPDataLevel" finds Data/EnemyHPDataLevel.json).
     static std::optional<std::string> readText(std::string_view path);
+    // The whole of a file, read in one go (byte by byte through a stream iterator it cost ten
+    // times as much in a sanitizer build); nullopt when it cannot be opened.
+    static std::optional<std::vector<uint8_t>> readFile(const std::filesystem::path& file);
 
     template <class T>
     static void registerLoader(std::function<std::shared_ptr<T>(const std::string& path)> loader,
                                Keep keep = Keep::Always) {
         registerErased(
-            typeid(T), [loader](const std::string& p) { return std::static_pointer_cast<void>(loader(p)); }, keep);
+            typeid(T),
+            [loader = std::move(loader)](const std::string& p) { return std::static_pointer_cast<void>(loader(p)); },
+            keep);
     }
     template <class T>
     static std::shared_ptr<T> load(std::string_view path) {
