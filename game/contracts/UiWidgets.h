@@ -50,6 +50,10 @@ inline engine::Node* panel(engine::Node* tutorial) { return engine::childAt(tuto
 inline engine::Node* hintContent(engine::Node* hint) { return engine::childAt(hint, 0); }
 inline engine::Node* textBox(engine::Node* content) { return engine::childAt(content, 0); }
 inline engine::Node* finger(engine::Node* content) { return engine::childAt(content, 1); }
+// The box's text is its last child (the rim and the inner face come first).
+inline engine::Node* boxText(engine::Node* box) {
+    return box && box->childCount() > 0 ? box->child(box->childCount() - 1) : nullptr;
+}
 }  // namespace contracts::tutorial
 
 // The house ad views: the overlay's child 0 is its backdrop; the banner's child 0 the strip,

@@ -27,7 +27,12 @@ HouseBanner& HouseBanner::build(World& world) {
     return root.addComponent<HouseBanner>();
 }
 
-float HouseBanner::heightFor(vec2 screen) { return std::min(screen.x, screen.y) * 50.f / 320.f; }
+// A phone's short side is 320 points; a banner is 50 points tall, or 32 where the screen is
+// at most 400 points tall (a phone held sideways), as the standard banner sizes go.
+float HouseBanner::heightFor(vec2 screen) {
+    const float point = std::min(screen.x, screen.y) / 320.f;
+    return (screen.y / point <= 400.f ? 32.f : 50.f) * point;
+}
 
 // Every frame: the screen may have been resized, and the game's canvases read the strip.
 void HouseBanner::lateUpdate() {

@@ -91,6 +91,7 @@ void TutorialHint::fields(engine::Fields& f) {
     nodeRefs(f, "skipWhenHidden", skipWhenHidden);
     f("doneWhenTargetHidden", doneWhenTargetHidden);
     f("boxSide", boxSide);
+    f("narrowBox", narrowBox);
     nodeRefs(f, "keepClear", keepClear);
     f("fingerUp", fingerUp);
     f("fingerDown", fingerDown);
@@ -104,6 +105,14 @@ bool TutorialHint::contentShown() const {
 }
 
 void TutorialHint::start() {
+    if (Node* content = contracts::tutorial::hintContent(&node()))
+        if (Node* box = contracts::tutorial::textBox(content))
+            if (auto* rt = box->getComponent<engine::RectTransform>()) {
+                authoredBox_ = rt->sizeDelta();
+                if (Node* text = contracts::tutorial::boxText(box))
+                    if (auto* t = text->getComponent<engine::RectTransform>())
+                        textInset_ = authoredBox_ - t->sizeDelta();
+            }
     engine::Ref<TutorialHint> self(this);
     for (auto& b : doneBy)
         if (auto* button = b ? b->getComponent<engine::Button>() : nullptr)
@@ -244,6 +253,8 @@ void TutorialHint::place(vec2 screen) {
         f->setAnchoredPosition(at + vec2(0, fromAbove ? kGap : -kGap));
     }
     if (auto* b = brt) {
+        setBoxSize(*box, authoredBox_);
+        setActive(finger, true);
         const vec2 size = b->sizeDelta();
         // Beyond the finger, or on the far side of the target when the content says so.
         auto boxAt = [&](bool above) {
@@ -262,13 +273,14 @@ void TutorialHint::place(vec2 screen) {
         // target, on its own side first.
         // The box's rim stands out of it: keep a little air around both.
         const vec2 half2 = size * 0.5f + vec2(kClearance);
-        auto covers = [&](vec2 c) {
-            const engine::PixelRect box{r.x + (c.x - half2.x) * scale, r.y + (c.y - half2.y) * scale,
-                                        2 * half2.x * scale, 2 * half2.y * scale};
+        auto coversAs = [&](vec2 c, vec2 halfSize) {
+            const engine::PixelRect box{r.x + (c.x - halfSize.x) * scale, r.y + (c.y - halfSize.y) * scale,
+                                        2 * halfSize.x * scale, 2 * halfSize.y * scale};
             return std::any_of(keepOff_.begin(), keepOff_.end(), [&](const engine::PixelRect& o) {
                 return box.x < o.right() && o.x < box.right() && box.y < o.top() && o.y < box.top();
             });
         };
+        auto covers = [&](vec2 c) { return coversAs(c, half2); };
         vec2 p = boxAt(preferAbove);
         if (covers(p)) {
             const float lowest = size.y * 0.5f + kClearance, highest = units.y - size.y * 0.5f - 200;
@@ -277,8 +289,21 @@ void TutorialHint::place(vec2 screen) {
             // points at, the way ahead): the text only moves aside.
             for (bool above : {preferAbove, !preferAbove}) {
                 if (inLevel) break;
+                // At each height the nearest free spot sideways first (a phone's menu has
+                // controls on both edges), then a step further away. Moved aside, the text
+                // never lies half on the popup that holds the target.
+                const float minX = size.x * 0.5f + 20, maxX = units.x - size.x * 0.5f - 20;
+                auto onBody = [&](vec2 c) {
+                    const engine::PixelRect& o = panelBody_;
+                    const float x0 = r.x + (c.x - half2.x) * scale, y0 = r.y + (c.y - half2.y) * scale;
+                    return o.width > 0 && x0 < o.right() && o.x < x0 + 2 * half2.x * scale && y0 < o.top() &&
+                           o.y < y0 + 2 * half2.y * scale;
+                };
                 for (vec2 q = boxAt(above); !found && q.y >= lowest && q.y <= highest; q.y += above ? 20.f : -20.f)
-                    if (!covers(q)) p = q, found = true;
+                    for (float dx = 0; !found && dx <= units.x * 0.5f; dx += 20.f)
+                        for (float x : {q.x - dx, q.x + dx})
+                            if (!found && x >= minX && x <= maxX && !(dx > 0 && onBody({x, q.y})) && !covers({x, q.y}))
+                                p = {x, q.y}, found = true;
                 if (found) break;
             }
             // A wide screen has room beside (landscape): the text goes beside the panel, at
@@ -296,6 +321,23 @@ void TutorialHint::place(vec2 screen) {
                 const vec2 q{toRight ? right + kGap * 2 + size.x * 0.5f : left - kGap * 2 - size.x * 0.5f, y};
                 if (q.x - size.x * 0.5f < 20 || q.x + size.x * 0.5f > units.x - 20 || covers(q)) continue;
                 p = q, found = true;
+            }
+            // A short screen with controls on both sides of the way to the target (a phone's
+            // menu): no room for the finger and the box. The narrower box alone stands right
+            // above the target, whose marker points at it, as low as it is free.
+            if (!found && inLevel && narrowBox.x > 0 && narrowBox.y > 0) {
+                const vec2 narrowHalf = narrowBox * 0.5f + vec2(kClearance);
+                const float minX = narrowHalf.x + 4, maxX = units.x - narrowHalf.x - 4;
+                const float low = centre.y + kLevelMargin + narrowHalf.y;
+                // The lowest free spot, then the one nearest over the target.
+                for (float y = low; !found && y <= std::min(highest, low + 400.f); y += 10.f)
+                    for (float dx = 0; !found && dx <= units.x; dx += 4.f)
+                        for (float x : {centre.x - dx, centre.x + dx}) {
+                            if (found || x < minX || x > maxX || coversAs({x, y}, narrowHalf)) continue;
+                            setBoxSize(*box, narrowBox);
+                            setActive(finger, false);
+                            p = {x, y}, found = true;
+                        }
             }
         }
         b->setAnchors({0, 0}, {0, 0});
@@ -315,12 +357,25 @@ void TutorialHint::collectKeepOff(Node* target) {
     // A popup's body: what the text may stand beside when there is no room above or below.
     if (Node* body = contracts::popup::body(panel); body && body != target && target->isChildOf(body))
         if (auto* rt = body->getComponent<engine::RectTransform>()) panelBody_ = rt->screenRect();
-    for (engine::Button* b : panel->getComponentsInChildren<engine::Button>()) {
+    // A button the panel shows later in its place ("No, thanks" after a moment) counts too,
+    // so the text is not on it the frame it comes up.
+    for (engine::Button* b : panel->getComponentsInChildren<engine::Button>(true)) {
+        Node* parent = b->node().parent();
+        if (!b->node().activeInHierarchy() && !(parent && parent->activeInHierarchy())) continue;
         auto* rt = b->interactable ? b->getComponent<engine::RectTransform>() : nullptr;
         if (rt) keepOff_.push_back(rt->screenRect());
     }
     addShownRects(keepClear, keepOff_);
 }
+// The text's box keeps its inset whatever the box's size.
+void TutorialHint::setBoxSize(Node& box, vec2 size) {
+    auto* rt = box.getComponent<engine::RectTransform>();
+    if (!rt || size.x <= 0 || rt->sizeDelta() == size) return;
+    rt->setSizeDelta(size);
+    if (Node* text = contracts::tutorial::boxText(&box))
+        if (auto* t = text->getComponent<engine::RectTransform>()) t->setSizeDelta(size - textInset_);
+}
+
 void TutorialHint::outline(Node* root) {
     OutlinerObject* current = outline_.get();
     if (current && root && &current->node() == root) return;

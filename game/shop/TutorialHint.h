@@ -49,6 +49,9 @@ public:
     bool doneWhenTargetHidden = false;                     // once seen, the world target going away finishes it
     std::shared_ptr<engine::Sprite> fingerUp, fingerDown;  // the pointer's two looks
     int boxSide = 0;  // where the text sits: 0 away from the nearer screen edge, 1 above, -1 below
+    // A thing in the level with no free room for the finger and the box: the box at this size
+    // (canvas units) alone, right above it (0: none; the box then stays where it fits best).
+    engine::vec2 narrowBox{0.f};
 
     void fields(engine::Fields& f) override;
     void start() override;
@@ -69,13 +72,15 @@ private:
     void collectKeepOff(engine::Node* target);
     void outline(engine::Node* root);
     void complete();
+    void setBoxSize(engine::Node& box, engine::vec2 size);
 
     NodeRef worldTarget_;
     engine::Ref<OutlinerObject> outline_;
     engine::vec2 pointedAt_{0.f};
-    std::vector<engine::PixelRect> keepOff_;  // screen pixels: live buttons and keepClear
-    engine::PixelRect panelBody_{};           // screen pixels: the popup body holding the target
-    float targetHalfHeight_ = 0;              // screen pixels
+    std::vector<engine::PixelRect> keepOff_;          // screen pixels: live buttons and keepClear
+    engine::PixelRect panelBody_{};                   // screen pixels: the popup body holding the target
+    float targetHalfHeight_ = 0;                      // screen pixels
+    engine::vec2 authoredBox_{0.f}, textInset_{0.f};  // canvas units: the box as built, the text inside it
     float sinceSearch_ = 1e9f;
     bool seen_ = false;
     bool completed_ = false;

@@ -93,13 +93,13 @@ Node faceCustomPanel() {
 
 // Camera or gallery for the slot being edited.
 Node choosePhotoPanel() {
-    const V2 size{900, 900};
+    const V2 size{900, 800};  // the drop hint near the bottom edge, no empty band under it
     Popup p("ChoosePhotoPanel", size);
     p.body.add(p.ribbon("NEW PHOTO", 580, kBlue));  // clear of the close button
-    p.body.add(button("Camera", {0, 150}, {620, 160}, kGreen, "CAMERA", press(FACES, "openSnapPreview"), 64));
-    p.body.add(button("Gallery", {0, -60}, {620, 160}, kPurple, "GALLERY", press(FACES, "openLibraryPreview"), 64));
-    p.body.add(text("Hint", "or drop an image on the window", {0, -250}, {800, 80}, 38, "#c8d2f0", false));
-    p.body.add(closeButton({380, 400}, press(FACES, "closeChoosePhoto")));
+    p.body.add(button("Camera", {0, 100}, {620, 160}, kGreen, "CAMERA", press(FACES, "openSnapPreview"), 64));
+    p.body.add(button("Gallery", {0, -110}, {620, 160}, kPurple, "GALLERY", press(FACES, "openLibraryPreview"), 64));
+    p.body.add(text("Hint", "or drop an image on the window", {0, -300}, {800, 80}, 38, "#c8d2f0", false));
+    p.body.add(closeButton({380, 350}, press(FACES, "closeChoosePhoto")));
     return p.done();
 }
 

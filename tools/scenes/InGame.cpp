@@ -37,8 +37,12 @@ Node inGamePanel() {
 
 Node shootBossPanel() {
     Node p = screen("ShootBossPanel");
-    Node hint = text("Hint", "TAP THE BUTTON TO FIRE!", {0, -180}, {960, 140}, 76, kGold);  // 0: first boss level only
+    // 0: first boss level only. Gold over the sky and the launcher reads only with a dark
+    // copy under it, as the title has.
+    Node hint = at("Hint", {0, -180}, {960, 140});
     hint.active(false);
+    hint.add(text("Shadow", "TAP THE BUTTON TO FIRE!", {0, -7}, {960, 140}, 76, "#1d2748"));
+    hint.add(text("Text", "TAP THE BUTTON TO FIRE!", {0, 0}, {960, 140}, 76, kGold));
     hint.add(icon("Finger", "Textures/UI/Finger", {260, -250}, {180, 180}));
     p.add(hint);
     Node fire = button("Fire", {0, -560}, {460, 200}, kRed, "", press(GC, "shootToBoss"));  // 1

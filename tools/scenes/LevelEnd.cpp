@@ -59,7 +59,8 @@ Node winPanel() {
     claim.add(claimLabel);
     claim.add(icon("Video", "Textures/UI/Video", {claimAd.iconX, 6}, {80, 80}));
     buttons.add(pulse(claim, 1.05, 0.5));
-    Node next = noThanks("NoThanks", {0, -90}, {460, 100}, press(GC, "nextLevel"));  // 0 -> 3 -> 1
+    // Esc waits for it, then is it: never the pause screen over a won level.
+    Node next = back(noThanks("NoThanks", {0, -90}, {460, 100}, press(GC, "nextLevel")));  // 0 -> 3 -> 1
     next.active(false);
     buttons.add(next);
     p.body.addAt(contracts::winPanel::kButtons, buttons);
@@ -79,21 +80,24 @@ Node losePanel() {
     p.body.add(level);
     p.body.add(p.ribbon("LEVEL FAILED", 820, kRed));
     p.body.add(icon("Skull", "Textures/UI/Skull", {0, 40}, {220, 220}, "#ffffffd0"));
-    p.body.add(pulse(button("Replay", {0, -250}, {580, 160}, kBlue, "TRY AGAIN", press(GC, "replay"), 64), 1.04, 0.6));
+    // The only way on from a lost level, so it is also what Esc does.
+    p.body.add(
+        back(pulse(button("Replay", {0, -250}, {580, 160}, kBlue, "TRY AGAIN", press(GC, "replay"), 64), 1.04, 0.6)));
     return p.done();
 }
 
 Node continuePanel() {
-    const V2 size{940, 1040};
-    Popup p("ContinuePanel", size);                                         // 0
-    p.body.add(p.ribbon("CONTINUE?", 760, kOrange));                        // 0 -> 0
+    const V2 size{940, 960};                          // "No, thanks" near the bottom edge, no empty band under it
+    Popup p("ContinuePanel", size);                   // 0
+    p.body.add(p.ribbon("CONTINUE?", 760, kOrange));  // 0 -> 0
     Node count = text("Countdown", "6", {0, 140}, {420, 300}, 230, kGold);  // 0 -> 1 the countdown
     count.add(icon("Ring", "Textures/UI/Ring", {0, 0}, {300, 300}, "#ffffff40"));
     p.body.addAt(contracts::continuePanel::kCountdown, count);
     Node buttons = at("Buttons", {0, -270}, {900, 380});                                            // 0 -> 2
     Node cont = adButton("Continue", {0, 90}, {620, 160}, press(GC, "clickContinue"), "CONTINUE");  // 0 -> 2 -> 0
     buttons.add(pulse(cont, 1.05, 0.5));
-    Node skip = noThanks("Skip", {0, -90}, {460, 100}, press(GC, "lose"));  // 0 -> 2 -> 1 the skip control
+    // Esc waits for it as a finger must, then is it.
+    Node skip = back(noThanks("Skip", {0, -90}, {460, 100}, press(GC, "lose")));  // 0 -> 2 -> 1 the skip control
     skip.active(false);
     buttons.add(skip);
     p.body.addAt(contracts::continuePanel::kButtons, buttons);

@@ -39,12 +39,12 @@ Node superWeaponPanel() {
 // The bank payout: child 0 -> child 1 -> child 2 the amount; child 0 -> child 2 the four
 // payout groups (group 1: child 0 the second advertisement, child 1 the first one over it).
 Node bankEarnPanel() {
-    const V2 size{940, 1000};
+    const V2 size{940, 840};         // no empty band under the claim button
     Popup p("BankEarnPanel", size);  // 0
     blocksShooting(p.panel);
     p.body.add(
         p.ribbon("PIGGY BANK", 640, kOrange));     // clear of the close button                               // 0 -> 0
-    Node info = at("Info", {0, 150}, {860, 360});  // 0 -> 1
+    Node info = at("Info", {0, 130}, {860, 360});  // 0 -> 1
     info.add(icon("Piggy", "Textures/UI/Piggy", {0, 60}, {220, 220}));              // 0 -> 1 -> 0
     info.add(text("Caption", "Your savings", {0, -90}, {800, 60}, 40, "#c8d2f0"));  // 0 -> 1 -> 1
     info.add(text("Amount", "+0", {0, -160}, {800, 100}, 84, kGold));               // 0 -> 1 -> 2
@@ -68,7 +68,7 @@ Node bankEarnPanel() {
     groups.add(g3);
     for (int i = 0; i < 4; ++i) groups.json()["children"][size_t(i)]["active"] = i == 0;
     p.body.add(groups);
-    p.body.add(closeButton({400, 430}, closeCalls("closeEarnBank")));  // 0 -> 3
+    p.body.add(closeButton({400, 350}, closeCalls("closeEarnBank")));  // 0 -> 3
     return p.done();
 }
 

@@ -10,7 +10,8 @@ namespace gen::scenes {
 // whose tip is the top of its image. The hint places both next to its target.
 struct Step {
     std::string text;
-    Json hint;  // the TutorialHint fields
+    Json hint;         // the TutorialHint fields
+    V2 box{760, 170};  // the text box, canvas units
 };
 
 Node tutorialStep(int i, const Step& s) {
@@ -22,7 +23,7 @@ Node tutorialStep(int i, const Step& s) {
     step.comp("TutorialHint", fields);
     Node content = full("Content");
     content.active(false);
-    const V2 box{760, 170};
+    const V2 box = s.box;
     Node b = at("Box", {0, 0}, box);
     rounded(b, box, "#1d2748f0", 40);
     Node rim = full("Rim", -5);
@@ -32,6 +33,10 @@ Node tutorialStep(int i, const Step& s) {
     rounded(inner, box, "#1d2748", 40);
     b.add(inner);
     Node t = text("Text", s.text, {0, 0}, {box.first - 50, box.second - 30}, 50, "#ffffff");
+    if (s.hint.contains("narrowBox")) {  // the narrow box has room for two shorter lines
+        Json& f = t.json()["components"][1]["fields"];
+        f["bestFit"] = true, f["minSize"] = 34, f["maxSize"] = 50;
+    }
     b.add(t);
     content.add(b);
     Node finger = icon("Pointer", "Textures/UI/Finger", {0, 0}, {150, 170});
@@ -79,9 +84,14 @@ Node tutorialNode() {
     auto inLevel = [&](const std::string& tag, const std::string& outlined) {
         return Json{{"targetTag", tag}, {"outlineTag", outlined}, {"showWhen", {game}}, {"doneWhenShown", levelEnds}};
     };
+    // The cards' titles say what is upgraded: the text stands above them and "TAP TO PLAY",
+    // in a box narrow enough to pass between the bank and the faces button on a phone.
+    const Json cards = Json::array({knife, coin, menu + "/TapToPlay"});
+    const V2 cardHintBox{700, 170};
     auto menuCard = [&](const std::string& card) {
         return Json{{"targets", {card + "/CoinButton", card + "/AdButton"}},
                     {"doneBy", {card + "/CoinButton", card + "/AdButton"}},
+                    {"keepClear", cards},
                     {"doneWhenHidden", leftMenu}};
     };
     const std::vector<Step> steps = {
@@ -90,14 +100,25 @@ Node tutorialNode() {
          {{"targetTag", "FirstTarget"},
           {"outlineTag", "Enemy"},
           {"boxSide", 1},
-          {"keepClear", {menu + "/Top", menu + "/Campaign"}},  // beside the finger when there is room
-          {"doneWhenTargetHidden", true}}},
+          // Beside the finger when there is room; on a phone the narrow box alone between
+          // the level road and the marker, clear of the bank and the shop on either side.
+          {"keepClear",
+           {menu + "/Top", menu + "/Campaign", menu + "/Bank/Widget", menu + "/ShopButton", menu + "/FacesButton",
+            menu + "/SettingsButton", menu + "/Upgrades"}},
+          {"narrowBox", Json::array({430, 140})},
+          {"doneWhenTargetHidden", true},
+          // A first throw quicker than the hint (straight after the birth-year question): the
+          // end of the level passes it, so the first win still teaches the arrow.
+          {"skipWhen", levelEnds}}},
+        // Passed by a win it was not seen in (the only enemy fell to the first head shot); a
+        // loss keeps it for the next try.
         {"AIM FOR THE HEAD: IT HITS HARDER",
          {{"targetTag", "HeadPart"},
           {"outlineTag", "Enemy"},
           {"showWhen", {game}},
           {"doneWhenChildShown", {"/EffectPool/HeadShotEffect"}},
-          {"doneWhenShown", levelEnds}}},
+          {"doneWhenShown", levelEnds},
+          {"skipWhen", {win}}}},
         // The text stays under the claim button, whichever side the finger comes from: above
         // it is the strip the text talks about.
         {"STOP THE ARROW ON A BIG NUMBER",
@@ -105,7 +126,7 @@ Node tutorialNode() {
           {"boxSide", -1},
           {"keepClear", winRows},
           {"doneBy", {winButtons + "/Claim", winButtons + "/NoThanks"}}}},
-        {"UPGRADE YOUR KNIFE: MORE DAMAGE", menuCard(knife)},
+        {"UPGRADE YOUR KNIFE: MORE DAMAGE", menuCard(knife), cardHintBox},
         {"SHOOT THE WEIGHTS DOWN ON THEM", inLevel("DumbbellsColumn", "DumbbellsColumn")},
         {"EVERY WIN FILLS THE GIFT BAR",
          {{"targets", {win + "/Body/GiftBar"}},
@@ -119,7 +140,7 @@ Node tutorialNode() {
         {"ROLL FOR A NEW SKIN", {{"targets", rolls}, {"doneBy", shopButtons}, {"skipWhenHidden", leftMenu}}},
         {"WHAT SHOULD HE DO? YOU CHOOSE!", {{"targets", firstOptions}, {"doneBy", options}}},
         {"DON'T HIT THE HOSTAGES!", inLevel("PeopleHelp", "PeopleHelp")},
-        {"MORE COINS FOR EVERY WIN", menuCard(coin)},
+        {"MORE COINS FOR EVERY WIN", menuCard(coin), cardHintBox},
         {"FIRE THE ROCKET AT THE BOSS!",
          {{"targets", {"/Canvas/ShootBossPanel/Fire"}}, {"doneBy", {"/Canvas/ShootBossPanel/Fire"}}}},
         {"YOUR GIFT: A NEW KNIFE!",
@@ -133,7 +154,12 @@ Node tutorialNode() {
           {"doneBy", {menu + "/SettingsButton"}},
           {"doneWhenHidden", leftMenu}}},
         {"YOUR ROAD: A BOSS AT EVERY SKULL", {{"targets", {menu + "/Campaign"}}, {"doneWhenHidden", leftMenu}}},
-        {"YOU ARE READY! TAP TO PLAY", {{"targets", {menu + "/TapToPlay"}}, {"doneWhenHidden", leftMenu}}},
+        // Over the way ahead, clear of the cards, the title and the road.
+        {"YOU ARE READY! TAP TO PLAY",
+         {{"targets", {menu + "/TapToPlay"}},
+          {"keepClear", {knife, coin, menu + "/Top", menu + "/Campaign"}},
+          {"doneWhenHidden", leftMenu}},
+         cardHintBox},
     };
     Node root = full("Turtorial");
     root.comp("Turtorial");

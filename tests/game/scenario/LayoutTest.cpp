@@ -15,6 +15,7 @@
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/contracts/UiWidgets.h"
 #include "game/level/GameplayController.h"
 #include "game/services/AppTrackingTransparencyController.h"
 #include "game/services/LocalAdNetwork.h"
@@ -61,9 +62,36 @@ bool overlaps(const engine::PixelRect& a, const engine::PixelRect& b) {
     return a.x < b.right() && b.x < a.right() && a.y < b.top() && b.y < a.top();
 }
 engine::PixelRect rectOf(engine::Node* n) { return n->getComponent<engine::RectTransform>()->screenRect(); }
+// A hint's text box as drawn: the rim stands out of it.
+engine::PixelRect withRim(engine::Node* box) {
+    engine::PixelRect drawn = rectOf(box);
+    for (int c = 0; c < box->childCount(); ++c) {
+        const engine::PixelRect r = rectOf(box->child(c));
+        const float right = std::max(drawn.right(), r.right()), top = std::max(drawn.top(), r.top());
+        drawn.x = std::min(drawn.x, r.x), drawn.y = std::min(drawn.y, r.y);
+        drawn.width = right - drawn.x, drawn.height = top - drawn.y;
+    }
+    return drawn;
+}
 std::string show(const engine::PixelRect& r) {
     return std::to_string(int(r.x)) + "," + std::to_string(int(r.y)) + " " + std::to_string(int(r.width)) + "x" +
            std::to_string(int(r.height));
+}
+
+// The text, measured with the font at the size it is drawn at, inside its box.
+void expectTextFits(engine::Text& t) {
+    const engine::Canvas* canvas = nullptr;
+    for (engine::Node* n = &t.node(); n && !canvas; n = n->parent()) canvas = n->getComponent<engine::Canvas>();
+    ASSERT_NE(canvas, nullptr);
+    const float scale = canvas->scaleFactor();
+    auto* rt = t.getComponent<engine::RectTransform>();
+    const engine::vec2 box = rt->size() * scale;  // no node scale: the size it is laid out in
+    auto font = engine::Font::get(t.pixelSizeFor(box, scale), t.bold);
+    const engine::vec2 m = font->measure(t.text, t.wrap ? box.x : 0.f);
+    EXPECT_LE(m.x, box.x + 1) << t.node().pathFrom(nullptr) << " \"" << t.text << "\" is " << m.x
+                              << " px wide in a box of " << box.x;
+    EXPECT_LE(m.y * t.lineSpacing, box.y + 1)
+        << t.node().pathFrom(nullptr) << " \"" << t.text << "\" is " << m.y << " px tall in a box of " << box.y;
 }
 
 bool openGameWithBank(GameHarness& h) {
@@ -161,7 +189,9 @@ TEST(Layout, TheWinPanelHintCoversNoLiveButton) {
         engine::Node* win = UIController::instance->winPanel.get();
         engine::Node* steps = Turtorial::instance->tutorialPanel.get();
         engine::Node* noThanks = win->find("Body/Buttons/NoThanks");
-        const char* const rows[] = {"Body/Result/Multiplier", "Body/Result/Coins", "Body/Result/Kills", "Body/GiftBar"};
+        // the rows, and the body itself: beside or under the panel, never half on it
+        const char* const rows[] = {"Body/Result/Multiplier", "Body/Result/Coins", "Body/Result/Kills", "Body/GiftBar",
+                                    "Body"};
         int framesSeen = 0;
         struct Covered {
             int firstFrame, frames;
@@ -182,13 +212,7 @@ TEST(Layout, TheWinPanelHintCoversNoLiveButton) {
             if (!shown || !win->activeInHierarchy()) continue;
             ++framesSeen;
             engine::Node* box = shown->node().child(0)->child(0);
-            engine::PixelRect drawn = rectOf(box);
-            for (int c = 0; c < box->childCount(); ++c) {  // the rim stands out of the box
-                const engine::PixelRect r = rectOf(box->child(c));
-                const float right = std::max(drawn.right(), r.right()), top = std::max(drawn.top(), r.top());
-                drawn.x = std::min(drawn.x, r.x), drawn.y = std::min(drawn.y, r.y);
-                drawn.width = right - drawn.x, drawn.height = top - drawn.y;
-            }
+            const engine::PixelRect drawn = withRim(box);
             for (const char* row : rows)
                 if (engine::Node* n = win->find(row); n && n->activeInHierarchy() && overlaps(drawn, rectOf(n)))
                     cover(row, n, drawn, frame);
@@ -241,45 +265,92 @@ TEST(Layout, EveryPopupTextFitsItsBox) {
     lookAtEachPopup(h, [&](engine::Node& p) {
         for (engine::Text* t : p.getComponentsInChildren<engine::Text>()) {
             if (t->text.empty() || !t->node().activeInHierarchy()) continue;
-            const engine::Canvas* canvas = nullptr;
-            for (engine::Node* n = &t->node(); n && !canvas; n = n->parent())
-                canvas = n->getComponent<engine::Canvas>();
-            ASSERT_NE(canvas, nullptr);
-            const float scale = canvas->scaleFactor();
-            auto* rt = t->getComponent<engine::RectTransform>();
-            const engine::vec2 box = rt->size() * scale;  // no node scale: the size it is laid out in
-            auto font = engine::Font::get(t->pixelSizeFor(box, scale), t->bold);
-            const engine::vec2 m = font->measure(t->text, t->wrap ? box.x : 0.f);
             ++measured;
-            EXPECT_LE(m.x, box.x + 1) << t->node().pathFrom(nullptr) << " \"" << t->text << "\" is " << m.x
-                                      << " px wide in a box of " << box.x;
-            EXPECT_LE(m.y * t->lineSpacing, box.y + 1) << t->node().pathFrom(nullptr) << " \"" << t->text << "\" is "
-                                                       << m.y << " px tall in a box of " << box.y;
+            expectTextFits(*t);
         }
     });
     EXPECT_GT(measured, 100);
     engine::log::setSink(quiet);
 }
 
-// The first hint names the first enemy from the menu. On a wide window there is room beside
-// its finger, so the box leaves the game's title and the level road above it readable.
-TEST(Layout, TheFirstHintKeepsTheMenuRoadReadableInLandscape) {
+// The first hint names the first enemy from the menu. Its text box (rim and all) and its
+// finger leave the game's title, the level road and every button of the menu readable and
+// free, portrait or landscape; nothing of the hint stands on the enemy it names.
+TEST(Layout, TheFirstHintCoversNothingOfTheMenu) {
     auto quiet = engine::log::setSink([](engine::log::Level, std::string_view) {});
-    GameHarness h;
-    h.prefs().setInt(BirthYearQuestion::key, 2000);  // a second start: the menu comes up first
-    h.prefs().setInt("IsShowHowPlay", 0);
-    h.resize(960, 540);
-    ASSERT_TRUE(scenario::openLevel(h, 0));
-    engine::Node* menu = UIController::instance->menuPanel.get();
-    engine::Node* steps = Turtorial::instance->tutorialPanel.get();
-    auto* first = steps->child(0)->getComponent<TutorialHint>();
-    ASSERT_NE(first, nullptr);
-    ASSERT_TRUE(h.stepUntil([&] { return first->contentShown(); }, 3)) << "no first hint on the menu";
-    h.step(3);
-    ASSERT_TRUE(menu->activeInHierarchy());
-    const engine::PixelRect box = rectOf(first->node().child(0)->child(0));
-    for (const char* row : {"Top", "Campaign"})
-        EXPECT_FALSE(overlaps(box, rectOf(menu->find(row))))
-            << row << " at " << show(rectOf(menu->find(row))) << " under the hint at " << show(box);
+    for (Size s : {Size{540, 960}, Size{960, 540}, Size{1080, 1920}, Size{1080, 2340}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        GameHarness h;
+        h.prefs().setInt(BirthYearQuestion::key, 2000);  // a second start: the menu comes up first
+        h.prefs().setInt("IsShowHowPlay", 0);
+        h.resize(s.w, s.h);
+        ASSERT_TRUE(scenario::openLevel(h, 0));
+        engine::Node* menu = UIController::instance->menuPanel.get();
+        engine::Node* steps = Turtorial::instance->tutorialPanel.get();
+        auto* first = steps->child(0)->getComponent<TutorialHint>();
+        ASSERT_NE(first, nullptr);
+        ASSERT_TRUE(h.stepUntil([&] { return first->contentShown(); }, 3)) << "no first hint on the menu";
+        h.step(3);
+        ASSERT_TRUE(menu->activeInHierarchy());
+        engine::Node* content = first->node().child(0);
+        std::vector<std::pair<std::string, engine::PixelRect>> hint;
+        engine::Node* box = content->child(0);
+        hint.emplace_back("the text box", withRim(box));
+        expectTextFits(*contracts::tutorial::boxText(box)->getComponent<engine::Text>());
+        if (content->child(1)->activeInHierarchy()) hint.emplace_back("the finger", rectOf(content->child(1)));
+        std::vector<engine::Node*> menuParts = {menu->find("Top"), menu->find("Campaign")};
+        for (engine::Button* b : menu->getComponentsInChildren<engine::Button>())
+            if (b->interactable) menuParts.push_back(&b->node());
+        for (auto& [what, r] : hint) {
+            for (engine::Node* part : menuParts)
+                EXPECT_FALSE(overlaps(r, rectOf(part))) << part->pathFrom(nullptr) << " at " << show(rectOf(part))
+                                                        << " under " << what << " at " << show(r);
+            engine::vec2 marker;  // where the hint points: the marker over the enemy's head
+            ASSERT_TRUE(scenario::toWindow(first->worldTarget()->position(), marker));
+            const float y = float(s.h) - marker.y;  // screen pixels, y up
+            EXPECT_FALSE(marker.x > r.x && marker.x < r.right() && y > r.y && y < r.top())
+                << what << " at " << show(r) << " stands on the marker";
+        }
+    }
+    engine::log::setSink(quiet);
+}
+
+// The upgrade hints point at a card's buttons, the last hint at "TAP TO PLAY"; their text
+// leaves both cards (the titles say what is upgraded), "TAP TO PLAY" (unless it is the
+// target), the menu's title and its level road readable.
+TEST(Layout, TheMenuHintsLeaveTheCardsAndTheRoadReadable) {
+    auto quiet = engine::log::setSink([](engine::log::Level, std::string_view) {});
+    auto doneUpTo = [](int steps) {
+        std::string t;
+        for (int i = 0; i < 62; ++i) t += std::string(i ? "," : "") + (i < steps ? "1" : "0");
+        return t;
+    };
+    const std::vector<std::string> cards = {"Upgrades/KnifeUpgrade/Card", "Upgrades/CoinUpgrade/Card", "Top",
+                                            "Campaign"};
+    struct Case {
+        int step;
+        bool tapToPlayClear;
+    };
+    for (Case c : {Case{3, true}, Case{11, true}, Case{18, false}})
+        for (Size s : {Size{540, 960}, Size{960, 540}, Size{1080, 1920}}) {
+            SCOPED_TRACE("step " + std::to_string(c.step) + " at " + std::to_string(s.w) + "x" + std::to_string(s.h));
+            GameHarness h;
+            h.prefs().setInt(BirthYearQuestion::key, 2000);
+            h.prefs().setInt("IsShowHowPlay", 0);
+            h.prefs().setString("Turtorial", doneUpTo(c.step));
+            h.prefs().setInt("Diamond", 1000);  // the coin button is up, not its grey stand-in
+            h.resize(s.w, s.h);
+            ASSERT_TRUE(scenario::openLevel(h, 1));
+            auto* hint = Turtorial::instance->tutorialPanel->child(c.step)->getComponent<TutorialHint>();
+            ASSERT_TRUE(h.stepUntil([&] { return hint->contentShown(); }, 3)) << "no hint on the menu";
+            h.step(3);
+            engine::Node* menu = UIController::instance->menuPanel.get();
+            const engine::PixelRect box = withRim(hint->node().child(0)->child(0));
+            std::vector<std::string> parts = cards;
+            if (c.tapToPlayClear) parts.push_back("TapToPlay");
+            for (const std::string& part : parts)
+                EXPECT_FALSE(overlaps(box, rectOf(menu->find(part))))
+                    << part << " at " << show(rectOf(menu->find(part))) << " under the hint at " << show(box);
+        }
     engine::log::setSink(quiet);
 }

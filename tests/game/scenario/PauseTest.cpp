@@ -160,3 +160,48 @@ TEST_F(Pause, EscWaitsForAPopupsWayOut) {
     EXPECT_TRUE(chest->activeInHierarchy());
     EXPECT_FALSE(pausePanelUp());
 }
+
+// The panels that end a level hold the player until they choose: Esc never opens the pause
+// screen over them. Before a panel's way out shows (the continue countdown's "No, thanks", the
+// win panel's) Esc does nothing; after, it is that way out.
+TEST_F(Pause, EscOnTheLevelEndPanelsIsTheirWayOutOrNothing) {
+    auto shown = [](engine::Node* n) { return n && n->activeInHierarchy(); };
+    engine::Node* cont = ui->continuePanel.get();
+    engine::Node* lose = ui->losePanel.get();
+    startPlaying();
+    ASSERT_TRUE(h.stepUntil([&] { return shown(cont); }, 60)) << "no enemy reached the camera";
+    h.stepSeconds(0.5);
+    h.pressKey("Escape");
+    EXPECT_FALSE(pausePanelUp()) << "Esc paused over the continue offer";
+    EXPECT_TRUE(shown(cont));
+    EXPECT_EQ(h.world().time().timeScale, 1.f);
+    ASSERT_TRUE(h.stepUntil([&] { return sight::buttonFor(cont, "lose"); }, 8)) << "\"No, thanks\" never came";
+    h.stepSeconds(0.6);
+    h.pressKey("Escape");
+    EXPECT_FALSE(pausePanelUp());
+    ASSERT_TRUE(h.stepUntil([&] { return shown(lose); }, 1.5)) << "Esc is the continue offer's \"No, thanks\"";
+    EXPECT_FALSE(shown(cont));
+    h.stepSeconds(0.6);
+    engine::Node* oldMap = gc->mapLevelCurrent.get();
+    h.pressKey("Escape");
+    EXPECT_FALSE(pausePanelUp()) << "Esc paused over the lost level";
+    EXPECT_TRUE(h.stepUntil([&] { return gc->isPlaying == -1 && gc->mapLevelCurrent.get() != oldMap; }, 3))
+        << "Esc on the lost level is its TRY AGAIN";
+    EXPECT_FALSE(shown(lose));
+
+    // Won: nothing until "No, thanks" shows, then the next level.
+    h.stepSeconds(0.6);
+    ASSERT_TRUE(scenario::playCurrentLevel(h).won);
+    engine::Node* win = ui->winPanel.get();
+    h.stepSeconds(0.5);
+    h.pressKey("Escape");
+    EXPECT_FALSE(pausePanelUp()) << "Esc paused over the win panel";
+    EXPECT_TRUE(shown(win));
+    ASSERT_TRUE(h.stepUntil([&] { return sight::buttonFor(win, "nextLevel"); }, 8));
+    h.stepSeconds(0.6);
+    const int level = gc->state().levelCurrent;
+    h.pressKey("Escape");
+    EXPECT_FALSE(pausePanelUp());
+    EXPECT_TRUE(h.stepUntil([&] { return !shown(win) && gc->state().levelCurrent == level + 1; }, 3))
+        << "Esc on the win panel is its \"No, thanks\"";
+}

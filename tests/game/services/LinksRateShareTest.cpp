@@ -14,6 +14,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiSystem.h"
+#include "game/contracts/UiWidgets.h"
 #include "game/data/Settings.h"
 #include "game/level/GameplayController.h"
 #include "game/services/AnalyticsService.h"
@@ -215,6 +216,27 @@ TEST(Banner, TheHouseBannerReservesItsStripAndControlsMoveAboveIt) {
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit->node().name(), "Blocker");
     d.press(d.node("ReviewPrompt/Blocker/Panel/NotNow"));
+    // A thin strip on a landscape phone, the standard 32 points there (the short side is 320
+    // points wide), and 50 points tall in portrait: every shown button stays above it.
+    struct Size {
+        int w, h;
+        float strip;
+    };
+    for (Size s : {Size{960, 540, 54.f}, Size{1920, 1080, 108.f}, Size{540, 960, 84.4f}, Size{1080, 1920, 168.75f}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        d.h.resize(s.w, s.h);
+        d.h.step(2);
+        EXPECT_NEAR(engine::UiSystem::of(d.h.world()).reservedBottom, s.strip, 0.5f);
+        const auto strip = contracts::houseAd::bannerStrip(local->banner())->getComponent<engine::RectTransform>();
+        EXPECT_NEAR(strip->screenRect().height, s.strip, 0.5f);
+        EXPECT_NEAR(strip->screenRect().width, float(s.w), 0.5f);
+        for (engine::Button* b : d.node("Canvas/MenuPanel")->getComponentsInChildren<engine::Button>()) {
+            auto* rt = b->getComponent<engine::RectTransform>();
+            if (!rt) continue;
+            EXPECT_GE(rt->screenRect().y, s.strip - 0.5f) << b->node().pathFrom(nullptr);
+        }
+    }
+    d.h.resize(1080, 1920);
     local->hideBanner("banner");
     d.h.step();
     EXPECT_FLOAT_EQ(engine::UiSystem::of(d.h.world()).reservedBottom, 0.f);

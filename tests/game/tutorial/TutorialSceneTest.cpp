@@ -1,6 +1,8 @@
 // The first-play hints in the real game scene, played the way a player plays.
 #include <gtest/gtest.h>
 
+#include "app/PlayerSight.h"
+
 #include "engine/core/Node.h"
 #include "engine/render/Camera.h"
 #include "engine/store/PreferenceStore.h"
@@ -8,6 +10,7 @@
 #include "game/level/GameplayController.h"
 #include "game/shop/Turtorial.h"
 #include "game/shop/TutorialHint.h"
+#include "game/ui/BirthYearQuestion.h"
 #include "game/ui/Outliner.h"
 #include "game/ui/UIController.h"
 #include "tests/support/ScenarioPlayer.h"
@@ -93,6 +96,38 @@ TEST(TutorialInTheGame, TheFirstLevelTeachesThrowingHeadShotsAndTheWinArrow) {
                 scenario::pressButton(h, UIController::instance->winPanel.get(), "nextLevel"));
     h.step(2);
     EXPECT_EQ(Turtorial::firstOpenStep(), 3);
+}
+
+// A first start: the birth-year question, then the first level. However soon after OK the
+// first throw comes (before the first hint could show; a head shot that leaves no enemy for
+// the head-shot hint), the first win teaches the win arrow.
+TEST(TutorialInTheGame, TheFirstWinShowsTheArrowHintHoweverSoonTheFirstThrow) {
+    for (int framesAfterOk = 26; framesAfterOk <= 40; framesAfterOk += 2) {
+        SCOPED_TRACE("first throw " + std::to_string(framesAfterOk) + " frames after OK");
+        GameHarness h;
+        h.prefs().deleteKey(BirthYearQuestion::key);
+        ASSERT_TRUE(h.loadScene("Gameplay"));
+        ASSERT_TRUE(h.stepUntil(
+            [] {
+                return BirthYearQuestion::instance && BirthYearQuestion::instance->panel &&
+                       BirthYearQuestion::instance->panel->activeInHierarchy();
+            },
+            5));
+        h.stepSeconds(1);  // it pops in, the level waits behind it
+        ASSERT_TRUE(scenario::pressButton(h, BirthYearQuestion::instance->panel.get(), "confirmBirthYear"));
+        h.step(framesAfterOk);
+        GameplayController& gc = *GameplayController::instance;
+        ASSERT_EQ(gc.isPlaying, -1);
+        engine::Node* win = UIController::instance->winPanel.get();
+        for (int tap = 0; tap < 20 && !win->activeInHierarchy(); ++tap) {  // at the head until he falls
+            engine::vec2 head;
+            if (sight::pickShot(gc, head)) h.tap(head);
+            h.step(20);
+        }
+        ASSERT_TRUE(h.stepUntil([&] { return win->activeInHierarchy(); }, 5)) << "the level was not won";
+        EXPECT_TRUE(h.stepUntil([] { return shownStep() == 2; }, 3))
+            << "the win panel shows step " << shownStep() << ", first open step " << Turtorial::firstOpenStep();
+    }
 }
 
 std::string doneUpTo(int steps) {
