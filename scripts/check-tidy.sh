@@ -7,8 +7,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build="${1:-build/ci}"
 shift || true
-# The clang of the sanitizer tree: clang 14 cannot parse libstdc++ 12's <source_location>.
-tidy="${CLANG_TIDY:-clang-tidy-16}"
+# clang-tidy 22 no longer walks the system headers: half the time of 16 (the sanitizer tree's
+# clang) for the same checks (.clang-tidy names them one by one). clang 14 cannot parse
+# libstdc++ 12's <source_location>.
+tidy="${CLANG_TIDY:-clang-tidy-22}"
 command -v "$tidy" >/dev/null || { echo "check-tidy: $tidy is not installed (scripts/install-deps.sh)" >&2; exit 2; }
 [ -f "$build/compile_commands.json" ] || {
   echo "check-tidy: no $build/compile_commands.json (configure that preset first)" >&2
@@ -48,10 +50,14 @@ if missing:
 json.dump(entries, open(dst, "w"))
 PY
 # --warnings-as-errors makes a finding fail its file; the file list goes out in small batches
-# so the cores stay busy to the end.
+# so the cores stay busy to the end. clang 22 reports libstdc++ 12's own use of the deprecated
+# get_temporary_buffer (inside std::stable_sort) in a system header, and the build's -Werror
+# made that an error: here it stays a warning, which the system header hides. A deprecated call
+# in our code still fails the gcc build of the same tree.
 status=0
 printf '%s\n' "${files[@]}" | xargs -P "$(nproc)" -n 2 \
-  "$tidy" -p "$db" --quiet --use-color=false --warnings-as-errors='*' >"$out" 2>"$err" || status=$?
+  "$tidy" -p "$db" --quiet --use-color=false --warnings-as-errors='*' \
+  --extra-arg=-Wno-error=deprecated-declarations >"$out" 2>"$err" || status=$?
 if [ $status -ne 0 ]; then
   # A header's finding shows once for every source that includes it: each line once.
   { grep -E ': (warning|error): ' "$out" "$err" -h | sort -u; } >&2 || cat "$out" "$err" >&2

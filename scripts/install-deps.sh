@@ -21,7 +21,7 @@ PACKAGES=(
   lld  # the ci and asan presets link with it: a quarter of the time of ld.bfd
   help2man dpkg-dev file desktop-file-utils appstream
   python3  # the content-position check (scripts/check-child-indices.py) and the bench driver
-  clang-format clang-tidy clang-tidy-16
+  clang-format clang-tidy clang-tidy-22  # 22 skips the system headers: half the time of 16
 )
 
 SUDO=""

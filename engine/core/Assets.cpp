@@ -1,6 +1,7 @@
 #include "engine/core/Assets.h"
 
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <unordered_map>
@@ -58,17 +59,6 @@ std::optional<std::filesystem::path> Assets::resolve(std::string_view path,
     return std::nullopt;
 }
 
-std::optional<std::vector<uint8_t>> Assets::readBytes(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return std::nullopt;
-    in.seekg(0, std::ios::end);
-    const auto size = static_cast<std::streamoff>(in.tellg());
-    in.seekg(0, std::ios::beg);
-    std::vector<uint8_t> bytes(size > 0 ? static_cast<size_t>(size) : 0);
-    if (!bytes.empty() && !in.read(reinterpret_cast<char*>(bytes.data()), size)) bytes.clear();
-    return bytes;
-}
-
 std::optional<std::string> Assets::readText(std::string_view path) {
     auto file = resolve(path, {".json", ".txt", ".bytes"});
     if (!file) {
@@ -83,6 +73,21 @@ std::optional<std::string> Assets::readText(std::string_view path) {
     std::ostringstream ss;
     ss << in.rdbuf();
     return ss.str();
+}
+
+std::optional<std::vector<uint8_t>> Assets::readBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return std::nullopt;
+    const std::streamoff size = in.tellg();
+    if (size < 0) {  // not a file with a size (a pipe): as it comes
+        in.clear();
+        return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    std::vector<uint8_t> bytes(static_cast<size_t>(size));
+    in.seekg(0);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    return bytes;
 }
 
 void Assets::registerErased(std::type_index type, Loader loader, Keep keep) {

@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -35,14 +36,17 @@ public:
     // The whole text of a content file ("Data/EnemyHPDataLevel" finds Data/EnemyHPDataLevel.json).
     static std::optional<std::string> readText(std::string_view path);
     // The bytes of any file, read at its size in one go (a buffer grown as it reads keeps up to
-    // twice the file); nothing when it cannot be opened.
+    // twice the file, and byte by byte it cost ten times as much in a sanitizer build); nothing
+    // when it cannot be opened.
     static std::optional<std::vector<uint8_t>> readBytes(const std::filesystem::path& file);
 
     template <class T>
     static void registerLoader(std::function<std::shared_ptr<T>(const std::string& path)> loader,
                                Keep keep = Keep::Always) {
         registerErased(
-            typeid(T), [loader](const std::string& p) { return std::static_pointer_cast<void>(loader(p)); }, keep);
+            typeid(T),
+            [loader = std::move(loader)](const std::string& p) { return std::static_pointer_cast<void>(loader(p)); },
+            keep);
     }
     template <class T>
     static std::shared_ptr<T> load(std::string_view path) {

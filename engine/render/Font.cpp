@@ -42,13 +42,6 @@ std::u32string decodeUtf8(std::string_view s) {
     return out;
 }
 
-bool readFile(const std::string& file, std::vector<unsigned char>& out) {
-    auto bytes = Assets::readBytes(file);
-    if (!bytes) return false;
-    out = std::move(*bytes);
-    return !out.empty();
-}
-
 }  // namespace
 
 // One copy of each font file, shared by every size made from it.
@@ -56,9 +49,9 @@ static std::shared_ptr<const std::vector<unsigned char>> fontFile(const std::str
     static std::map<std::string, std::shared_ptr<const std::vector<unsigned char>>> files;
     auto& slot = files[file];
     if (!slot) {
-        auto bytes = std::make_shared<std::vector<unsigned char>>();
-        if (!readFile(file, *bytes)) return nullptr;  // not cached: the file may appear later
-        slot = std::move(bytes);
+        auto bytes = Assets::readBytes(file);
+        if (!bytes || bytes->empty()) return nullptr;  // not cached: the file may appear later
+        slot = std::make_shared<const std::vector<unsigned char>>(std::move(*bytes));
     }
     return slot;
 }
