@@ -5,7 +5,10 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <set>
+
+#include <glm/gtc/type_ptr.hpp>
 
 #include "tests/game/content/ContentTree.h"
 
@@ -339,5 +342,176 @@ TEST(ContentCharacters, TheFaceLiesJustOverTheSkull) {
         EXPECT_GT(lf, under * 1.004f) << "the face sinks into the skull at (" << f[0] << ", " << f[1] << ", " << f[2]
                                       << ")";
         EXPECT_LT(lf, under * 1.03f) << "the face floats off the skull";
+    }
+}
+
+namespace {
+
+// A skinned mesh posed on the bones of `model` as they stand now: each vertex moved by its
+// bones' world transforms times their bind poses (in the model's own space).
+std::vector<glm::vec3> posed(const Json& mesh, const TNode& model, std::vector<int>* topBone = nullptr) {
+    std::vector<glm::mat4> joints;
+    const glm::mat4 toModel = glm::inverse(model.world());
+    const auto& bones = mesh["bones"];
+    for (size_t b = 0; b < bones.size(); ++b) {
+        const TNode* bone = model.at(bones[b].get<std::string>());
+        EXPECT_NE(bone, nullptr) << bones[b];
+        float m[16];
+        for (int k = 0; k < 16; ++k) m[k] = mesh["bindPoses"][b][size_t(k)].get<float>();
+        joints.push_back((bone ? toModel * bone->world() : glm::mat4(1.f)) * glm::make_mat4(m));
+    }
+    const auto& p = mesh["positions"];
+    const auto& j = mesh["joints"];
+    const auto& w = mesh["weights"];
+    std::vector<glm::vec3> out;
+    for (size_t v = 0; v * 3 + 2 < p.size(); ++v) {
+        const glm::vec4 rest(p[v * 3].get<float>(), p[v * 3 + 1].get<float>(), p[v * 3 + 2].get<float>(), 1.f);
+        glm::vec4 at(0.f);
+        int top = 0;
+        float best = -1;
+        for (size_t k = 0; k < 4; ++k) {
+            const float wt = w[v * 4 + k].get<float>();
+            const int jt = j[v * 4 + k].get<int>();
+            at += wt * (joints[size_t(jt)] * rest);
+            if (wt > best) best = wt, top = jt;
+        }
+        out.push_back(glm::vec3(at));
+        if (topBone) topBone->push_back(top);
+    }
+    return out;
+}
+
+// Puts every bone a clip animates where the clip has it at key `k`.
+void poseAt(TNode& model, const Json& clip, size_t k) {
+    for (auto& t : clip["tracks"]) {
+        TNode* bone = const_cast<TNode*>(model.at(t.value("path", "")));
+        ASSERT_NE(bone, nullptr) << t.value("path", "");
+        if (t.contains("rotation")) {
+            const auto& r = t["rotation"][k];
+            bone->rotation = euler(Json::array({r[1], r[2], r[3]}));
+        }
+        if (t.contains("position")) {
+            const auto& q = t["position"][k];
+            bone->position = {q[1].get<float>(), q[2].get<float>(), q[3].get<float>()};
+        }
+    }
+}
+
+}  // namespace
+
+// At every key of the idles and the walks the hands hang beside the body, never through it:
+// each hand vertex stands farther from the middle of the torso than the torso's own surface
+// does in the same direction and at the same height.
+TEST(ContentCharacters, HandsHangClearOfTheBodyInTheIdlesAndWalks) {
+    for (const char* size : {"small_", "big_"})
+        for (int p = 0; p < 23; ++p) {
+            const std::string name = size + std::to_string(p);
+            auto enemy = load("Prefabs/Enemies/" + name);
+            ASSERT_TRUE(enemy);
+            TNode* model = enemy->child(0);
+            ASSERT_NE(model, nullptr);
+            enemy->scale = glm::vec3(1.f);
+            const Json& mesh = file("Primitives/Characters/" + name + ".mesh");
+            const auto& bones = mesh["bones"];
+            auto boneIs = [&](int b, const char* suffix) {
+                const std::string n = bones[size_t(b)].get<std::string>();
+                return n.size() >= std::strlen(suffix) &&
+                       n.compare(n.size() - std::strlen(suffix), std::string::npos, suffix) == 0;
+            };
+            for (const char* clipName : {"Idle", "Idle_1", "Idle_2", "Walk", "Walk_1", "Walk_2", "Run"}) {
+                const Json& clip = file(std::string("Animations/Humanoid/") + clipName);
+                const size_t keys = clip["tracks"][0]["rotation"].size();
+                for (size_t k = 0; k < keys; ++k) {
+                    poseAt(*model, clip, k);
+                    std::vector<int> top;
+                    const std::vector<glm::vec3> at = posed(mesh, *model, &top);
+                    std::vector<glm::vec3> torso;
+                    for (size_t v = 0; v < at.size(); ++v)
+                        if (boneIs(top[v], "Hips") || boneIs(top[v], "Spine")) torso.push_back(at[v]);
+                    int inside = 0;
+                    glm::vec3 worst(0.f);
+                    for (size_t v = 0; v < at.size(); ++v) {
+                        if (!boneIs(top[v], "LowerArm_L") && !boneIs(top[v], "LowerArm_R")) continue;
+                        const glm::vec3 h = at[v];
+                        // the torso's section at this height, and its middle
+                        glm::vec3 mid(0.f);
+                        int n = 0;
+                        for (auto& t : torso)
+                            if (std::abs(t.y - h.y) < 0.12f) mid += t, ++n;
+                        if (n < 8) continue;  // below the hips or above the neck
+                        mid /= float(n);
+                        const glm::vec2 d(h.x - mid.x, h.z - mid.z);
+                        const float r = glm::length(d);
+                        float reach = 0;
+                        for (auto& t : torso) {
+                            if (std::abs(t.y - h.y) >= 0.12f) continue;
+                            const glm::vec2 e(t.x - mid.x, t.z - mid.z);
+                            if (glm::length(e) > 1e-4f && r > 1e-4f && glm::dot(e, d) / (glm::length(e) * r) > 0.97f)
+                                reach = std::max(reach, glm::length(e));
+                        }
+                        if (r < reach) ++inside, worst = h;
+                    }
+                    EXPECT_EQ(inside, 0) << name << " " << clipName << " key " << k << ": " << inside
+                                         << " hand vertices inside the body, e.g. at (" << worst.x << ", " << worst.y
+                                         << ", " << worst.z << ")";
+                }
+            }
+        }
+}
+
+// Each weapon holder carries the hand that holds it, rigid on the palm: the knives' holder a
+// fist round the grip (every knife's handle inside it), the launcher's and the TNT's their own
+// hands, each glove over the same place; every one of them meets the forearm at the wrist.
+TEST(ContentWeapons, EveryHolderCarriesAHandThatMeetsTheWrist) {
+    auto hand = load("Prefabs/Player/Hand");
+    ASSERT_TRUE(hand);
+    const TNode* palm = hand->at("Arm/Forearm/Palm");
+    ASSERT_NE(palm, nullptr);
+    const glm::mat4 toPalm = glm::inverse(palm->world());
+    const glm::vec3 wrist(0, 0, 0.12f);  // where the forearm's skin ends, in the palm's frame
+    auto pointsOf = [&](const TNode& n, const std::string& mesh) {
+        std::vector<glm::vec3> out;
+        const auto& p = file(mesh + ".mesh").value("positions", Json::array());
+        const glm::mat4 m = toPalm * n.world();
+        for (size_t i = 0; i + 2 < p.size(); i += 3)
+            out.push_back(glm::vec3(m * glm::vec4(p[i].get<float>(), p[i + 1].get<float>(), p[i + 2].get<float>(), 1)));
+        return out;
+    };
+    auto meetsWrist = [&](const std::vector<glm::vec3>& pts, const std::string& what) {
+        ASSERT_GT(pts.size(), 100u) << what;
+        float nearest = 1e9f;
+        for (auto& q : pts) nearest = std::min(nearest, glm::length(q - wrist));
+        EXPECT_LT(nearest, 0.12f) << what << " stops short of the wrist";
+    };
+    const TNode* weapons = palm->find("WeaponsPoint");
+    ASSERT_NE(weapons, nullptr);
+    const TNode* knives = weapons->child(0);
+    const Comp* fist = knives->comp("MeshRenderer");
+    ASSERT_NE(fist, nullptr) << "the knives' holder draws the fist that grips them";
+    const auto fistPts = pointsOf(*knives, fist->fields.value("mesh", ""));
+    meetsWrist(fistPts, "the fist");
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (auto& q : fistPts) lo = glm::min(lo, q), hi = glm::max(hi, q);
+    for (auto& k : knives->children) {
+        const TNode* mesh = k->find("Mesh");
+        ASSERT_NE(mesh, nullptr) << k->name;
+        // the handle runs from the guard at z = 0 back along -z; its middle is in the fist
+        const glm::vec3 grip = glm::vec3(toPalm * mesh->world() * glm::vec4(0, 0, -0.5f, 1));
+        EXPECT_TRUE(glm::all(glm::greaterThan(grip, lo)) && glm::all(glm::lessThan(grip, hi)))
+            << k->name << "'s handle is not in the fist";
+    }
+    for (const char* holder : {"RocketLauncher/Hand", "SuperWeapons/TNT/Hand"}) {
+        const TNode* n = weapons->at(holder);
+        ASSERT_NE(n, nullptr) << holder;
+        meetsWrist(pointsOf(*n, n->comp("MeshRenderer")->fields.value("mesh", "")), holder);
+    }
+    for (auto& g : weapons->at("SuperWeapons/Gloves")->children) {  // a glove's cuff round the wrist
+        const TNode* mesh = g->find("Mesh");
+        ASSERT_NE(mesh, nullptr) << g->name;
+        glm::vec3 glo(1e9f), ghi(-1e9f);
+        for (auto& q : pointsOf(*mesh, mesh->comp("MeshRenderer")->fields.value("mesh", "")))
+            glo = glm::min(glo, q), ghi = glm::max(ghi, q);
+        EXPECT_TRUE(glm::all(glm::greaterThan(wrist, glo)) && glm::all(glm::lessThan(wrist, ghi)))
+            << g->name << " does not reach over the wrist";
     }
 }
