@@ -242,6 +242,17 @@ inline Json capMeshJson() {
     return m.json(false);
 }
 
+// A bandana tied round the head above the brows: a band laid on the head's surface, outside
+// the hair, so the hair shows above and below it and nowhere through it.
+inline const char* kBandanaMesh = "Primitives/Characters/Bandana";
+inline Json bandanaMeshJson() {
+    MeshBuilder m;
+    m.surfacePatch(
+        {0, kHeadCentreY, 0}, [](vec3 d) { return headPoint(d, 1.13f) + vec3(0, 0.03f, 0); }, 0, 18, 3,
+        [](float) { return 26.f; }, [](vec3) { return glm::vec2(0); }, -180, 180, 46);
+    return m.json(false);
+}
+
 class HumanoidBuilder {
 public:
     explicit HumanoidBuilder(Look look) : look_(std::move(look)) {}

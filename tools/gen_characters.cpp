@@ -495,6 +495,7 @@ void writeFaces(Output& out) {
     out.json("Materials/Face_Woman.json",
              {{"texture", "Textures/Faces/Woman_Default"}, {"color", "#ffffff"}, {"alphaCutoff", 0.1}});
     out.json(std::string(kCapMesh) + ".mesh.json", capMeshJson());
+    out.json(std::string(kBandanaMesh) + ".mesh.json", bandanaMeshJson());
     // the pieces every head is made of
     out.json(std::string(kHeadMesh) + ".mesh.json", headMeshJson());
     out.json(std::string(kFaceMesh) + ".mesh.json", faceMeshJson());
@@ -516,7 +517,7 @@ constexpr int kIdle = 0, kIdle1 = 2, kIdle2 = 3, kAttack1 = 4, kAttack2 = 5, kWa
 
 // The hair worn under a hat of each kind: spikes, a bun, an afro or a ponytail stand through a
 // cap, a helmet or a beanie, so they give way to a style that lies close to the head where
-// the hat sits and still shows below it (checked vertex by vertex against the hat's shapes).
+// the hat sits and still shows below it (a content test checks every hair vertex).
 int hairUnderHat(int hatKind, int style) {
     // clang-format off
     static const int under[7][kHairStyles] = {
@@ -526,7 +527,7 @@ int hairUnderHat(int hatKind, int style) {
         {0, 1, 2, 1, 0, 1, 1, 1},  // beanie
         {0, 1, 2, 3, 4, 5, 6, 7},  // horns: the crown stays bare
         {0, 1, 2, 3, 4, 5, 6, 7},  // mohawk crest
-        {0, 1, 2, 3, 2, 5, 1, 7},  // bandana: spikes and the afro stand through its top
+        {0, 1, 2, 3, 4, 5, 1, 7},  // bandana: a band round the hair; an afro would swallow it
     };
     // clang-format on
     return under[hatKind][style];
@@ -561,8 +562,8 @@ Node hat(int kind, const std::string& color, const std::string& accent) {
             h.add(boxMesh("Crest", {0, 1.6f, -0.1f}, {0.25f, 0.6f, 1.5f}, color));
             break;
         default:  // bandana
-            h.add(meshNode("Wrap", {0, 1.15f, 0}, {1.76f, 0.4f, 1.76f}, "Primitives/Cylinder", {{"color", color}}));
-            h.add(boxMesh("Knot", {0, 1.15f, -0.94f}, {0.4f, 0.3f, 0.3f}, accent));
+            h.add(meshNode("Wrap", {0, 0, 0}, vec3(1), kBandanaMesh, {{"color", color}}));
+            h.add(boxMesh("Knot", {0, 1.28f, -0.82f}, {0.4f, 0.3f, 0.3f}, accent));
             break;
     }
     return h;
