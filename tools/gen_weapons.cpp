@@ -266,7 +266,7 @@ Model gloveModel(int i) {
             ring.front = glm::normalize(vec3(0, std::sin(a), std::cos(a)));
             roll.push_back(ring);
         }
-        m.mesh.tube(roll, 8, {1, 0, 0}, {0, 1, 0}, r * 0.8f, r * 0.8f);
+        m.mesh.tube(roll, 6, {1, 0, 0}, {0, 1, 0}, r * 0.8f, r * 0.8f);
     }
     m.mesh.tube({R{vec3(0.55f, -0.1f, 0.0f) * s, 0.2f * s, 0.22f * s, main},
                  R{vec3(0.62f, -0.05f, 0.45f) * s, 0.19f * s, 0.2f * s, main},
@@ -434,7 +434,7 @@ struct Knot {
     float r;
     int slot = kHandSkin;
 };
-void fingerTube(MeshBuilder& m, const std::vector<Knot>& knots, vec3 across, int segments = 8) {
+void fingerTube(MeshBuilder& m, const std::vector<Knot>& knots, vec3 across, int segments = 6) {
     using R = MeshBuilder::Ring;
     std::vector<R> rings;
     for (size_t i = 0; i < knots.size(); ++i) {
