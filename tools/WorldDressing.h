@@ -36,7 +36,7 @@ constexpr float kCraneScale = 0.62f;
 // (the one mesh is squeezed beside the path and stretched off the end: 480 halves the error)
 constexpr float kHarbourLength = 480, kHarbourDepth = 200;
 // Street trees: how many shapes, and how wide their crowns are in the tree's own frame.
-constexpr int kTreeKinds = 3;
+constexpr int kTreeKinds = 2;
 constexpr float kTreeCrownWidth = 0.6f;
 
 // ---- meshes ----------------------------------------------------------------------------------
@@ -437,7 +437,7 @@ inline void writeMeshes(Output& out) {
             clumps.push_back(tip + vec3(0, 0.03f, 0));
         }
         clumps.push_back(fork + vec3(float(t.real(-0.03, 0.03)), 0.33f, float(t.real(-0.03, 0.03))));  // the top
-        const int more = 3 + (kind + 1) % 2;
+        const int more = 2;
         for (int i = 0; i < more; ++i) {
             const double a = turn + 6.283 * (i + 0.5) / more + t.real(-0.3, 0.3);
             const float out = float(t.real(0.06, 0.11));
