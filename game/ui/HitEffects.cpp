@@ -165,7 +165,7 @@ void HitEffects::stick(FadingDecal& d, const vec3& point, const vec3& dir, Node*
     const vec3 out = unitOr(normal, -dir);
     auto flatSplat = [&](float size) {
         const quat face = engine::lookRotation(-out) * glm::angleAxis(turn, vec3(0, 0, 1));
-        d.place(bone, point + out * 0.03f, face, size, kind, uniform(1.f, 1.3f));
+        d.place(bone, point + out * 0.12f, face, size, kind, uniform(1.f, 1.3f));
     };
     const auto* box = bone ? bone->getComponent<engine::BoxCollider>() : nullptr;
     const auto* ball = bone ? bone->getComponent<engine::SphereCollider>() : nullptr;
@@ -182,8 +182,12 @@ void HitEffects::stick(FadingDecal& d, const vec3& point, const vec3& dir, Node*
         half = vec3(ball->radius());
     }
     const int a = (axis + 1) % 3, b = (axis + 2) % 3;
-    const float radius = std::max(half[a], half[b]) * scale;
-    if (radius > 0.6f) return flatSplat(uniform(1.1f, 1.5f));  // a chest: nearly flat
+    // The skin stands about a third wider than a limb's box (boxes are kept slim so that the
+    // ragdoll's limbs do not catch on each other); a head's sphere is the head.
+    const float skin = box ? 1.3f : 1.f;
+    const float radius = std::max(half[a], half[b]) * scale * skin;
+    // A chest or hips, not much longer than broad: nearly flat where a knife lands.
+    if (box && half[axis] < 1.9f * std::max(half[a], half[b])) return flatSplat(uniform(1.1f, 1.5f));
     vec3 local = bone->inverseTransformPoint(point) - centre;
     // Where along the limb, kept off its ends; which way round it.
     const float along = std::clamp(local[axis], -half[axis] * 0.7f, half[axis] * 0.7f);

@@ -524,7 +524,9 @@ TEST_F(HitEffectsTest, ASplatOnALimbWrapsItAndStaysOnTheBodyAsItFalls) {
         h.stepSeconds(0.4);
     };
     const auto* legBox = thigh->getComponent<engine::BoxCollider>();
-    for (int i = 0; i < 12 && !wrapped() && !e->isDead; ++i) tapAt(thigh->transformPoint(legBox->center()));
+    // The lower half of the thigh: a knife aimed higher lands in the hips.
+    const vec3 aim = legBox->center() - vec3(0, legBox->size().y * 0.25f, 0);
+    for (int i = 0; i < 12 && !wrapped() && !e->isDead; ++i) tapAt(thigh->transformPoint(aim));
     ASSERT_TRUE(wrapped()) << "no knife landed in a limb";
     EXPECT_LT(farthestSplatCorner(e->node()), 0.15f) << "a splat stands off the leg";
 
