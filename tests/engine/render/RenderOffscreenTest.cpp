@@ -728,6 +728,41 @@ TEST(RenderGles, SampleSceneDrawsWithAnEsContext) {
     EXPECT_EQ(r.stats().instances, 5);
 }
 
+// The water look compiles for phones too, and draws there.
+TEST(RenderGles, WaterDrawsWithAnEsContext) {
+    rendertest::LogCapture log;
+    Window window;
+    WindowOptions o;
+    o.offscreen = true;
+    o.preferGles = true;
+    o.width = 270;
+    o.height = 480;
+    ASSERT_TRUE(window.open(o));
+    ASSERT_TRUE(window.gles());
+    World world;
+    auto& r = world.service<Renderer>();
+    ASSERT_TRUE(r.gpu());
+    Node& n = world.create("cam");
+    n.setLocalPosition({0, 0, -5});
+    n.lookAt({0, 0, 1});
+    const Camera& cam = n.addComponent<Camera>();
+    world.create("sun").addComponent<Light>();
+    auto water = Material::create({1, 1, 1, 1}, Texture::fromPixels(1, 1, {128, 128, 128, 128}, "flat sea"));
+    water->shader = kWaterShader;
+    Node& sea = world.create("sea");
+    sea.setLocalScale({3, 5, 1});
+    auto& mr = sea.addComponent<MeshRenderer>();
+    mr.mesh = Mesh::quad();
+    mr.materials = {water};
+    world.step(1 / 60.0);
+    auto img = r.readPixels();
+    ASSERT_TRUE(img);
+    EXPECT_FALSE(log.contains("water")) << "the water program compiles and links";
+    const vec3 p = cam.worldToScreenPoint(sea.transformPoint({0.3f, 0, 0}));
+    const Color deep = img->pixel(int(p.x), img->height() - 1 - int(p.y));
+    EXPECT_GT(deep.b, deep.r) << "blue water drawn";
+}
+
 // A first-person hand sits a few units in front of a camera that sees a long level: what is
 // near must cover the far ground, whatever order the batches are drawn in.
 TEST_F(RenderOffscreen, NearObjectsStayInFrontOfTheFarGround) {
