@@ -409,10 +409,16 @@ inline void writeMeshes(Output& out) {
         m.cone({-0.22f, 0.66f, 0}, 0.05f, 0.045f, 0.18f, 5);
         out.json("Meshes/World/Cactus.mesh.json", m.json());
     }
-    {  // a roadside bush: a squat frustum pair
+    {  // a roadside bush, about 1 unit across: four leafy clumps run together, sitting on the
+        // ground (a lump's flat bottom is 0.3 of its height under its centre)
         MeshData m;
-        m.cone({0, 0, 0}, 0.35f, 0.5f, 0.35f, 8);
-        m.cone({0, 0.35f, 0}, 0.5f, 0.12f, 0.45f, 8);
+        Rng b(0xb05'4000ull);
+        m.rock(b, {0, 0.15f, 0}, {0.42f, 0.5f, 0.42f});
+        for (int i = 0; i < 3; ++i) {
+            const double a = 2.1 * i + b.real(-0.3, 0.3);
+            const float r = float(b.real(0.26, 0.32));
+            m.rock(b, {float(std::cos(a)) * 0.28f, 0.3f * r * 0.9f, float(std::sin(a)) * 0.28f}, {r, r * 0.9f, r});
+        }
         out.json("Meshes/World/Canopy.mesh.json", m.json());
     }
     // Street trees in kTreeKinds shapes, each a trunk mesh and a crown mesh in one frame (the
