@@ -93,6 +93,20 @@ bool finishDesktopWindow(engine::World& world, engine::Window& window, bool& ico
     return true;
 }
 
+// Sanitizer builds tear everything down, as their leak checks expect.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kQuickExit = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer) || \
+    __has_feature(leak_sanitizer)
+constexpr bool kQuickExit = false;
+#else
+constexpr bool kQuickExit = true;
+#endif
+#else
+constexpr bool kQuickExit = true;
+#endif
+
 // CPU time of every thread of the process (the driver's too): a frame's work, however busy
 // the machine is.
 double processCpuMs() {
@@ -333,5 +347,15 @@ int runGame(const GameOptions& opt) {
                     shadowTriangles / n, vertexRuns / n, fragmentRuns / n);
         std::fflush(stdout);
     }
+    if (kQuickExit) window.leaveToProcessExit();
     return exitCode;
+}
+
+void endProcess(int code) {
+    if (!kQuickExit) std::exit(code);
+    Preferences::close();
+    engine::log::closeFile();
+    engine::log::flush();
+    std::fflush(nullptr);
+    std::_Exit(code);
 }
