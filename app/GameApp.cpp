@@ -29,6 +29,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Font.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UiFocus.h"
@@ -218,6 +219,7 @@ int runGame(const GameOptions& opt) {
     auto& input = world.service<Input>();
     auto size = window.drawableSize();
     input.setScreenSize(size.x, size.y);
+    if (!opt.headless) ProgramCache::setFolder(DataFolder::cacheFolder() / "programs");
     auto& renderer = world.service<Renderer>();
     Font::setBitmaps(!opt.headless);       // nothing draws glyphs without GL
     Texture::setKeepContentPixels(false);  // decoded when first drawn, if ever
