@@ -29,6 +29,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Font.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UiFocus.h"
@@ -70,28 +71,46 @@ bool writeScreenshot(engine::Renderer& renderer, const std::string& path) {
 }
 
 // The window as the desktop shows it: the player's stored choices (screen mode, volumes) in
-// effect before the first frame, and play with a keyboard. The icon and the gamepads come
-// after the first frame (finishDesktopWindow).
+// effect before the first frame, and play with a keyboard. The icon, the sound device and the
+// gamepads come after the first frame (finishDesktopWindow).
 void showDesktopWindow(engine::World& world) {
     PlayerOptions::applyStored(world);
     world.service<engine::Aim>();
     world.service<engine::UiFocus>();
 }
 
-// Once the first frame is out: the game's icon, and the pads once the sound device's opening
-// has left SDL (SDL's subsystems start one at a time); a frame of a menu is too short to be
-// played with a pad. True once done (or never to be done).
-bool finishDesktopWindow(engine::World& world, engine::Window& window, bool& iconSet) {
+// Once the first frame is out: the game's icon; the sound device, which opens beside the next
+// frames (its plugin's libraries took a core and the loader beside the first frame, which then
+// came about 10 ms later on a busy machine; a sound asked for meanwhile waits for the device);
+// and the pads once the device's opening has left SDL (SDL's subsystems start one at a time).
+// A frame of a menu is too short to be heard or played with a pad. True once done (or never
+// to be done).
+bool finishDesktopWindow(engine::World& world, engine::Window& window, bool& started) {
     if (window.headless()) return true;
-    if (!iconSet) {
-        iconSet = true;
+    if (!started) {
+        started = true;
         if (auto icon = engine::Texture::fromFile((engine::Assets::contentRoot() / "Textures/AppIcon.png").string()))
             window.setIcon(icon->width(), icon->height(), icon->pixels());
+        world.service<engine::Audio>().openDeviceSoon();
     }
     if (world.service<engine::Audio>().deviceOpening()) return false;
     if (world.service<engine::Gamepad>().open()) world.service<engine::UiFocus>().attachGamepad();
     return true;
 }
+
+// Sanitizer builds tear everything down, as their leak checks expect.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kQuickExit = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer) || \
+    __has_feature(leak_sanitizer)
+constexpr bool kQuickExit = false;
+#else
+constexpr bool kQuickExit = true;
+#endif
+#else
+constexpr bool kQuickExit = true;
+#endif
 
 // CPU time of every thread of the process (the driver's too): a frame's work, however busy
 // the machine is.
@@ -192,9 +211,7 @@ int runGame(const GameOptions& opt) {
         return 1;
     }
     showDesktopWindow(world);
-    // The sound device opens beside the first frames (after the window and the pads: SDL's
-    // subsystems start one at a time), and is settled before the window's SDL goes.
-    if (!opt.headless) world.service<Audio>().openDeviceSoon();
+    // The sound device, opened beside the frames after the first, is settled before the rest goes.
     struct SettleAudio {
         Audio& audio;
         ~SettleAudio() { audio.settleDevice(); }
@@ -204,6 +221,7 @@ int runGame(const GameOptions& opt) {
     auto& input = world.service<Input>();
     auto size = window.drawableSize();
     input.setScreenSize(size.x, size.y);
+    if (!opt.headless) ProgramCache::setFolder(DataFolder::cacheFolder() / "programs");
     auto& renderer = world.service<Renderer>();
     Font::setBitmaps(!opt.headless);       // nothing draws glyphs without GL
     Texture::setKeepContentPixels(false);  // decoded when first drawn, if ever
@@ -243,9 +261,9 @@ int runGame(const GameOptions& opt) {
         std::chrono::duration<double>(1.0 / std::max(1, window.refreshRate())));
     auto nextPresent = std::chrono::steady_clock::now();
     int exitCode = 0;
-    bool desktopDone = false, iconSet = false;
+    bool desktopDone = false, desktopStarted = false;
     for (int frame = 0;; ++frame) {
-        if (frame > 0 && !desktopDone) desktopDone = finishDesktopWindow(world, window, iconSet);
+        if (frame > 0 && !desktopDone) desktopDone = finishDesktopWindow(world, window, desktopStarted);
         if (!window.pumpEvents(world) || world.quitRequested()) break;
         if (script) script->feed(frame, window, world);
         // Real frames and real time: game time stands still under a house ad or a pause.
@@ -333,5 +351,15 @@ int runGame(const GameOptions& opt) {
                     shadowTriangles / n, vertexRuns / n, fragmentRuns / n);
         std::fflush(stdout);
     }
+    if (kQuickExit) window.leaveToProcessExit();
     return exitCode;
+}
+
+void endProcess(int code) {
+    if (!kQuickExit) std::exit(code);
+    Preferences::close();
+    engine::log::closeFile();
+    engine::log::flush();
+    std::fflush(nullptr);
+    std::_Exit(code);
 }

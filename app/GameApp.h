@@ -25,5 +25,14 @@ struct GameOptions {
     std::vector<int> dumpAt;  // the frames to dump
 };
 
-// Runs the game; returns the process exit code.
+// Runs the game; returns the process exit code. After a run that ended normally the window is
+// left to endProcess() (when that exits quickly).
 int runGame(const GameOptions& options);
+
+// Ends the process with `code` once all that must last is on disk: the world is gone (every
+// component's teardown ran), the save store is closed, the log file is closed and stdio is
+// flushed. What lives only in memory (the driver's GL objects, the window, the libraries'
+// static state) goes with the process instead of being freed piece by piece, as games do:
+// that was about a fifth of a short run. Sanitizer builds exit the ordinary way, so their leak
+// checks see the whole teardown.
+[[noreturn]] void endProcess(int code);

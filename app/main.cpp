@@ -64,5 +64,5 @@ int main(int argc, char** argv) {
     // (and every test) stops at it, where it can be fixed.
     engine::log::setContractCheck(engine::log::ContractCheck::Lenient);
 #endif
-    return runGame(opt);
+    endProcess(runGame(opt));
 }

@@ -41,6 +41,8 @@ std::filesystem::path DataFolder::defaultPath() {
 
 std::filesystem::path DataFolder::stateFolder() { return xdgBase("XDG_STATE_HOME", ".local/state") / "throwline"; }
 
+std::filesystem::path DataFolder::cacheFolder() { return xdgBase("XDG_CACHE_HOME", ".cache") / "throwline"; }
+
 std::filesystem::path DataFolder::picturesFolder() { return desktop::picturesFolder(); }
 
 void DataFolder::setOverride(std::filesystem::path folder) {

@@ -26,6 +26,9 @@ public:
     // Where the game keeps its logs: $XDG_STATE_HOME/throwline, by default
     // ~/.local/state/throwline. Not created here.
     static std::filesystem::path stateFolder();
+    // Where the game keeps what it can make again (the GPU's programs):
+    // $XDG_CACHE_HOME/throwline, by default ~/.cache/throwline. Not created here.
+    static std::filesystem::path cacheFolder();
     // The user's pictures folder (desktop::picturesFolder: XDG_PICTURES_DIR, else
     // ~/Pictures), where screenshots for the player go. Not created here.
     static std::filesystem::path picturesFolder();

@@ -45,6 +45,7 @@ struct Window::Impl {
     bool offscreen = false;
     bool gles = false;
     bool open = false;
+    bool leftToExit = false;
     bool fullscreen = false;
     bool minimised = false;
     bool focused = true;
@@ -192,8 +193,16 @@ bool Window::open(const WindowOptions& options) {
     return true;
 }
 
+void Window::leaveToProcessExit() {
+    Impl& m = *impl_;
+    if (m.context) SDL_GL_MakeCurrent(m.window, nullptr);
+    m.leftToExit = true;
+    m.open = false;
+}
+
 void Window::close() {
     Impl& m = *impl_;
+    if (m.leftToExit) return;
     if (m.context) SDL_GL_DeleteContext(m.context);
     if (m.window) SDL_DestroyWindow(m.window);
     m.context = nullptr;

@@ -58,6 +58,11 @@ public:
     // False (with a log line) when no window or context could be made.
     bool open(const WindowOptions& options);
     void close();
+    // For a process about to end: no GL context is current any more (so nothing frees its GL
+    // objects one by one), and close() leaves the window, the context and SDL's video for the
+    // process's end to take with it. Fullscreen here is the desktop's own mode, so nothing of
+    // the display is left changed. The window is closed as far as the game can tell.
+    void leaveToProcessExit();
     bool isOpen() const;
     bool headless() const;
     bool offscreen() const;  // drawing with the offscreen driver

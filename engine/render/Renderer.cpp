@@ -27,6 +27,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Shaders.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -68,8 +69,10 @@ GLuint compileShader(GLenum type, const std::string& src, const char* what) {
 
 Program linkProgram(const std::string& prefix, const char* vs, const char* fs, const char* what) {
     Program prog;
-    GLuint v = compileShader(GL_VERTEX_SHADER, prefix + vs, what);
-    GLuint f = compileShader(GL_FRAGMENT_SHADER, prefix + fs, what);
+    const std::string vertex = prefix + vs, fragment = prefix + fs;
+    if ((prog.id = ProgramCache::load(vertex, fragment))) return prog;
+    GLuint v = compileShader(GL_VERTEX_SHADER, vertex, what);
+    GLuint f = compileShader(GL_FRAGMENT_SHADER, fragment, what);
     if (!v || !f) {
         if (v) glDeleteShader(v);
         if (f) glDeleteShader(f);
@@ -78,6 +81,7 @@ Program linkProgram(const std::string& prefix, const char* vs, const char* fs, c
     GLuint p = glCreateProgram();
     glAttachShader(p, v);
     glAttachShader(p, f);
+    ProgramCache::prepare(p);
     glLinkProgram(p);
     glDeleteShader(v);
     glDeleteShader(f);
@@ -90,6 +94,7 @@ Program linkProgram(const std::string& prefix, const char* vs, const char* fs, c
         glDeleteProgram(p);
         return prog;
     }
+    ProgramCache::store(p, vertex, fragment);
     prog.id = p;
     return prog;
 }

@@ -87,7 +87,9 @@ void AnalyticsService::write(const std::string& line) {
     std::error_code ec;
     const auto size = std::filesystem::file_size(file, ec);
     const double cap = Settings::getNumber("analyticsLogMaxBytes");
-    if (!ec && cap > 0 && static_cast<double>(size) + static_cast<double>(line.size()) >= cap) {
+    // The line goes in with its newline: a log that would reach the cap rotates first. An empty
+    // log is never rotated, or a single line over the cap would wipe the older generation.
+    if (!ec && cap > 0 && size > 0 && static_cast<double>(size) + static_cast<double>(line.size()) + 1 >= cap) {
         // One older generation is kept; the one before it goes.
         std::filesystem::rename(file, Preferences::dataFolder() / rotatedFileName, ec);
         if (ec) engine::log::warn("Analytics: cannot rotate {}: {}", file.string(), ec.message());

@@ -226,3 +226,17 @@ TEST(Automation, AResizeInTheWinPanelKeepsEveryButtonInside) {
     EXPECT_EQ(r.dumps[0]["window"], Json::array({960, 540}));
     EXPECT_EQ(r.dumps[1]["window"], Json::array({1920, 1080}));
 }
+
+// The process ends without freeing its memory piece by piece, but what must last is all on
+// disk: the save store closed (its write-ahead log folded into the file, none left beside it),
+// and the lines a bot reads from stdout even when stdout is a file.
+TEST(Automation, ARunEndsWithTheStoreClosedAndStdoutWritten) {
+    const fs::path data = scratch("exit");
+    const GameRun r = play(data, {key(300, "W")}, "340", "--dev-keys --autoplay 1 --seed 1");
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_FALSE(fs::exists(data / "preferences.sqlite-wal"));
+    EXPECT_NE(r.log.find("{\"summary\""), std::string::npos) << r.log;
+    EXPECT_EQ(r.dumps.at(0)["state"]["level"], 1) << "W's win was stored";
+    EXPECT_NE(storedProgress(data)["DataSave"], "");
+    fs::remove_all(data);
+}

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 #include <filesystem>
+#include <fstream>
 
 #include "RenderTestSupport.h"
 #include "engine/core/Assets.h"
@@ -16,6 +17,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SampleScene.h"
@@ -652,6 +654,62 @@ TEST_F(RenderOffscreen, WaterFoamsByTheShoreAndItsSwellsMoveWithTheOffset) {
     water->offset.x = 0.05f;
     auto moved = frame();
     EXPECT_GT(differingPixels(*img, *moved), img->width() * img->height() / 20) << "the swells move";
+}
+
+// Programs kept on disk draw the same picture as compiled ones; a kept file that is damaged,
+// cut short or not a program at all is compiled again (and written anew), never drawn with.
+TEST_F(RenderOffscreen, ProgramsKeptOnDiskDrawTheSamePictureAndABadFileIsCompiledAgain) {
+    const auto folder = std::filesystem::temp_directory_path() / ("throwline_programs_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    ProgramCache::setFolder(folder);
+    // A frame of a fresh renderer (its programs made at its first frames) with a scene and text.
+    auto draw = [&] {
+        world_.reset();
+        world_ = std::make_unique<World>();
+        renderer_ = &world_->service<Renderer>();
+        buildSampleScene(*world_);
+        auto font = Font::get(40, true);
+        world_->addStageHandler(Stage::Render, stageOrder::kUi, [this, font] {
+            world_->service<UiBatch>().drawText(*font, "TEXT", {0, 400, 270, 80}, TextAlign::MiddleCenter, false,
+                                                Color(1, 1, 1, 1));
+        });
+        frame();
+        return frame();
+    };
+    const auto compiled = draw();
+    const auto before = ProgramCache::counts();
+    std::vector<std::filesystem::path> files;
+    for (const auto& f : std::filesystem::directory_iterator(folder)) files.push_back(f.path());
+    ASSERT_GE(files.size(), 2u) << "the UI's and the scene's programs were not kept";
+    EXPECT_EQ(before.stored, int(files.size()));
+
+    const auto kept = draw();
+    EXPECT_EQ(ProgramCache::counts().loaded - before.loaded, int(files.size()));
+    EXPECT_EQ(differingPixels(*compiled, *kept), 0);
+
+    // Damage every file a different way: bytes flipped inside, cut short, not a program.
+    for (size_t i = 0; i < files.size(); ++i) {
+        std::fstream f(files[i], std::ios::in | std::ios::out | std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        if (i % 3 == 0) {
+            for (size_t b = 40; b < bytes.size(); b += 7) bytes[b] = char(~bytes[b]);
+        } else if (i % 3 == 1) {
+            bytes.resize(bytes.size() / 2);
+        } else {
+            bytes = "not a program";
+        }
+        f.close();
+        std::ofstream(files[i], std::ios::binary | std::ios::trunc) << bytes;
+    }
+    const auto mid = ProgramCache::counts();
+    const auto again = draw();
+    EXPECT_EQ(differingPixels(*compiled, *again), 0);
+    EXPECT_EQ(ProgramCache::counts().stored - mid.stored, int(files.size())) << "a bad file was not written anew";
+    EXPECT_EQ(ProgramCache::counts().loaded - mid.loaded + ProgramCache::counts().stored - mid.stored,
+              int(files.size()))
+        << "a program was neither loaded nor compiled";
+    ProgramCache::setFolder({});
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(RenderOffscreen, TransparentBackgroundForIcons) {

@@ -244,3 +244,46 @@ TEST_F(GamepadPlay, BBacksOutOfAPopupAndStartPausesPlay) {
     EXPECT_TRUE(UIController::instance->pausePanel->activeInHierarchy()) << "Start did not pause";
     EXPECT_EQ(h.world().time().timeScale, 0.f);
 }
+
+// A pad pulled out during a level and plugged back in plays on; then the game quits with it
+// still plugged in, the world going the way the game's exit takes it (no close() first).
+TEST(GamepadAtExit, APadPluggedBackInPlaysAndQuittingWithItInEndsCleanly) {
+    // The device stays with the system after the game: SDL's joystick layer outlives the game's.
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+    const auto quiet = engine::log::setSink([](engine::log::Level, std::string_view) {});
+    auto h = std::make_unique<GameHarness>();
+    auto& pads = h->world().service<engine::Gamepad>();
+    auto& vibrator = h->world().service<engine::Vibrator>();
+    auto& aim = h->world().service<engine::Aim>();
+    ASSERT_TRUE(pads.open());
+    h->world().service<engine::UiFocus>().attachGamepad();
+    auto pad = std::make_unique<VirtualPad>(/*canRumble=*/true);
+    ASSERT_TRUE(pad->ok()) << SDL_GetError();
+    ASSERT_TRUE(scenario::openLevel(*h, 0));
+    GameplayController& gc = *GameplayController::instance;
+    pad->hold(SDL_CONTROLLER_BUTTON_A, true);
+    h->step(3);
+    pad->hold(SDL_CONTROLLER_BUTTON_A, false);
+    ASSERT_TRUE(h->stepUntil([&] { return gc.isPlaying == 0; }, 3)) << "A did not start the level";
+
+    pad.reset();
+    h->step();
+    EXPECT_EQ(pads.padCount(), 0);
+    EXPECT_FALSE(vibrator.hasDevice());
+    h->step(30);
+    pad = std::make_unique<VirtualPad>(/*canRumble=*/true);
+    h->step();
+    EXPECT_EQ(pads.padCount(), 1);
+    EXPECT_TRUE(vibrator.hasDevice());
+    const float x = aim.windowPosition().x;
+    pad->stick({1.f, 0.f});
+    h->step(10);
+    pad->stick({0.f, 0.f});
+    EXPECT_GT(aim.windowPosition().x, x + 20.f) << "the pad plugged back in does not aim";
+
+    h.reset();  // quit with the pad plugged in
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "the game kept SDL's game controllers after it quit";
+    pad.reset();
+    SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+    engine::log::setSink(quiet);
+}

@@ -181,6 +181,35 @@ TEST(AnalyticsLog, RotatesAtItsCapAndKeepsABoundedTailInMemory) {
     EXPECT_NE(last.find("level_start"), std::string::npos);
 }
 
+// A line that would bring the log to exactly its cap rotates it first, newline counted. The
+// time in each line changes its length from call to call, so the caps are swept around the
+// line's size: one of them lands on the boundary whatever the clock says.
+TEST(AnalyticsLog, ALineThatWouldFillTheLogToItsCapRotatesItFirst) {
+    Analytics s;
+    const auto folder = Preferences::dataFolder();
+    const auto file = folder / AnalyticsService::logFileName, rotated = folder / AnalyticsService::rotatedFileName;
+    const std::string filler(300, 'x');
+    std::filesystem::remove(file);
+    s.bridge().TrackingDataGame("level_start");
+    const auto line = std::filesystem::file_size(file);  // one line, newline included
+    for (auto cap = filler.size() + 1 + line - 6; cap <= filler.size() + 1 + line + 6; ++cap) {
+        std::filesystem::remove(rotated);
+        std::ofstream(file, std::ios::trunc) << filler << '\n';
+        ASSERT_TRUE(Settings::apply(R"({"analyticsLogMaxBytes": )" + std::to_string(cap) + "}"));
+        s.bridge().TrackingDataGame("level_start");
+        EXPECT_LT(std::filesystem::file_size(file), cap) << "cap " << cap;
+        if (std::filesystem::exists(rotated)) {
+            EXPECT_EQ(std::filesystem::file_size(rotated), filler.size() + 1) << "cap " << cap;
+        }
+    }
+    // An empty log is not rotated for a line longer than the cap: the older generation stays.
+    std::ofstream(rotated, std::ios::trunc) << filler << '\n';
+    std::ofstream(file, std::ios::trunc).close();
+    ASSERT_TRUE(Settings::apply(R"({"analyticsLogMaxBytes": 10})"));
+    s.bridge().TrackingDataGame("level_start");
+    EXPECT_EQ(std::filesystem::file_size(rotated), filler.size() + 1);
+}
+
 // A collector that takes 3 s to answer must not hold the game's exit.
 TEST(AnalyticsLog, ASlowCollectorDoesNotHoldTheExit) {
     httplib::Server server;
