@@ -121,7 +121,8 @@ struct Popup {
         return r;
     }
     Node done() {
-        Json f = {{"fit", true}};
+        // A little low, as the ribbon stands 55 units out of the body's top edge.
+        Json f = {{"fit", true}, {"anchoredPosition", v2({0, -15})}};
         if (wideSize) {
             f["sizeDelta"] = v2(*wideSize), f["sprite"] = sprites().rounded(*wideSize, 56, true);
             f["anchoredPosition"] = v2(widePos);

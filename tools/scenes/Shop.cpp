@@ -9,7 +9,9 @@ namespace gen::scenes {
 Node skinPanel() {
     const V2 size{1040, 1600};
     Popup p("SkinPanel", size);
-    p.landscape({1860, 940});  // the tabs down the left, the page in two rows of five, its buttons below
+    // The tabs down the left, the page in two rows of five, its buttons below; a little low, so
+    // the close button keeps clear of the coin counter in the corner.
+    p.landscape({1860, 940}, {0, -40});
     blocksShooting(p.panel);
     Node scroll = at("Pages", {0, 10}, {1000, 1060});  // 0
     wide(scroll, {130, 40}, {.size = V2{1560, 640}});
