@@ -9,8 +9,8 @@ namespace gen::scenes {
 // 2k + 1 the photo), in the shapes the face controller reads (see its header).
 Node faceCustomPanel() {
     const V2 size{1000, 1560};
-    Popup p("FaceCustomPanel", size);  // 0
-    p.landscape({1700, 900});          // the three slots side by side
+    Popup p("FaceCustomPanel", size);           // 0
+    p.landscape({1700, 860}, {0, kWideBodyY});  // the three slots side by side
     blocksShooting(p.panel);
     Node slots = at("Slots", {0, -30}, {960, 1300});  // 0 -> 0
     wide(slots, {0, -40}, {.size = V2{1600, 760}});
@@ -94,7 +94,7 @@ Node faceCustomPanel() {
     p.body.add(p.ribbon("FACES", 620, kOrange));  // 0 -> 1, clear of the close button
     p.body.add(wide(closeButton({430, 720}, calls({call(UIC, "buttonMusic"), call(FACES, "closeFaceCustom"),
                                                    call(GC, "IsCanShoot")})),
-                    {790, 400}));  // 0 -> 2
+                    kWideClose));  // 0 -> 2
     return p.done();
 }
 
@@ -115,14 +115,14 @@ Node choosePhotoPanel() {
 // and back marks), child 2 the overlay.
 Node previewPhotoPanel() {
     const V2 size{1000, 1560};
-    Popup p("PreviewPhotoPanel", size);  // 0
-    p.landscape({1700, 900});            // the photo on the left, the controls on the right
-    const V2 widePhoto{-400, -20};
+    Popup p("PreviewPhotoPanel", size);         // 0
+    p.landscape({1700, 860}, {0, kWideBodyY});  // the photo on the left, the controls on the right
+    const V2 widePhoto{-420, kWideBodyY - 20};  // the camera view and the overlay are outside the body
     const double photoY = 170, photo = 800;
-    p.body.add(p.ribbon("PREVIEW", 620, kOrange));  // clear of the close button                              // 0 -> 0
+    p.body.add(p.ribbon("PREVIEW", 620, kOrange, 420));                         // 0 -> 0, clear of the close button
     Node shown = at("Photo", {0, photoY}, {photo, photo});                      // 0 -> 1 the pending photo
     shown.comp("RawImage", {{"color", kPanelDark}, {"raycastTarget", false}});  // white once a photo shows
-    wide(shown, widePhoto);
+    wide(shown, {widePhoto.first, -20});
     p.body.add(shown);
     Node markers = at("Markers", {0, 620}, {600, 70});  // 0 -> 2
     for (int k = 0; k < 3; ++k) {
@@ -148,7 +148,7 @@ Node previewPhotoPanel() {
     p.body.add(
         wide(pulse(button("Apply", {0, -600}, {560, 150}, kGreen, "APPLY", press(FACES, "applyPhoto"), 64), 1.04, 0.6),
              {420, -240}));
-    p.body.add(wide(closeButton({430, 720}, press(FACES, "closePreview")), {790, 400}));
+    p.body.add(wide(closeButton({430, 720}, press(FACES, "closePreview")), kWideClose));
     Node panel = p.done();                                     // the camera view and the overlay follow the body
     Node cam = at("CameraView", {0, photoY}, {photo, photo});  // 1
     image(cam, "#000000", true);

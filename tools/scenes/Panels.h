@@ -114,10 +114,10 @@ struct Popup {
     // portrait body is shrunk in landscape until it fits the screen's height.
     void landscape(V2 bodySize, V2 pos = {0, 0}) { wideSize = bodySize, widePos = pos; }
     V2 widePos{0, 0};
-    // The header ribbon across the body's top edge.
-    Node ribbon(const std::string& title, double width, const std::string& color) const {
+    // The header ribbon across the body's top edge (in landscape `wideX` from the middle).
+    Node ribbon(const std::string& title, double width, const std::string& color, double wideX = 0) const {
         Node r = gen::ui::ribbon(title, width, size.second, color);
-        if (wideSize) wide(r, {0, wideSize->second / 2 - 20});
+        if (wideSize) wide(r, {wideX, wideSize->second / 2 - 20});
         return r;
     }
     Node done() {
@@ -132,6 +132,11 @@ struct Popup {
         return std::move(panel);
     }
 };
+
+// Landscape bodies of 860 units stand 40 low, their close button at (790, 380): clear of the
+// coin counter in the top corner, which draws over the popups.
+inline constexpr double kWideBodyY = -40;
+inline const V2 kWideClose{790, 380};
 
 // The corner close button: a red X that Esc presses too.
 inline Node closeButton(V2 pos, Json calls) {

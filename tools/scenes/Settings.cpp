@@ -8,14 +8,14 @@ namespace gen::scenes {
 // options: the volume sliders, the fullscreen switch and the version.
 Node settingPanel() {
     const V2 size{900, 1560};
-    Popup p("SettingPanel", size);  // 0
-    p.landscape({1700, 900});       // the switches on the left, the desktop options on the right
+    Popup p("SettingPanel", size);              // 0
+    p.landscape({1700, 860}, {0, kWideBodyY});  // the switches on the left, the desktop options on the right
     blocksShooting(p.panel);
     const std::string bodyPath = "/Canvas/SettingPanel/Body";
     p.body.add(p.ribbon("SETTINGS", 600, kBlue));  // 0 -> 0, clear of the close button
     p.body.add(wide(
         closeButton({380, 710}, calls({call(UIC, "buttonMusic"), call(UIC, "closeSetting"), call(GC, "IsCanShoot")})),
-        {790, 400}));  // 0 -> 1
+        kWideClose));  // 0 -> 1
     // One switch row: the name with its icon, and the Off / On looks at children 1 and 2.
     auto switchRow = [](const char* name, double y, Json onClick, const char* iconTexture) {
         Node row = at(name, {0, y}, {760, 140});
@@ -60,7 +60,7 @@ Node settingPanel() {
     p.body.add(links);
 
     Node options = at("Options", {0, -150}, {760, 640});  // 0 -> 7
-    wide(options, {420, 110});
+    wide(options, {420, 50});
     Node volumes = at("Volumes", {0, 130}, {760, 300});
     rounded(volumes, {760, 300}, kPanelDark, 40);
     const char* sliders[3] = {"Master", "Music", "Effects"};
@@ -83,7 +83,7 @@ Node settingPanel() {
     options.add(switchRow("Fullscreen", -120, press("/Canvas/SettingPanel/Body/Options", "toggleFullscreen"),
                           "Textures/UI/Gear"));
     Node version = text("Version", "Version", {0, -500}, {760, 60}, 34, "#c8d2f0");  // under the links
-    wide(version, {0, -510});
+    wide(version, {0, -400});
     options.add(version);
     options.comp("PlayerOptions", {{"master", bodyPath + "/Options/Volumes/Master/Slider"},
                                    {"music", bodyPath + "/Options/Volumes/Music/Slider"},

@@ -11,10 +11,10 @@ Node skinPanel() {
     Popup p("SkinPanel", size);
     // The tabs down the left, the page in two rows of five, its buttons below; a little low, so
     // the close button keeps clear of the coin counter in the corner.
-    p.landscape({1860, 940}, {0, -40});
+    p.landscape({1860, 960}, {0, -50});
     blocksShooting(p.panel);
     Node scroll = at("Pages", {0, 10}, {1000, 1060});  // 0
-    wide(scroll, {130, 40}, {.size = V2{1560, 640}});
+    wide(scroll, {130, 30}, {.size = V2{1560, 640}});
     Node viewport = full("Viewport");  // 0 -> 0
     const int cells[4] = {9, 9, 8, 7};
     const char* iconPrefix[4] = {"Textures/Icons/", "Textures/Icons/", "Textures/Icons/", "Textures/Icons/Glove_"};
@@ -66,7 +66,7 @@ Node skinPanel() {
     p.body.add(tabs);
     p.body.add(
         wide(closeButton({455, 765}, calls({call(UIC, "buttonMusic"), call(UIC, "closeShop"), call(GC, "IsCanShoot")})),
-             {870, 410}));                                // 2
+             {870, 405}));                                // 2
     Node groups = at("Buttons", {0, -610}, {1000, 220});  // 3
     const char* watch[4] = {"watchCoinRare1", "watchCoinRare2", "watchCoinInShop", "watchCoinGloves_1"};
     const char* roll[4] = {"rollWeaponNormalByCoin", "rollWeaponRare2ByCoin", "rollWeaponRare3ByCoin",

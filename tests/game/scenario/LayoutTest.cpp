@@ -358,7 +358,7 @@ TEST(Layout, TheMenuHintsLeaveTheCardsAndTheRoadReadable) {
 // Every screen a player reaches, laid out at a phone's portrait size and at three landscape
 // windows (the window resized as a player would, after the level was built): each live button
 // is inside the window, at least as big as a phone's 44-pixel touch target scaled with the
-// window's short side, and no two of one screen overlap.
+// window's short side, and no two of one screen overlap, nor one and the counters drawn above.
 TEST(Layout, EveryScreenHasBigSeparateTargetsInEveryShape) {
     auto quiet = engine::log::setSink([](engine::log::Level, std::string_view) {});
     std::vector<std::string> screens(std::begin(kPopups), std::end(kPopups));
@@ -366,6 +366,9 @@ TEST(Layout, EveryScreenHasBigSeparateTargetsInEveryShape) {
                                    "Canvas/TrollPanels/Troll4_Options", "Canvas/TrollPanels/RPS/RPS_Panel"});
     GameHarness h;
     ASSERT_TRUE(openGameWithBank(h));
+    const std::vector<engine::Node*> counters = {panels::find(h, "Canvas/Counters/Coins"),
+                                                 panels::find(h, "Canvas/Counters/Keys")};
+    ASSERT_TRUE(counters[0] && counters[1]);
     for (Size s : {Size{540, 960}, Size{960, 540}, Size{1280, 720}, Size{1920, 1080}}) {
         SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
         h.resize(s.w, s.h);
@@ -389,6 +392,12 @@ TEST(Layout, EveryScreenHasBigSeparateTargetsInEveryShape) {
                 EXPECT_GE(std::min(r.width, r.height), least - 0.5f) << name << " is " << show(r);
                 for (const auto& [other, o] : live)
                     EXPECT_FALSE(overlaps(r, o)) << name << " " << show(r) << " overlaps " << other << " " << show(o);
+                // the coin and key counters draw over every popup
+                for (engine::Node* counter : counters) {
+                    if (!counter->activeInHierarchy()) continue;
+                    EXPECT_FALSE(overlaps(r, rectOf(counter)))
+                        << name << " " << show(r) << " is under " << counter->name() << " " << show(rectOf(counter));
+                }
                 live.emplace_back(name, r);
             }
             if (screen != "Canvas/MenuPanel") p->setActive(false);
