@@ -43,7 +43,7 @@ Node shootBossPanel() {
     // 0: first boss level only. Gold over the sky and the launcher reads only with a dark
     // copy under it, as the title has.
     Node hint = at("Hint", {0, -180}, {960, 140});
-    wide(hint, {0, 20});  // landscape: the canvas is 1080 units tall
+    wide(hint, {0, -60});  // landscape: the canvas is 1080 units tall; under the boss's head
     hint.active(false);
     hint.add(text("Shadow", "TAP THE BUTTON TO FIRE!", {0, -7}, {960, 140}, 76, "#1d2748"));
     hint.add(text("Text", "TAP THE BUTTON TO FIRE!", {0, 0}, {960, 140}, 76, kGold));
