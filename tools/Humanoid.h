@@ -242,6 +242,17 @@ inline Json capMeshJson() {
     return m.json(false);
 }
 
+// A bandana tied round the head above the brows: a band laid on the head's surface, outside
+// the hair, so the hair shows above and below it and nowhere through it.
+inline const char* kBandanaMesh = "Primitives/Characters/Bandana";
+inline Json bandanaMeshJson() {
+    MeshBuilder m;
+    m.surfacePatch(
+        {0, kHeadCentreY, 0}, [](vec3 d) { return headPoint(d, 1.13f) + vec3(0, 0.03f, 0); }, 0, 18, 3,
+        [](float) { return 26.f; }, [](vec3) { return glm::vec2(0); }, -180, 180, 46);
+    return m.json(false);
+}
+
 class HumanoidBuilder {
 public:
     explicit HumanoidBuilder(Look look) : look_(std::move(look)) {}
@@ -480,12 +491,14 @@ public:
                 if (ring.c.y > cut) ring.rx *= thick, ring.rz *= thick;
             m.influences({ua, la});
             m.tube(withCut(arm, cut, sl, sk, 1.14f), 10, X, Z, 0.26f * b, 0);
-            // hand: a palm with the fingers together, curled a little toward the thigh, and the
-            // thumb apart and forward (at phone size a split between fingers reads as a claw)
+            // hand: a palm, the middle, ring and little fingers together and curled a little
+            // toward the thigh, the index apart in front of them and the thumb forward (at phone
+            // size a split between every finger reads as a claw)
             m.rigid(la);
             const vec3 palm = e + vec3(-sx * 0.02f, -1.36f, 0);
             m.roundedBox(palm, {0.14f * b, 0.22f, 0.23f * b}, 0.8f, ha, 2);
-            m.roundedBox(palm + vec3(-sx * 0.05f, -0.36f, -0.01f), {0.11f * b, 0.17f, 0.21f * b}, 0.95f, ha, 2);
+            m.roundedBox(palm + vec3(-sx * 0.05f, -0.34f, -0.07f * b), {0.11f * b, 0.16f, 0.15f * b}, 0.95f, ha, 2);
+            m.ellipsoid(palm + vec3(-sx * 0.03f, -0.36f, 0.15f * b), vec3(0.075f, 0.19f, 0.068f) * b, ha, 6, 4);
             m.ellipsoid(palm + vec3(-sx * 0.1f, -0.08f, 0.25f * b), vec3(0.085f, 0.2f, 0.095f) * b, ha, 6, 4);
         }
         for (int side = 0; side < 2; ++side) {
@@ -750,8 +763,9 @@ inline Pose stride(double amount, double lean = 0, double armSwing = 1, double b
     p.rot[bone::UpperLegR] = {a, 0, 0};
     p.rot[bone::LowerLegL] = {float(std::max(0.0, amount) * 0.9), 0, 0};
     p.rot[bone::LowerLegR] = {float(std::max(0.0, -amount) * 0.9), 0, 0};
-    p.rot[bone::UpperArmL] = {float(a * armSwing), 0, 0};
-    p.rot[bone::UpperArmR] = {float(-a * armSwing), 0, 0};
+    // the arms swing a little out from the hips, so a hand passes beside the thigh, not through it
+    p.rot[bone::UpperArmL] = {float(a * armSwing), 0, 5};
+    p.rot[bone::UpperArmR] = {float(-a * armSwing), 0, -5};
     p.rot[bone::LowerArmL] = {-25, 0, 0};
     p.rot[bone::LowerArmR] = {-25, 0, 0};
     p.rot[bone::Spine] = {float(lean), 0, 0};

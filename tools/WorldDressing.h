@@ -35,6 +35,9 @@ constexpr float kCraneScale = 0.62f;
 // The harbour water off a Docks quay, as its mesh is baked: along the wall, and out from it.
 // (the one mesh is squeezed beside the path and stretched off the end: 480 halves the error)
 constexpr float kHarbourLength = 480, kHarbourDepth = 200;
+// Street trees: how many shapes, and how wide their crowns are in the tree's own frame.
+constexpr int kTreeKinds = 2;
+constexpr float kTreeCrownWidth = 0.6f;
 
 // ---- meshes ----------------------------------------------------------------------------------
 
@@ -89,6 +92,22 @@ struct MeshData {
             uint32_t a = vertex(p0, n, 0, 0), b = vertex(p1, n, 1, 0), c = vertex(q1, n, 1, 1), d = vertex(q0, n, 0, 1);
             tri(a, b, d, n);
             if (r1 > 0) tri(b, c, d, n);
+        }
+    }
+    // A tapering round limb from `from` to `to` (a trunk, a branch), flat-shaded, open ends.
+    void limb(vec3 from, vec3 to, float r0, float r1, int sides) {
+        const vec3 axis = glm::normalize(to - from);
+        const vec3 side = glm::normalize(glm::cross(axis, std::abs(axis.y) > 0.9f ? vec3(1, 0, 0) : vec3(0, 1, 0)));
+        const vec3 other = glm::cross(axis, side);
+        const float tau = 6.2831853f;
+        for (int i = 0; i < sides; ++i) {
+            const float a0 = tau * float(i) / float(sides), a1 = tau * float(i + 1) / float(sides);
+            const vec3 d0 = side * std::cos(a0) + other * std::sin(a0), d1 = side * std::cos(a1) + other * std::sin(a1);
+            const vec3 p0 = from + d0 * r0, p1 = from + d1 * r0, q0 = to + d0 * r1, q1 = to + d1 * r1;
+            const vec3 n = glm::normalize(d0 + d1);
+            uint32_t a = vertex(p0, n, 0, 0), b = vertex(p1, n, 1, 0), c = vertex(q1, n, 1, 1), d = vertex(q0, n, 0, 1);
+            tri(a, b, c, n);
+            tri(a, c, d, n);
         }
     }
     // A lumpy boulder: an octahedron split once and pushed in and out, flat-shaded.
@@ -347,25 +366,17 @@ inline void container(MeshData& m, vec3 size, float texel) {
 }
 
 // Harbour water off a quay wall running along `along` (`length` units, centred), out to
-// `depth` units along `out`: the open water (sub-mesh 0, its texture every 24 units, u out
-// from the wall so the swells run parallel to it), and a band of surf against the wall's
-// face `wall` units out (sub-mesh 1: u across the band, v along it every 6 units).
-inline void harbour(MeshData& m, vec3 along, vec3 out, float length, float depth, float wall) {
+// `depth` units along `out`: one quad, its wave map every 24 units, u out from the wall (so
+// the swells run parallel to it; the water shader breaks its foam near u = 0).
+inline void harbour(MeshData& m, vec3 along, vec3 out, float length, float depth) {
     const vec3 up(0, 1, 0);
     const vec3 a = along * (-length / 2), b = along * (length / 2);
-    const float tile = 24, surfWidth = 3.5f, surfTile = 6;
-    auto quadUV = [&](vec3 p0, vec3 p1, vec3 p2, vec3 p3, glm::vec2 t0, glm::vec2 t1, glm::vec2 t2, glm::vec2 t3) {
-        uint32_t i = m.vertex(p0, up, t0.x, t0.y), j = m.vertex(p1, up, t1.x, t1.y), k = m.vertex(p2, up, t2.x, t2.y),
-                 l = m.vertex(p3, up, t3.x, t3.y);
-        m.tri(i, j, k, up);
-        m.tri(i, k, l, up);
-    };
+    const float tile = 24;
     const float v0 = -length / 2 / tile, v1 = length / 2 / tile, u1 = depth / tile;
-    quadUV(a, b, b + out * depth, a + out * depth, {0, v0}, {0, v1}, {u1, v1}, {u1, v0});
-    m.subStarts.push_back(uint32_t(m.idx.size()));
-    const vec3 lift(0, 0.04f, 0), near = out * wall + lift, far = out * (wall + surfWidth) + lift;
-    const float s0 = -length / 2 / surfTile, s1 = length / 2 / surfTile;
-    quadUV(a + near, b + near, b + far, a + far, {0.08f, s0}, {0.08f, s1}, {0.92f, s1}, {0.92f, s0});
+    const uint32_t i = m.vertex(a, up, 0, v0), j = m.vertex(b, up, 0, v1), k = m.vertex(b + out * depth, up, u1, v1),
+                   l = m.vertex(a + out * depth, up, u1, v0);
+    m.tri(i, j, k, up);
+    m.tri(i, k, l, up);
 }
 
 inline void writeMeshes(Output& out) {
@@ -398,11 +409,53 @@ inline void writeMeshes(Output& out) {
         m.cone({-0.22f, 0.66f, 0}, 0.05f, 0.045f, 0.18f, 5);
         out.json("Meshes/World/Cactus.mesh.json", m.json());
     }
-    {  // broadleaf tree canopy: a squat frustum pair; the trunk is a separate batch
+    {  // a roadside bush, about 1 unit across: four leafy clumps run together, sitting on the
+        // ground (a lump's flat bottom is 0.3 of its height under its centre)
         MeshData m;
-        m.cone({0, 0, 0}, 0.35f, 0.5f, 0.35f, 8);
-        m.cone({0, 0.35f, 0}, 0.5f, 0.12f, 0.45f, 8);
+        Rng b(0xb05'4000ull);
+        m.rock(b, {0, 0.15f, 0}, {0.42f, 0.5f, 0.42f});
+        for (int i = 0; i < 3; ++i) {
+            const double a = 2.1 * i + b.real(-0.3, 0.3);
+            const float r = float(b.real(0.26, 0.32));
+            m.rock(b, {float(std::cos(a)) * 0.28f, 0.3f * r * 0.9f, float(std::sin(a)) * 0.28f}, {r, r * 0.9f, r});
+        }
         out.json("Meshes/World/Canopy.mesh.json", m.json());
+    }
+    // Street trees in kTreeKinds shapes, each a trunk mesh and a crown mesh in one frame (the
+    // tree 1 unit tall, standing on y = 0, its crown about kTreeCrownWidth across), so a tree
+    // is two nodes of one pose and every kind draws as two instanced batches.
+    for (int kind = 0; kind < kTreeKinds; ++kind) {
+        Rng t(0x7ee0'0000ull + uint64_t(kind) * 977);
+        MeshData trunk, crown;
+        // The trunk leans a touch and forks under the crown into two or three branches, each
+        // ending in a clump; more clumps close the crown over the forks.
+        const vec3 fork(float(t.real(-0.02, 0.02)), float(t.real(0.5, 0.58)), float(t.real(-0.02, 0.02)));
+        trunk.limb({0, 0, 0}, fork, 0.03f, 0.022f, 6);
+        trunk.limb(fork, fork + vec3(0, 0.3f, 0), 0.022f, 0.01f, 5);
+        const int branches = 2 + kind % 2;
+        const double turn = t.real(0, 6.283);
+        std::vector<vec3> clumps;
+        for (int b = 0; b < branches; ++b) {
+            const double a = turn + 6.283 * b / branches + t.real(-0.4, 0.4);
+            const float reach = float(t.real(0.12, 0.16)), rise = float(t.real(0.14, 0.22));
+            const vec3 tip = fork + vec3(float(std::cos(a)) * reach, rise, float(std::sin(a)) * reach);
+            trunk.limb(fork, tip, 0.018f, 0.008f, 4);
+            clumps.push_back(tip + vec3(0, 0.03f, 0));
+        }
+        clumps.push_back(fork + vec3(float(t.real(-0.03, 0.03)), 0.33f, float(t.real(-0.03, 0.03))));  // the top
+        const int more = 2;
+        for (int i = 0; i < more; ++i) {
+            const double a = turn + 6.283 * (i + 0.5) / more + t.real(-0.3, 0.3);
+            const float out = float(t.real(0.06, 0.11));
+            clumps.push_back(fork +
+                             vec3(float(std::cos(a)) * out, float(t.real(0.12, 0.28)), float(std::sin(a)) * out));
+        }
+        for (size_t i = 0; i < clumps.size(); ++i) {
+            const float r = float(t.real(0.12, 0.15)) * (i == size_t(branches) ? 0.9f : 1.f);
+            crown.rock(t, clumps[i], {r * 1.1f, r * 0.85f, r * 1.1f});
+        }
+        out.json("Meshes/World/TreeTrunk_" + std::to_string(kind) + ".mesh.json", trunk.json());
+        out.json("Meshes/World/TreeCrown_" + std::to_string(kind) + ".mesh.json", crown.json());
     }
     {  // fence stretch: 10 units of posts and two rails along +Z
         MeshData m;
@@ -457,7 +510,7 @@ inline void writeMeshes(Output& out) {
     {  // the harbour off a quay: the two beside the path and the one off the end of the quay
         // are all this mesh, turned and scaled, so they draw in one batch
         MeshData m;
-        harbour(m, {0, 0, 1}, {1, 0, 0}, kHarbourLength, kHarbourDepth, 0.5f);
+        harbour(m, {0, 0, 1}, {1, 0, 0}, kHarbourLength, kHarbourDepth);
         out.json("Meshes/World/Harbour.mesh.json", m.json());
     }
     {  // a grass patch: one square lying on the ground, facing up
@@ -621,47 +674,37 @@ inline Image slabImage(vec3 base, uint32_t seed) {
     return img;
 }
 
-// Harbour water under the Docks' slate sky: long swells running along v (parallel to the
-// quay), their backs catching the sky's blue and their crests the warm horizon in broken
-// glints, the troughs deep green-blue; fine ripples over all of it. Tiles both ways.
+// The harbour's wave map (see "World/Water" in engine/render/Material.h): long swells along v
+// (parallel to the quay), four a tile across u, bent by slow noise so they never run straight,
+// with fine ripples on them; r and g their slope across u and v, b the height, a a foam noise
+// of two scales. Tiles both ways; the shader lays it three times over.
 inline Image waterImage() {
     const int n = 128;  // seen from the path only far off; small, as memory is tight
-    Image img(n, n);
-    const vec3 trough(0.07f, 0.2f, 0.26f), body(0.15f, 0.31f, 0.4f), sky(0.3f, 0.34f, 0.5f), glint(0.95f, 0.86f, 0.74f);
+    std::vector<float> height(size_t(n * n));
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
             const float u = float(x) / n, v = float(y) / n;
-            // swells: four a tile across u, bent by slow noise so they never run straight
             const float bend = fbm(u, v, 71u, 3) - 0.5f;
             const float phase = u * 4 + bend * 0.9f + 0.08f * std::sin(v * 6.2831853f * 2);
-            const float swell = 0.5f + 0.5f * std::sin(phase * 6.2831853f);
-            const float ripple = tileNoise(u * 16, v * 16, 16, 72u);
-            const float fine = tileNoise(u * 32, v * 32, 32, 73u);
-            vec3 c = glm::mix(trough, body, swell);
-            // the back of a swell faces the sky
-            c = glm::mix(c, sky, std::clamp((swell - 0.55f) * 1.6f, 0.f, 1.f) * 0.55f);
-            c *= 0.92f + 0.16f * ripple;
-            const float crest = swell * (0.55f * ripple + 0.45f * fine);
-            if (crest > 0.68f) c = glm::mix(c, glint, std::min(0.75f, (crest - 0.68f) * 6.f));
-            img.set(x, y, shade(c, 1.f));
+            // sharper crests than troughs, as swells have
+            const float swell = std::pow(0.5f + 0.5f * std::sin(phase * 6.2831853f), 1.6f);
+            const float ripple = tileNoise(u * 16, v * 16, 16, 72u) * 0.6f + tileNoise(u * 32, v * 32, 32, 73u) * 0.4f;
+            height[size_t(y * n + x)] = 0.75f * swell + 0.25f * ripple;
         }
-    return img;
-}
-
-// Surf against a quay wall (u across the band from the wall, v along it; tiles along v):
-// dense broken foam at the wall thinning out, and a second thin line where a swell breaks.
-inline Image surfImage() {
-    const int w = 32, h = 64;
-    Image img(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const float u = (float(x) + 0.5f) / w, v = (float(y) + 0.5f) / h;
-            const float blobs = tileNoise(u * 8, v * 16, 16, 81u) * 0.6f + tileNoise(u * 16, v * 32, 32, 82u) * 0.4f;
-            const float wall = std::exp(-u * 3.f);
-            const float line = std::exp(-std::pow((u - 0.55f - 0.05f * std::sin(v * 6.2831853f)) / 0.08f, 2.f));
-            float a = std::max(wall * 1.5f - 0.1f, line * 0.85f) + (blobs - 0.5f) * 1.1f;
-            a = std::clamp(a, 0.f, 1.f) * std::clamp((0.95f - u) * 8.f, 0.f, 1.f);  // nothing at the far edge
-            img.set(x, y, RGBA{240, 246, 246, uint8_t(std::lround(255 * a))});
+    auto h = [&](int x, int y) { return height[size_t(((y + n) % n) * n + (x + n) % n)]; };
+    // slopes in height a tile, scaled so the steepest fills the range
+    float steepest = 1e-6f;
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x)
+            steepest = std::max({steepest, std::abs(h(x + 1, y) - h(x - 1, y)), std::abs(h(x, y + 1) - h(x, y - 1))});
+    Image img(n, n);
+    auto byte = [](float f) { return uint8_t(std::lround(std::clamp(f, 0.f, 1.f) * 255)); };
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float u = float(x) / n, v = float(y) / n;
+            const float du = (h(x + 1, y) - h(x - 1, y)) / steepest, dv = (h(x, y + 1) - h(x, y - 1)) / steepest;
+            const float foam = fbm(u * 2, v * 2, 74u, 3) * 0.5f + tileNoise(u * 24, v * 24, 24, 75u) * 0.5f;
+            img.set(x, y, RGBA{byte(0.5f + 0.45f * du), byte(0.5f + 0.45f * dv), byte(h(x, y)), byte(foam)});
         }
     return img;
 }
@@ -784,15 +827,12 @@ inline void writeMaterials(Output& out) {
     textured("ContainerOrange", "#d8742c", "Ribs", 1, true);
     textured("ContainerYellow", "#e0b82c", "Ribs", 1, true);
     out.bytes("Textures/World/Water.png", waterImage().png());
-    put("Water",
-        {{"color", "#ffffff"}, {"texture", "Textures/World/Water"}, {"textureWrap", "repeat"}, {"castShadows", false}});
-    out.bytes("Textures/World/Surf.png", surfImage().png());
-    // Cut out rather than blended: blended draws go one by one, a cut-out one joins the batch.
-    put("Surf", {{"color", "#ffffff"},
-                 {"texture", "Textures/World/Surf"},
-                 {"textureWrap", "repeat"},
-                 {"alphaCutoff", 0.42},
-                 {"castShadows", false}});
+    // Swells, sky, glints and the surf at the wall in one opaque draw (see "World/Water").
+    put("Water", {{"color", "#ffffff"},
+                  {"texture", "Textures/World/Water"},
+                  {"textureWrap", "repeat"},
+                  {"shader", "World/Water"},
+                  {"castShadows", false}});
     // a weathered ochre, a step darker than the containers' yellow, so the eye goes to the path
     put("CraneYellow", {{"color", "#b09458"}, {"castShadows", false}});
     textured("ContainerRed", "#b0402c", "Ribs", 1, true);
@@ -827,13 +867,13 @@ inline Node prop(const std::string& name, const std::string& mesh, const std::st
     return n;
 }
 
-// A harbour: its water and the surf along its quay wall, one node of two materials.
+// A harbour: its water, with the surf along its quay wall.
 // `out`: the way from the wall out to sea (+x, -x or +z); `length` along the wall, `depth` out.
 inline Node harbourProp(vec3 p, vec3 out, float length, float depth) {
     Node n("Harbour");
     const double yaw = out.x > 0.5f ? 0 : out.x < -0.5f ? 180 : -90;
     n.pos(p).rot(0, yaw, 0).scale(vec3(depth / kHarbourDepth, 1, length / kHarbourLength));
-    n.comp("MeshRenderer", {{"mesh", meshPath("Harbour")}, {"materials", Json::array({mat("Water"), mat("Surf")})}});
+    n.comp("MeshRenderer", {{"mesh", meshPath("Harbour")}, {"material", mat("Water")}});
     return n;
 }
 
@@ -1034,10 +1074,16 @@ private:
                 const float x = side(s) * std::max(kEdge + 1 + r, front - r - 0.3f - jitter);
                 // the crown starts over the shops' awnings, seen from the path
                 const float crown = 8.f + (h - 7) * 0.3f, tall = 0.6f * h;
-                d.add(prop("Trunk", "Primitives/Cylinder", "Trunk", {x, kFieldY + crown * 0.5f + 0.4f, zt},
-                           {0.5f, crown * 0.5f + 0.4f, 0.5f}));
-                d.add(prop("Canopy", meshPath("Canopy"), "Leaves", {x, kFieldY + crown, zt},
-                           {2 * r, tall / 0.8f, 2 * r}, rng_.real(0, 360)));
+                // The mesh's crown starts at about half its height: the whole tree is twice the
+                // bare trunk's height; its kind from the jitter already drawn, so the draws of
+                // the rest of the dressing stay as they were.
+                const std::string kind = std::to_string(std::min(kTreeKinds - 1, int(jitter * kTreeKinds)));
+                const float height = crown + tall, across = 2 * r / kTreeCrownWidth;
+                const double yaw = rng_.real(0, 360);
+                d.add(prop("Trunk", meshPath("TreeTrunk_" + kind), "Trunk", {x, kFieldY, zt}, {across, height, across},
+                           yaw));
+                d.add(prop("Canopy", meshPath("TreeCrown_" + kind), "Leaves", {x, kFieldY, zt},
+                           {across, height, across}, yaw));
             }
         rocks(d, "RockGrey", 6, 30, 37);
     }
@@ -1144,7 +1190,7 @@ inline Node chapterDressing(int layout, bool floor) {
     Json themes = Json::array();
     for (int t = 0; t < kThemes; ++t) themes.push_back(dressingPath(t, layout % kLayouts, floor));
     Node d("Dressing");
-    d.comp("SceneryDressing", {{"themes", themes}, {"water", mat("Water")}, {"surf", mat("Surf")}});
+    d.comp("SceneryDressing", {{"themes", themes}, {"water", mat("Water")}});
     return d;
 }
 
@@ -1153,7 +1199,7 @@ inline Node mapBackdrop() {
     Json themes = Json::array();
     for (int t = 0; t < kThemes; ++t) themes.push_back(backdropPath(t));
     Node d("Backdrop");
-    d.comp("SceneryDressing", {{"themes", themes}, {"water", mat("Water")}, {"surf", mat("Surf")}});
+    d.comp("SceneryDressing", {{"themes", themes}, {"water", mat("Water")}});
     return d;
 }
 

@@ -31,18 +31,26 @@ std::vector<ClipDef> humanoidClips() {
                   {period, stride(swing, lean, 0.8, 0)}};
         clips.push_back(c);
     };
-    auto idle = [&](const std::string& name, double sway, vec3 armL, vec3 armR) {
+    // Idles stand at ease: the arms hang a little out from the hips, the elbows soft, and they
+    // sway a few degrees against the body's turn (one key each way), never in toward it.
+    auto idle = [&](const std::string& name, double sway, vec3 arm, float elbow) {
         ClipDef c{name, true, {}, {}};
-        Pose a = withArms(stand(), armL, armR), b = a;
+        auto at = [&](float side, float swing) {
+            Pose p = withArms(stand(), {arm.x + swing, 0, arm.z + side}, {arm.x - swing, 0, -(arm.z + side)});
+            p.rot[bone::LowerArmL] = {-elbow - swing, 0, 0};
+            p.rot[bone::LowerArmR] = {-elbow + swing, 0, 0};
+            return p;
+        };
+        Pose a = at(0, -2), b = at(1.5f, 2);
         a.rot[bone::Spine] = {0, float(-sway), 0};
         b.rot[bone::Spine] = {3, float(sway), 0};
         b.hipOffset = {0, -0.05f, 0};
         c.keys = {{0, a}, {1.0, b}, {2.0, a}};
         clips.push_back(c);
     };
-    idle("Idle", 3, {0, 0, 8}, {0, 0, -8});
-    idle("Idle_1", 8, {-20, 0, 10}, {-20, 0, -10});
-    idle("Idle_2", 4, {0, 0, 35}, {0, 0, -35});
+    idle("Idle", 3, {-3, 0, 6}, 12);
+    idle("Idle_1", 6, {-8, 0, 7}, 24);
+    idle("Idle_2", 4, {-2, 0, 11}, 18);
     loopWalk("Walk", 1.1, 28, 3, 0.15);
     loopWalk("Walk_1", 1.0, 32, 6, 0.2);
     loopWalk("Walk_2", 1.2, 22, -2, 0.1);
@@ -487,6 +495,7 @@ void writeFaces(Output& out) {
     out.json("Materials/Face_Woman.json",
              {{"texture", "Textures/Faces/Woman_Default"}, {"color", "#ffffff"}, {"alphaCutoff", 0.1}});
     out.json(std::string(kCapMesh) + ".mesh.json", capMeshJson());
+    out.json(std::string(kBandanaMesh) + ".mesh.json", bandanaMeshJson());
     // the pieces every head is made of
     out.json(std::string(kHeadMesh) + ".mesh.json", headMeshJson());
     out.json(std::string(kFaceMesh) + ".mesh.json", faceMeshJson());
@@ -506,12 +515,29 @@ struct Phase {
 constexpr int kIdle = 0, kIdle1 = 2, kIdle2 = 3, kAttack1 = 4, kAttack2 = 5, kWalk1 = 6, kWalk2 = 7, kRun = 8,
               kMelee = 11, kPunch = 12, kWalk = 14;
 
+// The hair worn under a hat of each kind: spikes, a bun, an afro or a ponytail stand through a
+// cap, a helmet or a beanie, so they give way to a style that lies close to the head where
+// the hat sits and still shows below it (a content test checks every hair vertex).
+int hairUnderHat(int hatKind, int style) {
+    // clang-format off
+    static const int under[7][kHairStyles] = {
+        {0, 1, 2, 1, 0, 1, 1, 0},  // cap
+        {0, 1, 2, 5, 0, 5, 1, 0},  // top hat
+        {0, 7, 2, 0, 0, 7, 2, 7},  // helmet
+        {0, 1, 2, 1, 0, 1, 1, 1},  // beanie
+        {0, 1, 2, 3, 4, 5, 6, 7},  // horns: the crown stays bare
+        {0, 1, 2, 3, 4, 5, 6, 7},  // mohawk crest
+        {0, 1, 2, 3, 4, 5, 1, 7},  // bandana: a band round the hair; an afro would swallow it
+    };
+    // clang-format on
+    return under[hatKind][style];
+}
+
 Node hat(int kind, const std::string& color, const std::string& accent) {
     Node h("Hat");
     switch (kind) {
-        case 0:  // cap
-            h.add(meshNode("Crown", {0, 0, 0}, vec3(1), kCapMesh, {{"color", color}}));
-            h.add(Node("Brim"));  // in the crown's mesh now; the node keeps the prefab's slots (see the hats)
+        case 0:                                                                          // cap
+            h.add(meshNode("Crown", {0, 0, 0}, vec3(1), kCapMesh, {{"color", color}}));  // the brim is in its mesh
             break;
         case 1:  // top hat
             h.add(meshNode("Crown", {0, 2.0f, 0}, {1.1f, 0.7f, 1.1f}, "Primitives/Cylinder", {{"color", color}}));
@@ -519,7 +545,7 @@ Node hat(int kind, const std::string& color, const std::string& accent) {
             h.add(meshNode("Band", {0, 1.55f, 0}, {1.12f, 0.1f, 1.12f}, "Primitives/Cylinder", {{"color", accent}}));
             break;
         case 2:  // helmet
-            h.add(meshNode("Shell", {0, 1.1f, 0}, {1.75f, 1.3f, 1.75f}, "Primitives/Sphere", {{"color", color}}));
+            h.add(meshNode("Shell", {0, 1.1f, 0}, {1.9f, 1.4f, 1.9f}, "Primitives/Sphere", {{"color", color}}));
             h.add(boxMesh("Stripe", {0, 1.7f, 0}, {0.3f, 0.2f, 1.6f}, accent));
             break;
         case 3:  // beanie with a bobble
@@ -536,8 +562,8 @@ Node hat(int kind, const std::string& color, const std::string& accent) {
             h.add(boxMesh("Crest", {0, 1.6f, -0.1f}, {0.25f, 0.6f, 1.5f}, color));
             break;
         default:  // bandana
-            h.add(meshNode("Wrap", {0, 1.15f, 0}, {1.58f, 0.4f, 1.58f}, "Primitives/Cylinder", {{"color", color}}));
-            h.add(boxMesh("Knot", {0, 1.15f, -0.85f}, {0.4f, 0.3f, 0.3f}, accent));
+            h.add(meshNode("Wrap", {0, 0, 0}, vec3(1), kBandanaMesh, {{"color", color}}));
+            h.add(boxMesh("Knot", {0, 1.28f, -0.82f}, {0.4f, 0.3f, 0.3f}, accent));
             break;
     }
     return h;
@@ -605,10 +631,11 @@ Phase phase(int p) {
     L.legs = legs[(p * 3) % 7];
     L.belly = L.width >= 1.25 ? 1.3 : 1.0;
     L.faceMaterial = "Materials/Face_" + std::to_string(p % 3);
-    // Every fourth phase goes bare-headed, its hair the look. The hat stays in the prefab,
-    // switched off: the level's physics hands out contact order by object slot, so a prefab
-    // with fewer nodes would change which knife counts first in later levels.
-    ph.extras.push_back({bone::Head, hat(p % 7, hats[(p + 1) % 7], shirts[(p + 7) % 23]).active(p % 4 != 3)});
+    // Every fourth phase goes bare-headed, its hair the look; under a hat, hair that fits under it.
+    if (p % 4 != 3) {
+        ph.extras.push_back({bone::Head, hat(p % 7, hats[(p + 1) % 7], shirts[(p + 7) % 23])});
+        L.hairStyle = hairUnderHat(p % 7, L.hairStyle);
+    }
     if (p % 2 == 1 || p >= 15) ph.extras.push_back({bone::Head, mask((p / 2) % 4, p % 3 ? "#101010" : "#c03030")});
     // accessories on the body
     if (p % 5 == 1) {  // backpack
@@ -624,7 +651,6 @@ Phase phase(int p) {
     }
     if (p % 4 == 2) {  // a buckle on the belt
         Node belt("Belt");
-        belt.add(Node("Strap").active(false));  // the strap is in the skin now; the node keeps the slots (see the hat)
         belt.add(
             boxMesh("Buckle", {0, 0.32f, float(0.56 * L.width * L.belly + 0.05)}, {0.34f, 0.22f, 0.06f}, "#e0c040"));
         ph.extras.push_back({bone::Hips, belt});

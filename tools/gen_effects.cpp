@@ -8,6 +8,7 @@
 // one quad a decal.
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include "tools/GenCommon.h"
@@ -101,6 +102,60 @@ std::vector<unsigned char> bloodSplats() {
     return img.png();
 }
 
+// Pools of blood on the ground, four in the cells of a 2 x 2 atlas like the splats: one to
+// three round pools run together, their rims wobbling gently, in their own colours (the
+// material is white): deep red, a darker rim where the blood stands thickest at the edge, a
+// soft wet highlight toward one side, and edges that fade over a few texels, so a pool seen at
+// the path's grazing angle still reads as a pool and not as a jagged smear.
+void drawPool(Image& img, int cellX, int cellY, int kind, Rng& rng) {
+    const double c = kSplatCell / 2.0;
+    const double ox = cellX * kSplatCell, oy = cellY * kSplatCell;
+    struct Lobe {
+        double x, y, r, phase[3];
+    };
+    std::vector<Lobe> lobes;
+    const int count = 1 + kind % 3;
+    for (int i = 0; i < count; ++i) {
+        const double a = rng.real(0, 2 * kPi), d = i ? rng.real(7, 11) : 0;
+        Lobe l{c + std::cos(a) * d, c + std::sin(a) * d, i ? rng.real(8, 12) : rng.real(15, 18), {}};
+        for (double& p : l.phase) p = rng.real(0, 2 * kPi);
+        lobes.push_back(l);
+    }
+    const double lightA = rng.real(0, 2 * kPi);
+    for (int y = 0; y < kSplatCell; ++y)
+        for (int x = 0; x < kSplatCell; ++x) {
+            const double px = x + 0.5, py = y + 0.5;
+            // How far inside the pool, in texels (negative: outside), the lobes run together.
+            double inside = -1e9;
+            for (const Lobe& l : lobes) {
+                const double dx = px - l.x, dy = py - l.y, a = std::atan2(dy, dx);
+                const double edge = l.r * (1 + 0.07 * std::sin(3 * a + l.phase[0]) +
+                                           0.05 * std::sin(5 * a + l.phase[1]) + 0.03 * std::sin(9 * a + l.phase[2]));
+                inside = std::max(inside, edge - std::hypot(dx, dy));
+            }
+            if (inside <= -1.5) continue;
+            const double cover = std::clamp((inside + 1.5) / 4.0, 0.0, 1.0);  // a soft edge
+            const double rim = std::exp(-std::pow((inside - 2.0) / 1.6, 2.0));
+            // the highlight: a soft oval a third of the way out, toward the light
+            const double hx = c + std::cos(lightA) * 6, hy = c + std::sin(lightA) * 6;
+            const double hd = std::hypot((px - hx) * 0.8, (py - hy) * 1.4);
+            const double shine = std::clamp(1.0 - hd / 6.0, 0.0, 1.0) * std::clamp(inside / 5.0, 0.0, 1.0);
+            double r = 0.42 - 0.2 * rim, g = 0.025 - 0.015 * rim, b = 0.025 - 0.015 * rim;
+            r += (0.85 - r) * shine * 0.55;
+            g += (0.5 - g) * shine * 0.5;
+            b += (0.5 - b) * shine * 0.5;
+            auto byte = [](double v) { return uint8_t(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
+            img.set(int(ox) + x, int(oy) + y, RGBA{byte(r), byte(g), byte(b), byte(0.95 * cover)});
+        }
+}
+
+std::vector<unsigned char> bloodPools() {
+    Image img(kSplatCell * kSplatCells, kSplatCell * kSplatCells);
+    Rng rng(2512);
+    for (int k = 0; k < kSplatCells * kSplatCells; ++k) drawPool(img, k % kSplatCells, k / kSplatCells, k, rng);
+    return img.png();
+}
+
 // A white n x n image whose alpha is `cover(dx, dy)`, the texel's offset from the middle in
 // half-widths (-1 to 1): particle textures, tinted by the particle's colour.
 template <class Cover>
@@ -138,17 +193,44 @@ Json burst(int count, double life, double speed, double gravity, double spread, 
             {"endSize", endSize},  {"playOnAwake", true}, {"disableWhenDone", true}};
 }
 
+// The strip a splat on a limb lies on: a part of a cylinder of radius 1 about y, 1 tall,
+// 160 degrees of it centred on -z (where the quad faces), normals out, the texture laid along
+// the arc so the splat keeps its shape round the limb.
+Json wrapStrip() {
+    constexpr int kAcross = 8;
+    constexpr double kArc = 160 * kPi / 180;
+    Json pos = Json::array(), nor = Json::array(), uv = Json::array(), idx = Json::array();
+    auto r4 = [](double v) { return std::round(v * 1e4) / 1e4; };
+    for (int i = 0; i <= kAcross; ++i) {
+        const double u = double(i) / kAcross, a = (u - 0.5) * kArc;
+        for (int j = 0; j <= 1; ++j) {
+            for (double v : {r4(std::sin(a)), j - 0.5, r4(-std::cos(a))}) pos.push_back(v);
+            for (double v : {r4(std::sin(a)), 0.0, r4(-std::cos(a))}) nor.push_back(v);
+            for (double v : {r4(u), double(j)}) uv.push_back(v);
+        }
+    }
+    for (int i = 0; i < kAcross; ++i) {
+        const int a = i * 2, b = a + 1, c = a + 2, d = a + 3;
+        // counter-clockwise seen from outside (-z at the middle)
+        for (int k : {a, b, c, b, d, c}) idx.push_back(k);
+    }
+    return {{"positions", pos}, {"normals", nor}, {"uvs", uv}, {"indices", idx}};
+}
+
 Node decal(const std::string& name, const std::string& material, double lifetime, double fadeTime, double growTime,
-           double startScale) {
+           double startScale, bool wraps) {
     Node d(name);
-    d.comp("FadingDecal", {{"lifetime", lifetime},
-                           {"fadeTime", fadeTime},
-                           {"growTime", growTime},
-                           {"startScale", startScale},
-                           {"cells", kSplatCells}});
-    d.add(Node("Splat").comp(
-        "MeshRenderer",
-        {{"mesh", "Primitives/Quad"}, {"material", material}, {"castShadows", false}, {"receiveShadows", false}}));
+    Json fields = {{"lifetime", lifetime},     {"fadeTime", fadeTime}, {"growTime", growTime},
+                   {"startScale", startScale}, {"cells", kSplatCells}, {"flat", "Splat"}};
+    if (wraps) fields["wrapped"] = "Wrap";
+    d.comp("FadingDecal", fields);
+    auto shape = [&](const char* child, const char* mesh) {
+        return Node(child).comp(
+            "MeshRenderer",
+            {{"mesh", mesh}, {"material", material}, {"castShadows", false}, {"receiveShadows", false}});
+    };
+    d.add(shape("Splat", "Primitives/Quad"));
+    if (wraps) d.add(shape("Wrap", "Meshes/Effects/SplatWrap").active(false));
     return d;
 }
 
@@ -180,10 +262,13 @@ int main(int argc, char** argv) {
     out.bytes("Textures/Effects/BloodSplat.png", bloodSplats());
     out.bytes("Textures/Effects/BloodDrop.png", bloodDrop());
     out.bytes("Textures/Effects/Glint.png", glintStar());
+    out.bytes("Textures/Effects/BloodPool.png", bloodPools());
     // Lit, so a splat in the shade is darker; no shadows either way, it lies on the surface.
-    for (auto [name, color] : {std::pair{"BloodDecal", "#a00c0ce6"}, std::pair{"BloodPool", "#6e0606d9"}})
+    // The pools carry their own colours.
+    for (auto [name, color, texture] : {std::tuple{"BloodDecal", "#a00c0ce6", "Textures/Effects/BloodSplat"},
+                                        std::tuple{"BloodPool", "#ffffffee", "Textures/Effects/BloodPool"}})
         out.json(std::string("Materials/") + name + ".json", {{"color", color},
-                                                              {"texture", "Textures/Effects/BloodSplat"},
+                                                              {"texture", texture},
                                                               {"tiling", Json::array({0.5, 0.5})},
                                                               {"blend", "transparent"},
                                                               {"doubleSided", true},
@@ -203,8 +288,9 @@ int main(int argc, char** argv) {
     mist["disableWhenDone"] = false;
     out.json(fx + "BloodSpurt.json",
              Node("BloodSpurt").comp("ParticleSystem", drops).add(Node("Mist").comp("ParticleSystem", mist)).json());
-    out.json(fx + "BloodDecal.json", decal("BloodDecal", "Materials/BloodDecal", 7, 2, 0.2, 0.4).json());
-    out.json(fx + "BloodPool.json", decal("BloodPool", "Materials/BloodPool", 9, 2.5, 1.6, 0.15).json());
+    out.json("Meshes/Effects/SplatWrap.mesh.json", wrapStrip());
+    out.json(fx + "BloodDecal.json", decal("BloodDecal", "Materials/BloodDecal", 7, 2, 0.2, 0.4, true).json());
+    out.json(fx + "BloodPool.json", decal("BloodPool", "Materials/BloodPool", 9, 2.5, 1.6, 0.15, false).json());
 
     Json trail = {{"burstCount", 0},  {"lifetime", 0.22}, {"lifetimeRandom", 0.04},    {"speed", 0},
                   {"speedRandom", 0}, {"gravity", 0},     {"startColor", "#ffffffa0"}, {"endColor", "#ffffff00"},

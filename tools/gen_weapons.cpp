@@ -251,9 +251,23 @@ Model gloveModel(int i) {
     Model m;
     const int main = m.slot(c.main), cuff = m.slot(c.cuff), accent = m.slot(c.accent);
     using R = MeshBuilder::Ring;
-    // the fist: a rounded mass, fuller over the knuckles, and the thumb along its side
-    m.mesh.ellipsoid(vec3(0, 0, 0.25f) * s, vec3(0.74f, 0.64f, 0.82f) * s, main, 16, 10);
-    m.mesh.ellipsoid(vec3(0, 0.12f, 0.68f) * s, vec3(0.68f, 0.5f, 0.48f) * s, main, 14, 8);  // over the knuckles
+    // the fist: a rounded mass, four fingers rolled over its front from the knuckles to under
+    // it (a boxing glove's padding swells them into one another), and the thumb along its side
+    m.mesh.ellipsoid(vec3(0, 0, 0.2f) * s, vec3(0.72f, 0.62f, 0.66f) * s, main, 16, 10);
+    const bool padded = i == 0 || i == 5;
+    for (int f = 0; f < 4; ++f) {
+        const float x = (-0.44f + 0.29f * float(f)) * s, r = (padded ? 0.2f : 0.15f) * s;
+        std::vector<R> roll;
+        for (int k = 0; k <= 6; ++k) {
+            const float a = glm::radians(70.f - 140.f * float(k) / 6.f);  // over the top, the front, under
+            const vec3 at = vec3(x, 0.06f * s + std::sin(a) * 0.44f * s, 0.5f * s + std::cos(a) * 0.44f * s);
+            R ring{at, r * (k == 0 ? 0.9f : 1.f), r * (k == 1 ? 1.12f : 1.f), main};
+            ring.side = {1, 0, 0};
+            ring.front = glm::normalize(vec3(0, std::sin(a), std::cos(a)));
+            roll.push_back(ring);
+        }
+        m.mesh.tube(roll, 6, {1, 0, 0}, {0, 1, 0}, r * 0.8f, r * 0.8f);
+    }
     m.mesh.tube({R{vec3(0.55f, -0.1f, 0.0f) * s, 0.2f * s, 0.22f * s, main},
                  R{vec3(0.62f, -0.05f, 0.45f) * s, 0.19f * s, 0.2f * s, main},
                  R{vec3(0.45f, 0.05f, 0.8f) * s, 0.15f * s, 0.16f * s, main}},
@@ -344,6 +358,9 @@ void writeEffects(Output& out) {
 // runs forward and up through WeaponsPoint (knives, the launcher's handle and the TNT sit on
 // it). Authored straight along +z with the bones at their rest places, as the skin's bind pose.
 const char* kHandMesh = "Primitives/Player/Hand";
+const char* kGripHandMesh = "Primitives/Player/HandGrip";
+const char* kTriggerHandMesh = "Primitives/Player/HandTrigger";
+const char* kPalmUpHandMesh = "Primitives/Player/HandPalmUp";
 const char* kSleeve = "#30405a";
 const char* kCuff = "#232f44";
 const char* kSkin = "#e8b894";
@@ -360,7 +377,7 @@ Json handMeshJson() {
     m.bones({{{0, 0, -2.4f}, {0, 0, 0.2f}}, {{0, 0, 0.2f}, {0, 0, 1.3f}}, {palm, palm + vec3(0, 0, 0.5f)}});
     const vec3 X(1, 0, 0), Y(0, 1, 0);
     using R = MeshBuilder::Ring;
-    enum { sleeve, cuff, skin, knuckle, stripe };
+    enum { sleeve, cuff, skin, stripe };
     m.influences({0, 1});
     // A track-jacket sleeve: soft folds along it, two stripes down the side the eye sees, and
     // a ribbed cuff standing out at the wrist.
@@ -390,48 +407,151 @@ Json handMeshJson() {
     m.influences({1, 2});
     m.tube({R{{0, 0, 0.4f}, 0.29f, 0.26f, skin}, R{{0, 0, 0.9f}, 0.27f, 0.23f, skin},
             R{{0, 0, 1.22f}, 0.21f, 0.17f, skin}, R{{0, 0, 1.42f}, 0.2f, 0.16f, skin}},
-           14, X, Y, 0, 0);
-    m.rigid(2);
-    // back of the hand and the palm's heel, the fist's mass behind the fingers
-    m.roundedBox(palm + vec3(-0.04f, -0.01f, 0.2f), {0.19f, 0.19f, 0.22f}, 0.85f, skin, 3);
-    m.ellipsoid(palm + vec3(0.13f, 0.05f, 0.16f), {0.11f, 0.14f, 0.17f}, skin, 8, 5);  // the thumb's root
-    // four fingers curled round the grip, the index nearest the blade; then the thumb over it
-    const vec3 g = palm + kGrip, d = kGripAxis;
-    const vec3 e1 = X, e2 = glm::normalize(glm::cross(d, e1));  // palm side, and up across the grip
-    const float fingerR = 0.18f;
-    // Each finger thinner than the spacing, so the four read apart (not a mitten), the index a
-    // little forward of the others; a knuckle bump on the back of the hand at each root.
-    for (int f = 0; f < 4; ++f) {
-        const float t = 0.19f - 0.118f * float(f);
-        const float thick = f == 3 ? 0.045f : 0.053f;
-        m.ellipsoid(palm + vec3(-0.12f + 0.09f * float(f), 0.17f, 0.38f - 0.02f * float(f)), {0.05f, 0.04f, 0.05f},
-                    knuckle, 6, 3);
-        std::vector<R> rings;
-        for (int k = 0; k <= 6; ++k) {
-            const float phi = glm::radians(150.f + 200.f * float(k) / 6.f);  // knuckle, under, palm side
-            const vec3 radial = e1 * std::cos(phi) + e2 * std::sin(phi);
-            const vec3 tangent = glm::normalize(glm::cross(d, radial));
-            R r{g + d * t + radial * (fingerR - 0.02f * float(k) / 6.f), thick * 0.95f, thick, k < 2 ? knuckle : skin};
-            r.side = d;
-            r.front = glm::normalize(glm::cross(tangent, d));
-            rings.push_back(r);
-        }
-        m.tube(rings, 8, X, Y, 0, 0);
-    }
-    {
-        std::vector<R> rings;
-        for (int k = 0; k <= 4; ++k) {
-            const float a = float(k) / 4.f;
-            const float phi = glm::radians(20.f + 70.f * a);
-            const vec3 radial = e1 * std::cos(phi) + e2 * std::sin(phi);
-            R r{g + d * (-0.18f + 0.32f * a) + radial * 0.17f, 0.075f - 0.014f * a, 0.068f - 0.012f * a, skin};
-            r.side = glm::normalize(glm::cross(d, radial));
-            r.front = radial;
-            rings.push_back(r);
-        }
-        m.tube(rings, 8, X, Y, 0, 0.04f);
-    }
+           14, X, Y, 0, 0.06f);
     return m.json(false, {"Arm", "Arm/Forearm", "Arm/Forearm/Palm"}, {{0, 0, 0}, {0, 0, 0.2f}, palm});
+}
+
+// ---- the hand that holds each weapon ----------------------------------------------------------
+
+// The hand itself is rigid on the palm, so each weapon holder carries the hand that holds it,
+// in WeaponsPoint's frame (the level shows one holder at a time): the knives' holder a fist
+// closed round the grip, the launcher's the same fist with its index on the trigger, the
+// TNT's an open hand turned palm up under the bundle. A glove is the hand in the glove's holder.
+enum HandColour { kHandSkin, kHandShade };
+
+// A point round the grip in the palm's frame: `t` along it from its middle, `phi` degrees
+// round it from the palm side (0) over its top (90) to the back of the hand (180), `r` out.
+vec3 roundGrip(float t, float phi, float r) {
+    const vec3 e1(1, 0, 0), e2 = glm::normalize(glm::cross(kGripAxis, e1));
+    const float a = glm::radians(phi);
+    return kGrip + kGripAxis * t + (e1 * std::cos(a) + e2 * std::sin(a)) * r;
+}
+
+// One finger bone by bone: a tube through `knots`, its width along `across`, each knot's
+// band coloured by its slot (the joints shaded), the tip closed by a dome.
+struct Knot {
+    vec3 p;
+    float r;
+    int slot = kHandSkin;
+};
+void fingerTube(MeshBuilder& m, const std::vector<Knot>& knots, vec3 across, int segments = 6) {
+    using R = MeshBuilder::Ring;
+    std::vector<R> rings;
+    for (size_t i = 0; i < knots.size(); ++i) {
+        const vec3 a = knots[i == 0 ? 0 : i - 1].p, b = knots[std::min(i + 1, knots.size() - 1)].p;
+        const vec3 t = glm::normalize(b - a);
+        const vec3 side = glm::normalize(across - t * glm::dot(across, t));
+        R r{knots[i].p, knots[i].r, knots[i].r * 0.88f, knots[i].slot};
+        r.side = side;
+        r.front = glm::cross(t, side);
+        rings.push_back(r);
+    }
+    m.tube(rings, segments, {1, 0, 0}, {0, 1, 0}, 0, knots.back().r * 0.8f);
+}
+
+// The four fingers of a closed fist, index (0) nearest the blade: from the knuckles on the back
+// of the hand round the front of the grip, their tips against the palm. `fat` swells them (a
+// glove's padding); `from` leaves out the first fingers (an index on a trigger).
+void fistFingers(MeshBuilder& m, float fat = 1.f, int from = 0) {
+    const float radius[4] = {0.058f, 0.06f, 0.056f, 0.048f};
+    for (int f = from; f < 4; ++f) {
+        const float t = 0.17f - 0.116f * float(f), r = radius[f] * fat, g = 0.142f + (fat - 1.f) * 0.06f;
+        const float len = f == 3 ? 0.9f : 1.f;  // the little finger is shorter: it ends sooner round
+        auto at = [&](float phi, float out, float scale, int slot = kHandSkin) {
+            return Knot{roundGrip(t, 180.f + (phi - 180.f) * (phi > 180.f ? len : 1.f), out), r * scale, slot};
+        };
+        fingerTube(m,
+                   {at(150, 0.19f, 1.f), at(166, 0.255f, 1.14f, kHandShade), at(180, 0.255f, 1.08f),
+                    at(205, 0.215f, 1.f), at(232, g + 0.025f, 1.04f, kHandShade), at(250, g + 0.01f, 0.98f),
+                    at(280, g, 0.95f, kHandShade), at(300, g, 0.92f), at(322, g, 0.86f)},
+                   kGripAxis);
+    }
+}
+
+// The back of the hand and the heel of the palm: a block along the grip from the wrist to the
+// knuckles, and the ball of the thumb on the palm side.
+void fistPalm(MeshBuilder& m, const glm::mat4& frame) {
+    const vec3 e1(1, 0, 0), e2 = glm::normalize(glm::cross(kGripAxis, e1));
+    glm::mat4 f(1.f);
+    f[0] = glm::vec4(e1, 0), f[1] = glm::vec4(e2, 0), f[2] = glm::vec4(kGripAxis, 0);
+    f[3] = glm::vec4(roundGrip(-0.01f, 180, 0.1f), 1);
+    m.transform(frame * f);
+    m.roundedBox({0, 0, 0}, {0.12f, 0.13f, 0.25f}, 0.8f, kHandSkin, 3);
+    m.transform(frame);
+    m.ellipsoid({0.01f, 0.0f, 0.16f}, {0.19f, 0.16f, 0.2f}, kHandSkin, 10, 6);          // the heel, from the wrist
+    m.ellipsoid(roundGrip(-0.06f, 20, 0.15f), {0.09f, 0.12f, 0.14f}, kHandSkin, 8, 5);  // the ball of the thumb
+}
+
+// The thumb from the ball of the hand over the top of the grip, its tip on the index finger.
+void fistThumb(MeshBuilder& m, float fat = 1.f) {
+    const float r = 0.066f * fat, g = 0.15f + (fat - 1.f) * 0.06f;
+    auto at = [&](float t, float phi, float out, float scale, int slot = kHandSkin) {
+        return Knot{roundGrip(t, phi, out), r * scale, slot};
+    };
+    fingerTube(m,
+               {at(-0.1f, 5, 0.2f, 1.2f), at(0.0f, 30, g + 0.04f, 1.1f), at(0.1f, 60, g + 0.02f, 1.05f, kHandShade),
+                at(0.17f, 90, g, 1.f), at(0.21f, 115, g, 0.95f, kHandShade), at(0.23f, 135, g, 0.88f)},
+               glm::normalize(kGripAxis + vec3(1, 0, 0) * 0.3f));
+}
+
+// The meshes are authored in the palm's frame and written in WeaponsPoint's.
+glm::mat4 fromPalm() { return glm::translate(glm::mat4(1.f), -kGrip); }
+
+Json gripHandJson() {
+    MeshBuilder m;
+    m.transform(fromPalm());
+    fistPalm(m, fromPalm());
+    fistFingers(m);
+    fistThumb(m);
+    return m.json(false);
+}
+
+// The launcher's hand: the fist round its handle, the index out along it onto the trigger.
+const vec3 kTrigger = roundGrip(0.4f, 270, 0.11f);  // in the palm's frame
+Json triggerHandJson() {
+    MeshBuilder m;
+    m.transform(fromPalm());
+    fistPalm(m, fromPalm());
+    fistFingers(m, 1.f, 1);
+    fistThumb(m);
+    auto at = [](float t, float phi, float out, float scale, int slot = kHandSkin) {
+        return Knot{roundGrip(t, phi, out), 0.058f * scale, slot};
+    };
+    fingerTube(m,
+               {at(0.14f, 150, 0.19f, 1.f), at(0.17f, 166, 0.255f, 1.14f, kHandShade), at(0.24f, 190, 0.24f, 1.05f),
+                at(0.31f, 218, 0.2f, 1.f, kHandShade), at(0.36f, 240, 0.165f, 0.96f),
+                at(0.39f, 255, 0.14f, 0.92f, kHandShade), at(0.41f, 275, 0.12f, 0.85f)},
+               kGripAxis);
+    return m.json(false);
+}
+
+// The TNT's hand: turned palm up (the thumb out to the side), the fingers straight from the
+// knuckles and curled up at their tips to cradle the bundle that lies across the palm.
+const vec3 kPalmUpBundle(0.0f, 0.19f, 0.42f);  // where the bundle lies, in the palm's frame
+Json palmUpHandJson() {
+    MeshBuilder m;
+    m.transform(fromPalm());
+    m.roundedBox({0.0f, 0.0f, 0.3f}, {0.21f, 0.085f, 0.2f}, 0.75f, kHandSkin, 3);
+    m.ellipsoid({0.0f, -0.01f, 0.12f}, {0.2f, 0.13f, 0.16f}, kHandSkin, 10, 6);  // the heel, from the wrist
+    m.ellipsoid({-0.15f, 0.03f, 0.2f}, {0.08f, 0.08f, 0.15f}, kHandSkin, 8, 5);  // the ball of the thumb
+    const float radius[4] = {0.058f, 0.06f, 0.056f, 0.048f};
+    for (int f = 0; f < 4; ++f) {
+        const float x = -0.155f + 0.105f * float(f), r = radius[f], len = f == 3 ? 0.85f : 1.f;
+        auto at = [&](float y, float z, float scale, int slot = kHandSkin) {
+            return Knot{vec3(x, y, 0.42f + (z - 0.42f) * len), r * scale, slot};
+        };
+        fingerTube(m,
+                   {at(0.0f, 0.4f, 1.f), at(0.01f, 0.49f, 1.1f, kHandShade), at(0.03f, 0.58f, 1.02f),
+                    at(0.06f, 0.67f, 1.02f, kHandShade), at(0.1f, 0.73f, 0.96f), at(0.15f, 0.77f, 0.94f, kHandShade),
+                    at(0.2f, 0.8f, 0.86f)},
+                   {1, 0, 0});
+    }
+    fingerTube(m,
+               {Knot{{-0.17f, 0.02f, 0.16f}, 0.075f}, Knot{{-0.25f, 0.05f, 0.28f}, 0.07f},
+                Knot{{-0.29f, 0.09f, 0.38f}, 0.068f, kHandShade}, Knot{{-0.3f, 0.14f, 0.46f}, 0.062f},
+                Knot{{-0.29f, 0.19f, 0.52f}, 0.056f}},
+               {0, 1, 0});
+    return m.json(false);
 }
 
 // Hand bones: Arm / Forearm / Palm. The camera looks along +z; the arm comes in from the
@@ -507,7 +627,13 @@ Model launcherModel() {
     // handle along the grip, a guard in front of it
     m.mesh.tube({R{-kGripAxis * 0.26f, 0.075f, 0.085f, dark}, R{kGripAxis * 0.3f, 0.075f, 0.085f, dark}}, 8, X,
                 glm::normalize(glm::cross(kGripAxis, X)), 0.03f, 0);
-    m.mesh.roundedBox({0, 0.22f, 0.28f}, {0.08f, 0.16f, 0.12f}, 0.5f, dark, 1);
+    // the trigger under the index's tip, and its guard round in front of it up to the tube
+    const vec3 trigger = kTrigger - kGrip;
+    m.mesh.roundedBox(trigger + vec3(0, 0.02f, 0.02f), {0.03f, 0.07f, 0.03f}, 0.6f, metal, 1);
+    m.mesh.tube({R{trigger + vec3(0, -0.1f, -0.06f), 0.03f, 0.03f, dark},
+                 R{trigger + vec3(0, -0.1f, 0.12f), 0.03f, 0.03f, dark},
+                 R{{0, kLauncherMuzzle.y - 0.2f, trigger.z + 0.16f}, 0.03f, 0.03f, dark}},
+                6, X, Y, 0, 0);
     const float y = kLauncherMuzzle.y;
     m.mesh.tube({R{{0, y, -1.15f}, 0.34f, 0.34f, dark}, R{{0, y, -0.95f}, 0.27f, 0.27f, olive},
                  R{{0, y, 0.6f}, 0.27f, 0.27f, band}, R{{0, y, 0.72f}, 0.27f, 0.27f, olive},
@@ -570,7 +696,12 @@ void writeHand(Output& out) {
     palm.pos(0, 0, 1.1);
     Node weapons("WeaponsPoint");  // the middle of the grip
     weapons.pos(kGrip);
-    Node knives("Knives");  // child 0: one model per knife key, named by the key
+    out.json(std::string(kGripHandMesh) + ".mesh.json", gripHandJson());
+    out.json(std::string(kTriggerHandMesh) + ".mesh.json", triggerHandJson());
+    out.json(std::string(kPalmUpHandMesh) + ".mesh.json", palmUpHandJson());
+    const Json handColours = {kSkin, kKnuckle};
+    Node knives("Knives");  // child 0: one model per knife key, named by the key; the fist on the node itself
+    knives.comp("MeshRenderer", {{"mesh", kGripHandMesh}, {"colors", handColours}});
     for (auto& key : allKnifeKeys()) {
         // the handle's middle in the fist, the blade out of its front
         const double handle = knifeHandleLength(key);
@@ -586,6 +717,7 @@ void writeHand(Output& out) {
     launcher.active(false);
     launcher.comp("MeshRenderer", {{"mesh", "Primitives/Weapons/RocketLauncher"}, {"colors", launcherColours()}});
     launcher.add(Node("RocketPoint").pos(kLauncherMuzzle));
+    launcher.add(Node("Hand").comp("MeshRenderer", {{"mesh", kTriggerHandMesh}, {"colors", handColours}}));
     weapons.addAt(contracts::weapons::kLauncher, launcher);
     Node supers("SuperWeapons");  // child 2: 0 the glove holder, 1 the TNT holder
     supers.active(false);
@@ -596,7 +728,9 @@ void writeHand(Output& out) {
     supers.addAt(contracts::weapons::kGloves, gloves);
     Node tnt("TNT");  // the bundle in the fist, sticks along the grip
     tnt.active(false);
-    tnt.add(Node::nest("Prefabs/Weapons/TNTModel", "Model").pos(0, 0.05, 0.12).rot(90 - kGripTilt, 0, 0).scale(0.42));
+    // the bundle across the open palm, its sticks side by side from the wrist to the fingers
+    tnt.add(Node::nest("Prefabs/Weapons/TNTModel", "Model").pos(kPalmUpBundle - kGrip).rot(90, 0, 90).scale(0.36));
+    tnt.add(Node("Hand").comp("MeshRenderer", {{"mesh", kPalmUpHandMesh}, {"colors", handColours}}));
     supers.addAt(contracts::weapons::kTnt, tnt);
     weapons.addAt(contracts::weapons::kSupers, supers);
     palm.add(weapons);
@@ -605,7 +739,7 @@ void writeHand(Output& out) {
     arm.add(fore);
     hand.add(arm);
     Node skin("Skin");
-    skin.comp("SkinnedMeshRenderer", {{"mesh", kHandMesh}, {"colors", {kSleeve, kCuff, kSkin, kKnuckle, kStripe}}});
+    skin.comp("SkinnedMeshRenderer", {{"mesh", kHandMesh}, {"colors", {kSleeve, kCuff, kSkin, kStripe}}});
     hand.add(skin);
     hand.comp("Animator", {{"controller", "Animations/Hand.controller"}});
     hand.comp("HandControll", {{"anim", "."}, {"glovePointList", "Arm/Forearm/Palm/WeaponsPoint/#2/#0"}});

@@ -121,6 +121,12 @@ std::shared_ptr<Material> Material::fromJson(std::string_view text, const std::s
                 m->texture->setWrap(w == "repeat" ? TextureWrap::Repeat : TextureWrap::Clamp);
             else
                 log::warn("Material '{}': \"textureWrap\" needs a \"texture\" before it; ignored", name);
+        } else if (key == "shader") {
+            // Content may only name the mesh looks drawn in the ordinary pass.
+            if (v.is_string() && v.get<std::string>() == kWaterShader)
+                m->shader = v.get<std::string>();
+            else
+                bad("shader", "\"World/Water\"");
         } else if (key == "alphaCutoff") {
             if (v.is_number())
                 m->alphaCutoff = v.get<float>();

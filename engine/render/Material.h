@@ -12,6 +12,12 @@
 //     "blend": "opaque" | "transparent" | "additive", "dead": false, "doubleSided": false,
 //     "tiling": [1, 1], "offset": [0, 0], "alphaCutoff": 0, "castShadows": true,
 //     "sky": { "top": [r, g, b], "horizon": [r, g, b], "bottom": [r, g, b], "exponent": 0.6 } }
+// "shader": "World/Water" draws the mesh as open water in the ordinary pass: its texture is
+// a wave map (r, g: the slope across and along, b: height, a: foam noise, each tiling), laid
+// three times in different directions and sizes and moved by the material's offset (whole
+// tiles of offset.x move every layer by whole tiles, so an offset kept in [0, 1) never jumps);
+// colour from deep to shallow toward u = 0 (the shore), the sky and the sun's glints in the
+// swells, and foam breaking against the shore; lit but without shadows.
 // Every member is optional; a bad member logs and keeps its default. A material with "sky"
 // is a sky theme: RenderSettings::skybox or a camera's Skybox draws its gradient.
 //
@@ -47,6 +53,8 @@ struct SkyGradient {
 };
 
 enum class BlendMode { Opaque, Transparent, Additive };
+
+inline constexpr const char* kWaterShader = "World/Water";
 
 class Material {
 public:

@@ -359,6 +359,7 @@ struct Renderer::Impl {
         for (auto& programs : shading)
             for (Shading& sh : programs)
                 if (sh.prog.id) glDeleteProgram(sh.prog.id);
+        if (water.prog.id) glDeleteProgram(water.prog.id);
         for (RenderTexture& rt : rtPool) {
             glDeleteFramebuffers(1, &rt.fbo);
             glDeleteTextures(1, &rt.color);
@@ -850,6 +851,7 @@ struct Renderer::Impl {
         uint64_t jointsDraw = 0;  // the skinned draw whose joints it holds
     };
     Shading shading[2][kVariants];  // [skinned][variant]
+    Shading water;                  // Material::shader "World/Water" (plain meshes)
     std::string glslPrefix;
     struct ColourPass {
         const Camera* cam = nullptr;
@@ -890,10 +892,20 @@ struct Renderer::Impl {
         ++pass.stamp;
     }
 
+    Shading* waterProgram() {
+        if (!water.tried) {
+            water.tried = true;
+            water.prog = linkProgram(glslPrefix, shaders::kWaterVertex, shaders::kWaterFragment, "water");
+            if (water.prog.ok()) water.u = meshUniforms(water.prog);
+        }
+        return water.prog.ok() ? &water : nullptr;
+    }
+
     // The program that shades `m` in this pass, in use with the pass's uniforms set.
     Shading& useShading(const Material& m, bool receiveShadows, bool skin) {
         const bool shadowed = receiveShadows && pass.shadowReady && pass.light && pass.light->shadowStrength > 0;
-        Shading* sh = shadingProgram(skin, !m.lit ? kUnlit : shadowed ? kShadowed : kLit);
+        Shading* sh = !skin && m.shader == kWaterShader ? waterProgram() : nullptr;
+        if (!sh) sh = shadingProgram(skin, !m.lit ? kUnlit : shadowed ? kShadowed : kLit);
         if (!sh) sh = shadingProgram(skin, kShadowed);  // made at start-up, or nothing draws at all
         glUseProgram(sh->prog.id);
         if (sh->passStamp != pass.stamp) {

@@ -296,4 +296,88 @@ void main() {
 }
 )";
 
+// ---- "World/Water" (see Material.h): a mesh look in the ordinary colour pass
+// The mesh vertex stage's inputs; the texture coordinates go out as they are (tiling only:
+// the fragment stage lays the layers itself), with the way from the eye for the sky and the
+// sun's glints. The eye is read off the view-projection (the point it maps to w = 0).
+inline constexpr const char* kWaterVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in vec4 a_m0;
+layout(location = 4) in vec4 a_m1;
+layout(location = 5) in vec4 a_m2;
+layout(location = 6) in vec4 a_m3;
+uniform mat4 u_viewProj;
+uniform vec4 u_uvTransform;
+out vec2 v_uv;
+out vec3 v_fromEye;
+void main() {
+    mat4 model = mat4(a_m0, a_m1, a_m2, a_m3);
+    vec4 world = model * vec4(a_position, 1.0);
+    vec4 eye = inverse(u_viewProj) * vec4(0.0, 0.0, -1.0, 0.0);
+    v_fromEye = abs(eye.w) > 1e-6 ? world.xyz - eye.xyz / eye.w : -eye.xyz;
+    v_uv = a_uv * u_uvTransform.xy;
+    gl_Position = u_viewProj * world;
+}
+)";
+
+// Three layers of the wave map: the long swells rolling in (offset.x), a crossing train a
+// third smaller and faster, and fine ripples; their slopes make the normal that takes the sky
+// (more of it at grazing angles) and the sun's glints, their heights the light on the crests.
+// Near u = 0 the water is shallow and green, and foam breaks against the shore: a band that
+// surges in and out, its edge torn by the moving noise of two layers and soft (no cut).
+inline constexpr const char* kWaterFragment = R"(
+in vec2 v_uv;
+in vec3 v_fromEye;
+uniform vec4 u_color;
+uniform vec4 u_uvTransform;
+uniform sampler2D u_texture;
+uniform vec3 u_lightDir;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform vec4 u_fogColor;
+uniform vec2 u_fogRange;
+out vec4 o_color;
+
+void main() {
+    float t = u_uvTransform.z;  // [0, 1): whole-tile steps of every layer per unit
+    vec2 sway = vec2(0.0, u_uvTransform.w);
+    vec4 a = texture(u_texture, v_uv + vec2(t, 0.0) + sway);
+    vec4 b = texture(u_texture, mat2(0.8, 0.6, -0.6, 0.8) * v_uv * 1.7 + vec2(-1.0, 2.0) * t + vec2(0.37, 0.11));
+    vec4 c = texture(u_texture, mat2(0.28, -0.96, 0.96, 0.28) * v_uv * 4.3 + vec2(3.0, -4.0) * t - sway);
+    vec2 slope = (a.rg - 0.5) * 1.0 + (b.rg - 0.5) * 0.7 + (c.rg - 0.5) * 0.45;
+    float height = a.b * 0.6 + b.b * 0.4;
+    vec3 n = normalize(vec3(-slope.x, 1.0, -slope.y));
+    vec3 toEye = normalize(-v_fromEye);
+    vec3 toSun = -u_lightDir;
+
+    // shallow by the shore, deep out at sea; the crests a shade lighter
+    float shore = clamp(v_uv.x * 3.0, 0.0, 1.0);
+    vec3 water = mix(vec3(0.13, 0.32, 0.31), vec3(0.05, 0.17, 0.25), shore);
+    water *= 0.85 + 0.35 * height;
+    vec3 rgb = water * (u_ambient + u_lightColor * (0.35 + 0.3 * max(dot(n, toSun), 0.0)));
+    float facing = max(dot(n, toEye), 0.0);
+    float sky = 0.06 + 0.6 * pow(1.0 - facing, 5.0);
+    rgb = mix(rgb, u_fogColor.rgb, sky);
+    float glint = pow(max(dot(reflect(-toEye, n), toSun), 0.0), 90.0) * smoothstep(0.45, 0.8, c.b);
+    rgb += u_lightColor * glint * 1.6;
+
+    // foam: thick at the wall, thinning out over a few units, a second line that surges out
+    // and back; both torn by the noise of two moving layers, with soft edges
+    float d = v_uv.x * 24.0;
+    float surge = 0.5 + 0.5 * sin(t * 6.2831853 * 12.0);
+    float band = exp(-max(d - 0.5, 0.0) * 0.45) + 0.6 * exp(-pow((d - 3.5 - 2.0 * surge) * 0.8, 2.0));
+    float noise = b.a * 0.5 + c.a * 0.5;
+    float foam = smoothstep(0.3, 0.95, band * 0.9 + (noise - 0.5) * 1.1);
+    vec3 white = vec3(0.9, 0.94, 0.94) * (u_ambient + u_lightColor * (0.4 + 0.5 * max(toSun.y, 0.0)));
+    rgb = mix(rgb, white, foam * 0.9);
+
+    float depth = 1.0 / gl_FragCoord.w;
+    float f = clamp((depth - u_fogRange.x) / max(u_fogRange.y - u_fogRange.x, 0.001), 0.0, 1.0);
+    rgb = mix(rgb, u_fogColor.rgb, f * f * (3.0 - 2.0 * f) * u_fogColor.a);
+    o_color = vec4(rgb * u_color.rgb, 1.0);
+}
+)";
+
 }  // namespace engine::shaders

@@ -21,7 +21,6 @@ void SceneryDressing::fields(engine::Fields& f) {
     }
     f("theme", theme);
     f("water", water);
-    f("surf", surf);
 }
 
 void SceneryDressing::start() {
@@ -50,27 +49,23 @@ void SceneryDressing::show(int index) {
 
 void SceneryDressing::findWater() {
     waterMaterial_.reset();
-    surfMaterial_.reset();
     engine::Node* shown = shown_.get();
-    if (!shown || (water.empty() && surf.empty())) return;
+    if (!shown || water.empty()) return;
     for (engine::MeshRenderer* r : shown->getComponentsInChildren<engine::MeshRenderer>(true))
-        for (const auto& m : r->materials) {
-            if (!m) continue;
-            if (!water.empty() && m->name == water) waterMaterial_ = m;
-            if (!surf.empty() && m->name == surf) surfMaterial_ = m;
-        }
+        for (const auto& m : r->materials)
+            if (m && m->name == water) waterMaterial_ = m;
 }
 
 void SceneryDressing::update() {
-    if (!waterMaterial_ && !surfMaterial_) return;
-    // Slow on purpose: a swell every 6 units comes in at about half a unit a second.
-    // The texture repeats every unit of offset: kept small, so a long session stays precise.
+    if (!waterMaterial_) return;
+    // Slow on purpose: a swell every 6 units comes in at about half a unit a second (the
+    // shader's other layers move by whole multiples of it). The texture repeats every unit of
+    // offset: kept in [0, 1), so a long session stays precise.
     const double t = world().time().time;
     auto at = [](double u, double v) {
         return engine::vec2(static_cast<float>(std::fmod(u, 1.0)), static_cast<float>(std::fmod(v, 1.0)));
     };
-    if (waterMaterial_) waterMaterial_->offset = at(0.02 * t, 0.01 * std::sin(t * 0.45));
-    if (surfMaterial_) surfMaterial_->offset = at(0.05 * std::sin(t * 1.3), 0.015 * t);
+    waterMaterial_->offset = at(0.02 * t, 0.01 * std::sin(t * 0.45));
 }
 
 engine::Node* SceneryDressing::shown() const { return shown_.get(); }

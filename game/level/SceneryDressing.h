@@ -4,10 +4,11 @@
 // theme in view is built: the level calls show() with the theme it drew; left alone (a
 // showcase scene), it builds `theme` on its first frame.
 //
-// Water moves: when the dressing shown draws with the material named `water`, its swells roll
-// in toward the quay (the texture drifts across u, sways a little along v), and `surf` laps
-// at the wall (it breathes across its band and creeps along it). Both follow the game clock,
-// so many dressings sharing one material move it alike, and a slow motion slows the sea.
+// Water moves: when the dressing shown draws with the material named `water`, its offset
+// drifts across u and sways a little along v on the game clock: the water shader rolls its
+// swells in toward the quay, crosses them with a second train and surges the surf with it
+// (see "World/Water"). Many dressings sharing one material move it alike, and a slow motion
+// slows the sea.
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,8 +28,7 @@ public:
 
     std::vector<std::shared_ptr<engine::Prefab>> themes;
     int theme = 0;
-    std::string water;  // material names (content paths); empty: none moves
-    std::string surf;
+    std::string water;  // a material name (content path); empty: none moves
 
     void fields(engine::Fields& f) override;
     void start() override;
@@ -41,6 +41,6 @@ public:
 private:
     void findWater();
     engine::Ref<engine::Node> shown_;
-    std::shared_ptr<engine::Material> waterMaterial_, surfMaterial_;
+    std::shared_ptr<engine::Material> waterMaterial_;
     int shownTheme_ = -1;
 };

@@ -16,6 +16,8 @@ void FadingDecal::fields(engine::Fields& f) {
     f("growTime", growTime);
     f("startScale", startScale);
     f("cells", cells);
+    f("flat", flat);
+    f("wrapped", wrapped);
 }
 
 void FadingDecal::onEnable() {
@@ -25,10 +27,28 @@ void FadingDecal::onEnable() {
 
 void FadingDecal::place(engine::Node* target, const vec3& position, const quat& rotation, float size, int kind,
                         float stretch) {
+    full_ = vec3(size * stretch, size, size);
+    grows_ = vec3(1.f);
+    wrapped_ = false;
+    start(target, position, rotation, kind);
+}
+
+void FadingDecal::wrap(engine::Node* target, const vec3& axisPoint, const quat& rotation, float radius, float length,
+                       int kind) {
+    if (!wrapped) {
+        place(target, axisPoint + rotation * vec3(0, 0, -radius), rotation, length, kind);
+        return;
+    }
+    // Grows along the limb only: a strip that spread out of the limb would stand off it.
+    full_ = vec3(radius, length, radius);
+    grows_ = vec3(0, 1, 0);
+    wrapped_ = true;
+    start(target, axisPoint, rotation, kind);
+}
+
+void FadingDecal::start(engine::Node* target, const vec3& position, const quat& rotation, int kind) {
     target_ = target;
     followsTarget_ = target != nullptr;
-    size_ = size;
-    stretch_ = stretch;
     const int n = std::max(1, cells);
     kind_ = ((kind % (n * n)) + n * n) % (n * n);
     age_ = 0;
@@ -39,6 +59,8 @@ void FadingDecal::place(engine::Node* target, const vec3& position, const quat& 
         localPos_ = position;
         localRot_ = rotation;
     }
+    if (engine::Node* f = flat.get()) f->setActive(!wrapped_);
+    if (engine::Node* w = wrapped.get()) w->setActive(wrapped_);
     node().setPosition(position);
     node().setRotation(rotation);
     if (!node().activeSelf()) node().setActive(true);
@@ -47,8 +69,9 @@ void FadingDecal::place(engine::Node* target, const vec3& position, const quat& 
 
 void FadingDecal::lateUpdate() {
     engine::Node* target = target_.get();
-    if (followsTarget_ && !target) {
-        // What it stuck to went with its level.
+    if (followsTarget_ && (!target || !target->activeInHierarchy())) {
+        // What it stuck to went with its level, or is put away: a splat left showing would
+        // hang in the air where the body was.
         node().setActive(false);
         return;
     }
@@ -68,8 +91,8 @@ void FadingDecal::applyLook() {
     const float grow = growTime > 0 ? std::clamp(age_ / growTime, 0.f, 1.f) : 1.f;
     // Eases out: a splat lands fast and spreads slowly.
     const float eased = 1.f - (1.f - grow) * (1.f - grow);
-    const float s = size_ * (startScale + (1.f - startScale) * eased);
-    node().setLocalScale(vec3(s * stretch_, s, s));
+    const float s = startScale + (1.f - startScale) * eased;
+    node().setLocalScale(full_ * (vec3(1.f) + (s - 1.f) * grows_));
     const float fadeStart = lifetime - fadeTime;
     alpha_ = fadeTime > 0 && age_ > fadeStart ? std::clamp(1.f - (age_ - fadeStart) / fadeTime, 0.f, 1.f) : 1.f;
     for (engine::MeshRenderer* r : node().getComponentsInChildren<engine::MeshRenderer>()) {

@@ -21,6 +21,7 @@
 #include "engine/core/Math.h"
 
 class SlowMotion;
+class FadingDecal;
 
 class HitEffects : public engine::Component {
 public:
@@ -67,6 +68,11 @@ public:
     // that has shown longest when none is idle. Null when there is no such group.
     engine::Node* take(const std::string& name, bool oldestWhenBusy = false);
 
+    // The still, nearly level top of the map's ground under `at` (within a unit or so), where
+    // a pool may lie: its point under `at` and its up. False over a hole, a box, a trap, or
+    // ground that tilts or moves (a pool there would stand off the slope or hang in the air).
+    static bool poolGround(const engine::vec3& at, engine::Node& map, engine::vec3& top, engine::vec3& up);
+
     static constexpr const char* kBloodSpurt = "BloodSpurt";
     static constexpr const char* kBloodDecal = "BloodDecal";
     static constexpr const char* kBloodPool = "BloodPool";
@@ -76,6 +82,8 @@ public:
 private:
     SlowMotion* slowMotion();
     void groundPool(const engine::vec3& at, engine::Node* map);
+    void stick(FadingDecal& d, const engine::vec3& point, const engine::vec3& dir, engine::Node* bone,
+               const engine::vec3& normal);
     float uniform(float lo, float hi);
     // Its own generator: the look of a splat must never move the game's seeded draws.
     std::minstd_rand rng_{20261225u};

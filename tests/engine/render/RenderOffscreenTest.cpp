@@ -612,6 +612,48 @@ TEST_F(RenderOffscreen, FogFadesFarMeshesIntoTheSkysHorizonWhileTheSceneAsksForI
     EXPECT_EQ(at(*img, cam, farCube), Color(1, 0, 0, 1));
 }
 
+// The water look: it links and draws in the ordinary pass, foam breaks white by the shore
+// (u = 0) and not out at sea, and the swells move with the material's offset.
+TEST_F(RenderOffscreen, WaterFoamsByTheShoreAndItsSwellsMoveWithTheOffset) {
+    rendertest::LogCapture log;
+    Node& n = world_->create("cam");
+    n.setLocalPosition({0, 0, -5});
+    n.lookAt({0, 0, 1});
+    const Camera& cam = n.addComponent<Camera>();
+    Node& sun = world_->create("sun");
+    sun.lookAt({0.3f, -1, 1});
+    sun.addComponent<Light>();
+    // A wave map of random slopes and heights with a middling foam noise.
+    std::vector<uint8_t> px;
+    uint32_t seed = 7;
+    for (int i = 0; i < 32 * 32; ++i) {
+        for (int c = 0; c < 3; ++c) {
+            seed = seed * 1664525u + 1013904223u;
+            px.push_back(uint8_t(seed >> 24));
+        }
+        px.push_back(128);
+    }
+    auto waves = Texture::fromPixels(32, 32, px, "waves");
+    waves->setWrap(TextureWrap::Repeat);
+    auto water = Material::create({1, 1, 1, 1}, waves);
+    water->shader = kWaterShader;
+    Node& sea = world_->create("sea");
+    sea.setLocalScale({3, 5, 1});  // the picture's width
+    auto& r = sea.addComponent<MeshRenderer>();
+    r.mesh = Mesh::quad();
+    r.materials = {water};
+    const vec3 shore = sea.transformPoint({-0.47f, 0, 0}), open = sea.transformPoint({0.3f, 0, 0});
+    auto img = frame();
+    EXPECT_FALSE(log.contains("water")) << "the water program compiles and links";
+    const Color foam = at(*img, cam, shore), deep = at(*img, cam, open);
+    EXPECT_GT(foam.r + foam.g + foam.b, 2.f) << "white foam at the shore";
+    EXPECT_LT(deep.r + deep.g + deep.b, 1.5f) << "dark water out at sea";
+    EXPECT_GT(deep.b, deep.r) << "blue";
+    water->offset.x = 0.05f;
+    auto moved = frame();
+    EXPECT_GT(differingPixels(*img, *moved), img->width() * img->height() / 20) << "the swells move";
+}
+
 TEST_F(RenderOffscreen, TransparentBackgroundForIcons) {
     Node& n = world_->create("cam");
     n.setLocalPosition({0, 0, -5});
@@ -684,6 +726,41 @@ TEST(RenderGles, SampleSceneDrawsWithAnEsContext) {
     EXPECT_TRUE(dominant(red, 0));
     EXPECT_EQ(img->pixel(5, img->height() - 5), Color(1, 0, 1, 1));
     EXPECT_EQ(r.stats().instances, 5);
+}
+
+// The water look compiles for phones too, and draws there.
+TEST(RenderGles, WaterDrawsWithAnEsContext) {
+    rendertest::LogCapture log;
+    Window window;
+    WindowOptions o;
+    o.offscreen = true;
+    o.preferGles = true;
+    o.width = 270;
+    o.height = 480;
+    ASSERT_TRUE(window.open(o));
+    ASSERT_TRUE(window.gles());
+    World world;
+    auto& r = world.service<Renderer>();
+    ASSERT_TRUE(r.gpu());
+    Node& n = world.create("cam");
+    n.setLocalPosition({0, 0, -5});
+    n.lookAt({0, 0, 1});
+    const Camera& cam = n.addComponent<Camera>();
+    world.create("sun").addComponent<Light>();
+    auto water = Material::create({1, 1, 1, 1}, Texture::fromPixels(1, 1, {128, 128, 128, 128}, "flat sea"));
+    water->shader = kWaterShader;
+    Node& sea = world.create("sea");
+    sea.setLocalScale({3, 5, 1});
+    auto& mr = sea.addComponent<MeshRenderer>();
+    mr.mesh = Mesh::quad();
+    mr.materials = {water};
+    world.step(1 / 60.0);
+    auto img = r.readPixels();
+    ASSERT_TRUE(img);
+    EXPECT_FALSE(log.contains("water")) << "the water program compiles and links";
+    const vec3 p = cam.worldToScreenPoint(sea.transformPoint({0.3f, 0, 0}));
+    const Color deep = img->pixel(int(p.x), img->height() - 1 - int(p.y));
+    EXPECT_GT(deep.b, deep.r) << "blue water drawn";
 }
 
 // A first-person hand sits a few units in front of a camera that sees a long level: what is

@@ -5,7 +5,10 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <set>
+
+#include <glm/gtc/type_ptr.hpp>
 
 #include "tests/game/content/ContentTree.h"
 
@@ -339,5 +342,266 @@ TEST(ContentCharacters, TheFaceLiesJustOverTheSkull) {
         EXPECT_GT(lf, under * 1.004f) << "the face sinks into the skull at (" << f[0] << ", " << f[1] << ", " << f[2]
                                       << ")";
         EXPECT_LT(lf, under * 1.03f) << "the face floats off the skull";
+    }
+}
+
+namespace {
+
+// A skinned mesh as plain arrays, posed on the bones of a model as they stand now: each
+// vertex moved by its bones' world transforms times their bind poses (in the model's space).
+struct Skin {
+    std::vector<std::string> bones;
+    std::vector<glm::mat4> bind;
+    std::vector<glm::vec4> rest;
+    std::vector<std::array<int, 4>> joints;
+    std::vector<std::array<float, 4>> weights;
+    std::vector<int> top;  // the bone that weighs most on each vertex
+
+    explicit Skin(const Json& mesh) {
+        for (auto& b : mesh["bones"]) bones.push_back(b.get<std::string>());
+        for (auto& m : mesh["bindPoses"]) {
+            float f[16];
+            for (int k = 0; k < 16; ++k) f[k] = m[size_t(k)].get<float>();
+            bind.push_back(glm::make_mat4(f));
+        }
+        const auto& p = mesh["positions"];
+        const auto& j = mesh["joints"];
+        const auto& w = mesh["weights"];
+        for (size_t v = 0; v * 3 + 2 < p.size(); ++v) {
+            rest.push_back({p[v * 3].get<float>(), p[v * 3 + 1].get<float>(), p[v * 3 + 2].get<float>(), 1.f});
+            std::array<int, 4> jj{};
+            std::array<float, 4> ww{};
+            for (size_t k = 0; k < 4; ++k) jj[k] = j[v * 4 + k].get<int>(), ww[k] = w[v * 4 + k].get<float>();
+            joints.push_back(jj);
+            weights.push_back(ww);
+            top.push_back(jj[size_t(std::max_element(ww.begin(), ww.end()) - ww.begin())]);
+        }
+    }
+    bool boneEndsWith(int b, const std::string& suffix) const {
+        const std::string& n = bones[size_t(b)];
+        return n.size() >= suffix.size() && n.compare(n.size() - suffix.size(), std::string::npos, suffix) == 0;
+    }
+    // The vertices listed in `which` (all when empty), in that order.
+    std::vector<glm::vec3> posed(const TNode& model, const std::vector<size_t>& which = {}) const {
+        std::vector<glm::mat4> m;
+        const glm::mat4 toModel = glm::inverse(model.world());
+        for (size_t b = 0; b < bones.size(); ++b) {
+            const TNode* bone = model.at(bones[b]);
+            EXPECT_NE(bone, nullptr) << bones[b];
+            m.push_back((bone ? toModel * bone->world() : glm::mat4(1.f)) * bind[b]);
+        }
+        std::vector<glm::vec3> out;
+        for (size_t i = 0; i < (which.empty() ? rest.size() : which.size()); ++i) {
+            const size_t v = which.empty() ? i : which[i];
+            glm::vec4 at(0.f);
+            for (size_t k = 0; k < 4; ++k) at += weights[v][k] * (m[size_t(joints[v][k])] * rest[v]);
+            out.push_back(glm::vec3(at));
+        }
+        return out;
+    }
+};
+
+// Puts every bone a clip animates where the clip has it at key `k`.
+void poseAt(TNode& model, const Json& clip, size_t k) {
+    for (auto& t : clip["tracks"]) {
+        TNode* bone = const_cast<TNode*>(model.at(t.value("path", "")));
+        ASSERT_NE(bone, nullptr) << t.value("path", "");
+        if (t.contains("rotation")) {
+            const auto& r = t["rotation"][k];
+            bone->rotation = euler(Json::array({r[1], r[2], r[3]}));
+        }
+        if (t.contains("position")) {
+            const auto& q = t["position"][k];
+            bone->position = {q[1].get<float>(), q[2].get<float>(), q[3].get<float>()};
+        }
+    }
+}
+
+}  // namespace
+
+// At every key of the idles and the walks the hands hang beside the body, never through it:
+// each hand vertex stands farther from the middle of the torso than the torso's own surface
+// does in the same direction and at the same height.
+TEST(ContentCharacters, HandsHangClearOfTheBodyInTheIdlesAndWalks) {
+    for (const char* size : {"small_", "big_"})
+        for (int p = 0; p < 23; ++p) {
+            const std::string name = size + std::to_string(p);
+            auto enemy = load("Prefabs/Enemies/" + name);
+            ASSERT_TRUE(enemy);
+            TNode* model = enemy->child(0);
+            ASSERT_NE(model, nullptr);
+            enemy->scale = glm::vec3(1.f);
+            const Skin skin(file("Primitives/Characters/" + name + ".mesh"));
+            std::vector<size_t> torsoAt, handAt;  // the vertices the torso and the forearms lead
+            for (size_t v = 0; v < skin.rest.size(); ++v) {
+                if (skin.boneEndsWith(skin.top[v], "Hips") || skin.boneEndsWith(skin.top[v], "Spine"))
+                    torsoAt.push_back(v);
+                if (skin.boneEndsWith(skin.top[v], "LowerArm_L") || skin.boneEndsWith(skin.top[v], "LowerArm_R"))
+                    handAt.push_back(v);
+            }
+            for (const char* clipName : {"Idle", "Idle_1", "Idle_2", "Walk", "Walk_1", "Walk_2", "Run"}) {
+                const Json& clip = file(std::string("Animations/Humanoid/") + clipName);
+                const size_t keys = clip["tracks"][0]["rotation"].size();
+                for (size_t k = 0; k + 1 < keys; ++k) {  // a loop's last key is its first
+                    poseAt(*model, clip, k);
+                    std::vector<glm::vec3> torso = skin.posed(*model, torsoAt);
+                    std::sort(torso.begin(), torso.end(), [](auto& a, auto& b) { return a.y < b.y; });
+                    auto band = [&](float y) {  // the torso's vertices within 0.12 of a height
+                        auto lo = std::lower_bound(torso.begin(), torso.end(), y - 0.12f,
+                                                   [](const glm::vec3& t, float v) { return t.y < v; });
+                        auto hi = std::upper_bound(torso.begin(), torso.end(), y + 0.12f,
+                                                   [](float v, const glm::vec3& t) { return v < t.y; });
+                        return std::make_pair(lo, hi);
+                    };
+                    int inside = 0;
+                    glm::vec3 worst(0.f);
+                    for (const glm::vec3& h : skin.posed(*model, handAt)) {
+                        // the torso's section at this height, and its middle
+                        const auto [lo, hi] = band(h.y);
+                        glm::vec3 mid(0.f);
+                        const int n = int(hi - lo);
+                        for (auto t = lo; t != hi; ++t) mid += *t;
+                        if (n < 8) continue;  // below the hips or above the neck
+                        mid /= float(n);
+                        const glm::vec2 d(h.x - mid.x, h.z - mid.z);
+                        const float r = glm::length(d);
+                        float reach = 0;
+                        for (auto t = lo; t != hi; ++t) {
+                            const glm::vec2 e(t->x - mid.x, t->z - mid.z);
+                            if (glm::length(e) > 1e-4f && r > 1e-4f && glm::dot(e, d) / (glm::length(e) * r) > 0.97f)
+                                reach = std::max(reach, glm::length(e));
+                        }
+                        if (r < reach) ++inside, worst = h;
+                    }
+                    EXPECT_EQ(inside, 0) << name << " " << clipName << " key " << k << ": " << inside
+                                         << " hand vertices inside the body, e.g. at (" << worst.x << ", " << worst.y
+                                         << ", " << worst.z << ")";
+                }
+            }
+        }
+}
+
+// Each weapon holder carries the hand that holds it, rigid on the palm: the knives' holder a
+// fist round the grip (every knife's handle inside it), the launcher's and the TNT's their own
+// hands, each glove over the same place; every one of them meets the forearm at the wrist.
+TEST(ContentWeapons, EveryHolderCarriesAHandThatMeetsTheWrist) {
+    auto hand = load("Prefabs/Player/Hand");
+    ASSERT_TRUE(hand);
+    const TNode* palm = hand->at("Arm/Forearm/Palm");
+    ASSERT_NE(palm, nullptr);
+    const glm::mat4 toPalm = glm::inverse(palm->world());
+    const glm::vec3 wrist(0, 0, 0.12f);  // where the forearm's skin ends, in the palm's frame
+    auto pointsOf = [&](const TNode& n, const std::string& mesh) {
+        std::vector<glm::vec3> out;
+        const auto& p = file(mesh + ".mesh").value("positions", Json::array());
+        const glm::mat4 m = toPalm * n.world();
+        for (size_t i = 0; i + 2 < p.size(); i += 3)
+            out.push_back(glm::vec3(m * glm::vec4(p[i].get<float>(), p[i + 1].get<float>(), p[i + 2].get<float>(), 1)));
+        return out;
+    };
+    auto meetsWrist = [&](const std::vector<glm::vec3>& pts, const std::string& what) {
+        ASSERT_GT(pts.size(), 100u) << what;
+        float nearest = 1e9f;
+        for (auto& q : pts) nearest = std::min(nearest, glm::length(q - wrist));
+        EXPECT_LT(nearest, 0.12f) << what << " stops short of the wrist";
+    };
+    const TNode* weapons = palm->find("WeaponsPoint");
+    ASSERT_NE(weapons, nullptr);
+    const TNode* knives = weapons->child(0);
+    const Comp* fist = knives->comp("MeshRenderer");
+    ASSERT_NE(fist, nullptr) << "the knives' holder draws the fist that grips them";
+    const auto fistPts = pointsOf(*knives, fist->fields.value("mesh", ""));
+    meetsWrist(fistPts, "the fist");
+    glm::vec3 lo(1e9f), hi(-1e9f);
+    for (auto& q : fistPts) lo = glm::min(lo, q), hi = glm::max(hi, q);
+    for (auto& k : knives->children) {
+        const TNode* mesh = k->find("Mesh");
+        ASSERT_NE(mesh, nullptr) << k->name;
+        // the handle runs from the guard at z = 0 back along -z; its middle is in the fist
+        const glm::vec3 grip = glm::vec3(toPalm * mesh->world() * glm::vec4(0, 0, -0.5f, 1));
+        EXPECT_TRUE(glm::all(glm::greaterThan(grip, lo)) && glm::all(glm::lessThan(grip, hi)))
+            << k->name << "'s handle is not in the fist";
+    }
+    for (const char* holder : {"RocketLauncher/Hand", "SuperWeapons/TNT/Hand"}) {
+        const TNode* n = weapons->at(holder);
+        ASSERT_NE(n, nullptr) << holder;
+        meetsWrist(pointsOf(*n, n->comp("MeshRenderer")->fields.value("mesh", "")), holder);
+    }
+    for (auto& g : weapons->at("SuperWeapons/Gloves")->children) {  // a glove's cuff round the wrist
+        const TNode* mesh = g->find("Mesh");
+        ASSERT_NE(mesh, nullptr) << g->name;
+        glm::vec3 glo(1e9f), ghi(-1e9f);
+        for (auto& q : pointsOf(*mesh, mesh->comp("MeshRenderer")->fields.value("mesh", "")))
+            glo = glm::min(glo, q), ghi = glm::max(ghi, q);
+        EXPECT_TRUE(glm::all(glm::greaterThan(wrist, glo)) && glm::all(glm::lessThan(wrist, ghi)))
+            << g->name << " does not reach over the wrist";
+    }
+}
+
+// No hair shows through a hat: along the line from the middle of the head out to any hair
+// vertex, once the line has left the skull and entered a hat, the vertex is still inside the
+// hat. A hat is built of spheres, cylinders and (cap, bandana) shells laid over the head.
+TEST(ContentCharacters, HairStaysUnderTheHat) {
+    auto points = [](const std::string& mesh, float scale) {
+        std::vector<glm::vec3> out;
+        const auto& p = file(mesh + ".mesh").value("positions", Json::array());
+        for (size_t i = 0; i + 2 < p.size(); i += 3)
+            out.push_back(glm::vec3(p[i].get<float>(), p[i + 1].get<float>(), p[i + 2].get<float>()) * scale);
+        return out;
+    };
+    for (int i = 0; i < 46; ++i) {
+        const std::string name =
+            std::string("Prefabs/Enemies/") + (i < 23 ? "small_" : "big_") + std::to_string(i % 23);
+        auto enemy = load(name);
+        ASSERT_TRUE(enemy);
+        const TNode* head = enemy->at("Model/Hips/Spine/Head");
+        ASSERT_NE(head, nullptr);
+        const TNode *hair = head->find("Hair"), *hat = head->find("Hat");
+        if (!hair || !hat || !hat->active) continue;
+        const float h = hair->scale.x;
+        const glm::vec3 centre(0, 0.75f * h, 0), skull = glm::vec3(0.74f, 0.82f, 0.76f) * h;
+        // what of the hat covers a point in the head's frame
+        std::vector<std::function<bool(glm::vec3)>> solids;
+        std::vector<std::vector<glm::vec3>> shells;
+        for (auto& piece : hat->children) {
+            const Comp* r = piece->comp("MeshRenderer");
+            if (!r) continue;
+            const std::string mesh = r->fields.value("mesh", "");
+            const glm::vec3 at = hat->scale * piece->position, size = hat->scale * piece->scale;
+            if (mesh == "Primitives/Sphere")
+                solids.push_back([=](glm::vec3 q) { return glm::length((q - at) / (size * 0.5f)) <= 1; });
+            else if (mesh == "Primitives/Cylinder")
+                solids.push_back([=](glm::vec3 q) {
+                    const glm::vec2 d((q.x - at.x) / (size.x * 0.5f), (q.z - at.z) / (size.z * 0.5f));
+                    return std::abs(q.y - at.y) <= size.y && glm::length(d) <= 1;
+                });
+            else if (mesh.rfind("Primitives/Characters/", 0) == 0)
+                shells.push_back(points(mesh, hat->scale.x * piece->scale.x));
+        }
+        int through = 0;
+        for (const glm::vec3& v : points(hair->comp("MeshRenderer")->fields.value("mesh", ""), h)) {
+            const glm::vec3 d = v - centre;
+            const glm::vec3 in = centre + d * 0.97f;  // a hair's breadth of slack
+            bool covered = false;
+            for (auto& s : solids) covered = covered || s(in);
+            if (covered) continue;
+            bool crossed = false;
+            for (int k = 1; k < 40 && !crossed; ++k) {
+                const glm::vec3 q = centre + d * (float(k) / 40.f);
+                if (glm::length((q - centre) / skull) <= 1) continue;  // still in the skull
+                for (auto& s : solids) crossed = crossed || s(q);
+            }
+            // a shell covers the directions of its own vertices, out to them
+            for (auto& shell : shells)
+                for (const glm::vec3& s : shell) {
+                    const glm::vec3 e = s - centre;
+                    if (glm::dot(e, d) > 0.9985f * glm::length(e) * glm::length(d) &&
+                        glm::length(d) * 0.97f > glm::length(e))
+                        crossed = true;
+                }
+            if (crossed) ++through;
+        }
+        EXPECT_EQ(through, 0) << name << ": " << through << " vertices of its hair "
+                              << hair->comp("MeshRenderer")->fields.value("mesh", "") << " stand through its hat";
     }
 }

@@ -43,7 +43,7 @@ const Scene& scene(const std::string& name) {
 
 bool assetExists(const std::string& p) {
     if (p.rfind("Primitives/", 0) == 0) return true;  // the renderer's built-in meshes
-    for (const char* ext : {".json", ".png", ".wav", ".controller.json"})
+    for (const char* ext : {".json", ".png", ".wav", ".controller.json", ".mesh.json"})
         if (std::filesystem::exists(contentDir() / (p + ext))) return true;
     return false;
 }
@@ -103,7 +103,7 @@ TEST(ContentScenes, EveryReferenceLeadsSomewhere) {
                     ++refs;
                     bool asset = false;
                     for (const char* prefix :
-                         {"Prefabs/", "Materials/", "Textures/", "Sounds/", "Animations/", "Primitives/"})
+                         {"Prefabs/", "Materials/", "Textures/", "Sounds/", "Animations/", "Primitives/", "Meshes/"})
                         asset = asset || s.rfind(prefix, 0) == 0;
                     std::string where = n.path() + " " + c.type + "." + key + " = " + s;
                     if (s[0] == '/') {

@@ -13,8 +13,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Node.h"
 #include "engine/core/World.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
@@ -456,4 +458,120 @@ TEST_F(HitEffectsTest, BloodOnAGlassFloorFallsWithIt) {
     h.step();
     EXPECT_EQ(showing(HitEffects::kBloodPool), 0);
     EXPECT_TRUE(glass->getComponent<GlassGlint>());
+}
+
+namespace {
+
+// How far (world units) `p` lies outside the nearest collider of the body `root`.
+float outsideBody(const Node& root, const vec3& p) {
+    float best = 1e9f;
+    for (const engine::BoxCollider* box : root.getComponentsInChildren<engine::BoxCollider>()) {
+        const Node& n = box->node();
+        const vec3 l = n.inverseTransformPoint(p) - box->center();
+        const vec3 excess = glm::max(glm::abs(l) - box->size() * 0.5f, vec3(0.f)) * glm::abs(n.lossyScale());
+        best = std::min(best, glm::length(excess));
+    }
+    for (const engine::SphereCollider* ball : root.getComponentsInChildren<engine::SphereCollider>()) {
+        const Node& n = ball->node();
+        const float d = glm::distance(n.inverseTransformPoint(p), ball->center()) - ball->radius();
+        best = std::min(best, std::max(d, 0.f) * std::abs(n.lossyScale().y));
+    }
+    return best;
+}
+
+// The farthest any corner of a showing splat stands off the body `root` (the splats are all
+// on it in these tests).
+float farthestSplatCorner(const Node& root) {
+    float worst = 0;
+    for (auto& c : HitEffects::instance->effectPool->find(HitEffects::kBloodDecal)->children()) {
+        if (!c->activeSelf()) continue;
+        for (engine::MeshRenderer* r : c->getComponentsInChildren<engine::MeshRenderer>()) {
+            EXPECT_FALSE(r->mesh->vertices().empty());
+            for (const engine::MeshVertex& v : r->mesh->vertices())
+                worst = std::max(worst, outsideBody(root, r->node().transformPoint(v.position)));
+        }
+    }
+    return worst;
+}
+
+Node* findNamed(Node& n, const std::string& prefix) {
+    if (n.name().rfind(prefix, 0) == 0) return &n;
+    for (auto& c : n.children())
+        if (Node* f = findNamed(*c, prefix)) return f;
+    return nullptr;
+}
+
+}  // namespace
+
+// Knives thrown by taps at a walker's thigh: the splat wraps the leg (no corner of it stands
+// off the body as a card would), moves with the leg, and is still on the body after a
+// head-shot has dropped it and it has come to rest.
+TEST_F(HitEffectsTest, ASplatOnALimbWrapsItAndStaysOnTheBodyAsItFalls) {
+    ASSERT_TRUE(scenario::openLevel(h, 2));
+    GameplayController& gc = *GameplayController::instance;
+    Enemy* e = gc.enemyLevel.front().get();
+    ASSERT_TRUE(e && e->headPart);
+    Node* thigh = findNamed(e->node(), "UpperLeg");
+    ASSERT_TRUE(thigh && thigh->getComponent<engine::BoxCollider>());
+    auto wrapped = [] {
+        for (auto& c : HitEffects::instance->effectPool->find(HitEffects::kBloodDecal)->children())
+            if (c->activeSelf() && c->getComponent<FadingDecal>()->isWrapped()) return true;
+        return false;
+    };
+    auto tapAt = [&](const vec3& p) {
+        vec2 px;
+        if (scenario::toWindow(p, px)) h.tap(px);
+        h.stepSeconds(0.4);
+    };
+    const auto* legBox = thigh->getComponent<engine::BoxCollider>();
+    // The lower half of the thigh: a knife aimed higher lands in the hips.
+    const vec3 aim = legBox->center() - vec3(0, legBox->size().y * 0.25f, 0);
+    for (int i = 0; i < 12 && !wrapped() && !e->isDead; ++i) tapAt(thigh->transformPoint(aim));
+    ASSERT_TRUE(wrapped()) << "no knife landed in a limb";
+    EXPECT_LT(farthestSplatCorner(e->node()), 0.15f) << "a splat stands off the leg";
+
+    for (int i = 0; i < 12 && !e->isDead; ++i) tapAt(e->headPart->position());
+    ASSERT_TRUE(e->isDead);
+    h.stepSeconds(2.5);  // fallen and at rest (the splats last longer)
+    ASSERT_GT(showing(HitEffects::kBloodDecal), 0);
+    EXPECT_LT(farthestSplatCorner(e->node()), 0.15f) << "a splat hangs off the fallen body";
+}
+
+// A pool lies on still, level ground only: on the slab the walker stands on, not on that slab
+// tilted into a slope, nor over a hole.
+TEST_F(HitEffectsTest, APoolLiesOnlyOnStillLevelGround) {
+    ASSERT_TRUE(scenario::openLevel(h, 2));
+    GameplayController& gc = *GameplayController::instance;
+    HitEffects& fx = *HitEffects::instance;
+    Enemy& e = *gc.enemyLevel.front();
+    Node& map = *gc.mapLevelCurrent;
+    const vec3 feet = e.node().position();
+    Node* slab = nullptr;
+    vec3 top, up;
+    ASSERT_TRUE(HitEffects::poolGround(feet, map, top, up)) << "the walker stands on the map's ground";
+    for (engine::BoxCollider* b : map.getComponentsInChildren<engine::BoxCollider>())
+        if (b->node().tag() == "Ground") {
+            const vec3 l = b->node().inverseTransformPoint(feet) - b->center(), half = b->size() * 0.5f;
+            if (std::abs(l.x) <= half.x && std::abs(l.z) <= half.z && !slab) slab = &b->node();
+        }
+    ASSERT_TRUE(slab);
+    struct Case {
+        const char* what;
+        float tilt;
+        vec3 shift;
+        int pools;
+    } cases[] = {{"level ground", 0, vec3(0.f), 1}, {"a slope", 25, vec3(0.f), 0}, {"a hole", 0, vec3(400, 0, 0), 0}};
+    const engine::quat rest = slab->rotation();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fx.putAwayLevelEffects();
+        slab->setRotation(rest * glm::angleAxis(glm::radians(c.tilt), vec3(1, 0, 0)));
+        Node& standing = h.world().create("Standing", &map);
+        standing.setPosition(feet + c.shift);
+        fx.bloodAt(feet + c.shift + vec3(0, 8, 0), vec3(0, 0, 1), nullptr, &map, &standing);
+        h.step();
+        EXPECT_EQ(showing(HitEffects::kBloodPool), c.pools);
+        h.world().destroy(&standing);
+    }
+    slab->setRotation(rest);
 }

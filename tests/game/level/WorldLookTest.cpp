@@ -85,26 +85,30 @@ TEST(WorldLook, ALevelReadsOnlyTheDressingInViewAndKeepsNoneOfThem) {
     EXPECT_GE(checked, 20);
 }
 
-TEST(WorldLook, TheHarbourWaterRollsInAndTheSurfLapsInTheDocks) {
+TEST(WorldLook, TheHarbourWaterRollsInWithItsSurfInTheDocks) {
     GameHarness h(1);  // seed 1 draws the Docks first
     ASSERT_TRUE(h.loadScene("Gameplay"));
     h.stepSeconds(1.3);
     GameplayController* gc = GameplayController::instance;
     ASSERT_TRUE(gc && gc->mapLevelCurrent);
     ASSERT_EQ(gc->state().skyTheme, 3) << "the Docks";
-    // The water the level draws: the harbours' two materials, shared by every harbour.
-    std::shared_ptr<engine::Material> water, surf;
+    // The water the level draws, shared by every harbour: the sea and its surf in one look.
+    std::shared_ptr<engine::Material> water;
+    int harbours = 0;
     for (engine::MeshRenderer* r : gc->mapLevelCurrent->getComponentsInChildren<engine::MeshRenderer>())
-        for (const auto& m : r->materials) {
-            if (m && m->name == "Materials/World/Water") water = m;
-            if (m && m->name == "Materials/World/Surf") surf = m;
-        }
-    ASSERT_TRUE(water && surf) << "the harbours draw water and surf";
-    const engine::vec2 w0 = water->offset, s0 = surf->offset;
+        for (const auto& m : r->materials)
+            if (m && m->name == "Materials/World/Water") {
+                water = m;
+                ++harbours;
+                EXPECT_EQ(r->materials.size(), 1u) << "no second, cut-out surf draw";
+            }
+    ASSERT_TRUE(water) << "the harbours draw water";
+    EXPECT_GT(harbours, 1);
+    EXPECT_EQ(water->shader, engine::kWaterShader);
+    const engine::vec2 w0 = water->offset;
     h.stepSeconds(0.5);
-    const engine::vec2 w1 = water->offset, s1 = surf->offset;
+    const engine::vec2 w1 = water->offset;
     EXPECT_GT(w1.x, w0.x) << "the swells roll in toward the quay (u runs out from the wall)";
-    EXPECT_GT(s1.y, s0.y) << "the surf creeps along the wall";
-    EXPECT_NE(s1.x, s0.x) << "the surf breathes across its band";
+    EXPECT_NE(w1.y, w0.y) << "and sway along it";
     EXPECT_LT(glm::length(w1 - w0), 0.05f) << "gently";
 }
