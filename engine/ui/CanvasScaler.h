@@ -20,6 +20,14 @@ public:
     vec2 referenceResolution{1080.f, 1920.f};
     float matchWidthOrHeight = 0.f;  // 0 width .. 1 height
     float scaleFactor = 1.f;         // ConstantPixelSize only
+    // A second design for wide screens: when the screen is at least `landscapeAspect` times as
+    // wide as it is tall and this is set (both sides > 0), the canvas is scaled so that this
+    // whole reference fits the screen (the shorter side of the fit decides), and nodes with a
+    // LandscapeLayout take their landscape places.
+    vec2 landscapeReferenceResolution{0.f};
+    float landscapeAspect = 4.f / 3.f;
+
+    bool isLandscape(vec2 screen) const;
 
     // Screen pixels per canvas unit for a screen of this size (always > 0).
     float scaleFactorFor(vec2 screen) const;

@@ -117,7 +117,7 @@ void RectTransform::place(Node& node, PixelRect& rect, UiSpace& space, vec2& piv
         const vec2 own = rt->pivotPoint(rect);
         rt->writeLocal(own - pivot);
         pivot = own;
-        scale *= rt->feedbackScale_;
+        scale *= rt->feedbackScale_ * rt->fitScale_;
     } else {
         const vec2 offset{node.localPosition().x, node.localPosition().y};
         rect.x += offset.x;

@@ -65,6 +65,10 @@ public:
     // A scale that only the look applies (a pressed button shrinking), on top of the node's.
     void setFeedbackScale(vec2 s) { feedbackScale_ = s; }
     vec2 feedbackScale() const { return feedbackScale_; }
+    // A scale the layout applies on top of the node's (a popup shrunk to fit a short screen):
+    // it sizes what is drawn and hit, and leaves the node's own scale to its tweens.
+    void setFitScale(float s) { fitScale_ = s; }
+    float fitScale() const { return fitScale_; }
 
     // One step down the hierarchy: given the parent's rect (in the parent's units), pivot and
     // space, gives `node`'s rect, pivot and the space its children are measured in, and sets
@@ -87,6 +91,7 @@ private:
     vec2 anchorMin_{0.5f}, anchorMax_{0.5f}, pivot_{0.5f};
     vec2 sizeDelta_{100.f, 100.f};
     vec2 feedbackScale_{1.f};
+    float fitScale_ = 1.f;
     mutable vec2 anchored_{0.f};
     mutable vec2 written_{0.f};  // the local (x, y) this component last gave the node
 };

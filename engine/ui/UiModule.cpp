@@ -8,6 +8,7 @@
 #include "engine/ui/EventTrigger.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LandscapeLayout.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
@@ -28,6 +29,7 @@ void registerUiComponents() {
     r.add<Text>();
     r.add<Button>();
     r.add<HorizontalLayoutGroup>();
+    r.add<LandscapeLayout>();
     r.add<EventTrigger>();
     r.add<Scrollbar>();
     r.add<RectMask2D>();

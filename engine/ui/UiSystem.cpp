@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/LandscapeLayout.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 
@@ -44,11 +45,15 @@ struct Walk {
     std::vector<UiSystem::Item>& out;
     std::vector<HorizontalLayoutGroup*>* groups;
     float canvasScale;
+    const Canvas* canvas = nullptr;  // the layout pass: puts landscape-aware nodes in place first
 
     void visit(Node& node, PixelRect rect, UiSpace space, vec2 pivot, CanvasGroup::Effect fx, bool root,
                std::optional<PixelRect> clip = std::nullopt) {
         if (!node.activeInHierarchy()) return;
         if (groups) {  // the layout pass only gathers groups; rects are measured afterwards
+            if (canvas)
+                for (LandscapeLayout* l : node.getComponents<LandscapeLayout>())
+                    if (l->isActiveAndEnabled()) l->apply(*canvas);
             for (HorizontalLayoutGroup* g : node.getComponents<HorizontalLayoutGroup>())
                 if (g->isActiveAndEnabled()) groups->push_back(g);
             for (auto& ch : node.children()) visit(*ch, rect, space, pivot, fx, false, clip);
@@ -127,7 +132,7 @@ std::vector<UiSystem::Item> UiSystem::collect() {
     // Layout first, parents before children, so a nested group sees its parent's final size.
     for (Canvas* c : roots) {
         std::vector<HorizontalLayoutGroup*> groups;
-        Walk walk{items, &groups, 1.f};
+        Walk walk{items, &groups, 1.f, c};
         walk.visit(c->node(), {}, {}, {}, {}, true);
         for (HorizontalLayoutGroup* g : groups) g->layout();
     }

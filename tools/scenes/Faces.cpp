@@ -9,10 +9,12 @@ namespace gen::scenes {
 // 2k + 1 the photo), in the shapes the face controller reads (see its header).
 Node faceCustomPanel() {
     const V2 size{1000, 1560};
-    Popup p("FaceCustomPanel", size);  // 0
+    Popup p("FaceCustomPanel", size);           // 0
+    p.landscape({1700, 860}, {0, kWideBodyY});  // the three slots side by side
     blocksShooting(p.panel);
     Node slots = at("Slots", {0, -30}, {960, 1300});  // 0 -> 0
-    Node grid = full("Grid");                         // 0 -> 0 -> 0
+    wide(slots, {0, -40}, {.size = V2{1600, 760}});
+    Node grid = full("Grid");  // 0 -> 0 -> 0
     const double cell = 360;
     for (int k = 0; k < 3; ++k) {
         const std::string n = std::to_string(k);
@@ -20,6 +22,8 @@ Node faceCustomPanel() {
         // the default face
         Node d = at("Default_" + n, {-200, y}, {cell, cell});
         rounded(d, {cell, cell}, "#3a4a80", 40, true);
+        const double x = -540.0 + 540 * k;  // the slot's column in landscape
+        wide(d, {x, 180});
         d.comp("Button", {{"onClick", press(FACES, "chooseTexture_" + std::to_string(2 * k))},
                           {"transition", 2},
                           {"pressedScale", 0.95}});
@@ -36,6 +40,7 @@ Node faceCustomPanel() {
         // the photo
         Node ph = at("Photo_" + n, {200, y}, {cell, cell});
         rounded(ph, {cell, cell}, "#3a4a80", 40, true);
+        wide(ph, {x, -200});
         ph.comp("Button", {{"onClick", press(FACES, "chooseTexture_" + std::to_string(2 * k + 1))},
                            {"transition", 2},
                            {"pressedScale", 0.95}});
@@ -82,12 +87,14 @@ Node faceCustomPanel() {
     }
     slots.add(grid);
     for (int k = 0; k < 3; ++k)
-        slots.add(text("SlotNumber_" + std::to_string(k), std::to_string(k + 1), {-445, 430.0 - 430 * k}, {70, 100}, 64,
-                       kGold));
+        slots.add(wide(text("SlotNumber_" + std::to_string(k), std::to_string(k + 1), {-445, 430.0 - 430 * k},
+                            {70, 100}, 64, kGold),
+                       {-775.0 + 540 * k, 180}));
     p.body.add(slots);
     p.body.add(p.ribbon("FACES", 620, kOrange));  // 0 -> 1, clear of the close button
-    p.body.add(closeButton({430, 720}, calls({call(UIC, "buttonMusic"), call(FACES, "closeFaceCustom"),
-                                              call(GC, "IsCanShoot")})));  // 0 -> 2
+    p.body.add(wide(closeButton({430, 720}, calls({call(UIC, "buttonMusic"), call(FACES, "closeFaceCustom"),
+                                                   call(GC, "IsCanShoot")})),
+                    kWideClose));  // 0 -> 2
     return p.done();
 }
 
@@ -108,11 +115,14 @@ Node choosePhotoPanel() {
 // and back marks), child 2 the overlay.
 Node previewPhotoPanel() {
     const V2 size{1000, 1560};
-    Popup p("PreviewPhotoPanel", size);  // 0
+    Popup p("PreviewPhotoPanel", size);         // 0
+    p.landscape({1700, 860}, {0, kWideBodyY});  // the photo on the left, the controls on the right
+    const V2 widePhoto{-420, kWideBodyY - 20};  // the camera view and the overlay are outside the body
     const double photoY = 170, photo = 800;
-    p.body.add(p.ribbon("PREVIEW", 620, kOrange));  // clear of the close button                              // 0 -> 0
+    p.body.add(p.ribbon("PREVIEW", 620, kOrange, 420));                         // 0 -> 0, clear of the close button
     Node shown = at("Photo", {0, photoY}, {photo, photo});                      // 0 -> 1 the pending photo
     shown.comp("RawImage", {{"color", kPanelDark}, {"raycastTarget", false}});  // white once a photo shows
+    wide(shown, {widePhoto.first, -20});
     p.body.add(shown);
     Node markers = at("Markers", {0, 620}, {600, 70});  // 0 -> 2
     for (int k = 0; k < 3; ++k) {
@@ -122,7 +132,7 @@ Node previewPhotoPanel() {
         m.active(k == 0);
         markers.add(m);
     }
-    p.body.add(markers);
+    p.body.add(wide(markers, {420, 280}));
     Node controls = at("Controls", {0, -410}, {900, 120});                                               // 0 -> 3
     controls.add(button("Retake", {-220, 0}, {400, 110}, kBlue, "RETAKE", press(FACES, "reSnap"), 46));  // 0
     Node pickAgain =
@@ -130,16 +140,19 @@ Node previewPhotoPanel() {
     pickAgain.active(false);  // in the retake's place: the preview shows one of the two
     controls.add(pickAgain);
     controls.add(button("Crop", {220, 0}, {400, 110}, kPurple, "CROP", press(FACES, "showCropUI"), 46));
-    p.body.add(controls);
+    p.body.add(wide(controls, {420, 40}));
     Node message = text("Message", "", {0, -290}, {900, 100}, 34, kGold, false);  // 0 -> 4
     message.active(false);
+    wide(message, {420, 160}, {.size = V2{760, 100}});
     p.body.add(message);
     p.body.add(
-        pulse(button("Apply", {0, -600}, {560, 150}, kGreen, "APPLY", press(FACES, "applyPhoto"), 64), 1.04, 0.6));
-    p.body.add(closeButton({430, 720}, press(FACES, "closePreview")));
+        wide(pulse(button("Apply", {0, -600}, {560, 150}, kGreen, "APPLY", press(FACES, "applyPhoto"), 64), 1.04, 0.6),
+             {420, -240}));
+    p.body.add(wide(closeButton({430, 720}, press(FACES, "closePreview")), kWideClose));
     Node panel = p.done();                                     // the camera view and the overlay follow the body
     Node cam = at("CameraView", {0, photoY}, {photo, photo});  // 1
     image(cam, "#000000", true);
+    wide(cam, widePhoto);
     cam.active(false);
     Node live = at("Live", {0, 0}, {photo, photo});  // 1 -> 0 renderCam
     live.comp("RawImage", {{"color", "#ffffff"}, {"raycastTarget", false}});
@@ -158,6 +171,7 @@ Node previewPhotoPanel() {
     panel.add(cam);
     Node overlay = at("Overlay", {0, photoY}, {photo, photo});  // 2
     image(overlay, "#0a0f24c0");
+    wide(overlay, widePhoto);
     overlay.add(text("Text", "NO PHOTO YET", {0, 0}, {700, 100}, 54, "#c8d2f0"));
     panel.add(overlay);
     return panel;
@@ -169,7 +183,8 @@ Node cropPanel() {
     p.comp("ImageCropper", Json::object());
     const double side = 960;
     Node area = at("Area", {0, 120}, {side, side});  // 0
-    Node img = at("Image", {0, 0}, {side, side});    // 0 -> 0
+    wide(area, {-380, 0});  // landscape: the square on the left, the hint and the buttons on the right
+    Node img = at("Image", {0, 0}, {side, side});  // 0 -> 0
     img.comp("RawImage", {{"color", "#ffffff"}, {"raycastTarget", true}});
     area.add(img);
     Node sel = at("Selection", {0, 0}, {side, side});  // 0 -> 1
@@ -194,11 +209,14 @@ Node cropPanel() {
     area.add(sel);
     p.add(area);
     // Two lines on a narrow screen: room for both.
-    p.add(text("Hint", "DRAG TO MOVE, WHEEL OR PINCH TO RESIZE", {0, 700}, {1000, 110}, 40, "#c8d2f0"));
-    p.add(button("Done", {220, -560}, {400, 140}, kGreen, "DONE",
-                 calls({call(UIC, "buttonMusic"), call("/Canvas/CropPanel", "cropImage")}), 60));
-    p.add(back(button("Cancel", {-220, -560}, {400, 140}, kGrey, "CANCEL",
-                      calls({call(UIC, "buttonMusic"), call("/Canvas/CropPanel", "cancelCrop")}), 56)));
+    p.add(wide(text("Hint", "DRAG TO MOVE, WHEEL OR PINCH TO RESIZE", {0, 700}, {1000, 110}, 40, "#c8d2f0"), {560, 260},
+               {.size = V2{640, 160}}));
+    p.add(wide(button("Done", {220, -560}, {400, 140}, kGreen, "DONE",
+                      calls({call(UIC, "buttonMusic"), call("/Canvas/CropPanel", "cropImage")}), 60),
+               {560, 0}));
+    p.add(wide(back(button("Cancel", {-220, -560}, {400, 140}, kGrey, "CANCEL",
+                           calls({call(UIC, "buttonMusic"), call("/Canvas/CropPanel", "cancelCrop")}), 56)),
+               {560, -200}));
     return p;
 }
 

@@ -7,7 +7,10 @@ namespace gen::scenes {
 
 Node winPanel() {
     const V2 size{980, 1340};
-    Popup p("WinPanel", size, "#0a0f2470");                    // 0
+    Popup p("WinPanel", size, "#0a0f2470");  // 0
+    // Landscape: the result on the left, the gift and the buttons on the right, the body high
+    // enough that a hint has room under it, above the banner.
+    p.landscape({1600, 620}, {0, 45});                         // between the counters in the top corners
     p.body.add(p.ribbon("LEVEL COMPLETE!", 860, kGreen));      // 0 -> 0
     Node gift = at("GiftBar", {0, 440}, {820, 130});           // 0 -> 1
     Node giftBar = bar("Bar", {40, -10}, {700, 64}, kOrange);  // 0 -> 1 -> 0: 0 fill, 1 text
@@ -15,7 +18,7 @@ Node winPanel() {
     gift.add(giftBar);
     gift.add(icon("Gift", "Textures/UI/Gift", {-380, -10}, {110, 110}));
     gift.add(text("Caption", "NEW KNIFE", {40, 50}, {600, 50}, 34, "#c8d2f0"));
-    p.body.addAt(contracts::winPanel::kGift, gift);
+    p.body.addAt(contracts::winPanel::kGift, wide(gift, {400, 130}));
     Node result = at("Result", {0, 20}, {900, 640});                               // 0 -> 2
     Node kills = at("Kills", {0, 230}, {800, 100});                                // 0 -> 2 -> 0
     kills.add(text("Value", "x0", {130, 0}, {300, 100}, 68, "#ffffff", true, 3));  // 0 -> 2 -> 0 -> 0
@@ -50,7 +53,7 @@ Node winPanel() {
     ends.add(at("Right", {340, 0}, {10, 10}));
     strip.add(ends);
     result.add(strip);
-    p.body.addAt(contracts::winPanel::kResult, result);
+    p.body.addAt(contracts::winPanel::kResult, wide(result, {-380, -70}));
     Node buttons = at("Buttons", {0, -450}, {900, 330});                                          // 0 -> 3
     Node claim = button("Claim", {0, 70}, {640, 160}, kGreen, "", press(GC, "earnPlusCoinEnd"));  // 0 -> 3 -> 0
     const AdLayout claimAd = adLayout(640);
@@ -61,12 +64,14 @@ Node winPanel() {
     buttons.add(pulse(claim, 1.05, 0.5));
     // Esc waits for it, then is it: never the pause screen over a won level.
     Node next = back(noThanks("NoThanks", {0, -90}, {460, 100}, press(GC, "nextLevel")));  // 0 -> 3 -> 1
+    // Landscape: beside SHARE, both near the body's foot, so a hint under them is off the body.
+    wide(next, {-110, -160});
     next.active(false);
     buttons.add(next);
-    p.body.addAt(contracts::winPanel::kButtons, buttons);
+    p.body.addAt(contracts::winPanel::kButtons, wide(buttons, {400, -80}));
     // Saves the screen to the player's Pictures folder with a share text on the clipboard.
     Node shareWin = button("Share", {380, -610}, {180, 90}, kBlue, "SHARE", press(UIC, "shareGame"), 34);  // 0 -> 4
-    p.body.add(shareWin);
+    p.body.add(wide(shareWin, {660, -240}, {.size = V2{240, 100}}));
     return p.done();
 }
 

@@ -134,38 +134,54 @@ Node menuPanel() {
     Node p = screen("MenuPanel");
     allowsShooting(p);
     Node top = rect("Top", {0.5, 1}, {0.5, 1}, {0, -300}, {1000, 200});  // 0
+    // Landscape: the title and the road across the top, the cards in the bottom corners, the
+    // bank on the left and the shop and faces on the right, the view ahead free between them.
+    wide(top, {0, -105});
     // The word stays clear of the settings button in the corner above it.
     top.add(text("Title", "THROWLINE", {0, 6}, {1000, 170}, 110, "#1d2748"));
     top.add(text("Title", "THROWLINE", {0, 14}, {1000, 170}, 110, "#ffffff"));
     p.add(top);
     Node campaign = rect("Campaign", {0.5, 1}, {0.5, 1}, {0, -480}, {1040, 170});  // 1
     rounded(campaign, {1040, 170}, "#1d274890", 60);
+    // Landscape: the road at the foot between the cards, so a hint has the sky over the view.
+    wide(campaign, {0, 110}, {.anchor = V2{0.5, 0}, .scale = 0.85});
     campaign.add(campaignRow());  // 1 -> 0 the row
     p.addAt(contracts::menuPanel::kCampaign, campaign);
     Node upgrades = rect("Upgrades", {0.5, 0}, {0.5, 0}, {0, 330}, {1000, 440});  // 2 upgradePos
-    upgrades.add(upgradeCard("KnifeUpgrade", {-250, 0}, "DAMAGE", "Textures/UI/KnifeIcon", "upgradeLevelKnifeDamage"));
-    upgrades.add(upgradeCard("CoinUpgrade", {250, 0}, "COIN BONUS", "Textures/UI/Coin", "upgradeLevelCoinBonus"));
+    upgrades.comp("LandscapeLayout", {{"anchorMin", v2({0, 0})},
+                                      {"anchorMax", v2({1, 0})},
+                                      {"sizeDelta", v2({0, 440})},
+                                      {"anchoredPosition", v2({0, 250})}});
+    upgrades.add(
+        wide(upgradeCard("KnifeUpgrade", {-250, 0}, "DAMAGE", "Textures/UI/KnifeIcon", "upgradeLevelKnifeDamage"),
+             {270, 0}, {.anchor = V2{0, 0.5}}));
+    upgrades.add(wide(upgradeCard("CoinUpgrade", {250, 0}, "COIN BONUS", "Textures/UI/Coin", "upgradeLevelCoinBonus"),
+                      {-270, 0}, {.anchor = V2{1, 0.5}}));
     p.add(upgrades);
-    p.add(bankWidget());  // 3 bankPos
+    p.add(wide(bankWidget(), {190, 190}));  // 3 bankPos
     // below the enemies of the first stand point, above the upgrade cards
     Node hint = pulse(text("TapToPlay", "TAP TO PLAY", {0, -290}, {900, 130}, 84, "#ffffff"), 1.1, 0.7);
+    wide(hint, {0, -265}, {.size = V2{760, 130}});
     p.add(hint);
     Node shop = button("ShopButton", {-170, 260}, {240, 200}, kPurple, "", press(UIC, "openShop"));
     shop.json()["components"][0]["fields"]["anchorMin"] = v2({1, 0.5});
     shop.json()["components"][0]["fields"]["anchorMax"] = v2({1, 0.5});
     shop.add(icon("Icon", "Textures/UI/KnifeIcon", {0, 24}, {100, 100}));
     shop.add(text("Label", "SHOP", {0, -58}, {220, 60}, 44));
+    wide(shop, {-190, 300});
     p.add(shop);
     Node faces = button("FacesButton", {-170, 30}, {240, 200}, kOrange, "", press(UIC, "openFaceCustom"));
     faces.json()["components"][0]["fields"]["anchorMin"] = v2({1, 0.5});
     faces.json()["components"][0]["fields"]["anchorMax"] = v2({1, 0.5});
     faces.add(icon("Icon", "Textures/Faces/Face_0", {0, 24}, {110, 110}));
     faces.add(text("Label", "FACES", {0, -58}, {220, 60}, 44));
+    wide(faces, {-190, 70});
     p.add(faces);
     Node settings = button("SettingsButton", {90, -200}, {120, 120}, kBlue, "", press(UIC, "openSetting"));
     settings.json()["components"][0]["fields"]["anchorMin"] = v2({0, 1});
     settings.json()["components"][0]["fields"]["anchorMax"] = v2({0, 1});
     settings.add(icon("Icon", "Textures/UI/Gear", {0, 4}, {80, 80}));
+    wide(settings, {90, -90});
     p.add(settings);
     return p;
 }

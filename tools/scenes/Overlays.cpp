@@ -113,7 +113,7 @@ Node coinCounter(const std::string& name) {
 }
 
 Node keyCounter(const std::string& name) {
-    Node k = rect(name, {0, 1}, {0, 1}, {170, -80}, {280, 96});
+    Node k = rect(name, {0, 1}, {0, 1}, {320, -80}, {280, 96});  // beside the pause button in the corner
     rounded(k, {280, 96}, "#0a0f24a0", 48);
     for (int i = 0; i < 3; ++i) {
         Node slot = at("Slot_" + std::to_string(i), {-84.0 + 84 * i, 0}, {74, 74});

@@ -2,7 +2,9 @@
 // The pieces every panel of tools/gen_scenes is built from, and the panels by file: one file
 // per group of panels under tools/scenes/, each panel built to the child positions the game
 // reads (game/contracts names them).
+#include <optional>
 #include "game/contracts/LevelEndPanels.h"
+
 #include "tools/SceneWriter.h"
 
 namespace gen::scenes {
@@ -77,6 +79,25 @@ inline Node bar(const std::string& name, V2 pos, V2 size, const std::string& col
     return b;
 }
 
+// ---- landscape
+// On a wide screen the canvas is at least 1920 x 1080 units (the landscape reference) instead of
+// 1080 x 1920, so the places of the portrait design are given again for that shape: `wide`
+// says where the node goes there (engine LandscapeLayout); what it leaves out stays as authored.
+struct Wide {
+    std::optional<V2> anchor{}, size{}, pivot{};
+    double scale = 1;
+};
+inline Node& wide(Node& n, V2 pos, Wide w = {}) {
+    Json f = {{"anchoredPosition", v2(pos)}};
+    if (w.anchor) f["anchorMin"] = f["anchorMax"] = v2(*w.anchor);
+    if (w.size) f["sizeDelta"] = v2(*w.size);
+    if (w.pivot) f["pivot"] = v2(*w.pivot);
+    if (w.scale != 1) f["scale"] = w.scale;
+    n.comp("LandscapeLayout", f);
+    return n;
+}
+inline Node wide(Node&& n, V2 pos, Wide w = {}) { return std::move(wide(n, pos, w)); }
+
 // ---- the popup builder
 // A popup: a modal screen (dimmed, swallowing touches) whose child 0 is the body that pops in.
 // The game reads everything under the body (contracts::popup::body), so the body goes in last,
@@ -85,18 +106,37 @@ struct Popup {
     Node panel;
     Node body;
     V2 size;
+    std::optional<V2> wideSize;  // the body's own landscape shape, when it has one
     Popup(const std::string& name, V2 bodySize, const std::string& dim = "#0a0f24b0",
           const std::string& bodyName = "Body")
         : panel(modal(name, dim)), body(popup(bodyName, bodySize)), size(bodySize) {}
-    // The header ribbon across the body's top edge.
-    Node ribbon(const std::string& title, double width, const std::string& color) const {
-        return gen::ui::ribbon(title, width, size.second, color);
+    // A landscape body of its own (its children then need their `wide` places); without one the
+    // portrait body is shrunk in landscape until it fits the screen's height.
+    void landscape(V2 bodySize, V2 pos = {0, 0}) { wideSize = bodySize, widePos = pos; }
+    V2 widePos{0, 0};
+    // The header ribbon across the body's top edge (in landscape `wideX` from the middle).
+    Node ribbon(const std::string& title, double width, const std::string& color, double wideX = 0) const {
+        Node r = gen::ui::ribbon(title, width, size.second, color);
+        if (wideSize) wide(r, {wideX, wideSize->second / 2 - 20});
+        return r;
     }
     Node done() {
+        // A little low, as the ribbon stands 55 units out of the body's top edge.
+        Json f = {{"fit", true}, {"anchoredPosition", v2({0, -15})}};
+        if (wideSize) {
+            f["sizeDelta"] = v2(*wideSize), f["sprite"] = sprites().rounded(*wideSize, 56, true);
+            f["anchoredPosition"] = v2(widePos);
+        }
+        body.comp("LandscapeLayout", f);
         panel.addAt(contracts::popup::kBody, std::move(body));
         return std::move(panel);
     }
 };
+
+// Landscape bodies of 860 units stand 40 low, their close button at (790, 380): clear of the
+// coin counter in the top corner, which draws over the popups.
+inline constexpr double kWideBodyY = -40;
+inline const V2 kWideClose{790, 380};
 
 // The corner close button: a red X that Esc presses too.
 inline Node closeButton(V2 pos, Json calls) {

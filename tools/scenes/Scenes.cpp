@@ -112,9 +112,13 @@ Node canvasNode() {
     Node canvas("Canvas");
     canvas.layer(kLayerUi);
     canvas.comp("Canvas", {{"sortingOrder", 0}});
-    // Match width on portrait screens; the hub switches wider screens to match height.
-    canvas.comp("CanvasScaler",
-                {{"uiScaleMode", 1}, {"referenceResolution", Json::array({1080, 1920})}, {"matchWidthOrHeight", 0}});
+    // Match width on portrait screens; the hub switches wider screens to match height. A
+    // landscape window takes the 1920 x 1080 design (the nodes' `wide` places) scaled to fit, so
+    // its controls are as big in pixels as a phone's of the same short side.
+    canvas.comp("CanvasScaler", {{"uiScaleMode", 1},
+                                 {"referenceResolution", Json::array({1080, 1920})},
+                                 {"matchWidthOrHeight", 0},
+                                 {"landscapeReferenceResolution", Json::array({1920, 1080})}});
     canvas.comp("RectTransform");
     return canvas;
 }
@@ -318,6 +322,7 @@ Json loadingScene() {
     Node canvas = canvasNode();
     // No hub here to refit the canvas: halfway between width and height suits every shape.
     canvas.json()["components"][1]["fields"]["matchWidthOrHeight"] = 0.5;
+    canvas.json()["components"][1]["fields"].erase("landscapeReferenceResolution");
     canvas.add(Node::nest("Prefabs/UI/LoadingScenePanel", "LoadingPanel").active(true));
     Node cam("Main Camera");
     cam.tag("MainCamera").comp("Camera", {{"clearFlags", 1}, {"backgroundColor", "#14182a"}, {"cullingMask", 0}});

@@ -8,12 +8,14 @@ namespace gen::scenes {
 // options: the volume sliders, the fullscreen switch and the version.
 Node settingPanel() {
     const V2 size{900, 1560};
-    Popup p("SettingPanel", size);  // 0
+    Popup p("SettingPanel", size);              // 0
+    p.landscape({1700, 860}, {0, kWideBodyY});  // the switches on the left, the desktop options on the right
     blocksShooting(p.panel);
     const std::string bodyPath = "/Canvas/SettingPanel/Body";
     p.body.add(p.ribbon("SETTINGS", 600, kBlue));  // 0 -> 0, clear of the close button
-    p.body.add(closeButton(
-        {380, 710}, calls({call(UIC, "buttonMusic"), call(UIC, "closeSetting"), call(GC, "IsCanShoot")})));  // 0 -> 1
+    p.body.add(wide(
+        closeButton({380, 710}, calls({call(UIC, "buttonMusic"), call(UIC, "closeSetting"), call(GC, "IsCanShoot")})),
+        kWideClose));  // 0 -> 1
     // One switch row: the name with its icon, and the Off / On looks at children 1 and 2.
     auto switchRow = [](const char* name, double y, Json onClick, const char* iconTexture) {
         Node row = at(name, {0, y}, {760, 140});
@@ -38,23 +40,27 @@ Node settingPanel() {
     const char* icons[3] = {"Textures/UI/Speaker", "Textures/UI/Note", "Textures/UI/Phone"};
     for (int r = 0; r < 3; ++r)
         // rows 150 apart, the last one clear of the volume box below it
-        p.body.add(switchRow(rows[r], 570.0 - 150 * r, calls({call(UIC, methods[r])}), icons[r]));  // 0 -> 2, 3, 4
+        p.body.add(wide(switchRow(rows[r], 570.0 - 150 * r, calls({call(UIC, methods[r])}), icons[r]),
+                        {-420, 250.0 - 150 * r}));  // 0 -> 2, 3, 4
     // The player's analytics switch (AnalyticsSwitch redraws it).
     Node analytics =
         switchRow("Analytics", -420, calls({call(UIC, "buttonMusic"), call(bodyPath + "/Analytics", "toggle")}),
                   "Textures/UI/Chart");  // 0 -> 5, right under the fullscreen switch
     analytics.comp("AnalyticsSwitch", Json::object());
+    wide(analytics, {-420, -200});
     p.body.add(analytics);
-    Node links = at("Links", {0, -570}, {800, 80});  // 0 -> 6
-    Node terms = plainButton("Terms", {-200, 0}, {360, 80}, press(UIC, "openTerm"));
+    Node links = at("Links", {0, -570}, {800, 100});  // 0 -> 6
+    wide(links, {420, -260});
+    Node terms = plainButton("Terms", {-200, 0}, {360, 100}, press(UIC, "openTerm"));
     terms.add(text("Label", "Terms of use", {0, 0}, {360, 70}, 36, "#c8d2f0"));
     links.add(terms);
-    Node policy = plainButton("Policy", {200, 0}, {360, 80}, press(UIC, "openPolicy"));
+    Node policy = plainButton("Policy", {200, 0}, {360, 100}, press(UIC, "openPolicy"));
     policy.add(text("Label", "Privacy policy", {0, 0}, {360, 70}, 36, "#c8d2f0"));
     links.add(policy);
     p.body.add(links);
 
     Node options = at("Options", {0, -150}, {760, 640});  // 0 -> 7
+    wide(options, {420, 50});
     Node volumes = at("Volumes", {0, 130}, {760, 300});
     rounded(volumes, {760, 300}, kPanelDark, 40);
     const char* sliders[3] = {"Master", "Music", "Effects"};
@@ -77,6 +83,7 @@ Node settingPanel() {
     options.add(switchRow("Fullscreen", -120, press("/Canvas/SettingPanel/Body/Options", "toggleFullscreen"),
                           "Textures/UI/Gear"));
     Node version = text("Version", "Version", {0, -500}, {760, 60}, 34, "#c8d2f0");  // under the links
+    wide(version, {0, -400});
     options.add(version);
     options.comp("PlayerOptions", {{"master", bodyPath + "/Options/Volumes/Master/Slider"},
                                    {"music", bodyPath + "/Options/Volumes/Music/Slider"},

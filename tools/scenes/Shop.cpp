@@ -9,9 +9,13 @@ namespace gen::scenes {
 Node skinPanel() {
     const V2 size{1040, 1600};
     Popup p("SkinPanel", size);
+    // The tabs down the left, the page in two rows of five, its buttons below; a little low, so
+    // the close button keeps clear of the coin counter in the corner.
+    p.landscape({1860, 960}, {0, -50});
     blocksShooting(p.panel);
     Node scroll = at("Pages", {0, 10}, {1000, 1060});  // 0
-    Node viewport = full("Viewport");                  // 0 -> 0
+    wide(scroll, {130, 30}, {.size = V2{1560, 640}});
+    Node viewport = full("Viewport");  // 0 -> 0
     const int cells[4] = {9, 9, 8, 7};
     const char* iconPrefix[4] = {"Textures/Icons/", "Textures/Icons/", "Textures/Icons/", "Textures/Icons/Glove_"};
     for (int page = 0; page < 4; ++page) {
@@ -21,6 +25,7 @@ Node skinPanel() {
         for (int i = 0; i < cells[page]; ++i) {
             Node cell = at(keys[size_t(i)], {-310.0 + 310 * (i % 3), 360.0 - 330 * (i / 3)}, {290, 300});
             rounded(cell, {290, 300}, "#3a4a80", 36, true);
+            wide(cell, {-620.0 + 310 * (i % 5), 165.0 - 330 * (i / 5)});
             cell.comp("Button", {{"onClick", press(SHOP, page < 3 ? "changeKnife" : "changeGloves")},
                                  {"transition", 2},
                                  {"pressedScale", 0.95}});
@@ -47,6 +52,7 @@ Node skinPanel() {
     scroll.add(viewport);
     p.body.add(scroll);
     Node tabs = at("Tabs", {0, 615}, {1000, 120});  // 1
+    wide(tabs, {-780, 0}, {.size = V2{240, 620}});
     const char* tabNames[4] = {"COMMON", "RARE", "EPIC", "GLOVES"};
     const char* tabColors[4] = {kBlue, kPurple, kOrange, kGreen};
     for (int t = 0; t < 4; ++t) {
@@ -54,12 +60,14 @@ Node skinPanel() {
                           press(SHOP, "showPage_" + std::to_string(t)), 34);
         // 1: the mark of the page shown, pointing down at it (the shop code moves it).
         tab.add(icon("Shown", "Textures/UI/ArrowDown", {0, -72}, {44, 44}).active(t == 0));
+        wide(tab, {0, 225.0 - 150 * t});
         tabs.add(tab);
     }
     p.body.add(tabs);
-    p.body.add(closeButton({455, 765},
-                           calls({call(UIC, "buttonMusic"), call(UIC, "closeShop"), call(GC, "IsCanShoot")})));  // 2
-    Node groups = at("Buttons", {0, -610}, {1000, 220});                                                         // 3
+    p.body.add(
+        wide(closeButton({455, 765}, calls({call(UIC, "buttonMusic"), call(UIC, "closeShop"), call(GC, "IsCanShoot")})),
+             {870, 405}));                                // 2
+    Node groups = at("Buttons", {0, -610}, {1000, 220});  // 3
     const char* watch[4] = {"watchCoinRare1", "watchCoinRare2", "watchCoinInShop", "watchCoinGloves_1"};
     const char* roll[4] = {"rollWeaponNormalByCoin", "rollWeaponRare2ByCoin", "rollWeaponRare3ByCoin",
                            "rollGloves_1_ByCoin"};
@@ -94,7 +102,7 @@ Node skinPanel() {
         }
         groups.add(group);
     }
-    p.body.add(groups);
+    p.body.add(wide(groups, {130, -375}));
     p.body.add(p.ribbon("SHOP", 560, kPurple));  // 4: the title, as every popup has
     return p.done();
 }

@@ -4,6 +4,7 @@
 
 #include "UiTestWorld.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/LandscapeLayout.h"
 
 namespace engine::test {
 namespace {
@@ -142,6 +143,60 @@ TEST_F(HorizontalLayoutTest, SwitchedOffKeepsPlacesAndSwitchedOnLaysOutAgain) {
     auto& added = rect(row->node(), "Late", vec2(0.5f), vec2(0.5f), {0, 0}, {100, 50});
     step();
     EXPECT_FLOAT_EQ(added.screenRect().x, 450);
+}
+
+}  // namespace
+}  // namespace engine::test
+
+namespace engine::test {
+namespace {
+
+// A wide screen takes the landscape design: the 1920 x 1080 reference fitted whole, and each
+// node with a LandscapeLayout in its landscape place, back in its authored place in portrait,
+// however often the window turns; a node first shown after a turn is placed before it is drawn.
+TEST(CanvasLayout, LandscapePlacesFollowTheWindowBothWays) {
+    UiScene s(540, 960);
+    s.scaler->landscapeReferenceResolution = {1920, 1080};
+    auto& bar = s.rect(*s.canvasNode, "Bar", {0.5f, 1}, {0.5f, 0.5f}, {0, -300}, {900, 120});
+    auto& wide = bar.node().addComponent<LandscapeLayout>();
+    wide.anchoredPosition = {0, -80};
+    wide.sizeDelta = {1200, 120};
+    auto& body = s.rect(*s.canvasNode, "Body", vec2(0.5f), vec2(0.5f), {0, 0}, {900, 1600});
+    body.node().addComponent<LandscapeLayout>().fit = true;
+    auto& later = s.rect(*s.canvasNode, "Later", {0, 0}, vec2(0.5f), {100, 100}, {100, 100});
+    later.node().addComponent<LandscapeLayout>().anchoredPosition = {300, 100};
+    later.node().setActive(false);
+    struct Case {
+        int w, h;
+        float scale;  // pixels a unit; 0: the portrait rule, width matched
+        bool landscape;
+    };
+    const Case turns[] = {{540, 960, 0.5f, false}, {960, 540, 0.5f, true},  {540, 960, 0.5f, false},
+                          {1920, 1080, 1.f, true}, {1000, 900, 0.f, false},  // under 4:3: portrait
+                          {2560, 1080, 1.f, true}, {1080, 1920, 1.f, false}};
+    for (const Case& c : turns) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        s.resize(c.w, c.h);
+        s.step();
+        const float k = c.scale > 0 ? c.scale : float(c.w) / 1080.f;
+        EXPECT_NEAR(s.canvas->scaleFactor(), k, 1e-4f);
+        const float W = float(c.w), H = float(c.h);
+        if (c.landscape)
+            expectRect(bar.screenRect(), W / 2 - 600 * k, H - 140 * k, 1200 * k, 120 * k);
+        else
+            expectRect(bar.screenRect(), W / 2 - 450 * k, H - 360 * k, 900 * k, 120 * k);
+        // The tall body fits the short screen with its margin, drawn and hit at that size.
+        const PixelRect b = body.screenRect();
+        if (c.landscape)
+            EXPECT_NEAR(b.height, H - 80 * k, 0.5f);
+        else
+            EXPECT_NEAR(b.height, 1600 * k, 0.5f);
+        // Shown now, after the turn: in place before the frame draws it.
+        later.node().setActive(true);
+        const vec2 at = c.landscape ? vec2(300, 100) : vec2(100, 100);
+        expectRect(later.screenRect(), (at.x - 50) * k, (at.y - 50) * k, 100 * k, 100 * k);
+        later.node().setActive(false);
+    }
 }
 
 }  // namespace

@@ -354,3 +354,54 @@ TEST(Layout, TheMenuHintsLeaveTheCardsAndTheRoadReadable) {
         }
     engine::log::setSink(quiet);
 }
+
+// Every screen a player reaches, laid out at a phone's portrait size and at three landscape
+// windows (the window resized as a player would, after the level was built): each live button
+// is inside the window, at least as big as a phone's 44-pixel touch target scaled with the
+// window's short side, and no two of one screen overlap, nor one and the counters drawn above.
+TEST(Layout, EveryScreenHasBigSeparateTargetsInEveryShape) {
+    auto quiet = engine::log::setSink([](engine::log::Level, std::string_view) {});
+    std::vector<std::string> screens(std::begin(kPopups), std::end(kPopups));
+    screens.insert(screens.end(), {"Canvas/BirthYearPanel", "Canvas/TrollPanels/Troll1_Turn1",
+                                   "Canvas/TrollPanels/Troll4_Options", "Canvas/TrollPanels/RPS/RPS_Panel"});
+    GameHarness h;
+    ASSERT_TRUE(openGameWithBank(h));
+    const std::vector<engine::Node*> counters = {panels::find(h, "Canvas/Counters/Coins"),
+                                                 panels::find(h, "Canvas/Counters/Keys")};
+    ASSERT_TRUE(counters[0] && counters[1]);
+    for (Size s : {Size{540, 960}, Size{960, 540}, Size{1280, 720}, Size{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        h.resize(s.w, s.h);
+        h.step(2);
+        const float least = 44.f * float(std::min(s.w, s.h)) / 540.f;
+        for (const std::string& screen : screens) {
+            SCOPED_TRACE(screen);
+            engine::Node* p = panels::show(h, screen);
+            ASSERT_NE(p, nullptr);
+            if (screen.find("RPS") == std::string::npos &&
+                screen.find("Troll") != std::string::npos)  // two options show
+                for (int i = 0; i < 2; ++i) p->child(0)->child(i)->setActive(true);
+            h.step(40);  // grown in, pulses back at rest or near it
+            std::vector<std::pair<std::string, engine::PixelRect>> live;
+            for (engine::Button* b : p->getComponentsInChildren<engine::Button>()) {
+                if (!b->node().activeInHierarchy() || !b->isInteractable()) continue;
+                const engine::PixelRect r = b->getComponent<engine::RectTransform>()->screenRect();
+                const std::string name = b->node().pathFrom(p);
+                EXPECT_TRUE(r.x >= -1 && r.y >= -1 && r.right() <= s.w + 1 && r.top() <= s.h + 1)
+                    << name << " at " << show(r);
+                EXPECT_GE(std::min(r.width, r.height), least - 0.5f) << name << " is " << show(r);
+                for (const auto& [other, o] : live)
+                    EXPECT_FALSE(overlaps(r, o)) << name << " " << show(r) << " overlaps " << other << " " << show(o);
+                // the coin and key counters draw over every popup
+                for (engine::Node* counter : counters) {
+                    if (!counter->activeInHierarchy()) continue;
+                    EXPECT_FALSE(overlaps(r, rectOf(counter)))
+                        << name << " " << show(r) << " is under " << counter->name() << " " << show(rectOf(counter));
+                }
+                live.emplace_back(name, r);
+            }
+            if (screen != "Canvas/MenuPanel") p->setActive(false);
+        }
+    }
+    engine::log::setSink(quiet);
+}

@@ -14,8 +14,10 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LandscapeLayout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "game/data/StaticVar.h"
@@ -318,9 +320,12 @@ TEST_P(GameplayLayout, PanelsFitOnScreen) {
     UIController::instance->setOrthographicSize(0.6f);  // as the level controller does at scene start
     const float slack = 2.f;
     int checked = 0;
+    const auto* canvas = h.world().find("Canvas")->getComponent<engine::Canvas>();
     walk(h.world().find("Canvas"), [&](Node* n) {
         // the option rows of the prank scenes are laid out by their own scenes
         if (where(n).find("TrollPanels") != std::string::npos) return;
+        // a hidden node takes its landscape place when it is shown; here, parents first
+        if (auto* wide = n->getComponent<engine::LandscapeLayout>()) wide->apply(*canvas);
         if (!n->getComponent<engine::Button>() && !n->getComponent<engine::Text>()) return;
         auto* rt = n->getComponent<engine::RectTransform>();
         if (!rt) return;
