@@ -245,14 +245,17 @@ void TutorialHint::place(vec2 screen) {
     const bool fromAbove = inLevel ? centre.y < units.y * 0.7f : centre.y < roomBelow;
     const vec2 at = centre + vec2(0, fromAbove ? half : -half);
     Node* finger = contracts::tutorial::finger(content);
+    const vec2 fingerAt = at + vec2(0, fromAbove ? kGap : -kGap);  // the fingertip
+    vec2 fingerSize(0.f);
     if (auto* f = finger->getComponent<engine::RectTransform>()) {
+        fingerSize = f->sizeDelta();
         if (auto* img = finger->getComponent<engine::Image>()) {
             const auto& look = fromAbove ? fingerDown : fingerUp;
             if (look) img->sprite = look;
         }
         f->setAnchors({0, 0}, {0, 0});
         f->setPivot({0.5f, fromAbove ? 0.f : 1.f});  // the fingertip
-        f->setAnchoredPosition(at + vec2(0, fromAbove ? kGap : -kGap));
+        f->setAnchoredPosition(fingerAt);
     }
     if (auto* b = brt) {
         setBoxSize(*box, authoredBox_);
@@ -266,6 +269,18 @@ void TutorialHint::place(vec2 screen) {
             p.x = (p.x + units.x * 0.5f) * 0.5f;  // toward the middle: texts read best there
             p.x = std::clamp(p.x, size.x * 0.5f + 20, units.x - size.x * 0.5f - 20);
             p.y = std::clamp(p.y, size.y * 0.5f + kClearance, units.y - size.y * 0.5f - 200);
+            // A short window (landscape) clamps the box back onto the finger: then it stands
+            // beside the finger, toward the middle where there is room.
+            const float fingerLow = fromAbove ? fingerAt.y : fingerAt.y - fingerSize.y;
+            const bool level = p.y - size.y * 0.5f < fingerLow + fingerSize.y + kClearance &&
+                               fingerLow - kClearance < p.y + size.y * 0.5f;
+            const float beside = (size.x + fingerSize.x) * 0.5f + 20;
+            if (fingerSize.x > 0 && level && std::abs(p.x - fingerAt.x) < beside) {
+                const float right = fingerAt.x + beside, left = fingerAt.x - beside;
+                const bool rightFits = right + size.x * 0.5f <= units.x - 20, leftFits = left - size.x * 0.5f >= 20;
+                const bool toRight = fingerAt.x < units.x * 0.5f ? rightFits || !leftFits : !leftFits && rightFits;
+                if (rightFits || leftFits) p.x = toRight ? right : left;
+            }
             return p;
         };
         const bool preferAbove = boxSide == 0 ? fromAbove : boxSide > 0;

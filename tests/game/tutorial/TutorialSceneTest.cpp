@@ -7,6 +7,7 @@
 #include "engine/render/Camera.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/RectTransform.h"
+#include "game/contracts/UiWidgets.h"
 #include "game/level/GameplayController.h"
 #include "game/shop/Turtorial.h"
 #include "game/shop/TutorialHint.h"
@@ -96,6 +97,30 @@ TEST(TutorialInTheGame, TheFirstLevelTeachesThrowingHeadShotsAndTheWinArrow) {
                 scenario::pressButton(h, UIController::instance->winPanel.get(), "nextLevel"));
     h.step(2);
     EXPECT_EQ(Turtorial::firstOpenStep(), 3);
+}
+
+// The first target's hint in every shape of window: the finger points at the enemy and the
+// text stands clear of the finger (a short landscape window once pushed the text down onto it).
+TEST(TutorialInTheGame, TheFirstTargetsTextKeepsClearOfItsFingerInEveryWindow) {
+    struct Size {
+        int w, h;
+    };
+    for (const Size s : {Size{540, 960}, Size{1080, 1920}, Size{960, 540}, Size{1280, 720}, Size{1920, 1080}}) {
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+        GameHarness h;
+        h.resize(s.w, s.h);
+        ASSERT_TRUE(scenario::openLevel(h, 0));
+        h.stepSeconds(0.5);
+        ASSERT_EQ(shownStep(), 0);
+        Node* content = hint(0)->node().child(0);
+        auto rectOf = [](Node* n) { return n->getComponent<engine::RectTransform>()->screenRect(); };
+        const engine::PixelRect box = rectOf(contracts::tutorial::textBox(content)),
+                                finger = rectOf(contracts::tutorial::finger(content));
+        EXPECT_FALSE(box.x < finger.right() && finger.x < box.right() && box.y < finger.top() && finger.y < box.top())
+            << "box " << box.x << "," << box.y << " " << box.width << "x" << box.height << "; finger " << finger.x
+            << "," << finger.y << " " << finger.width << "x" << finger.height;
+        EXPECT_TRUE(box.x >= 0 && box.y >= 0 && box.right() <= float(s.w) && box.top() <= float(s.h));
+    }
 }
 
 // A first start: the birth-year question, then the first level. However soon after OK the
