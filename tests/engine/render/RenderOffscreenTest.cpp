@@ -76,6 +76,16 @@ protected:
     }
     void TearDown() override { world_.reset(); }
 
+    // A camera over the scene's in `viewport` that only clears to magenta.
+    Camera& magentaOverlay(vec4 viewport) {
+        auto& cam = world_->create("Overlay").addComponent<Camera>();
+        cam.depth = 5;
+        cam.viewport = viewport;
+        cam.clearFlags = CameraClear::SolidColor;
+        cam.backgroundColor = {1, 0, 1, 1};
+        cam.cullingMask = 0;
+        return cam;
+    }
     std::shared_ptr<Texture> frame() {
         world_->step(1 / 60.0);
         auto img = renderer_->readPixels();
@@ -167,13 +177,7 @@ TEST_F(RenderOffscreen, UiIsDrawnOnTopWithTexturesClipsAndText) {
 
 TEST_F(RenderOffscreen, CamerasDrawInDepthOrderIntoTheirViewports) {
     SampleScene s = buildSampleScene(*world_);
-    Node& overlay = world_->create("Overlay");
-    auto& cam2 = overlay.addComponent<Camera>();
-    cam2.depth = 5;
-    cam2.viewport = {0.5f, 0, 0.5f, 1};
-    cam2.clearFlags = CameraClear::SolidColor;
-    cam2.backgroundColor = {1, 0, 1, 1};
-    cam2.cullingMask = 0;
+    Camera& cam2 = magentaOverlay({0.5f, 0, 0.5f, 1});
     auto img = frame();
     EXPECT_EQ(at(*img, {200, 470}), Color(1, 0, 1, 1));  // right half: the overlay's clear
     EXPECT_NE(at(*img, {60, 470}), Color(1, 0, 1, 1));   // left half: the scene's sky
@@ -620,21 +624,29 @@ TEST_F(RenderOffscreen, FogFadesFarMeshesIntoTheSkysHorizonWhileTheSceneAsksForI
     EXPECT_EQ(at(*img, cam, farCube), Color(1, 0, 0, 1));
 }
 
+// At the window's size and scaled up from half of it alike.
 TEST_F(RenderOffscreen, TransparentBackgroundForIcons) {
-    Node& n = world_->create("cam");
-    n.setLocalPosition({0, 0, -5});
-    auto& cam = n.addComponent<Camera>();
-    cam.clearFlags = CameraClear::SolidColor;
-    cam.backgroundColor = {0, 0, 0, 0};
-    Node& box = world_->create("box");
-    auto& r = box.addComponent<MeshRenderer>();
-    r.mesh = Mesh::box();
-    r.materials = {Material::create({1, 0, 0, 1})};
-    world_->step(1 / 60.0);
-    auto img = renderer_->readPixels(true);
-    EXPECT_EQ(at(*img, {2, 2}).a, 0.f);
-    EXPECT_EQ(at(*img, {135, 240}).a, 1.f);
-    EXPECT_EQ(renderer_->readPixels()->pixel(2, 2).a, 1.f);  // screenshots stay opaque
+    for (float scale : {1.f, 0.5f}) {
+        freshWorld();
+        world_->service<RenderSettings>().renderScale = scale;
+        Node& n = world_->create("cam");
+        n.setLocalPosition({0, 0, -5});
+        auto& cam = n.addComponent<Camera>();
+        cam.clearFlags = CameraClear::SolidColor;
+        cam.backgroundColor = {0, 0, 0, 0};
+        Node& box = world_->create("box");
+        auto& r = box.addComponent<MeshRenderer>();
+        r.mesh = Mesh::box();
+        r.materials = {Material::create({1, 0, 0, 1})};
+        world_->step(1 / 60.0);  // the first frame, at the window's size, makes the scene's programs
+        world_->step(1 / 60.0);
+        ASSERT_EQ(renderer_->renderScale(), scale);
+        auto img = renderer_->readPixels(true);
+        EXPECT_EQ(at(*img, {2, 2}).a, 0.f) << scale;
+        EXPECT_EQ(at(*img, {135, 240}).a, 1.f) << scale;
+        EXPECT_TRUE(dominant(at(*img, {135, 240}), 0)) << scale;
+        EXPECT_EQ(renderer_->readPixels()->pixel(2, 2).a, 1.f);  // screenshots stay opaque
+    }
 }
 
 // The scale as a setting gives it: the driver's pick at 0, held to its range, and sizes that
@@ -676,13 +688,7 @@ TEST(RenderScale, TheSettingResolvesToAScaleInRangeAndASizeOfWholePixels) {
 TEST_F(RenderOffscreen, ASceneDrawnSmallerIsScaledUpToTheWindowUnderASharpUi) {
     SampleScene s = buildSampleScene(*world_);
     const Camera& cam = *s.camera;
-    Node& overlay = world_->create("Overlay");
-    auto& side = overlay.addComponent<Camera>();
-    side.depth = 5;
-    side.viewport = {0.75f, 0, 0.25f, 0.25f};
-    side.clearFlags = CameraClear::SolidColor;
-    side.backgroundColor = {1, 0, 1, 1};
-    side.cullingMask = 0;
+    magentaOverlay({0.75f, 0, 0.25f, 0.25f});
     UiBatch& ui = world_->service<UiBatch>();
     world_->addStageHandler(Stage::Render, stageOrder::kUi, [&] { ui.drawQuad({101, 101, 1, 1}, Color(0, 1, 1, 1)); });
     auto& settings = world_->service<RenderSettings>();
@@ -724,27 +730,6 @@ TEST_F(RenderOffscreen, ASceneDrawnSmallerIsScaledUpToTheWindowUnderASharpUi) {
     EXPECT_EQ(wide->width(), 400);
     EXPECT_EQ(renderer_->sceneSize(), vec2(200, 150));
     EXPECT_TRUE(dominant(cube, 0));
-}
-
-// An icon's transparent background stays transparent through the upscale.
-TEST_F(RenderOffscreen, ATransparentBackgroundStaysTransparentAtALowerScale) {
-    world_->service<RenderSettings>().renderScale = 0.5f;
-    Node& n = world_->create("cam");
-    n.setLocalPosition({0, 0, -5});
-    auto& cam = n.addComponent<Camera>();
-    cam.clearFlags = CameraClear::SolidColor;
-    cam.backgroundColor = {0, 0, 0, 0};
-    Node& box = world_->create("box");
-    auto& r = box.addComponent<MeshRenderer>();
-    r.mesh = Mesh::box();
-    r.materials = {Material::create({1, 0, 0, 1})};
-    world_->step(1 / 60.0);  // the first frame, at the window's size, makes the scene's programs
-    world_->step(1 / 60.0);
-    ASSERT_EQ(renderer_->renderScale(), 0.5f);
-    auto img = renderer_->readPixels(true);
-    EXPECT_EQ(at(*img, {2, 2}).a, 0.f);
-    EXPECT_EQ(at(*img, {135, 240}).a, 1.f);
-    EXPECT_TRUE(dominant(at(*img, {135, 240}), 0));
 }
 
 // Without a GL context the renderer draws nothing but everything else carries on.
