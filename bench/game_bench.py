@@ -12,7 +12,8 @@ clearing the screen) for the first frame and memory, and its bare clear and swap
 `--only-frames` prints the rendered frame figures alone. The 3D scene is drawn at the game's
 render scale (on llvmpipe below the window's size, then scaled up under the full-size UI);
 each rendered frame row names the scale and the scene's size it was measured at, and
-`--render-scale S` passes another scale to the game (1: every pixel of the window).
+`--render-scale S` passes another scale to the game (1: every pixel of the window). The bare
+baseline of those rows runs at the same scale, so it includes the upscale pass.
 
 Headless update figures are the time of World::step as the autoplay measures it (nothing is
 drawn, so the step is the whole frame). Rendered frame figures are what a player waits for:
