@@ -30,12 +30,14 @@
 #include "engine/platform/Window.h"
 #include "engine/render/Font.h"
 #include "engine/render/ProgramCache.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/ui/UiFocus.h"
 #include "game/GameModule.h"
 #include "game/data/DevKeys.h"
 #include "game/data/Preferences.h"
+#include "game/data/Settings.h"
 #include "game/ui/PlayerOptions.h"
 
 namespace {
@@ -223,6 +225,14 @@ int runGame(const GameOptions& opt) {
     input.setScreenSize(size.x, size.y);
     if (!opt.headless) ProgramCache::setFolder(DataFolder::cacheFolder() / "programs");
     auto& renderer = world.service<Renderer>();
+    {
+        const double scale = opt.renderScale ? *opt.renderScale : Settings::getNumber("renderScale");
+        auto& settings = world.service<RenderSettings>();
+        settings.renderScale = float(scale);
+        if (scale != 0 && settings.effectiveRenderScale(false) != float(scale))
+            log::warn("render scale {} is outside {}..1 (0 picks for the driver); drawing at {}", scale,
+                      RenderSettings::kMinRenderScale, settings.effectiveRenderScale(false));
+    }
     Font::setBitmaps(!opt.headless);       // nothing draws glyphs without GL
     Texture::setKeepContentPixels(false);  // decoded when first drawn, if ever
 
@@ -346,6 +356,8 @@ int runGame(const GameOptions& opt) {
                     frameMs.count(), frameMs.percentile(0.5), frameMs.percentile(0.99));
         std::printf("\"step_ms_median\":%.3f,\"cpu_ms_median\":%.3f,\"main_cpu_ms_median\":%.3f,",
                     frameStepMs.percentile(0.5), frameCpuMs.percentile(0.5), frameMainCpuMs.percentile(0.5));
+        const vec2 scene = renderer.sceneSize();
+        std::printf("\"render_scale\":%.3f,\"scene_size\":\"%.0fx%.0f\",", renderer.renderScale(), scene.x, scene.y);
         std::printf("\"draw_calls\":%.0f,\"triangles\":%.0f,", drawCalls / n, triangles / n);
         std::printf("\"shadow_triangles\":%.0f,\"vertex_shader_runs\":%.0f,\"fragment_shader_runs\":%.0f}\n",
                     shadowTriangles / n, vertexRuns / n, fragmentRuns / n);

@@ -23,6 +23,9 @@ struct GameOptions {
     std::string inputFile;    // --input: a JSON-lines script of events (app/InputScript.h)
     std::string dumpUi;       // --dump-ui: where the UI dump lines go (app/UiDump.h)
     std::vector<int> dumpAt;  // the frames to dump
+    // --render-scale: the 3D scene's share of the window's size; unset: the "renderScale"
+    // setting (0 there lets the engine pick for the driver)
+    std::optional<double> renderScale;
 };
 
 // Runs the game; returns the process exit code. After a run that ended normally the window is

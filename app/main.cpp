@@ -38,6 +38,9 @@ int main(int argc, char** argv) {
                  "Run unpaced and time each frame a player waits for (the step, the swap and the GL work "
                  "behind it); print {\"frame_stats\":true,...} with the median and p99 at exit (play frames "
                  "only under --autoplay)");
+    cli.add_option("--render-scale", opt.renderScale,
+                   "Draw the 3D scene at this fraction of the window's size (0.25-1; the UI stays sharp); "
+                   "default: the renderScale setting, 0 = 1 on a GPU, less on software GL");
     cli.set_version_flag("--version", std::string("throwline ") + buildVersion());
     LogChoice logChoice;
     cli.add_flag("-v,--verbose", logChoice.verbose, "Show more on the console: -v informs, -vv debugs");

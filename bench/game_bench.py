@@ -9,7 +9,11 @@ until the first level is ready for a tap, with its longest frame), the heaviest 
 cost headless and rendered (default and 2 llvmpipe threads), and autoplay speed. Beside the
 rendered figures run their bare baselines: an empty GL window (`--scene Empty`, one camera
 clearing the screen) for the first frame and memory, and its bare clear and swap per frame.
-`--only-frames` prints the rendered frame figures alone.
+`--only-frames` prints the rendered frame figures alone. The 3D scene is drawn at the game's
+render scale (on llvmpipe below the window's size, then scaled up under the full-size UI);
+each rendered frame row names the scale and the scene's size it was measured at, and
+`--render-scale S` passes another scale to the game (1: every pixel of the window). The bare
+baseline of those rows runs at the same scale, so it includes the upscale pass.
 
 Headless update figures are the time of World::step as the autoplay measures it (nothing is
 drawn, so the step is the whole frame). Rendered frame figures are what a player waits for:
@@ -100,9 +104,10 @@ class Table:
               f"ratio {ratio:5.2f}{base}", flush=True)
 
 
-def frame_rows(exe, n, t):
+def frame_rows(exe, n, t, scale_args=()):
     """The heaviest level's rendered frame, default and 2 llvmpipe threads, beside the bare one."""
-    empty = ["--scene", "Empty", "--size", "540x960", "--frame-stats"]
+    scale_args = list(scale_args)
+    empty = ["--scene", "Empty", "--size", "540x960", "--frame-stats"] + scale_args
     for threads, goal in ((None, 8.0), ("2", 16.7)):
         env = {"SDL_VIDEODRIVER": "offscreen"}
         label = "default llvmpipe threads"
@@ -112,10 +117,12 @@ def frame_rows(exe, n, t):
         bare = min(summary(run(exe, empty + ["--frames", "301"], env)[2], "frame_stats")["frame_ms_median"]
                    for _ in range(n))
         runs = [summary(with_level(exe, HEAVIEST_LEVEL, ["--autoplay", "1", "--seed", "1", "--size", "540x960",
-                                                         "--frame-stats"], env)[2], "frame_stats")
+                                                         "--frame-stats"] + scale_args, env)[2], "frame_stats")
                 for _ in range(n)]
-        t.add(f"level index {HEAVIEST_LEVEL} frame, 540x960, {label}, median", [s["frame_ms_median"] for s in runs],
-              goal, "ms", baseline=bare)
+        scene = runs[0].get("scene_size", "540x960")
+        scale = f", scene {scene} (x{runs[0]['render_scale']:g})" if scene != "540x960" else ""
+        t.add(f"level index {HEAVIEST_LEVEL} frame, 540x960{scale}, {label}, median",
+              [s["frame_ms_median"] for s in runs], goal, "ms", baseline=bare)
 
 
 def main():
@@ -124,13 +131,14 @@ def main():
     ap.add_argument("--runs", type=int, default=5)
     ap.add_argument("--skip-render", action="store_true", help="headless figures only")
     ap.add_argument("--only-frames", action="store_true", help="the rendered frame figures only")
+    ap.add_argument("--render-scale", help="the 3D scene's scale for the rendered frame rows (default: the game's)")
     a = ap.parse_args()
     exe, n = a.exe, a.runs
     offscreen = {"SDL_VIDEODRIVER": "offscreen"}
     print(f"throwline whole-game figures: {n} runs each, {os.cpu_count()} cores", flush=True)
     t = Table()
     if a.only_frames:
-        frame_rows(exe, n, t)
+        frame_rows(exe, n, t, ["--render-scale", a.render_scale] if a.render_scale else [])
         return
 
     # Memory, headless.
@@ -171,7 +179,7 @@ def main():
                            for _ in range(n))
             rss = [run(exe, ["--autoplay", "1", "--seed", "1", "--size", size], offscreen)[1] for _ in range(n)]
             t.add(f"RSS rendering {size}, one level", rss, goal, "MB", baseline=bare_rss)
-        frame_rows(exe, n, t)
+        frame_rows(exe, n, t, ["--render-scale", a.render_scale] if a.render_scale else [])
     missed = sum(1 for r in t.rows if r[5] > 1)
     print(f"{len(t.rows) - missed} of {len(t.rows)} figures meet their goal", flush=True)
 

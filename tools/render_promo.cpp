@@ -30,6 +30,7 @@ extern "C" {
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "game/GameModule.h"
@@ -168,6 +169,7 @@ int main(int argc, char** argv) {
         }
         world.service<Input>().setScreenSize(kWidth, kHeight);
         auto& renderer = world.service<Renderer>();
+        world.service<RenderSettings>().renderScale = 1.f;  // a video is watched large: every pixel drawn
         if (!world.service<SceneLoader>().loadScene("Showcase_Enemies")) return 1;
         for (int i = 0; i < 10; ++i) world.step(1.0 / kFps);  // the idles under way
         Node* cam = findCamera(world);

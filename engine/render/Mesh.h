@@ -112,7 +112,9 @@ public:
     // outline strays half a pixel at most. A skinned mesh's stand-ins keep its skin. Made on
     // the first call (a few tenths of a millisecond), again after setData.
     const std::vector<Lod>& standIns();
-    static constexpr size_t kStandInTriangles = 300;
+    // Low enough for a post or a rail of a few dozen triangles: a level repeats such a piece
+    // hundreds of times, most of them a few pixels tall.
+    static constexpr size_t kStandInTriangles = 64;
     // False: standIns() makes none (merged scenery: its box is far larger than any of its
     // parts, so a stand-in would hardly ever be small enough on screen to pay for its memory).
     bool allowStandIns = true;

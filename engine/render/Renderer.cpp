@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -214,6 +215,17 @@ struct Renderer::Impl {
     std::vector<RenderTexture> rtPool;
     bool warnedEffect = false;
 
+    // The scene below the window's size (RenderSettings::renderScale): every camera draws into
+    // `scene`, which is then scaled up onto the window before the UI; at scale 1 cameras draw
+    // straight onto the window and none of this exists.
+    bool software = false;   // a CPU rasterises (llvmpipe and the like)
+    float sceneScale = 1.f;  // this frame's
+    vec2 drawnScene{0.f};    // its size in pixels
+    RenderTexture scene;
+    Program upscale[2];  // plain, sharpened
+    bool scaled() const { return sceneScale < 1.f; }
+    GLuint sceneFbo() const { return scaled() ? scene.fbo : 0; }
+
     GLuint instanceVbo = 0;
     size_t instanceCapacity = 0;
     GLuint emptyVao = 0;
@@ -263,6 +275,12 @@ struct Renderer::Impl {
                        es ? "ES" : "", version / 10, version % 10);
             return false;
         }
+        const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+        std::string lower = name ? name : "";
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        for (const char* cpu : {"llvmpipe", "softpipe", "swiftshader", "software"})
+            if (lower.find(cpu) != std::string::npos) software = true;
         glslPrefix =
             es ? "#version 300 es\nprecision highp float;\nprecision highp sampler2DShadow;\n" : "#version 330 core\n";
         // A loading screen needs the UI's program alone: the scene's are linked after the first
@@ -357,6 +375,13 @@ struct Renderer::Impl {
         glBindVertexArray(0);
     }
 
+    std::vector<RenderTexture*> poolAndScene() {
+        std::vector<RenderTexture*> all;
+        for (RenderTexture& rt : rtPool) all.push_back(&rt);
+        if (scene.fbo) all.push_back(&scene);
+        return all;
+    }
+
     void releaseGl() {
         for (Program* p : {&shadow, &sky, &uiProg, &particle, &silhouette, &outlinePrepare, &outlineBlur,
                            &outlineComposite, &skinnedShadow, &skinnedSilhouette})
@@ -365,11 +390,13 @@ struct Renderer::Impl {
             for (Shading& sh : programs)
                 if (sh.prog.id) glDeleteProgram(sh.prog.id);
         if (water.prog.id) glDeleteProgram(water.prog.id);
-        for (RenderTexture& rt : rtPool) {
-            glDeleteFramebuffers(1, &rt.fbo);
-            glDeleteTextures(1, &rt.color);
-            glDeleteRenderbuffers(1, &rt.depth);
+        for (RenderTexture* rt : poolAndScene()) {
+            glDeleteFramebuffers(1, &rt->fbo);
+            glDeleteTextures(1, &rt->color);
+            glDeleteRenderbuffers(1, &rt->depth);
         }
+        for (Program& p : upscale)
+            if (p.id) glDeleteProgram(p.id);
         GLuint buffers[] = {instanceVbo, uiVbo, particleVbo};
         glDeleteBuffers(3, buffers);
         if (workQueries[0]) glDeleteQueries(2, workQueries);
@@ -527,8 +554,8 @@ struct Renderer::Impl {
         float pixelsPerUnit;
         bool orthographic;
     };
-    static Eye eyeOf(const Camera& cam) {
-        const float half = cam.pixelRect().w * 0.5f;
+    Eye eyeOf(const Camera& cam) const {
+        const float half = cam.pixelRect().w * sceneScale * 0.5f;
         return {cam.node().position(),
                 cam.orthographic ? half / std::max(cam.orthographicSize, 1e-4f)
                                  : half / std::tan(glm::radians(std::max(cam.fieldOfView, 1.f)) * 0.5f),
@@ -1094,8 +1121,8 @@ struct Renderer::Impl {
     }
 
     // The camera's rect on the screen, cleared as it asks; the scissor is left on.
-    static void clearView(const Camera& cam, GLint x, GLint y, GLsizei w, GLsizei h) {
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    void clearView(const Camera& cam, GLint x, GLint y, GLsizei w, GLsizei h) const {
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo());
         glViewport(x, y, w, h);
         glScissor(x, y, w, h);
         glEnable(GL_SCISSOR_TEST);
@@ -1118,9 +1145,11 @@ struct Renderer::Impl {
     }
 
     void drawCamera(const Camera& cam, const vec2 screen, Light* light, bool& shadowReady, mat4& lightVP) {
-        vec4 r = cam.pixelRect();
+        // The camera's rect in the scene's pixels: its edges rounded, so that cameras side by
+        // side still meet.
+        const vec4 r = cam.pixelRect() * sceneScale;
         const GLint x = GLint(std::lround(r.x)), y = GLint(std::lround(r.y));
-        const GLsizei w = GLsizei(std::lround(r.z)), h = GLsizei(std::lround(r.w));
+        const GLsizei w = GLsizei(std::lround(r.x + r.z)) - x, h = GLsizei(std::lround(r.y + r.w)) - y;
         if (w <= 0 || h <= 0) return;
         (void)screen;
         // A camera that only clears (a loading screen's) needs no scene program.
@@ -1540,7 +1569,7 @@ struct Renderer::Impl {
                 glBindFramebuffer(GL_FRAMEBUFFER, rtPool[size_t(index)].fbo);
                 glViewport(0, 0, rtPool[size_t(index)].width, rtPool[size_t(index)].height);
             } else {
-                glBindFramebuffer(GL_FRAMEBUFFER, 0);
+                glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo());
                 glViewport(camRect.x, camRect.y, camRect.z, camRect.w);
             }
         };
@@ -1596,6 +1625,9 @@ struct Renderer::Impl {
         for (const RenderCommand& c : buf.commands()) {
             switch (c.kind) {
                 case RenderCommand::Kind::GetTemporary: {
+                    // At the size asked, whatever the scene's scale: an effect's images are
+                    // already small (the outline's a quarter of the window), and made smaller
+                    // still with the scene they would blur an outline into its object.
                     const int i = acquireTemporary(c.width, c.height, c.bilinear);
                     extents[i] = Extent::everywhere();  // last use's leftovers
                     owed[i] = {};
@@ -1828,13 +1860,20 @@ struct Renderer::Impl {
         const vec2 screen = drawableSize();
         ui.setScreenSize(screen);
         if (screen.x <= 0) return;
+        sceneScale = world.service<RenderSettings>().effectiveRenderScale(software);
+        const glm::ivec2 sceneSize = RenderSettings::sceneSize(screen, sceneScale);
+        if (sceneSize.x >= int(screen.x) && sceneSize.y >= int(screen.y)) sceneScale = 1.f;
+        // A loading screen's first frame waits for no program but the UI's: the scene is scaled
+        // from the frame after the scene programs are linked.
+        if (scaled() && (scenePrograms != ScenePrograms::Ready || !ensureSceneTarget(sceneSize))) sceneScale = 1.f;
+        drawnScene = scaled() ? vec2(float(scene.width), float(scene.height)) : screen;
         std::vector<Camera*> cams;
         for (Camera* c : Camera::all())
             if (&c->world() == &world && c->isActiveAndEnabled()) cams.push_back(c);
         std::stable_sort(cams.begin(), cams.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo());
         glDisable(GL_SCISSOR_TEST);
-        glViewport(0, 0, GLsizei(screen.x), GLsizei(screen.y));
+        glViewport(0, 0, scaled() ? scene.width : GLsizei(screen.x), scaled() ? scene.height : GLsizei(screen.y));
         if (cams.empty() || cams.front()->clearFlags == CameraClear::DepthOnly ||
             cams.front()->clearFlags == CameraClear::Nothing) {
             // Nothing would clear the screen: start from black, not last frame's leftovers.
@@ -1847,6 +1886,64 @@ struct Renderer::Impl {
         lightBox.reset();
         mat4 lightVP(1.f);
         for (Camera* c : cams) drawCamera(*c, screen, light, shadowReady, lightVP);
+        if (scaled()) drawUpscaled(screen);
+    }
+
+    // The scene target, (re)made at `size`; false (logged once) when the driver cannot make it
+    // or its programs, and the scene then draws at the window's size.
+    bool warnedScene = false;
+    bool ensureSceneTarget(glm::ivec2 size) {
+        if (warnedScene) return false;
+        const bool sharpen = world.service<RenderSettings>().upscaleSharpness > 0.f;
+        Program& prog = upscale[sharpen];
+        if (!prog.id)
+            prog = linkProgram(glslPrefix + (sharpen ? "#define SHARPEN\n" : ""), shaders::kFullscreenVertex,
+                               shaders::kUpscaleFragment, "scene upscale");
+        if (prog.ok() && scene.fbo && scene.width == size.x && scene.height == size.y) return true;
+        if (scene.fbo) {
+            glDeleteFramebuffers(1, &scene.fbo);
+            glDeleteTextures(1, &scene.color);
+            glDeleteRenderbuffers(1, &scene.depth);
+            scene = {};
+        }
+        bool ok = prog.ok();
+        if (ok) {
+            const int index = acquireTemporary(size.x, size.y, true);
+            scene = rtPool[size_t(index)];
+            rtPool.erase(rtPool.begin() + index);
+            glBindFramebuffer(GL_FRAMEBUFFER, scene.fbo);
+            ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
+        if (!ok && !warnedScene)
+            log::error("renderer: no {} x {} scene image; drawing at the window's size", size.x, size.y);
+        warnedScene = warnedScene || !ok;
+        return ok;
+    }
+
+    void drawUpscaled(vec2 screen) {
+        const RenderSettings& settings = world.service<RenderSettings>();
+        const float sharpness = std::clamp(settings.upscaleSharpness, 0.f, 1.f);
+        const Program& prog = upscale[sharpness > 0.f];
+        if (!prog.ok()) return;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, GLsizei(screen.x), GLsizei(screen.y));
+        glDisable(GL_SCISSOR_TEST);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glDepthMask(GL_FALSE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glUseProgram(prog.id);
+        glUniform1i(prog.loc("u_source"), 0);
+        glUniform1f(prog.loc("u_sharpness"), sharpness);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, scene.color);
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++current.drawCalls;
+        glBindVertexArray(0);
+        glDepthMask(GL_TRUE);
     }
 
     void drawUi(const UiBatch::Frame& frame) {
@@ -1993,6 +2090,16 @@ void Renderer::renderFrame() {
 }
 
 const RenderStats& Renderer::stats() const { return impl_->stats; }
+
+float Renderer::renderScale() const {
+    return impl_->gpu ? impl_->sceneScale : impl_->world.service<RenderSettings>().effectiveRenderScale(false);
+}
+
+vec2 Renderer::sceneSize() const {
+    if (impl_->gpu && impl_->drawnScene.x > 0) return impl_->drawnScene;
+    const glm::ivec2 s = RenderSettings::sceneSize(screenSize(), renderScale());
+    return {float(s.x), float(s.y)};
+}
 
 void Renderer::countWork(bool on) { impl_->countingWork = on; }
 

@@ -67,6 +67,11 @@ public:
     void renderFrame();
 
     const RenderStats& stats() const;  // of the last frame drawn
+    // The fraction of the window's size the 3D scene was last drawn at
+    // (RenderSettings::renderScale as resolved for this driver; 1 before the first frame), and
+    // the size in pixels it was drawn at. The UI and readPixels are always the window's size.
+    float renderScale() const;
+    vec2 sceneSize() const;
     // Counts the driver's work each frame (RenderStats::vertexShaderRuns, fragmentShaderRuns).
     void countWork(bool on);
 

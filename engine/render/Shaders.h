@@ -380,4 +380,27 @@ void main() {
 }
 )";
 
+// The scene, drawn below the window's size, scaled up to it: bilinear, and with SHARPEN an
+// unsharp mask against the four texels around the nearest one, which gives back most of the
+// edges the stretch softened. The four are fetched unfiltered: on a software rasteriser a
+// filtered fetch costs several times as much. Alpha is carried as it is (a transparent
+// background stays transparent).
+inline constexpr const char* kUpscaleFragment = R"(
+in vec2 v_uv;
+uniform sampler2D u_source;
+uniform float u_sharpness;
+out vec4 o_color;
+void main() {
+    vec4 c = texture(u_source, v_uv);
+#ifdef SHARPEN
+    ivec2 size = textureSize(u_source, 0);
+    ivec2 t = clamp(ivec2(v_uv * vec2(size)), ivec2(1), size - 2);
+    vec3 around = texelFetch(u_source, t + ivec2(1, 0), 0).rgb + texelFetch(u_source, t - ivec2(1, 0), 0).rgb
+                + texelFetch(u_source, t + ivec2(0, 1), 0).rgb + texelFetch(u_source, t - ivec2(0, 1), 0).rgb;
+    c.rgb = clamp(c.rgb + (c.rgb - around * 0.25) * u_sharpness, 0.0, 1.0);
+#endif
+    o_color = c;
+}
+)";
+
 }  // namespace engine::shaders

@@ -67,6 +67,9 @@ const json& builtIn() {
         // folder of frames that stands in for a camera (wins when set)
         {"cameraDevice", ""},
         {"cameraFile", ""},
+        // the 3D scene's share of the window's resolution (0.25-1; 0: the engine's choice for
+        // the driver, lower on software GL); --render-scale overrides it
+        {"renderScale", 0},
     };
     return defaults;
 }

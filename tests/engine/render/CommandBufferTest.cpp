@@ -89,7 +89,8 @@ TEST(CommandBuffer, OutlineShowsAroundTheObjectAndFainterWhereItIsHidden) {
     auto& renderer = world.service<Renderer>();
     SampleScene s = buildSampleScene(world);
     const Camera& cam = *s.camera;
-    world.step(1 / 60.0);
+    world.step(1 / 60.0);  // at the window's size while the scene's programs are made
+    world.step(1 / 60.0);  // from here at the render scale the driver gets
     auto plain = renderer.readPixels();
 
     // The outlined sphere, and the cube whose outline is partly behind the sphere: use the

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <limits>
 
 #include <unistd.h>
 #include <filesystem>
@@ -41,6 +42,10 @@ int differingPixels(const Texture& a, const Texture& b) {
     return differ;
 }
 
+float colourDistance(const Color& a, const Color& b) {
+    return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
+
 class RenderOffscreen : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -60,12 +65,29 @@ protected:
     }
     void SetUp() override {
         ASSERT_NE(window_, nullptr) << "no offscreen GL context";
+        freshWorld();
+        ASSERT_TRUE(renderer_->gpu());
+    }
+    void freshWorld() {
+        world_.reset();
         world_ = std::make_unique<World>();
         renderer_ = &world_->service<Renderer>();
-        ASSERT_TRUE(renderer_->gpu());
+        // These check the scene pixel by pixel at the window's size; the scaled scene has its
+        // own tests below.
+        world_->service<RenderSettings>().renderScale = 1.f;
     }
     void TearDown() override { world_.reset(); }
 
+    // A camera over the scene's in `viewport` that only clears to magenta.
+    Camera& magentaOverlay(vec4 viewport) {
+        auto& cam = world_->create("Overlay").addComponent<Camera>();
+        cam.depth = 5;
+        cam.viewport = viewport;
+        cam.clearFlags = CameraClear::SolidColor;
+        cam.backgroundColor = {1, 0, 1, 1};
+        cam.cullingMask = 0;
+        return cam;
+    }
     std::shared_ptr<Texture> frame() {
         world_->step(1 / 60.0);
         auto img = renderer_->readPixels();
@@ -157,13 +179,7 @@ TEST_F(RenderOffscreen, UiIsDrawnOnTopWithTexturesClipsAndText) {
 
 TEST_F(RenderOffscreen, CamerasDrawInDepthOrderIntoTheirViewports) {
     SampleScene s = buildSampleScene(*world_);
-    Node& overlay = world_->create("Overlay");
-    auto& cam2 = overlay.addComponent<Camera>();
-    cam2.depth = 5;
-    cam2.viewport = {0.5f, 0, 0.5f, 1};
-    cam2.clearFlags = CameraClear::SolidColor;
-    cam2.backgroundColor = {1, 0, 1, 1};
-    cam2.cullingMask = 0;
+    Camera& cam2 = magentaOverlay({0.5f, 0, 0.5f, 1});
     auto img = frame();
     EXPECT_EQ(at(*img, {200, 470}), Color(1, 0, 1, 1));  // right half: the overlay's clear
     EXPECT_NE(at(*img, {60, 470}), Color(1, 0, 1, 1));   // left half: the scene's sky
@@ -362,9 +378,7 @@ TEST_F(RenderOffscreen, StillCastersKeepTheirShadowDepthAndThePictureStaysTheSam
     }
     const vec3 at = s.redCube->localPosition();
     auto kept = renderer_->readPixels();
-    world_.reset();
-    world_ = std::make_unique<World>();
-    renderer_ = &world_->service<Renderer>();
+    freshWorld();
     SampleScene fresh = buildSampleScene(*world_);
     fresh.redCube->setLocalPosition(at);
     EXPECT_EQ(frame()->pixels(), kept->pixels());
@@ -394,9 +408,7 @@ TEST_F(RenderOffscreen, AStillCasterJoiningTheKeptShadowDepthIsDrawnAlone) {
     EXPECT_EQ(drawn.back(), 0);
     auto kept = frame();
 
-    world_.reset();
-    world_ = std::make_unique<World>();
-    renderer_ = &world_->service<Renderer>();
+    freshWorld();
     SampleScene fresh = buildSampleScene(*world_);
     Node& again = world_->create("box");
     again.setLocalPosition(fresh.redCube->localPosition() + vec3(0, 0, 2.5f));
@@ -712,21 +724,112 @@ TEST_F(RenderOffscreen, ProgramsKeptOnDiskDrawTheSamePictureAndABadFileIsCompile
     std::filesystem::remove_all(folder);
 }
 
+// At the window's size and scaled up from half of it alike.
 TEST_F(RenderOffscreen, TransparentBackgroundForIcons) {
-    Node& n = world_->create("cam");
-    n.setLocalPosition({0, 0, -5});
-    auto& cam = n.addComponent<Camera>();
-    cam.clearFlags = CameraClear::SolidColor;
-    cam.backgroundColor = {0, 0, 0, 0};
-    Node& box = world_->create("box");
-    auto& r = box.addComponent<MeshRenderer>();
-    r.mesh = Mesh::box();
-    r.materials = {Material::create({1, 0, 0, 1})};
-    world_->step(1 / 60.0);
-    auto img = renderer_->readPixels(true);
-    EXPECT_EQ(at(*img, {2, 2}).a, 0.f);
-    EXPECT_EQ(at(*img, {135, 240}).a, 1.f);
-    EXPECT_EQ(renderer_->readPixels()->pixel(2, 2).a, 1.f);  // screenshots stay opaque
+    for (float scale : {1.f, 0.5f}) {
+        freshWorld();
+        world_->service<RenderSettings>().renderScale = scale;
+        Node& n = world_->create("cam");
+        n.setLocalPosition({0, 0, -5});
+        auto& cam = n.addComponent<Camera>();
+        cam.clearFlags = CameraClear::SolidColor;
+        cam.backgroundColor = {0, 0, 0, 0};
+        Node& box = world_->create("box");
+        auto& r = box.addComponent<MeshRenderer>();
+        r.mesh = Mesh::box();
+        r.materials = {Material::create({1, 0, 0, 1})};
+        world_->step(1 / 60.0);  // the first frame, at the window's size, makes the scene's programs
+        world_->step(1 / 60.0);
+        ASSERT_EQ(renderer_->renderScale(), scale);
+        auto img = renderer_->readPixels(true);
+        EXPECT_EQ(at(*img, {2, 2}).a, 0.f) << scale;
+        EXPECT_EQ(at(*img, {135, 240}).a, 1.f) << scale;
+        EXPECT_TRUE(dominant(at(*img, {135, 240}), 0)) << scale;
+        EXPECT_EQ(renderer_->readPixels()->pixel(2, 2).a, 1.f);  // screenshots stay opaque
+    }
+}
+
+// The scale as a setting gives it: the driver's pick at 0, held to its range, and sizes that
+// never reach zero.
+TEST(RenderScale, TheSettingResolvesToAScaleInRangeAndASizeOfWholePixels) {
+    const float soft = RenderSettings::kSoftwareRenderScale, low = RenderSettings::kMinRenderScale;
+    struct Case {
+        float asked;
+        bool software;
+        float used;
+    };
+    const Case cases[] = {{0.f, false, 1.f},
+                          {0.f, true, soft},
+                          {0.5f, true, 0.5f},
+                          {0.75f, false, 0.75f},
+                          {1.f, true, 1.f},
+                          {3.f, false, 1.f},
+                          {std::numeric_limits<float>::infinity(), true, 1.f},
+                          {0.1f, false, low},
+                          {-2.f, true, soft},
+                          {std::numeric_limits<float>::quiet_NaN(), false, 1.f},
+                          {std::numeric_limits<float>::quiet_NaN(), true, soft}};
+    for (const Case& c : cases) {
+        World world;
+        RenderSettings settings(world);
+        settings.renderScale = c.asked;
+        EXPECT_EQ(settings.effectiveRenderScale(c.software), c.used) << c.asked << " software " << c.software;
+    }
+    EXPECT_EQ(RenderSettings::sceneSize({540, 960}, 0.6f), glm::ivec2(324, 576));
+    EXPECT_EQ(RenderSettings::sceneSize({1080, 1920}, 0.5f), glm::ivec2(540, 960));
+    EXPECT_EQ(RenderSettings::sceneSize({540, 960}, 1.f), glm::ivec2(540, 960));
+    EXPECT_EQ(RenderSettings::sceneSize({3, 1}, low), glm::ivec2(1, 1));
+    EXPECT_EQ(RenderSettings::sceneSize({0, 960}, 0.5f), glm::ivec2(0, 0));
+}
+
+// Drawn below the window's size and scaled up: the picture is still the window's size and the
+// scene's look, cameras keep their rects, the UI on top is sharp to the pixel, and the scene's
+// size follows the window and the setting.
+TEST_F(RenderOffscreen, ASceneDrawnSmallerIsScaledUpToTheWindowUnderASharpUi) {
+    SampleScene s = buildSampleScene(*world_);
+    const Camera& cam = *s.camera;
+    magentaOverlay({0.75f, 0, 0.25f, 0.25f});
+    UiBatch& ui = world_->service<UiBatch>();
+    world_->addStageHandler(Stage::Render, stageOrder::kUi, [&] { ui.drawQuad({101, 101, 1, 1}, Color(0, 1, 1, 1)); });
+    auto& settings = world_->service<RenderSettings>();
+    auto full = frame();
+    EXPECT_EQ(renderer_->sceneSize(), vec2(270, 480));
+
+    settings.renderScale = 0.5f;
+    auto half = frame();
+    ASSERT_EQ(half->width(), 270);
+    ASSERT_EQ(half->height(), 480);
+    EXPECT_EQ(renderer_->renderScale(), 0.5f);
+    EXPECT_EQ(renderer_->sceneSize(), vec2(135, 240));
+    const int differ = differingPixels(*half, *full);
+    EXPECT_GT(differ, 0);               // it really was drawn smaller...
+    EXPECT_LT(differ, 270 * 480 / 25);  // ...and differs only along edges
+    EXPECT_TRUE(dominant(at(*half, cam, s.redCube->position()), 0));
+    EXPECT_TRUE(dominant(at(*half, cam, s.blueCapsule->position()), 2));
+    EXPECT_EQ(at(*half, {250, 20}), Color(1, 0, 1, 1));  // the corner camera's clear
+    EXPECT_NE(at(*half, {190, 20}), Color(1, 0, 1, 1));
+    EXPECT_NE(at(*half, {250, 140}), Color(1, 0, 1, 1));
+    EXPECT_EQ(at(*half, {101, 101}), Color(0, 1, 1, 1));  // the UI: one window pixel, not a blur
+    for (vec2 p : {vec2(100, 101), vec2(102, 101), vec2(101, 100), vec2(101, 102)})
+        EXPECT_GT(colourDistance(at(*half, p), Color(0, 1, 1, 1)), 0.5f) << p.x << "," << p.y;
+    EXPECT_EQ(renderer_->stats().cameras, 2);
+
+    settings.renderScale = 0.01f;  // held to the lowest scale
+    frame();
+    EXPECT_EQ(renderer_->renderScale(), RenderSettings::kMinRenderScale);
+    EXPECT_EQ(renderer_->sceneSize(), vec2(68, 120));
+    settings.renderScale = 1.f;
+    auto back = frame();
+    EXPECT_EQ(back->pixels(), full->pixels());
+
+    settings.renderScale = 0.5f;
+    window_->setSize(400, 300);
+    auto wide = frame();
+    const Color cube = at(*wide, cam, s.redCube->position());
+    window_->setSize(270, 480);
+    EXPECT_EQ(wide->width(), 400);
+    EXPECT_EQ(renderer_->sceneSize(), vec2(200, 150));
+    EXPECT_TRUE(dominant(cube, 0));
 }
 
 // Without a GL context the renderer draws nothing but everything else carries on.
@@ -784,6 +887,16 @@ TEST(RenderGles, SampleSceneDrawsWithAnEsContext) {
     EXPECT_TRUE(dominant(red, 0));
     EXPECT_EQ(img->pixel(5, img->height() - 5), Color(1, 0, 1, 1));
     EXPECT_EQ(r.stats().instances, 5);
+
+    // The scene below the window's size and scaled up works there too.
+    world.service<RenderSettings>().renderScale = 0.5f;
+    world.step(1 / 60.0);
+    img = r.readPixels();
+    ASSERT_TRUE(img);
+    EXPECT_EQ(img->width(), 270);
+    EXPECT_EQ(r.sceneSize(), vec2(135, 240));
+    EXPECT_TRUE(dominant(img->pixel(int(p.x), img->height() - 1 - int(p.y)), 0));
+    EXPECT_EQ(img->pixel(5, img->height() - 5), Color(1, 0, 1, 1));
 }
 
 // The water look compiles for phones too, and draws there.

@@ -117,7 +117,8 @@ TEST(Outliner, TheOutlineDrawsAroundExactlyTheOutlinedObject) {
     ASSERT_TRUE(window.open(opts));
     Outlined o;
     auto& renderer = o.world.service<Renderer>();
-    o.world.step(1 / 60.0);
+    o.world.step(1 / 60.0);  // at the window's size while the scene's programs are made
+    o.world.step(1 / 60.0);  // from here at the render scale the driver gets
     auto plain = renderer.readPixels();
     o.outline(o.s.greenSphere);
     o.outliner->CreateCommandBuffer();
