@@ -1,5 +1,8 @@
 #include "engine/content/Prefab.h"
 
+#include <mutex>
+#include <unordered_map>
+
 #include "engine/content/ContentPlan.h"
 #include "engine/content/TreeBuilder.h"
 #include "engine/core/Assets.h"
@@ -8,7 +11,7 @@
 
 namespace engine {
 
-Prefab::Prefab(std::unique_ptr<content::Document> document) : document_(std::move(document)) {
+Prefab::Prefab(std::shared_ptr<const content::Document> document) : document_(std::move(document)) {
     file_ = document_->file;
     rootName_ = document_->roots.front().name;
 }
@@ -24,7 +27,18 @@ const std::string& Prefab::rootName() const {
 
 namespace {
 
-std::unique_ptr<content::Document> parseText(std::string_view text, const std::string& file) {
+struct SharedPlans {
+    std::mutex mutex;
+    bool on = false;
+    std::unordered_map<std::string, std::shared_ptr<const content::Document>> byText;  // file, '\0', text
+};
+
+SharedPlans& sharedPlans() {
+    static SharedPlans s;
+    return s;
+}
+
+std::shared_ptr<const content::Document> parseFresh(std::string_view text, const std::string& file) {
     content::Problems problems;
     content::Json json;
     auto doc = std::make_unique<content::Document>();
@@ -39,7 +53,34 @@ std::unique_ptr<content::Document> parseText(std::string_view text, const std::s
     return doc;
 }
 
+std::shared_ptr<const content::Document> parseText(std::string_view text, const std::string& file) {
+    SharedPlans& shared = sharedPlans();
+    std::string key;
+    {
+        std::lock_guard lock(shared.mutex);
+        if (shared.on) {
+            key.reserve(file.size() + 1 + text.size());
+            key.append(file).append(1, '\0').append(text);
+            if (auto it = shared.byText.find(key); it != shared.byText.end()) return it->second;
+        }
+    }
+    // Unlocked: a nested prefab's parse comes back here.
+    auto doc = parseFresh(text, file);
+    if (key.empty()) return doc;
+    if (doc) {
+        std::lock_guard lock(shared.mutex);
+        shared.byText.emplace(std::move(key), doc);
+    }
+    return doc;
+}
+
 }  // namespace
+
+void Prefab::sharePlans(bool on) {
+    std::lock_guard lock(sharedPlans().mutex);
+    sharedPlans().on = on;
+    if (!on) sharedPlans().byText.clear();
+}
 
 std::shared_ptr<Prefab> Prefab::fromText(std::string_view text, const std::string& file) {
     auto doc = parseText(text, file);
@@ -73,7 +114,7 @@ std::shared_ptr<const content::Document> Prefab::plan() const {
     if (document_) return document_;
     auto text = Assets::readText(path_);  // logs when missing
     if (!text) return nullptr;
-    std::shared_ptr<const content::Document> doc = parseText(*text, file_);
+    auto doc = parseText(*text, file_);
     if (keep_ && doc) const_cast<Prefab*>(this)->document_ = doc;
     return doc;
 }

@@ -5,6 +5,7 @@
 
 #include "engine/content/EngineModules.h"
 #include "engine/content/PhysicsSetup.h"
+#include "engine/content/Prefab.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Random.h"
@@ -43,6 +44,9 @@ GameHarness::GameHarness(uint64_t seed) : dataDir_(freshFolder()) {
     Settings::apply(R"({"adNetwork": "scripted"})");
     engine::registerEngineComponents();
     registerGameComponents();
+    // Every harness of a test program builds the same content: its checked prefab trees are
+    // read once (clearCache lets the rest go, so each harness still starts fresh).
+    engine::Prefab::sharePlans(true);
     world_ = std::make_unique<engine::World>();
     engine::applyPhysicsSettings("Physics");
     window_ = std::make_unique<engine::Window>();
