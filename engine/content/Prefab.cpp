@@ -1,12 +1,10 @@
 #include "engine/content/Prefab.h"
 
-#include <mutex>
-#include <unordered_map>
-
 #include "engine/content/ContentPlan.h"
 #include "engine/content/TreeBuilder.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/SharedByText.h"
 #include "engine/core/World.h"
 
 namespace engine {
@@ -27,14 +25,8 @@ const std::string& Prefab::rootName() const {
 
 namespace {
 
-struct SharedPlans {
-    std::mutex mutex;
-    bool on = false;
-    std::unordered_map<std::string, std::shared_ptr<const content::Document>> byText;  // file, '\0', text
-};
-
-SharedPlans& sharedPlans() {
-    static SharedPlans s;
+SharedByText<content::Document>& sharedPlans() {
+    static SharedByText<content::Document> s;
     return s;
 }
 
@@ -54,33 +46,12 @@ std::shared_ptr<const content::Document> parseFresh(std::string_view text, const
 }
 
 std::shared_ptr<const content::Document> parseText(std::string_view text, const std::string& file) {
-    SharedPlans& shared = sharedPlans();
-    std::string key;
-    {
-        std::lock_guard lock(shared.mutex);
-        if (shared.on) {
-            key.reserve(file.size() + 1 + text.size());
-            key.append(file).append(1, '\0').append(text);
-            if (auto it = shared.byText.find(key); it != shared.byText.end()) return it->second;
-        }
-    }
-    // Unlocked: a nested prefab's parse comes back here.
-    auto doc = parseFresh(text, file);
-    if (key.empty()) return doc;
-    if (doc) {
-        std::lock_guard lock(shared.mutex);
-        shared.byText.emplace(std::move(key), doc);
-    }
-    return doc;
+    return sharedPlans().get(file, text, [&] { return parseFresh(text, file); });
 }
 
 }  // namespace
 
-void Prefab::sharePlans(bool on) {
-    std::lock_guard lock(sharedPlans().mutex);
-    sharedPlans().on = on;
-    if (!on) sharedPlans().byText.clear();
-}
+void Prefab::sharePlans(bool on) { sharedPlans().setOn(on); }
 
 std::shared_ptr<Prefab> Prefab::fromText(std::string_view text, const std::string& file) {
     auto doc = parseText(text, file);
