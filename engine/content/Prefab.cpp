@@ -4,11 +4,12 @@
 #include "engine/content/TreeBuilder.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/SharedByText.h"
 #include "engine/core/World.h"
 
 namespace engine {
 
-Prefab::Prefab(std::unique_ptr<content::Document> document) : document_(std::move(document)) {
+Prefab::Prefab(std::shared_ptr<const content::Document> document) : document_(std::move(document)) {
     file_ = document_->file;
     rootName_ = document_->roots.front().name;
 }
@@ -24,7 +25,12 @@ const std::string& Prefab::rootName() const {
 
 namespace {
 
-std::unique_ptr<content::Document> parseText(std::string_view text, const std::string& file) {
+SharedByText<content::Document>& sharedPlans() {
+    static SharedByText<content::Document> s;
+    return s;
+}
+
+std::shared_ptr<const content::Document> parseFresh(std::string_view text, const std::string& file) {
     content::Problems problems;
     content::Json json;
     auto doc = std::make_unique<content::Document>();
@@ -39,7 +45,13 @@ std::unique_ptr<content::Document> parseText(std::string_view text, const std::s
     return doc;
 }
 
+std::shared_ptr<const content::Document> parseText(std::string_view text, const std::string& file) {
+    return sharedPlans().get(file, text, [&] { return parseFresh(text, file); });
+}
+
 }  // namespace
+
+void Prefab::sharePlans(bool on) { sharedPlans().setOn(on); }
 
 std::shared_ptr<Prefab> Prefab::fromText(std::string_view text, const std::string& file) {
     auto doc = parseText(text, file);
@@ -73,7 +85,7 @@ std::shared_ptr<const content::Document> Prefab::plan() const {
     if (document_) return document_;
     auto text = Assets::readText(path_);  // logs when missing
     if (!text) return nullptr;
-    std::shared_ptr<const content::Document> doc = parseText(*text, file_);
+    auto doc = parseText(*text, file_);
     if (keep_ && doc) const_cast<Prefab*>(this)->document_ = doc;
     return doc;
 }

@@ -23,7 +23,7 @@ struct Document;
 
 class Prefab {
 public:
-    explicit Prefab(std::unique_ptr<content::Document> document);
+    explicit Prefab(std::shared_ptr<const content::Document> document);
     ~Prefab();
     Prefab(const Prefab&) = delete;
     Prefab& operator=(const Prefab&) = delete;
@@ -33,6 +33,11 @@ public:
     static std::shared_ptr<Prefab> fromText(std::string_view text, const std::string& file);
     // Registers the loader behind Assets::load<Prefab>(path) (path under content/, ".json" optional).
     static void registerLoader();
+    // While on, text parsed once (the same file, the same bytes) gives the same checked tree,
+    // whatever the asset cache lets go; off forgets them all. Plans are immutable. For a
+    // process that builds the same content over and over (a test that boots the game once for
+    // each window size), not for the game, which lets deferred plans go to keep its memory low.
+    static void sharePlans(bool on);
     // A prefab read only when it is built, and let go again afterwards: for big trees built
     // once in a while (a level's map), so that a list of many costs nothing until one is used.
     // Null (logged) when there is no such file; a broken file fails when it is built.

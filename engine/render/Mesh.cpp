@@ -7,6 +7,7 @@
 
 #include "engine/core/Assets.h"
 #include "engine/core/Log.h"
+#include "engine/core/SharedByText.h"
 #include "engine/render/GpuContext.h"
 
 namespace engine {
@@ -310,7 +311,26 @@ std::shared_ptr<Mesh> Mesh::quad(float width, float height) {
     return create(std::move(v), {0, 2, 1, 0, 3, 2}, "Quad");
 }
 
+namespace {
+SharedByText<Mesh>& parsedMeshes() {
+    static SharedByText<Mesh> s;
+    return s;
+}
+}  // namespace
+
+void Mesh::shareParsed(bool on) { parsedMeshes().setOn(on); }
+
 std::shared_ptr<Mesh> Mesh::fromJson(std::string_view text, const std::string& name) {
+    if (!parsedMeshes().on()) return parseJson(text, name);
+    // A mesh is the renderer's to change (its GPU copy, setData): each load gets its own copy.
+    auto kept = parsedMeshes().get(name, text, [&] { return std::shared_ptr<const Mesh>(parseJson(text, name)); });
+    if (!kept) return nullptr;
+    auto copy = create(kept->vertices_, kept->indices_, kept->name_, kept->subMeshes_);
+    if (kept->skin()) copy->setSkin(kept->skin_);
+    return copy;
+}
+
+std::shared_ptr<Mesh> Mesh::parseJson(std::string_view text, const std::string& name) {
     using nlohmann::json;
     json j = json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {

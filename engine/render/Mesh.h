@@ -75,6 +75,9 @@ public:
     // A JSON mesh (format above); null and a log line naming `name` when it is broken.
     static std::shared_ptr<Mesh> fromJson(std::string_view text, const std::string& name);
     static void registerLoader();
+    // While on, a JSON mesh text is parsed once and each load copies the result (see
+    // engine/core/SharedByText.h: for test programs, not the game).
+    static void shareParsed(bool on);
 
     ~Mesh();
     Mesh(const Mesh&) = delete;
@@ -139,6 +142,7 @@ public:
 
 private:
     Mesh() = default;
+    static std::shared_ptr<Mesh> parseJson(std::string_view text, const std::string& name);
     std::string name_;
     std::vector<MeshVertex> vertices_;
     std::vector<uint32_t> indices_;

@@ -5,12 +5,14 @@
 
 #include "engine/content/EngineModules.h"
 #include "engine/content/PhysicsSetup.h"
+#include "engine/content/Prefab.h"
 #include "engine/content/SceneLoader.h"
 #include "engine/core/Assets.h"
 #include "engine/core/Random.h"
 #include "engine/platform/DataFolder.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
+#include "engine/render/Mesh.h"
 #include "engine/store/PreferenceStore.h"
 #include "game/GameModule.h"
 #include "game/data/DevKeys.h"
@@ -43,6 +45,10 @@ GameHarness::GameHarness(uint64_t seed) : dataDir_(freshFolder()) {
     Settings::apply(R"({"adNetwork": "scripted"})");
     engine::registerEngineComponents();
     registerGameComponents();
+    // Every harness of a test program builds the same content: its checked prefab trees and
+    // its meshes are parsed once (each harness still starts with an empty asset cache).
+    engine::Prefab::sharePlans(true);
+    engine::Mesh::shareParsed(true);
     world_ = std::make_unique<engine::World>();
     engine::applyPhysicsSettings("Physics");
     window_ = std::make_unique<engine::Window>();

@@ -374,6 +374,30 @@ TEST_F(ContentTest, DeferredPrefabReadsItsFileWhenBuilt) {
     EXPECT_TRUE(loggedError({"Prefabs/Map.json", "children"}));
 }
 
+// Shared plans: the same file with the same text is parsed once, a changed file is read anew,
+// a broken one still fails each time, and turning sharing off forgets them.
+TEST_F(ContentTest, SharedPlansAreParsedOncePerText) {
+    Prefab::sharePlans(true);
+    write("Prefabs/Map.json", R"({"components": [{"type": "Probe", "fields": {"hp": 3}}]})");
+    auto map = Prefab::deferred("Prefabs/Map");
+    ASSERT_TRUE(map);
+    auto first = map->plan();
+    EXPECT_EQ(map->plan(), first);
+    EXPECT_EQ(Assets::load<Prefab>("Prefabs/Map")->plan(), first) << "a loaded prefab of the same text shares it";
+    write("Prefabs/Map.json", R"({"components": [{"type": "Probe", "fields": {"hp": 9}}]})");
+    EXPECT_EQ(instantiate(map)->getComponent<Probe>()->hp, 9);
+    write("Prefabs/Map.json", R"({"children": 4})");
+    EXPECT_EQ(instantiate(map), nullptr);
+    EXPECT_TRUE(loggedError({"Prefabs/Map.json", "children"}));
+    errors.clear();
+    EXPECT_EQ(instantiate(map), nullptr);
+    EXPECT_TRUE(loggedError({"Prefabs/Map.json", "children"}));
+    write("Prefabs/Map.json", R"({"components": [{"type": "Probe", "fields": {"hp": 3}}]})");
+    EXPECT_EQ(map->plan(), first);
+    Prefab::sharePlans(false);
+    EXPECT_NE(map->plan(), first);
+}
+
 // An on-demand prefab costs nothing until it is first used, and from then on is kept: the file
 // is read once, whatever happens to it later.
 TEST_F(ContentTest, OnDemandPrefabIsReadAtFirstUseAndKept) {

@@ -58,6 +58,35 @@ void expectNear(vec3 a, vec3 b) {
 
 }  // namespace
 
+// Shared parsing (test programs): each load is its own mesh, the same as a fresh parse, skin
+// included; a changed text is parsed anew.
+TEST(SkinnedMesh, SharedParsingGivesEachLoadItsOwnEqualMesh) {
+    Mesh::shareParsed(true);
+    auto a = bar(), b = bar();
+    Mesh::shareParsed(false);
+    auto fresh = bar();
+    ASSERT_TRUE(a && b && fresh);
+    EXPECT_NE(a, b);
+    for (auto* m : {a.get(), b.get()}) {
+        ASSERT_EQ(m->vertexCount(), fresh->vertexCount());
+        for (size_t i = 0; i < m->vertexCount(); ++i) {
+            EXPECT_EQ(m->vertices()[i].position, fresh->vertices()[i].position);
+            EXPECT_EQ(m->vertices()[i].normal, fresh->vertices()[i].normal);
+        }
+        EXPECT_EQ(m->indices(), fresh->indices());
+        ASSERT_TRUE(m->skin());
+        EXPECT_EQ(m->skin()->bones, fresh->skin()->bones);
+        EXPECT_EQ(m->skin()->bindPoses, fresh->skin()->bindPoses);
+        EXPECT_EQ(m->skin()->weights[1].weights, fresh->skin()->weights[1].weights);
+    }
+    a->setData({}, {});
+    Mesh::shareParsed(true);
+    EXPECT_EQ(bar()->vertexCount(), 3u) << "a change to one load is not the next one's";
+    EXPECT_EQ(
+        Mesh::fromJson(R"({"positions": [0,0,0, 1,0,0, 0,0,1, 1,0,1], "indices": [0,2,1]})", "bar")->vertexCount(), 4u);
+    Mesh::shareParsed(false);
+}
+
 TEST(SkinnedMesh, VerticesFollowTheirBonesByWeight) {
     auto mesh = bar();
     ASSERT_TRUE(mesh && mesh->skin());
