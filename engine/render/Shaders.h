@@ -3,16 +3,22 @@
 // core" or "#version 300 es" and the precision lines in front, nothing else differs.
 namespace engine::shaders {
 
-// Meshes: instanced model matrices at locations 3..6, one material per draw.
-inline constexpr const char* kMeshVertex = R"(
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec2 a_uv;
-layout(location = 3) in vec4 a_m0;
-layout(location = 4) in vec4 a_m1;
-layout(location = 5) in vec4 a_m2;
-layout(location = 6) in vec4 a_m3;
-uniform mat4 u_viewProj;
+// The inputs of every vertex stage that draws a mesh renderer: what the renderer's mesh VAO
+// binds (instanced model matrices at locations 3..6), and the camera.
+// clang-format off
+#define THROWLINE_MESH_INPUTS \
+    "layout(location = 0) in vec3 a_position;\n" \
+    "layout(location = 1) in vec3 a_normal;\n" \
+    "layout(location = 2) in vec2 a_uv;\n" \
+    "layout(location = 3) in vec4 a_m0;\n" \
+    "layout(location = 4) in vec4 a_m1;\n" \
+    "layout(location = 5) in vec4 a_m2;\n" \
+    "layout(location = 6) in vec4 a_m3;\n" \
+    "uniform mat4 u_viewProj;\n"
+// clang-format on
+
+// Meshes: one material per draw.
+inline constexpr const char* kMeshVertex = THROWLINE_MESH_INPUTS R"(
 uniform mat4 u_lightViewProj;
 uniform vec4 u_uvTransform;
 // > 0: texture coordinates from the world's x and z at this many repeats a unit, so ground of
@@ -300,15 +306,7 @@ void main() {
 // The mesh vertex stage's inputs; the texture coordinates go out as they are (tiling only:
 // the fragment stage lays the layers itself), with the way from the eye for the sky and the
 // sun's glints. The eye is read off the view-projection (the point it maps to w = 0).
-inline constexpr const char* kWaterVertex = R"(
-layout(location = 0) in vec3 a_position;
-layout(location = 1) in vec3 a_normal;
-layout(location = 2) in vec2 a_uv;
-layout(location = 3) in vec4 a_m0;
-layout(location = 4) in vec4 a_m1;
-layout(location = 5) in vec4 a_m2;
-layout(location = 6) in vec4 a_m3;
-uniform mat4 u_viewProj;
+inline constexpr const char* kWaterVertex = THROWLINE_MESH_INPUTS R"(
 uniform vec4 u_uvTransform;
 out vec2 v_uv;
 out vec3 v_fromEye;
@@ -402,5 +400,7 @@ void main() {
     o_color = c;
 }
 )";
+
+#undef THROWLINE_MESH_INPUTS
 
 }  // namespace engine::shaders
