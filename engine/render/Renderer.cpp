@@ -377,6 +377,7 @@ struct Renderer::Impl {
 
     std::vector<RenderTexture*> poolAndScene() {
         std::vector<RenderTexture*> all;
+        all.reserve(rtPool.size() + 1);
         for (RenderTexture& rt : rtPool) all.push_back(&rt);
         if (scene.fbo) all.push_back(&scene);
         return all;

@@ -19,7 +19,7 @@
 
 namespace engine {
 
-class Sprite;
+struct Sprite;
 class Canvas;
 
 class LandscapeLayout : public Component {
