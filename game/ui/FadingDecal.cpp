@@ -30,7 +30,7 @@ void FadingDecal::place(engine::Node* target, const vec3& position, const quat& 
     full_ = vec3(size * stretch, size, size);
     grows_ = vec3(1.f);
     wrapped_ = false;
-    start(target, position, rotation, kind);
+    settle(target, position, rotation, kind);
 }
 
 void FadingDecal::wrap(engine::Node* target, const vec3& axisPoint, const quat& rotation, float radius, float length,
@@ -43,10 +43,10 @@ void FadingDecal::wrap(engine::Node* target, const vec3& axisPoint, const quat& 
     full_ = vec3(radius, length, radius);
     grows_ = vec3(0, 1, 0);
     wrapped_ = true;
-    start(target, axisPoint, rotation, kind);
+    settle(target, axisPoint, rotation, kind);
 }
 
-void FadingDecal::start(engine::Node* target, const vec3& position, const quat& rotation, int kind) {
+void FadingDecal::settle(engine::Node* target, const vec3& position, const quat& rotation, int kind) {
     target_ = target;
     followsTarget_ = target != nullptr;
     const int n = std::max(1, cells);

@@ -50,7 +50,8 @@ private:
     bool followsTarget_ = false;
     engine::vec3 localPos_{0.f};
     engine::quat localRot_{1, 0, 0, 0};
-    void start(engine::Node* target, const engine::vec3& position, const engine::quat& rotation, int kind);
+    // Takes its place on `target` (followed from then on) and starts growing and fading.
+    void settle(engine::Node* target, const engine::vec3& position, const engine::quat& rotation, int kind);
     engine::vec3 full_{1.f};   // its scale once grown
     engine::vec3 grows_{1.f};  // the axes it grows along (1) or keeps from the start (0)
     bool wrapped_ = false;
