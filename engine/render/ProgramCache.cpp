@@ -65,6 +65,8 @@ void ProgramCache::setFolder(std::filesystem::path folder) { gFolder = std::move
 const std::filesystem::path& ProgramCache::folder() { return gFolder; }
 ProgramCache::Counts ProgramCache::counts() { return gCounts; }
 
+bool ProgramCache::available() { return driverKeepsBinaries(); }
+
 unsigned ProgramCache::load(const std::string& vertex, const std::string& fragment) {
     if (gFolder.empty() || !driverKeepsBinaries()) return 0;
     const uint64_t key = keyOf(vertex, fragment);

@@ -19,6 +19,9 @@ public:
     static void setFolder(std::filesystem::path folder);
     static const std::filesystem::path& folder();
 
+    // Whether the driver hands out program binaries at all (Mesa does not with its own shader
+    // cache turned off): without them nothing is kept. Needs a current context.
+    static bool available();
     // A linked program for these sources from the folder, or 0 (a miss). Needs a current context.
     static unsigned load(const std::string& vertex, const std::string& fragment);
     // Call before glLinkProgram on a program that is to be stored.
