@@ -671,8 +671,7 @@ TEST_F(RenderOffscreen, WaterFoamsByTheShoreAndItsSwellsMoveWithTheOffset) {
 // Programs kept on disk draw the same picture as compiled ones; a kept file that is damaged,
 // cut short or not a program at all is compiled again (and written anew), never drawn with.
 TEST_F(RenderOffscreen, ProgramsKeptOnDiskDrawTheSamePictureAndABadFileIsCompiledAgain) {
-    // The sanitizer run turns Mesa's shader cache off (see CMakePresets.json), and with it the
-    // driver's program binaries: the plain run checks this.
+    // Mesa with its shader cache turned off (MESA_SHADER_CACHE_DISABLE) keeps no binaries.
     if (!ProgramCache::available()) GTEST_SKIP() << "this driver hands out no program binaries";
     const auto folder = std::filesystem::temp_directory_path() / ("throwline_programs_" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
