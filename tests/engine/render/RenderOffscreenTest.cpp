@@ -865,16 +865,20 @@ TEST_F(RenderOffscreen, ResizingRefitsTheFrameAndTheCamera) {
     window_->setSize(270, 480);
 }
 
-// Phones get OpenGL ES 3.0: the same shaders and calls must work there.
-TEST(RenderGles, SampleSceneDrawsWithAnEsContext) {
-    Window window;
+// An offscreen OpenGL ES 3.0 window of the fixture's size, as phones give.
+bool openEsWindow(Window& window) {
     WindowOptions o;
     o.offscreen = true;
     o.preferGles = true;
     o.width = 270;
     o.height = 480;
-    ASSERT_TRUE(window.open(o));
-    ASSERT_TRUE(window.gles());
+    return window.open(o) && window.gles();
+}
+
+// Phones get OpenGL ES 3.0: the same shaders and calls must work there.
+TEST(RenderGles, SampleSceneDrawsWithAnEsContext) {
+    Window window;
+    ASSERT_TRUE(openEsWindow(window));
     World world;
     auto& r = world.service<Renderer>();
     ASSERT_TRUE(r.gpu());
@@ -905,13 +909,7 @@ TEST(RenderGles, SampleSceneDrawsWithAnEsContext) {
 TEST(RenderGles, WaterDrawsWithAnEsContext) {
     rendertest::LogCapture log;
     Window window;
-    WindowOptions o;
-    o.offscreen = true;
-    o.preferGles = true;
-    o.width = 270;
-    o.height = 480;
-    ASSERT_TRUE(window.open(o));
-    ASSERT_TRUE(window.gles());
+    ASSERT_TRUE(openEsWindow(window));
     World world;
     auto& r = world.service<Renderer>();
     ASSERT_TRUE(r.gpu());
